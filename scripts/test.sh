@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test suite.
+#   bash scripts/test.sh              the whole suite (what CI runs)
+#   bash scripts/test.sh --sanitize   the same under AddressSanitizer + UBSan
+#   bash scripts/test.sh --no-setup   skip the package install
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SETUP=1
+SANITIZE=0
+for arg in "$@"; do
+  case "$arg" in
+    --no-setup) SETUP=0 ;;
+    --sanitize) SANITIZE=1 ;;
+    *) echo "unknown option: $arg" >&2; exit 2 ;;
+  esac
+done
+
+if [ "$SETUP" = 1 ]; then
+  bash scripts/setup.sh
+fi
+
+export QT_QPA_PLATFORM=offscreen
+if [ "$SANITIZE" = 1 ]; then
+  export BUILD_DIR=${BUILD_DIR:-build-sanitize}
+  bash scripts/build.sh -DQUOREL_SANITIZE=ON -DQUOREL_BENCH=OFF
+  export ASAN_OPTIONS=detect_leaks=0
+else
+  export BUILD_DIR=${BUILD_DIR:-build}
+  bash scripts/build.sh
+fi
+
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 300
+
+# Bounded fuzzing runs of the targets that exist (each about a minute).
+if [ -f scripts/fuzz.sh ] && [ "$SANITIZE" = 0 ]; then
+  bash scripts/fuzz.sh
+fi
