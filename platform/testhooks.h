@@ -1,0 +1,119 @@
+// Test hooks of the user-interface layer.
+//
+// UI tests drive the real Qt layer (QT_QPA_PLATFORM=offscreen) with these:
+//  - popups (message, generic question / text prompt, file chooser, print
+//    dialog) are answered from queues instead of waiting for a person, and
+//    every popup shown is logged;
+//  - user actions are delivered to controls as the Qt events a person would
+//    cause (mouse presses on the table's cell, key presses, clicks on
+//    buttons, triggered menu actions), so they travel the same path through
+//    the layer as real input: the same callbacks, in the same order, and an
+//    action on a panel under a modal popup is refused like real input;
+//  - actions can be posted to run inside whatever loop is running next, so a
+//    test can answer a dialog that runs its own nested loop;
+//  - a PNG of any panel can be saved for a reviewer.
+//
+// Nothing here is used by the program itself.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace uitest {
+
+// Test mode: popups never wait for a person; an unanswered popup takes its
+// Escape button (GenericMessagePopup), nothing (FileSelectPopup), or the
+// cancel of the print dialog. Also gives every RunUserInterface a time limit
+// (see setLoopTimeout). Switched on by tests/*/main.cpp.
+void setTestMode(bool on);
+bool testMode();
+
+// A nested loop that runs longer than this (milliseconds) is ended and
+// counted in loopTimeouts(), so a faulty test fails instead of hanging.
+void setLoopTimeout(int milliseconds);
+int loopTimeouts();
+
+// --- popups ---------------------------------------------------------------
+// Next GenericMessagePopup: the button number 1..3 and, for a text prompt,
+// the typed text (cut to the prompt's maximum length, as typing would).
+void answerNextGeneric(int button, const std::string &typedText = std::string());
+// Next FileSelectPopup: the path (Windows-1250) as the user would choose it;
+// the result (existing / new) follows from whether the file exists. An empty
+// path answers "nothing chosen".
+void answerNextFile(const std::string &path);
+// Next PrintPanel: print into this PDF file; an empty path cancels.
+void answerNextPrint(const std::string &pdfPath);
+// Next RunPopupMenu: the chosen item id (0 = dismissed).
+void answerNextPopupMenu(int item);
+
+struct PopupRecord {
+    std::string kind; // "message", "generic", "file", "print", "popupmenu"
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;
+    int answer = 0;
+    bool answered = false; // false when no queued answer was left
+};
+const std::vector<PopupRecord> &popupLog();
+void clearPopupLog();
+// Drops queued answers that were never used; returns how many there were.
+int clearPendingAnswers();
+
+// --- actions -------------------------------------------------------------
+// Runs `action` from the event loop that is running at that moment (after
+// the actions posted before it). Used to act inside a nested loop.
+void post(std::function<void()> action);
+
+// Each returns 0, or a negative status when the control does not exist or
+// does not take input now (dimmed, hidden, or under a modal popup).
+// A button press; Enter on a string / numeric; a double click on a list
+// item (the current one); for a ring: choosing its current item again.
+int commit(int panel, int control);
+// The user chooses item `index` of a ring / list / tree (value changed, then
+// commit for rings, as a person's choice gives).
+int chooseItem(int panel, int control, int index);
+// The user ticks or unticks a list item's check mark.
+int toggleCheck(int panel, int control, int index);
+// The user types `text` into a string / numeric / password, then presses
+// Enter when `commitAfter` (value changed per edit, then commit).
+int typeText(int panel, int control, const std::string &text, bool commitAfter = true);
+// The user moves a slider / sets a checkbox or toggle to `value`.
+int setValueByUser(int panel, int control, int value);
+// Mouse on a table cell (column, row from 1): press of the left or right
+// button, as a single or a double click, with MOD_ modifier bits held.
+enum class Button { Left, Right };
+int clickCell(int panel, int control, int column, int row, Button button = Button::Left, bool doubleClick = false,
+              int modifiers = 0);
+// The user types `text` into a hot table cell and leaves it (value changed).
+int editCell(int panel, int control, int column, int row, const std::string &text);
+// A left click on a control (text message, picture, canvas) at its middle.
+int clickControl(int panel, int control);
+// A key (KEY_... or a character) pressed while `control` (0: the panel
+// itself) has the focus.
+int pressKey(int panel, int control, int key, int modifiers = 0);
+// A menu item chosen from the panel's menu bar (or a shortcut).
+int chooseMenuItem(int menuBar, int item);
+// The user picks tab page `pageIndex`.
+int chooseTabPage(int panel, int control, int pageIndex);
+// The close box of the panel's window.
+int closeWindow(int panel);
+
+// --- looking -------------------------------------------------------------
+// Saves a PNG of the panel as it would be drawn (also a hidden panel).
+bool savePanelPng(int panel, const std::string &path);
+// The cursor the layer last set (VAL_..._CURSOR), wait cursor on or off,
+// and the number of beeps so far.
+int currentMouseCursor();
+bool waitCursorOn();
+int beepCount();
+// Tool tip text and whether it is on.
+std::string toolTipText(int panel, int control);
+bool toolTipEnabled(int panel, int control);
+// Whether a panel is shown / is the top popup, and the popup depth.
+bool panelVisible(int panel);
+int popupDepth();
+// Number of live panels (loaded and not discarded).
+int livePanelCount();
+
+} // namespace uitest
