@@ -8,6 +8,7 @@
 
 #include "model/calendar.h"
 #include "model/durationdetail.h"
+#include "model/memory.h"
 #include "model/options.h"
 #include "storage/xmlformat.h"
 
@@ -210,6 +211,22 @@ void readStudent(Reader &r, pugi::xml_node node, Student *student)
     parseIntList(attr(node, "course_id"), &student->course_id);
 }
 
+// The course part of the course `courseId` in `courses` (the map being
+// read, not necessarily the open year's) whose turns hold the turn part.
+const CoursePart *partHoldingTurnPart(const Map *courses, int courseId, int turnPartId)
+{
+    const Course *course = courses ? static_cast<const Course *>(GetElementById(courses, courseId)) : nullptr;
+    if (!course)
+        return nullptr;
+    for (int p = 0; p < course->courseParts.count; p++) {
+        const auto *part = static_cast<const CoursePart *>(course->courseParts.elements[p]);
+        for (int t = 0; t < part->turns.count; t++)
+            if (MapContainsId(&static_cast<const Turn *>(part->turns.elements[t])->turnParts, turnPartId))
+                return part;
+    }
+    return nullptr;
+}
+
 // A lesson outside the day's grid would be drawn and checked past the ends of
 // every week grid; it is left out.
 bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson)
@@ -235,10 +252,9 @@ bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson)
         // delete it.
         lesson->fromWeek = 1;
         lesson->toWeek = WEEKS_IN_YEAR;
-        const TurnPart *turnPart = getTurnPartOfCourse(lesson->course_id, lesson->turn_part_id);
-        if (turnPart && turnPart->turn && turnPart->turn->coursePart) {
-            lesson->fromWeek = turnPart->turn->coursePart->fromWeek;
-            lesson->toWeek = turnPart->turn->coursePart->toWeek;
+        if (const CoursePart *part = partHoldingTurnPart(r.targets.courses, lesson->course_id, lesson->turn_part_id)) {
+            lesson->fromWeek = part->fromWeek;
+            lesson->toWeek = part->toWeek;
         }
     }
     return true;
@@ -494,41 +510,38 @@ int failRead(XmlReadReport *report, const std::string &why)
 
 void readMiscSettings(pugi::xml_node misc)
 {
-    // Each option keeps its value unless the document carries a valid one:
-    // a unit outside the day or a mode the program does not know would
-    // otherwise reach the grids and the optimiser.
-    auto option = [&misc](const char *name, int *global, int low, int high) {
+    // Each option the document carries is taken; a value outside the
+    // option's range then goes back to its default (a unit past the day or
+    // a mode the program does not know would reach the grids and the
+    // optimiser).
+    auto option = [&misc](const char *name, int *global) {
         pugi::xml_attribute a = misc.attribute(name);
-        if (!a)
-            return;
-        int value = a.as_int();
-        if (value >= low && value <= high)
-            *global = value;
+        if (a)
+            *global = a.as_int();
     };
     auto window = [&misc](const char *name, int *from, int *to) {
         int first, last;
         if (parseRange(misc.attribute(name).value(), &first, &last) != 0)
             return;
-        if (first < 0 || last >= GRID_UNITS || first > last)
-            return;
         *from = first;
         *to = last;
     };
-    option("view_mode", &viewMode, 0, 2);
-    option("default_seats", &defaultSeats, 0, 100000);
+    option("view_mode", &viewMode);
+    option("default_seats", &defaultSeats);
     window("primary", &primaryFromUnit, &primaryToUnit);
     window("secondary", &secondaryFromUnit, &secondaryToUnit);
-    option("iterations", &optIterations, 0, 1000000);
-    option("lecturer_mode", &lecturerMode, -2147483647 - 1, 2147483647);
-    option("print_saturdays", &printSaturdays, 0, 1);
-    option("quick_insert", &quickInsert, 0, 1);
-    option("use_timeline", &useTimeline, 0, 1);
-    option("gen_saturdays", &genSaturdays, 0, 1);
+    option("iterations", &optIterations);
+    option("lecturer_mode", &lecturerMode);
+    option("print_saturdays", &printSaturdays);
+    option("quick_insert", &quickInsert);
+    option("use_timeline", &useTimeline);
+    option("gen_saturdays", &genSaturdays);
+    checkMiscSettings();
 }
 
-int readTimeLabels(pugi::xml_node labelElement, char labels[][TIME_LABEL_SIZE], int basic)
+int readTimeLabels(pugi::xml_node labelElement, char (*labels)[TIME_LABEL_LENGTH + 1], int basic)
 {
-    int expected = basic ? TIME_LABEL_COUNT / 2 : TIME_LABEL_COUNT;
+    int expected = basic ? TIME_LABEL_UNITS / 2 : TIME_LABEL_UNITS;
     if (countChildren(labelElement) != expected) {
         std::printf("  --- format error [wrong number of time labeles detected]\n");
         return -1;
@@ -538,7 +551,7 @@ int readTimeLabels(pugi::xml_node labelElement, char labels[][TIME_LABEL_SIZE], 
         if (child.type() != pugi::node_element)
             continue;
         std::string text = textFromXml(child.text().get());
-        if (text.size() > TIME_LABEL_SIZE - 1) {
+        if (text.size() > TIME_LABEL_LENGTH) {
             std::printf("  --- format warning [time label too long]\n");
             return -1;
         }

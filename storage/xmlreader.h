@@ -23,6 +23,7 @@
 
 #include "model/coursetree.h"
 #include "model/lessons.h"
+#include "model/options.h"
 #include "model/records.h"
 #include "storage/xmlprogress.h"
 
@@ -100,7 +101,7 @@ void readMiscSettings(pugi::xml_node misc);
 // 0 when the labels were taken, -1 when the element had the wrong number of
 // labels (nothing changed) or a label was too long (the labels before it
 // were taken).
-int readTimeLabels(pugi::xml_node labelElement, char labels[][TIME_LABEL_SIZE], int basic);
+int readTimeLabels(pugi::xml_node labelElement, char (*labels)[TIME_LABEL_LENGTH + 1], int basic);
 void readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservations, PeriodGridList *comments);
 void readReservation(pugi::xml_node reservation, PeriodGridList *reservations);
 void readComment(pugi::xml_node comment, PeriodGridList *comments);

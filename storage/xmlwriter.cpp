@@ -31,6 +31,7 @@ struct AttributeWriter {
         appendXmlText(scratch, cp1250);
         node.append_attribute(name).set_value(scratch.c_str());
     }
+    void text(const char *name, const char *value) { text(name, std::string_view(value ? value : "")); }
     void text(const char *name, const HeapText &value) { text(name, value ? std::string_view(*value) : std::string_view()); }
     void idList(const char *name, const IntList *list)
     {
@@ -247,11 +248,11 @@ void writeMiscSettings(pugi::xml_node root)
     a.integer("gen_saturdays", genSaturdays);
 }
 
-void writeTimeLabels(pugi::xml_node root, char **labels, const char *tagName)
+void writeTimeLabels(pugi::xml_node root, const char (*labels)[TIME_LABEL_LENGTH + 1], const char *tagName)
 {
     pugi::xml_node section = root.append_child(tagName);
-    for (int unit = 0; unit < TIME_LABEL_COUNT; unit++)
-        writeElementText(section.append_child("label"), labels && labels[unit] ? labels[unit] : "");
+    for (int unit = 0; unit < TIME_LABEL_UNITS; unit++)
+        writeElementText(section.append_child("label"), labels[unit]);
 }
 
 void writeReservations(pugi::xml_node record, const PeriodGridList *list)

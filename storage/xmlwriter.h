@@ -14,6 +14,7 @@
 
 #include "model/coursetree.h"
 #include "model/lessons.h"
+#include "model/options.h"
 #include "model/records.h"
 #include "storage/xmlprogress.h"
 
@@ -46,7 +47,7 @@ int saveXmlDocument(const pugi::xml_document &doc, const char *path, std::string
 
 // Section writers, one element form each.
 void writeMiscSettings(pugi::xml_node root);
-void writeTimeLabels(pugi::xml_node root, char **labels, const char *tagName);
+void writeTimeLabels(pugi::xml_node root, const char (*labels)[TIME_LABEL_LENGTH + 1], const char *tagName);
 void writeReservations(pugi::xml_node record, const PeriodGridList *list);
 void writeComments(pugi::xml_node record, const PeriodGridList *list);
 void writeCommentNotes(pugi::xml_node comment, const WeekGrid *grid);

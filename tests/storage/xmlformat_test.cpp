@@ -153,7 +153,7 @@ TEST(XmlFormat, WeekGridStringsDecode)
     EXPECT_EQ(weekGridValuesDiffer(&grid, &source), 0);
 
     // Shapes the format never produces are ignored as a whole.
-    for (const std::string bad : {std::string(",,,,,,1"), std::string(31, '1'), std::string("12a"),
+    for (const std::string &bad : {std::string(",,,,,,1"), std::string(31, '1'), std::string("12a"),
                                   std::string("19"), std::string("1,2,3,4,5,6,7")}) {
         grid.codes[2][2] = 3;
         EXPECT_EQ(decodeWeekGrid(bad, &grid), -1) << bad;
