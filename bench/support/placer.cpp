@@ -1,4 +1,4 @@
-#include "support/placer.h"
+#include "placer.h"
 
 #include <algorithm>
 
