@@ -1,5 +1,7 @@
 #include "model/lessons.h"
 
+#include "model/calendar.h"
+
 ScheduleEntity *scheduleEntityArray = nullptr;
 int scheduleEntityCount = 0;
 
@@ -115,7 +117,7 @@ void collectSchedulesAt(Map *map, int day, int unit, int fromWeek, int toWeek, S
         ScheduleEntity &s = array[i];
         if (s.day != day || unit < s.units_in_day || unit >= s.units_in_day + s.duration)
             continue;
-        if (s.fromWeek <= toWeek && s.toWeek >= fromWeek)
+        if (rangesOverlap(s.fromWeek, s.toWeek, fromWeek, toWeek))
             AddElement(map, s.id, &s);
     }
 }

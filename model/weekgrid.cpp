@@ -43,6 +43,8 @@ void copyWeekGrid(WeekGrid *destination, const WeekGrid *source)
 
 int isWeekGridEmpty(const WeekGrid *grid)
 {
+    if (!grid)
+        return 1;
     for (const auto &day : grid->codes)
         for (int code : day)
             if (code != 0)
@@ -52,6 +54,8 @@ int isWeekGridEmpty(const WeekGrid *grid)
 
 int areWeekGridNotesEmpty(const WeekGrid *grid)
 {
+    if (!grid)
+        return 1;
     for (const auto &day : grid->notes)
         for (const auto &note : day)
             if (note && !note->empty())
@@ -61,11 +65,15 @@ int areWeekGridNotesEmpty(const WeekGrid *grid)
 
 int weekGridValuesDiffer(const WeekGrid *a, const WeekGrid *b)
 {
+    if (!a || !b)
+        return a != b ? 1 : 0;
     return std::memcmp(a->codes, b->codes, sizeof a->codes) != 0 ? 1 : 0;
 }
 
 int weekGridNotesDiffer(const WeekGrid *a, const WeekGrid *b)
 {
+    if (!a || !b)
+        return a != b ? 1 : 0;
     // std::optional compares presence first, then the texts: an absent note
     // and an empty one differ.
     for (int d = 0; d < GRID_DAYS; ++d)

@@ -1,0 +1,36 @@
+// The optimiser's run over the school year: weeks 1 to 52 one after the
+// other, each built into items, placed with two competing solutions and
+// collected into a result buffer that replaces the stored lessons when the
+// run completes. Locked lessons are kept where they are.
+//
+// The run has no window of its own. It takes its random source, where its
+// progress goes and the abort flag from the caller: the settings panel's
+// start callback passes the clock-seeded source, the progress panel (whose
+// calls process pending events, so the planner can reach the abort button)
+// and the flag the abort question sets; tests and benchmarks pass a fixed
+// seed, a recorder and a flag of their own.
+#pragma once
+
+#include "engine/optprogress.h"
+#include "engine/optrandom.h"
+
+enum OptRunStatus {
+    OPT_RUN_COMPLETED = 0,    // the results replaced the stored lessons
+    OPT_RUN_ABORTED = 1,      // the planner stopped it: the stored lessons stay
+    OPT_RUN_BUFFER_FULL = 2,  // more lessons than the lesson array holds: the stored lessons stay
+};
+
+struct OptRunResult {
+    int status = OPT_RUN_COMPLETED;
+    int groupGapHours = 0;  // of the first week that had items (0 when none had)
+    int tutorGapHours = 0;
+    int lessonCount = 0;    // lessons the run found (also when they were not taken over)
+    int lastWeek = 0;       // the last week worked on
+};
+
+// Runs weeks 1 to 52 while *abortRequested stays 0 (null: cannot be aborted);
+// progress may be null. The caller marks the document modified, redraws and
+// shows the finished message (or, for OPT_RUN_BUFFER_FULL, says why nothing
+// changed). Returns the status.
+int runOptimizer(OptRandomSource &random, OptProgressSink *progress, const volatile int *abortRequested,
+                 OptRunResult *result);

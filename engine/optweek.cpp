@@ -1,0 +1,807 @@
+// One week of the optimiser: preparation, the iterations over the two
+// competing solutions, and the greedy placement.
+#include "engine/optweek.h"
+
+#include "engine/optimprove.h"
+#include "engine/optindex.h"
+#include "engine/optprogress.h"
+#include "engine/optrandom.h"
+#include "model/options.h"
+#include "model/coursetree.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+int engineItemCount = 0;
+std::uint16_t solutionSlot = 0;
+SolutionScore solutionScores[2];
+RoomSlotGrid baseSlotGrid;
+RoomSlotGrid workingSlotGrid;
+int roomsBySeats[ROOM_CAPACITY];
+int roomPositionCount = 0;
+int periodClass[GRID_UNITS];
+int primaryEnd = 0;
+int secondaryEnd = 0;
+std::vector<unsigned char> keptItems;
+std::vector<int> tutorLoads;
+std::vector<unsigned char> visitedItems;
+OptWeekHooks optHooks;
+int optReferenceMode = 0;
+OptWeekIndex optIndex;
+
+// The place each kept item took from an earlier week. A rebuilt slot starts
+// from these, so a kept item that repair moved in an earlier iteration is
+// back where the base grid has it.
+static std::vector<ItemPlacement> keptPlacements;
+static unsigned keptCount = 0;
+// Closed cells (class above 0, and all of Saturday) as masks per day.
+static std::uint32_t closedMask[GRID_DAYS];
+
+// The greedy passes' conditions need a tutor's load above this (units).
+constexpr int HEAVY_TUTOR_LOAD = 32;
+
+int isAbortRequested()
+{
+    return optHooks.abortRequested && *optHooks.abortRequested ? 1 : 0;
+}
+
+int countDefinedRoomProperties()
+{
+    return roomProperties.count;
+}
+
+// ---------------------------------------------------------------- grids
+
+int intervalsOverlap(int day1, int unit1, int duration1, int day2, int unit2, int duration2)
+{
+    // Runs never reach past their day (a lesson stored past the last unit is
+    // cut there), so two runs on different days never meet.
+    if (day1 != day2)
+        return 0;
+    return unit1 < runEnd(unit2, duration2) && unit2 < runEnd(unit1, duration1) ? 1 : 0;
+}
+
+static bool validCell(int position, int day)
+{
+    return position >= 0 && position < roomPositionCount && day >= 0 && day < GRID_DAYS;
+}
+
+void markRoomSlots(int position, int day, int unit, int duration)
+{
+    if (validCell(position, day))
+        workingSlotGrid.taken[position][day] |= runMask(unit, duration);
+}
+
+void clearRoomSlots(int position, int day, int unit, int duration)
+{
+    if (validCell(position, day))
+        workingSlotGrid.taken[position][day] &= ~runMask(unit, duration);
+}
+
+void markBaseRoomSlots(int position, int day, int unit, int duration)
+{
+    if (validCell(position, day))
+        baseSlotGrid.taken[position][day] |= runMask(unit, duration);
+}
+
+int isRoomRunFree(int position, int day, int unit, int duration)
+{
+    if (!validCell(position, day) || unit < 0 || duration <= 0 || unit + duration > GRID_UNITS)
+        return 0;
+    return (workingSlotGrid.taken[position][day] & runMask(unit, duration)) == 0 ? 1 : 0;
+}
+
+void resetBaseGrid()
+{
+    std::memset(&baseSlotGrid, 0, sizeof baseSlotGrid);
+    keptItems.assign(static_cast<std::size_t>(std::max(engineItemCount, 0)), 0);
+    keptPlacements.assign(keptItems.size(), ItemPlacement{});
+    keptCount = 0;
+}
+
+void blockClosedPeriods()
+{
+    for (int p = 0; p < roomPositionCount; p++)
+        for (int d = 0; d < GRID_DAYS; d++)
+            workingSlotGrid.taken[p][d] |= closedMask[d];
+}
+
+void openPeriodsForPhase(int phase)
+{
+    std::uint32_t undesired = 0, saturdayOpen = 0;
+    for (int u = 0; u < GRID_UNITS; u++) {
+        if (periodClass[u] == PERIOD_UNDESIRED)
+            undesired |= 1u << u;
+        if (periodClass[u] < PERIOD_NEVER)
+            saturdayOpen |= 1u << u;
+    }
+    for (int p = 0; p < roomPositionCount; p++) {
+        if (phase == 1) {
+            for (int d = 0; d < 5; d++)
+                workingSlotGrid.taken[p][d] &= ~(undesired & ~baseSlotGrid.taken[p][d]);
+        } else if (phase == 2) {
+            workingSlotGrid.taken[p][5] &= ~(saturdayOpen & ~baseSlotGrid.taken[p][5]);
+        }
+    }
+}
+
+void sortRoomsBySeats()
+{
+    for (int &p : roomsBySeats)
+        p = -1;
+    roomPositionCount = 0;
+    for (int r = 0; r < roomCount && r < ROOM_CAPACITY; r++) {
+        if (roomArray[r].id == -1)
+            continue;
+        int at = 0;
+        while (at < roomPositionCount && roomArray[roomsBySeats[at]].num_of_seats <= roomArray[r].num_of_seats)
+            at++;
+        for (int k = roomPositionCount; k > at; k--)
+            roomsBySeats[k] = roomsBySeats[k - 1];
+        roomsBySeats[at] = r;
+        roomPositionCount++;
+    }
+    for (int &p : optIndex.roomPosition)
+        p = -1;
+    for (int p = 0; p < roomPositionCount; p++)
+        optIndex.roomPosition[roomsBySeats[p]] = p;
+}
+
+int roomPositionOfIndex(int roomIndex)
+{
+    if (roomIndex < 0 || roomIndex >= ROOM_CAPACITY)
+        return -1;
+    return optIndex.roomPosition[roomIndex];
+}
+
+static int clampUnit(int unit)
+{
+    return std::clamp(unit, 0, GRID_UNITS);
+}
+
+void classifyPeriods()
+{
+    // Each range overwrites the ones before; option values outside the day
+    // are cut to it so no range reaches past the table.
+    int secondaryFrom = clampUnit(secondaryFromUnit);
+    int primaryFrom = clampUnit(primaryFromUnit);
+    int primaryStop = clampUnit(primaryEnd);
+    int secondaryStop = clampUnit(secondaryEnd);
+    for (int u = 0; u < secondaryFrom; u++)
+        periodClass[u] = PERIOD_NEVER;
+    for (int u = secondaryFrom; u < primaryFrom; u++)
+        periodClass[u] = PERIOD_UNDESIRED;
+    for (int u = primaryFrom; u < primaryStop; u++)
+        periodClass[u] = PERIOD_PREFERRED;
+    for (int u = primaryStop; u < secondaryStop; u++)
+        periodClass[u] = PERIOD_UNDESIRED;
+    for (int u = secondaryStop; u < GRID_UNITS; u++)
+        periodClass[u] = PERIOD_NEVER;
+    std::uint32_t closed = 0;
+    for (int u = 0; u < GRID_UNITS; u++)
+        if (periodClass[u] > PERIOD_PREFERRED)
+            closed |= 1u << u;
+    for (int d = 0; d < 5; d++)
+        closedMask[d] = closed;
+    closedMask[5] = runMask(0, GRID_UNITS);
+}
+
+int hasUndesiredPeriods()
+{
+    for (int u = 0; u < GRID_UNITS; u++)
+        if (periodClass[u] == PERIOD_UNDESIRED)
+            return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------- the week's index
+
+void buildWeekIndex()
+{
+    OptWeekIndex &x = optIndex;
+    int n = engineItemCount;
+    x.itemTutors.assign(n, {});
+    x.itemGroups.assign(n, {});
+    x.tutorItems.assign(tutorCount, {});
+    x.groupItems.assign(groupCount, {});
+    x.sameTurnPart.assign(n, {});
+    for (int i = 0; i < n; i++) {
+        const OptimizerItem &item = optimizerItems[i];
+        for (Tutor *t : item.tutors) {
+            int ti = tutorIndexOf(t);
+            if (std::find(x.itemTutors[i].begin(), x.itemTutors[i].end(), ti) == x.itemTutors[i].end()) {
+                x.itemTutors[i].push_back(ti);
+                x.tutorItems[ti].push_back(i);
+            }
+        }
+        for (Group *g : item.groups) {
+            int gi = groupIndexOf(g);
+            if (std::find(x.itemGroups[i].begin(), x.itemGroups[i].end(), gi) == x.itemGroups[i].end()) {
+                x.itemGroups[i].push_back(gi);
+                x.groupItems[gi].push_back(i);
+            }
+        }
+    }
+    // Items of one turn part, found through a sorted copy of the ids.
+    std::vector<std::pair<int, int>> byTurnPart;
+    byTurnPart.reserve(n);
+    for (int i = 0; i < n; i++)
+        byTurnPart.emplace_back(optimizerItems[i].turnPartId, i);
+    std::sort(byTurnPart.begin(), byTurnPart.end());
+    for (std::size_t a = 0; a < byTurnPart.size();) {
+        std::size_t b = a;
+        while (b < byTurnPart.size() && byTurnPart[b].first == byTurnPart[a].first)
+            b++;
+        for (std::size_t k = a; k < b; k++)
+            for (std::size_t m = a; m < b; m++)
+                if (m != k)
+                    x.sameTurnPart[byTurnPart[k].second].push_back(byTurnPart[m].second);
+        a = b;
+    }
+    x.tutorBusy.assign(static_cast<std::size_t>(tutorCount) * SLOT_COUNT, 0);
+    x.groupBusy.assign(static_cast<std::size_t>(groupCount) * SLOT_COUNT, 0);
+    x.groupBusyFixed.assign(static_cast<std::size_t>(groupCount) * SLOT_COUNT, 0);
+    auto blockedMasks = [](const WeekGrid *grid, bool anyCode, std::uint32_t *masks) {
+        for (int d = 0; d < GRID_DAYS; d++) {
+            masks[d] = 0;
+            if (!grid)
+                continue;
+            for (int u = 0; u < GRID_UNITS; u++) {
+                int code = grid->codes[d][u];
+                if (anyCode ? code > 0 : code == GRID_BLOCKED)
+                    masks[d] |= 1u << u;
+            }
+        }
+    };
+    x.tutorBlocked.assign(static_cast<std::size_t>(tutorCount) * GRID_DAYS, 0);
+    for (int t = 0; t < tutorCount; t++)
+        blockedMasks(tutorArray[t].weekGrid, false, &x.tutorBlocked[static_cast<std::size_t>(t) * GRID_DAYS]);
+    x.groupBlocked.assign(static_cast<std::size_t>(groupCount) * GRID_DAYS, 0);
+    for (int g = 0; g < groupCount; g++)
+        blockedMasks(groupArray[g].weekGrid, false, &x.groupBlocked[static_cast<std::size_t>(g) * GRID_DAYS]);
+    for (int r = 0; r < ROOM_CAPACITY; r++)
+        blockedMasks(r < roomCount ? roomArray[r].weekGrid : nullptr, true, x.roomBlocked[r]);
+}
+
+int itemRoomPosition(int item)
+{
+    const ItemPlacement &s = optimizerItems[item].slots[solutionSlot];
+    return s.room ? roomPositionOfIndex(roomIndexOf(s.room)) : -1;
+}
+
+void countOccupancy(int item, int sign)
+{
+    const OptimizerItem &it = optimizerItems[item];
+    const ItemPlacement &s = it.slots[solutionSlot];
+    if (!s.placed || s.day < 0 || s.day >= GRID_DAYS || s.unit < 0 || s.unit >= GRID_UNITS)
+        return;
+    int first = s.day * GRID_UNITS + s.unit;
+    int last = s.day * GRID_UNITS + runEnd(s.unit, it.duration);
+    for (int t : optIndex.itemTutors[item]) {
+        std::uint16_t *row = &optIndex.tutorBusy[static_cast<std::size_t>(t) * SLOT_COUNT];
+        for (int k = first; k < last; k++)
+            row[k] = static_cast<std::uint16_t>(row[k] + sign);
+    }
+    for (int g : optIndex.itemGroups[item]) {
+        std::uint16_t *row = &optIndex.groupBusy[static_cast<std::size_t>(g) * SLOT_COUNT];
+        for (int k = first; k < last; k++)
+            row[k] = static_cast<std::uint16_t>(row[k] + sign);
+        if (!it.parallel) {
+            std::uint16_t *fixed = &optIndex.groupBusyFixed[static_cast<std::size_t>(g) * SLOT_COUNT];
+            for (int k = first; k < last; k++)
+                fixed[k] = static_cast<std::uint16_t>(fixed[k] + sign);
+        }
+    }
+}
+
+void rebuildOccupancy()
+{
+    std::fill(optIndex.tutorBusy.begin(), optIndex.tutorBusy.end(), 0);
+    std::fill(optIndex.groupBusy.begin(), optIndex.groupBusy.end(), 0);
+    std::fill(optIndex.groupBusyFixed.begin(), optIndex.groupBusyFixed.end(), 0);
+    for (int i = 0; i < engineItemCount; i++)
+        countOccupancy(i, 1);
+}
+
+void setItemPlace(int item, int position, int day, int unit)
+{
+    OptimizerItem &it = optimizerItems[item];
+    ItemPlacement &s = it.slots[solutionSlot];
+    if (s.placed)
+        unsetItemPlace(item);
+    markRoomSlots(position, day, unit, it.duration);
+    s.room = &roomArray[roomsBySeats[position]];
+    s.day = day;
+    s.unit = unit;
+    s.placed = 1;
+    countOccupancy(item, 1);
+}
+
+void unsetItemPlace(int item)
+{
+    OptimizerItem &it = optimizerItems[item];
+    ItemPlacement &s = it.slots[solutionSlot];
+    if (!s.placed)
+        return;
+    countOccupancy(item, -1);
+    int position = itemRoomPosition(item);
+    if (position >= 0)
+        clearRoomSlots(position, s.day, s.unit, it.duration);
+    s.placed = 0;
+    s.room = nullptr;
+}
+
+// ---------------------------------------------------------------- feasibility
+
+static int blockedByReservations(int item, int roomIndex, int day, std::uint32_t run, int unit, int end)
+{
+    const OptimizerItem &it = optimizerItems[item];
+    if (optReferenceMode) {
+        for (int u = unit; u < end; u++) {
+            for (const Tutor *t : it.tutors)
+                if (t->weekGrid && t->weekGrid->codes[day][u] == GRID_BLOCKED)
+                    return 1;
+            for (const Group *g : it.groups)
+                if (g->weekGrid && g->weekGrid->codes[day][u] == GRID_BLOCKED)
+                    return 1;
+            if (roomIndex >= 0 && roomIndex < roomCount && roomArray[roomIndex].weekGrid
+                && roomArray[roomIndex].weekGrid->codes[day][u] > 0)
+                return 1;
+        }
+        return 0;
+    }
+    for (int t : optIndex.itemTutors[item])
+        if (optIndex.tutorBlocked[static_cast<std::size_t>(t) * GRID_DAYS + day] & run)
+            return 1;
+    for (int g : optIndex.itemGroups[item])
+        if (optIndex.groupBlocked[static_cast<std::size_t>(g) * GRID_DAYS + day] & run)
+            return 1;
+    if (roomIndex >= 0 && roomIndex < ROOM_CAPACITY && (optIndex.roomBlocked[roomIndex][day] & run))
+        return 1;
+    return 0;
+}
+
+static int sharesTutor(const OptimizerItem &a, const OptimizerItem &b)
+{
+    for (const Tutor *x : a.tutors)
+        for (const Tutor *y : b.tutors)
+            if (x->id == y->id)
+                return 1;
+    return 0;
+}
+
+static int sharesGroup(const OptimizerItem &a, const OptimizerItem &b)
+{
+    for (const Group *x : a.groups)
+        for (const Group *y : b.groups)
+            if (x->id == y->id)
+                return 1;
+    return 0;
+}
+
+int isPlacementFeasible(int item, int roomIndex, int day, int unit, int checkGroups)
+{
+    const OptimizerItem &it = optimizerItems[item];
+    if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
+        return 0;
+    int end = runEnd(unit, it.duration);
+    std::uint32_t run = runMask(unit, it.duration);
+    if (blockedByReservations(item, roomIndex, day, run, unit, end))
+        return 0;
+
+    if (optReferenceMode) {
+        for (int j = 0; j < engineItemCount; j++) {
+            if (j == item)
+                continue;
+            const OptimizerItem &other = optimizerItems[j];
+            const ItemPlacement &s = other.slots[solutionSlot];
+            if (!s.placed || !intervalsOverlap(day, unit, it.duration, s.day, s.unit, other.duration))
+                continue;
+            if (sharesTutor(it, other))
+                return 0;
+            if (checkGroups && sharesGroup(it, other) && !(it.parallel && other.parallel))
+                return 0;
+        }
+        return 1;
+    }
+
+    // The item's own place in this slot does not count against it.
+    const ItemPlacement &own = it.slots[solutionSlot];
+    int ownFirst = SLOT_COUNT, ownLast = SLOT_COUNT;
+    if (own.placed && own.day == day) {
+        ownFirst = own.day * GRID_UNITS + own.unit;
+        ownLast = own.day * GRID_UNITS + runEnd(own.unit, it.duration);
+    }
+    int first = day * GRID_UNITS + unit;
+    int last = day * GRID_UNITS + end;
+    for (int t : optIndex.itemTutors[item]) {
+        const std::uint16_t *row = &optIndex.tutorBusy[static_cast<std::size_t>(t) * SLOT_COUNT];
+        for (int k = first; k < last; k++)
+            if (row[k] > ((k >= ownFirst && k < ownLast) ? 1 : 0))
+                return 0;
+    }
+    if (checkGroups) {
+        for (int g : optIndex.itemGroups[item]) {
+            // A parallel item meets only the items that are not parallel; its
+            // own place never counts among those.
+            const std::uint16_t *row = it.parallel
+                                           ? &optIndex.groupBusyFixed[static_cast<std::size_t>(g) * SLOT_COUNT]
+                                           : &optIndex.groupBusy[static_cast<std::size_t>(g) * SLOT_COUNT];
+            int ownShare = it.parallel ? 0 : 1;
+            for (int k = first; k < last; k++)
+                if (row[k] > ((k >= ownFirst && k < ownLast) ? ownShare : 0))
+                    return 0;
+        }
+    }
+    return 1;
+}
+
+static int sameDayMatch(const OptimizerItem &item, const OptimizerItem &other, int day)
+{
+    const ItemPlacement &s = other.slots[solutionSlot];
+    if (!s.placed || s.day != day || other.turnPartId != item.turnPartId)
+        return 0;
+    // An item without groups has no first group to compare: its turn part
+    // alone decides. Items without groups are passed over, not the end of
+    // the scan.
+    if (item.groupCount == 0)
+        return 1;
+    return other.groupCount > 0 && other.groups[0]->id == item.groups[0]->id ? 1 : 0;
+}
+
+int hasSameDayLesson(int item, int day)
+{
+    const OptimizerItem &it = optimizerItems[item];
+    if (optReferenceMode) {
+        for (int j = 0; j < engineItemCount; j++)
+            if (j != item && sameDayMatch(it, optimizerItems[j], day))
+                return 1;
+        return 0;
+    }
+    for (int j : optIndex.sameTurnPart[item])
+        if (sameDayMatch(it, optimizerItems[j], day))
+            return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------- rooms
+
+int roomFitsProperties(int position, int level, const int *requiredIds, int requiredCount)
+{
+    if (position < 0 || position >= roomPositionCount)
+        return 0;
+    const Room &room = roomArray[roomsBySeats[position]];
+    for (int k = 0; k < requiredCount; k++)
+        if (!IntListContains(&room.room_properties, requiredIds[k]))
+            return 0;
+    int extra = room.room_properties.count - requiredCount;
+    if (room.strict && extra > 0)
+        return 0;
+    return extra == level ? 1 : 0;
+}
+
+int firstRoomWithSeats(int seats)
+{
+    for (int p = 0; p < roomPositionCount; p++)
+        if (roomArray[roomsBySeats[p]].num_of_seats >= seats)
+            return p;
+    return -1;
+}
+
+int nextSuitableRoom(int position, int level, const int *requiredIds, int requiredCount)
+{
+    for (int p = std::max(position, 0); p < roomPositionCount; p++)
+        if (roomFitsProperties(p, level, requiredIds, requiredCount))
+            return p;
+    return -1;
+}
+
+int findFreeRun(int position, int *day, int *unit, int duration)
+{
+    if (position < 0 || position >= roomPositionCount || duration <= 0)
+        return 0;
+    const std::uint32_t *taken = workingSlotGrid.taken[position];
+    for (int u = std::max(*unit, 0); u < GRID_UNITS; u++) {
+        if (u + duration > GRID_UNITS)
+            return 0;  // later starts reach past the day as well
+        std::uint32_t run = runMask(u, duration);
+        for (int d = (u == *unit ? std::max(*day, 0) : 0); d < GRID_DAYS; d++) {
+            if ((taken[d] & run) == 0) {
+                *day = d;
+                *unit = u;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// Searches the room at a position for the earliest run the item may take.
+static int placeInRoom(int item, int position)
+{
+    const OptimizerItem &it = optimizerItems[item];
+    int day = 0, unit = 0;
+    while (findFreeRun(position, &day, &unit, it.duration)) {
+        if (!hasSameDayLesson(item, day) && isPlacementFeasible(item, roomsBySeats[position], day, unit, 1)) {
+            setItemPlace(item, position, day, unit);
+            solutionScores[solutionSlot].placedCount++;
+            return 1;
+        }
+        if (++day >= GRID_DAYS) {
+            day = 0;
+            unit++;
+        }
+    }
+    return 0;
+}
+
+void placeItem(int item)
+{
+    const OptimizerItem &it = optimizerItems[item];
+    if (it.locked || roomPositionCount == 0)
+        return;  // with no rooms nothing can be placed
+    bool fixedRoom = it.fixedRoomIndex >= 0;
+    int start = fixedRoom ? roomPositionOfIndex(it.fixedRoomIndex) : firstRoomWithSeats(it.seats);
+    if (start < 0)
+        start = roomPositionCount - 1;
+    int levels = countDefinedRoomProperties();
+    int level = 0;
+    int p = start;
+    for (;;) {
+        if (p >= roomPositionCount) {
+            // Past the largest room: a room with more properties than the
+            // level allows may still be free, so the next level is tried
+            // just as when no suitable room is left.
+            if (fixedRoom || level >= levels)
+                return;
+            level++;
+            p = start;
+            continue;
+        }
+        if (!fixedRoom) {
+            p = nextSuitableRoom(p, level, it.requiredProperties, it.requiredPropertyCount);
+            if (p < 0) {
+                if (level >= levels)
+                    return;
+                level++;
+                p = start;
+                continue;
+            }
+        }
+        if (placeInRoom(item, p))
+            return;
+        p++;
+    }
+}
+
+int nextRandomItem()
+{
+    int count = engineItemCount;
+    double drawn = optHooks.random->Random(0, count - 1);
+    int r = static_cast<int>(drawn);
+    if (r < 0)
+        r = 0;
+    if (r >= count)
+        r = count - 1;
+    for (int steps = 0; steps < count && visitedItems[r]; steps++)
+        r = r + 1 < count ? r + 1 : 0;
+    visitedItems[r] = 1;
+    return r;
+}
+
+static int meetsPassCondition(int pass, const OptimizerItem &item)
+{
+    auto heavyFirstTutor = [&item] {
+        if (item.tutors.empty())
+            return false;
+        return tutorLoads[tutorIndexOf(item.tutors[0])] > HEAVY_TUTOR_LOAD;
+    };
+    switch (pass) {
+    case 1:
+        return item.duration > 2;
+    case 2:
+        return item.requiredPropertyCount > 0;
+    case 3:
+        return item.lessonsThisWeek > 3 && heavyFirstTutor();
+    case 4:
+        return item.lessonsThisWeek > 1 && heavyFirstTutor();
+    default:
+        return 1;
+    }
+}
+
+int placeItemsGreedy(int fixedRoomsOnly)
+{
+    for (int pass = 1; pass <= 5; pass++) {
+        std::fill(visitedItems.begin(), visitedItems.end(), 0);
+        for (int k = 0; k < engineItemCount; k++) {
+            if (isAbortRequested())
+                return 0;
+            int i = nextRandomItem();
+            const OptimizerItem &item = optimizerItems[i];
+            if (item.slots[solutionSlot].placed || !meetsPassCondition(pass, item))
+                continue;
+            if (fixedRoomsOnly && item.fixedRoomIndex < 0)
+                continue;
+            placeItem(i);
+        }
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------- week preparation
+
+void sortItemsByDuration()
+{
+    // The exchange sort as the optimiser has always done it, so equal
+    // durations keep the order they get from it.
+    int n = optimizerItemCount;
+    for (int i = 0; i + 1 < n; i++)
+        for (int j = i + 1; j < n; j++)
+            if (optimizerItems[i].duration < optimizerItems[j].duration)
+                std::swap(optimizerItems[i], optimizerItems[j]);
+}
+
+void markLockedItems()
+{
+    for (int i = 0; i < engineItemCount; i++) {
+        const OptimizerItem &it = optimizerItems[i];
+        if (!it.locked || !it.slots[0].room)
+            continue;
+        markBaseRoomSlots(roomPositionOfIndex(roomIndexOf(it.slots[0].room)), it.slots[0].day, it.slots[0].unit,
+                          it.duration);
+    }
+}
+
+void reuseEarlierWeeks(ScheduleEntity *buffer, int count)
+{
+    resetBaseGrid();
+    solutionSlot = 0;
+    // All locked lessons first: a reused place must not share a room with a
+    // locked lesson, whichever comes first in item order.
+    markLockedItems();
+    rebuildOccupancy();
+    for (int i = 0; i < engineItemCount; i++) {
+        OptimizerItem &it = optimizerItems[i];
+        if (it.locked)
+            continue;
+        for (int r = 0; r < count && buffer[r].id != 0; r++) {
+            const ScheduleEntity &result = buffer[r];
+            // Only a result of the item's own length: its run is what the
+            // grids mark, so a longer item would overrun its room.
+            if (result.turn_part_id != it.turnPartId || result.course_id != it.courseId
+                || result.duration != it.duration)
+                continue;
+            int roomIndex = getRoomIndexFromId(roomArray, roomCount, result.room_id);
+            int position = roomPositionOfIndex(roomIndex);
+            if (position < 0)
+                continue;
+            if (!isPlacementFeasible(i, roomIndex, result.day, result.units_in_day, 1))
+                continue;
+            // Two lessons of a turn part never share a day, reused or not.
+            if (hasSameDayLesson(i, result.day))
+                continue;
+            if (baseSlotGrid.taken[position][result.day] & runMask(result.units_in_day, it.duration))
+                continue;
+            ItemPlacement place{&roomArray[roomIndex], result.day, result.units_in_day, 1};
+            it.slots[0] = place;
+            it.slots[1] = place;
+            keptItems[i] = 1;
+            keptPlacements[i] = place;
+            keptCount++;
+            markBaseRoomSlots(position, result.day, result.units_in_day, it.duration);
+            countOccupancy(i, 1);
+            break;
+        }
+    }
+}
+
+void resetSolution()
+{
+    for (int i = 0; i < engineItemCount; i++) {
+        OptimizerItem &it = optimizerItems[i];
+        if (it.locked)
+            continue;
+        it.slots[solutionSlot] = keptItems[i] ? keptPlacements[i] : ItemPlacement{};
+    }
+    workingSlotGrid = baseSlotGrid;
+    blockClosedPeriods();
+    rebuildOccupancy();
+}
+
+void prepareWeek(ScheduleEntity *buffer, int count)
+{
+    primaryEnd = primaryToUnit + 1;
+    secondaryEnd = secondaryToUnit + 1;
+    solutionScores[0] = SolutionScore{};
+    solutionScores[1] = SolutionScore{};
+    engineItemCount = optimizerItemCount;
+    sortItemsByDuration();
+    solutionSlot = 0;
+    sortRoomsBySeats();
+    classifyPeriods();
+    visitedItems.assign(static_cast<std::size_t>(engineItemCount), 0);
+    buildWeekIndex();
+    reuseEarlierWeeks(buffer, count);
+}
+
+int prepareAndOptimizeWeek(ScheduleEntity *buffer, int count)
+{
+    engineItemCount = optimizerItemCount;
+    if (engineItemCount == 0) {
+        solutionScores[0] = SolutionScore{};
+        solutionScores[1] = SolutionScore{};
+        return 1;
+    }
+    prepareWeek(buffer, count);
+    // Only the first week that yields lessons gets the configured iterations
+    // and the gap reduction; later weeks build on the places reused.
+    if (count == 0)
+        return optimizeWeek(optIterations, 1);
+    return optimizeWeek(10, 0);
+}
+
+int optimizeWeek(int iterations, int improve)
+{
+    unsigned bestPlaced = 0;
+    unsigned bestGroupGaps = BEST_GAPS_NONE;
+    int undesired = hasUndesiredPeriods();
+    optHooks.random->SetRandomSeed(0);
+
+    tutorLoads.assign(static_cast<std::size_t>(tutorCount), 0);
+    int placeable = 0;
+    for (int i = 0; i < engineItemCount; i++) {
+        const OptimizerItem &it = optimizerItems[i];
+        for (const Tutor *t : it.tutors)
+            tutorLoads[tutorIndexOf(t)] += it.duration;
+        if (!it.locked)
+            placeable++;
+    }
+    int lastPhase = (genSaturdays ? 1 : 0) + 1;
+
+    for (int k = 0; k < iterations; k++) {
+        solutionSlot = static_cast<std::uint16_t>(pickWorseSolution());
+        SolutionScore &score = solutionScores[solutionSlot];
+        score.placedCount = keptCount;
+        resetSolution();
+        for (int phase = 0; phase <= lastPhase; phase++) {
+            if (phase == 1 && !undesired)
+                continue;
+            openPeriodsForPhase(phase);
+            if (!placeItemsGreedy(1) || !placeItemsGreedy(0))
+                return 0;
+        }
+        repairUnplaced();
+        evaluateSolution(solutionSlot);
+        if (improve && score.placedCount >= bestPlaced) {
+            if (score.placedCount > bestPlaced)
+                bestGroupGaps = BEST_GAPS_NONE;
+            bestPlaced = score.placedCount;
+            reduceGroupGaps();
+            evaluateSolution(solutionSlot);
+            if (score.groupGapUnits <= bestGroupGaps) {
+                bestGroupGaps = score.groupGapUnits;
+                reduceTutorGaps();
+                evaluateSolution(solutionSlot);
+            }
+        }
+        if (optHooks.progress)
+            optHooks.progress->addOptProgressLine(k + 1, static_cast<int>(score.placedCount),
+                                                  static_cast<int>(score.groupGapUnits / 2),
+                                                  static_cast<int>(score.tutorGapUnits / 2));
+    }
+    // More greedy rounds on the last slot while some placeable item is still
+    // out (locked items are placed from the start and do not count).
+    if (improve && solutionScores[solutionSlot].placedCount < static_cast<unsigned>(placeable)) {
+        for (int k = 0; k < iterations; k++) {
+            if (!placeItemsGreedy(0))
+                return 0;
+            if (optHooks.progress)
+                optHooks.progress->keepAlive();
+            if (solutionScores[solutionSlot].placedCount >= static_cast<unsigned>(placeable))
+                break;
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,93 @@
+// The optimiser's run over the year.
+#include "optfixture.h"
+
+namespace {
+
+class OptRun : public OptYear {};
+
+// Records the calls of a run and can ask for an abort after a number of
+// progress lines (the progress panel's abort question, answered).
+class RecordingProgress : public OptProgressSink {
+public:
+    int *abortFlag = nullptr;
+    int abortAfterLines = -1;
+    std::vector<double> percents;
+    int lines = 0;
+    void setOptProgress(double percent) override { percents.push_back(percent); }
+    void addOptProgressLine(int, int, int, int) override
+    {
+        if (++lines == abortAfterLines && abortFlag)
+            *abortFlag = 1;
+    }
+};
+
+} // namespace
+
+TEST_F(OptRun, TinyYearGetsTheTwoLessonsTheRulesForceForAnySeed)
+{
+    int room = addRoom(30);
+    int tutor = addTutor();
+    int group = addGroup(20);
+    Simple s = addSimpleCourse(1, 15, "2+2", {tutor}, {group});
+    optIterations = 20;
+    for (unsigned seed : {1u, 2u, 77u, 123456u}) {
+        scheduleEntityCount = 0;
+        OptRunResult result;
+        ASSERT_EQ(runWithSeed(seed, &result), OPT_RUN_COMPLETED);
+        ASSERT_EQ(scheduleEntityCount, 2) << "seed " << seed;
+        for (int i = 0; i < 2; i++) {
+            const ScheduleEntity &l = scheduleEntityArray[i];
+            EXPECT_EQ(l.id, i + 1);
+            EXPECT_EQ(l.course_id, s.course->id);
+            EXPECT_EQ(l.turn_part_id, s.turnPart->id);
+            EXPECT_EQ(l.room_id, room);
+            EXPECT_EQ(l.day, i);  // Monday, then Tuesday
+            EXPECT_EQ(l.units_in_day, 2);  // 08:00, the first preferred unit
+            EXPECT_EQ(l.duration, 4);
+            EXPECT_EQ(l.locked, 0);
+            EXPECT_EQ(l.fromWeek, 1);
+            EXPECT_EQ(l.toWeek, 15);
+        }
+        EXPECT_EQ(result.groupGapHours, 0);
+        EXPECT_EQ(result.tutorGapHours, 0);
+    }
+}
+
+TEST_F(OptRun, YearWithoutActiveCoursesEmptiesTheLessons)
+{
+    addRoom(30);
+    int tutor = addTutor();
+    int group = addGroup(20);
+    Simple s = addSimpleCourse(1, 15, nullptr, {tutor}, {group});  // no hours planned
+    addLesson(s, 1, 0, 2, 2, 1, 3, 0);  // an unlocked lesson: rebuilt, here to nothing
+    RecordingProgress progress;
+    OptRunResult result;
+    ASSERT_EQ(runWithSeed(5, &result, &progress), OPT_RUN_COMPLETED);
+    EXPECT_EQ(scheduleEntityCount, 0);
+    EXPECT_EQ(result.groupGapHours, 0);
+    EXPECT_EQ(result.tutorGapHours, 0);
+    ASSERT_EQ(progress.percents.size(), 52u);
+    EXPECT_DOUBLE_EQ(progress.percents[25], 50.0);
+    EXPECT_NEAR(progress.percents[51], 100.0, 1e-9);
+    EXPECT_EQ(progress.lines, 0);
+}
+
+TEST_F(OptRun, AbortLeavesTheStoredLessonsAsTheyWere)
+{
+    int room = addRoom(30);
+    int tutor = addTutor();
+    int group = addGroup(20);
+    Simple s = addSimpleCourse(1, 15, "2+2", {tutor}, {group});
+    addLesson(s, room, 3, 10, 4, 1, 15, 0);
+    addLesson(s, room, 4, 10, 4, 1, 15, 1);
+    std::vector<ScheduleEntity> before = lessons();
+    optIterations = 5;
+    int abortFlag = 0;
+    RecordingProgress progress;
+    progress.abortFlag = &abortFlag;
+    progress.abortAfterLines = 7;  // during week 2
+    OptRunResult result;
+    EXPECT_EQ(runWithSeed(9, &result, &progress, &abortFlag), OPT_RUN_ABORTED);
+    EXPECT_TRUE(sameLessons(lessons(), before));
+    EXPECT_EQ(result.lastWeek, 2);
+}

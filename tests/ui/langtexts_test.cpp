@@ -1,0 +1,149 @@
+#include "ui/langtexts.h"
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/inifile.h"
+
+namespace {
+
+// Keys of section "messages" as written in a message file.
+std::set<std::string> keysInFile(const std::string &path) {
+    std::ifstream in(path);
+    std::set<std::string> keys;
+    std::string line;
+    bool inMessages = false;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line[0] == '[') {
+            inMessages = line.rfind("[messages]", 0) == 0;
+            continue;
+        }
+        std::size_t eq = line.find('=');
+        if (inMessages && eq != std::string::npos) keys.insert(line.substr(0, eq));
+    }
+    return keys;
+}
+
+// The placeholders of a text in order, one letter each ("%%" left out).
+std::string placeholders(const std::string &text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i++) {
+        if (text[i] != '%') continue;
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            i++;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < text.size() && std::string("-+ 0#.0123456789hlLzjt").find(text[j]) != std::string::npos) j++;
+        if (j < text.size()) out.push_back(text[j]);
+        i = j;
+    }
+    return out;
+}
+
+class MessageTable : public testing::Test {
+protected:
+    void TearDown() override { loadMessages(2); }
+};
+
+} // namespace
+
+TEST_F(MessageTable, EnglishFileHasExactlyTheKeysTheProgramReads) {
+    ASSERT_EQ(messageKeyCount, 190);
+    std::set<std::string> inFile = keysInFile("lng/lng2.ini");
+    std::set<std::string> read;
+    for (int i = 0; i < messageKeyCount; i++) read.insert(messageKeys[i].key);
+    EXPECT_EQ(read.size(), 190u) << "a key is listed twice";
+    EXPECT_EQ(inFile, read);
+
+    ASSERT_EQ(loadMessages(2), 0);
+    for (int i = 0; i < messageKeyCount; i++) EXPECT_FALSE(messageKeys[i].text->empty()) << messageKeys[i].key;
+    EXPECT_EQ(WARNING_TITLE, "Warning");
+    EXPECT_EQ(YES_TEXT, "Yes");
+    EXPECT_EQ(MAIN_FULL_DOW[0], "Monday");
+    EXPECT_EQ(CSV_DOW[5], "Saturday");
+    EXPECT_EQ(MSC_SAVE_FAILED, "The settings could not be saved.");
+    EXPECT_EQ(MAIN_DATA_WILL_BE_LOST, "The changes that are not saved will be lost.\nContinue?");
+}
+
+// The program fills these texts with values in this order (d number, s text);
+// every other text is shown as it is and must carry no placeholder.
+TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
+    struct Case {
+        const std::string *text;
+        const char *expected;
+    } cases[] = {
+        {&DTU_WRONG_DAY, "d"},
+        {&DBI_ERROR_MSG, "ss"},
+        {&EPR_DELETE_CHECK_MESSAGE, "s"},
+        {&MAIN_WRONG_NUM_OF_STUDENTS, "sdss"},
+        {&MAIN_DELETE_GROUP, "s"},
+        {&MAIN_DELETE_BRANCH, "s"},
+        {&MAIN_DELETE_COURSE, "s"},
+        {&EOC_DETAIL_DESCRIPTION, "sssddddddssss"},
+        {&OPT_OPTIMIZATION_FINISHED, "dd"},
+        {&RMP_DELETE_CHECK_MESSAGE, "s"},
+    };
+    ASSERT_EQ(loadMessages(2), 0);
+    std::set<const std::string *> formatted;
+    for (const Case &c : cases) {
+        EXPECT_EQ(placeholders(*c.text), c.expected) << *c.text;
+        formatted.insert(c.text);
+    }
+    for (int i = 0; i < messageKeyCount; i++) {
+        if (!formatted.count(messageKeys[i].text)) {
+            EXPECT_EQ(placeholders(*messageKeys[i].text), "") << messageKeys[i].key;
+        }
+    }
+}
+
+TEST_F(MessageTable, MissingFileLeavesEveryTextEmpty) {
+    ASSERT_EQ(loadMessages(2), 0);
+    EXPECT_EQ(loadMessages(97), -1);
+    for (int i = 0; i < messageKeyCount; i++) EXPECT_EQ(*messageKeys[i].text, "") << messageKeys[i].key;
+}
+
+TEST_F(MessageTable, FreeEmptiesTheTexts) {
+    ASSERT_EQ(loadMessages(2), 0);
+    freeMessages();
+    EXPECT_EQ(ERROR_TITLE, "");
+    EXPECT_EQ(CSV_DOW[0], "");
+}
+
+TEST(ReadMessage, LineBreaksEncodingCutAndMissingKeys) {
+    IniFile ini;
+    ini.readFromText("[messages]\n"
+                     "ONE=first<nl>second\n"
+                     "TWO=a<nl><nl>b\n"
+                     "NESTED=<<nl>nl>\n"
+                     "LETTERS=\xC4\x8C" "as \xC5\xBE" "e\n" // "Čas že" in UTF-8
+                     "LONG=" + std::string(1500, 'x') + "\n"
+                     "LONG_MARKERS=" + std::string(1019, 'y') + "<nl><nl>\n"
+                     "EMPTY=\n"
+                     "[other]\n"
+                     "ELSEWHERE=not a message\n");
+    struct Case {
+        const char *key;
+        std::string expected;
+    } cases[] = {
+        {"ONE", "first\nsecond"},
+        {"TWO", "a\n\nb"},
+        {"NESTED", "<\nnl>"},
+        {"LETTERS", "\xC8" "as \x9E" "e"},
+        {"LONG", std::string(1023, 'x')},
+        // cut first, then the markers: the second one lost its ending
+        {"LONG_MARKERS", std::string(1019, 'y') + "\n"},
+        {"EMPTY", ""},
+        {"ELSEWHERE", ""},
+        {"NOT_THERE", ""},
+    };
+    for (const Case &c : cases) {
+        std::string text = "old";
+        readMessage(ini, text, c.key);
+        EXPECT_EQ(text, c.expected) << c.key;
+    }
+}

@@ -1,0 +1,219 @@
+// The texts of the interface language that the program shows by key:
+// every message, question, title, button caption, tool tip and exported
+// heading. They come from the message table "lng/lng<N>.ini" (section
+// "messages"), are read once at start and live until exit. Each text is held
+// in a global named like its key, so code reads `askYesNo(WARNING_TITLE,
+// MAIN_DATA_WILL_BE_LOST)`; the two families of day names (Monday to
+// Saturday) are arrays of six.
+//
+// The texts are Windows-1250 like every text inside the program; a key the
+// file lacks, or a missing file, leaves the empty text, never a null.
+#pragma once
+
+#include <string>
+
+class IniFile;
+
+// Length a message text is cut to (the table's values are read into
+// buffers of 1024 bytes).
+inline constexpr int MESSAGE_TEXT_MAX = 1023;
+
+// Reads "lng/lng<language>.ini" and sets every text. A file that cannot be
+// read is not reported: the texts are then all empty. Returns 0 when the
+// file was read, -1 when not (callers may ignore it).
+int loadMessages(int language);
+// Empties every text (at exit).
+void freeMessages();
+// One key of section "messages": converted from UTF-8 to Windows-1250, cut
+// at MESSAGE_TEXT_MAX characters, every "<nl>" turned into a line break.
+// A missing key gives the empty text.
+void readMessage(const IniFile &ini, std::string &text, const char *key);
+
+// Every key of the table in the order it is read, with the text it fills.
+struct MessageKey {
+    const char *key;
+    std::string *text;
+};
+extern const MessageKey messageKeys[];
+extern const int messageKeyCount;
+
+extern std::string WARNING_TITLE;
+extern std::string ERROR_TITLE;
+extern std::string DELETE_TITLE;
+extern std::string PROMPT_TITLE;
+extern std::string CONFIRMATION_TITLE;
+extern std::string MESSAGE_TITLE;
+extern std::string YES_TEXT;
+extern std::string NO_TEXT;
+extern std::string CONFIRM_TEXT;
+extern std::string CANCEL_TEXT;
+extern std::string CLOSE_TEXT;
+extern std::string AGH_TOO_MANY_GROUPS;
+extern std::string AGH_NAME_INPUT;
+extern std::string AGH_DISPLAY_MESSAGE_INPUT_TEXT;
+extern std::string CMN_SEATS;
+extern std::string DTU_WRONG_MONTH;
+extern std::string DTU_WRONG_DAY;
+extern std::string DTU_WRONG_WEEK;
+extern std::string DBI_ERROR_TITLE;
+extern std::string DBI_ERROR_MSG;
+extern std::string ATU_TOO_MANY_TUTORS;
+extern std::string AST_TOO_MANY_STUDENTS;
+extern std::string AST_GROUP_FULL;
+extern std::string ECO_DELETE_TURN_TEXT;
+extern std::string ECO_TUTOR_NEEDED;
+extern std::string ECO_NO_TUTOR_SELECTED;
+extern std::string ECO_APPLY_NEEDED;
+extern std::string ECO_TOO_MANY_BRANCHES;
+extern std::string ECO_DELETE_COURSE_PART_TEXT;
+extern std::string EGR_TABLE_TOOLTIP;
+extern std::string EPR_DEFAULT_NAME;
+extern std::string EPR_DELETE_CHECK_MESSAGE;
+extern std::string EPR_SHORTEN_PROGRAM;
+extern std::string ERO_NO_NAME;
+extern std::string ERO_DELETE_TEXT;
+extern std::string ETU_NO_SURNAME;
+extern std::string ETU_NO_NAME;
+extern std::string ESC_TURN;
+extern std::string ESC_OUT_OF_BOUNDS;
+extern std::string ESC_ROOM_RESERVED;
+extern std::string ESC_TUTOR_BLOCKED;
+extern std::string ESC_GROUP_BLOCKED;
+extern std::string ESC_ROOM_ALLOCATED;
+extern std::string ESC_TUTOR_ALLOCATED;
+extern std::string ESC_GROUP_ALLOCATED;
+extern std::string ESC_TOO_MANY_HOURS;
+extern std::string ESC_TOO_FEW_HOURS;
+extern std::string ESC_NO_ROOM_SELECTED;
+extern std::string ESC_NO_TURNPART_SELECTED;
+extern std::string ESC_TOO_MANY_GROUPS;
+extern std::string ESC_TO_WEEK_BEFORE_FROM_WEEK;
+extern std::string ESC_COURSE_NAME_EMPTY;
+extern std::string ESC_TOO_FEW_BRANCHES_SELECTED;
+extern std::string ESC_ADJUST_SCHEDULES;
+extern std::string ESC_DELETE_FROM_SCHEDULE;
+extern std::string ESC_NO_GROUPS;
+extern std::string MAIN_CANNOT_DELETE_TUTOR;
+extern std::string MAIN_DELETE_TUTOR;
+extern std::string MAIN_IS_ALLOCATED_1;
+extern std::string MAIN_IS_ALLOCATED_2;
+extern std::string MAIN_IS_ALLOCATED_3;
+extern std::string MAIN_IS_ALLOCATED_4;
+extern std::string MAIN_STUDENT_1;
+extern std::string MAIN_STUDENT_2;
+extern std::string MAIN_STUDENT_3;
+extern std::string MAIN_STUDENT_4;
+extern std::string MAIN_WRONG_NUM_OF_STUDENTS;
+extern std::string MAIN_TOO_FEW;
+extern std::string MAIN_TOO_MANY;
+extern std::string MAIN_SAVE_FILE_TITLE;
+extern std::string MAIN_LOAD_FILE_TITLE;
+extern std::string MAIN_ENTER_BRANCH_CODE;
+extern std::string MAIN_ENTER_YEAR;
+extern std::string MAIN_PRESERVE_DATA;
+extern std::string MAIN_DATA_WILL_BE_LOST;
+extern std::string MAIN_DELETE_GROUP;
+extern std::string MAIN_TOO_MANY_TUTORS;
+extern std::string MAIN_TOO_MANY_GROUPS;
+extern std::string MAIN_IMPORT_FINISHED;
+extern std::string MAIN_IMPORT_FAILED;
+extern std::string MAIN_ROOM_DATA_FILE_SELECT;
+extern std::string MAIN_DELETE_SCHEDULE;
+extern std::string MAIN_VIEW_TOOLTIP;
+extern std::string MAIN_ROOM_TOOLTIP;
+extern std::string MAIN_TUTOR_TOOLTIP;
+extern std::string MAIN_GROUP_TOOLTIP;
+extern std::string MAIN_TABLE_TOOLTIP;
+extern std::string MAIN_TUTOR_ROOM_TABLE_TOOLTIP;
+extern std::string MAIN_SCH_COURSE_TOOLTIP;
+extern std::string MAIN_SCH_TURNPART_TOOLTIP;
+extern std::string MAIN_SCH_ADD_GROUP_TOOLTIP;
+extern std::string MAIN_SCH_REMOVE_GROUP_TOOLTIP;
+extern std::string MAIN_SCH_ROOM_TOOLTIP;
+extern std::string MAIN_NO_TUTORS;
+extern std::string MAIN_NO_COURSES;
+extern std::string MAIN_NO_ROOMS;
+extern std::string MAIN_NO_GROUPS;
+extern std::string MAIN_DB_EXP_REWRITE_WARNING;
+extern std::string MAIN_YEAR_INPUT;
+extern std::string MAIN_GROUP_NOT_FULL;
+extern std::string MAIN_GROUP_TOO_FULL;
+extern std::string MAIN_GROUP_DELETE_NA;
+extern std::string MAIN_DELETE_BRANCH;
+extern std::string MAIN_GROUP;
+extern std::string MAIN_ALLOCATED_HOURS;
+extern std::string MAIN_ALL_HOURS;
+extern std::string MAIN_RELEASE_GROUPS;
+extern std::string MAIN_RELEASE_ALL_GROUPS;
+extern std::string MAIN_NOT_ALLOCATED_TITLE;
+extern std::string MAIN_ALL_SCHEDULES_LOCKED;
+extern std::string MAIN_ALL_SCHEDULES_UNLOCKED;
+extern std::string MAIN_CURRENT_SCHEDULES_LOCKED;
+extern std::string MAIN_CURRENT_SCHEDULES_UNLOCKED;
+extern std::string MAIN_DELETE_COURSE;
+extern std::string MAIN_APPLY_GROUP_CHANGES;
+extern std::string MAIN_UNLOCKED_PROCESSES_LOST;
+extern std::string MAIN_DB_EXPORT_COMPLETED;
+extern std::string MAIN_DB_EXPORT_FAILED;
+extern std::string MAIN_COPY;
+extern std::string MAIN_MOVE;
+extern std::string MAIN_CANNOT_COPY_ON_SELF;
+extern std::string MAIN_FULL_DOW[6];
+extern std::string CSV_YEAR;
+extern std::string CSV_LECTURER;
+extern std::string CSV_GROUP;
+extern std::string CSV_WEEK;
+extern std::string CSV_DAY;
+extern std::string CSV_TIME;
+extern std::string CSV_ROOM;
+extern std::string CSV_FROM;
+extern std::string CSV_TO;
+extern std::string CSV_WEEK_L;
+extern std::string CSV_WEEK_L2;
+extern std::string CSV_DOW[6];
+extern std::string EOC_GROUP_BLOCKED;
+extern std::string EOC_TUTOR_BLOCKED;
+extern std::string EOC_ROOM_ALLOCATED;
+extern std::string EOC_GROUP_ALLOCATED;
+extern std::string EOC_TUTOR_ALLOCATED;
+extern std::string EOC_DETAIL_DESCRIPTION;
+extern std::string EOC_DETAILS_SEPARATOR;
+extern std::string EOC_DETAILS;
+extern std::string EOC_NO_DETAILS;
+extern std::string OPT_CANCEL_TITLE;
+extern std::string OPT_CANCEL_TEXT;
+extern std::string OPT_CONTINUE;
+extern std::string OPT_CANCEL;
+extern std::string OPT_OPTIMIZATION_FINISHED;
+extern std::string RSV_CANNOT_INSERT;
+extern std::string SEL_PROGRAMS_ALL;
+extern std::string SEL_YEAR;
+extern std::string SEL_BRANCHES_ALL;
+extern std::string SRO_NO_ROOM;
+extern std::string STU_YEAR;
+extern std::string XMH_SAVING_ROOMS;
+extern std::string XMH_SAVING_TUTORS;
+extern std::string XMH_SAVING_PROGRAMS;
+extern std::string XMH_SAVING_BRANCHES;
+extern std::string XMH_SAVING_GROUPS;
+extern std::string XMH_SAVING_COURSES;
+extern std::string XMH_SAVING_STUDENTS;
+extern std::string XMH_SAVING_SCHEDULES;
+extern std::string XMH_LOADING_ROOMS;
+extern std::string XMH_LOADING_TUTORS;
+extern std::string XMH_LOADING_PROGRAMS;
+extern std::string XMH_LOADING_BRANCHES;
+extern std::string XMH_LOADING_GROUPS;
+extern std::string XMH_LOADING_COURSES;
+extern std::string XMH_LOADING_STUDENTS;
+extern std::string XMH_LOADING_SCHEDULES;
+extern std::string XMH_NO_PROGRAMS;
+extern std::string XMH_CANT_LOAD_ENCHANCED_FILE;
+extern std::string RMP_DEFAULT_NAME;
+extern std::string RMP_DELETE_CHECK_MESSAGE;
+extern std::string ABO_VERSION_TEXT;
+extern std::string ABO_RIGHTS_RESERVED;
+extern std::string MSC_DATA_VALIDATION_FAILED;
+extern std::string MSC_SAVE_FAILED;
+extern std::string ESH_IO_ERROR;
+extern std::string EML_DUZUDODER;
