@@ -3,6 +3,7 @@
 
 #include "engine/optcollect.h"
 #include "engine/optimprove.h"
+#include "engine/optindex.h"
 #include "engine/optrun.h"
 #include "model/coursetree.h"
 #include "model/datamodel.h"
@@ -192,3 +193,42 @@ inline bool sameLessons(const std::vector<ScheduleEntity> &a, const std::vector<
     }
     return true;
 }
+
+// A week prepared by hand: items built and sorted, rooms ordered, periods
+// classified, slot 0 reset with the undesired units opened; tests then place
+// and move items directly.
+class OptWeek : public OptYear {
+protected:
+    OptMtRandom random{7};
+
+    void prepare(int week = 1, int openUndesired = 1)
+    {
+        int n = 0;
+        buildWeekItems(&n, week);
+        optHooks.random = &random;
+        prepareWeek(nullptr, 0);
+        solutionSlot = 0;
+        resetSolution();
+        if (openUndesired)
+            openPeriodsForPhase(1);
+    }
+
+    // Index of the k-th item (item order) of a turn part, -1 none.
+    static int itemOf(const TurnPart *turnPart, int k = 0)
+    {
+        for (int i = 0; i < engineItemCount; i++)
+            if (optimizerItems[i].turnPartId == turnPart->id && k-- == 0)
+                return i;
+        return -1;
+    }
+
+    // Places an item in the current slot in the room with that id.
+    static void put(int item, int roomId, int day, int unit)
+    {
+        int position = roomPositionOfIndex(getRoomIndexFromId(roomArray, roomCount, roomId));
+        ASSERT_GE(position, 0);
+        setItemPlace(item, position, day, unit);
+    }
+
+    static const ItemPlacement &at(int item) { return optimizerItems[item].slots[solutionSlot]; }
+};

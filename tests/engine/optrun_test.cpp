@@ -91,3 +91,41 @@ TEST_F(OptRun, AbortLeavesTheStoredLessonsAsTheyWere)
     EXPECT_TRUE(sameLessons(lessons(), before));
     EXPECT_EQ(result.lastWeek, 2);
 }
+
+TEST_F(OptRun, NewLessonDoesNotInheritALockedLessonsPlaceOutsideTheAllowedHours)
+{
+    int room = addRoom(30);
+    int tutor = addTutor();
+    int group = addGroup(20);
+    Simple s = addSimpleCourse(1, 2, "2", {tutor}, {group});
+    addLesson(s, room, 5, 14, 4, 1, 1, 1);  // week 1: locked, Saturday afternoon
+    optIterations = 3;
+    ASSERT_EQ(runWithSeed(4), OPT_RUN_COMPLETED);
+    ASSERT_EQ(scheduleEntityCount, 2);
+    EXPECT_EQ(scheduleEntityArray[0].locked, 1);
+    EXPECT_EQ(scheduleEntityArray[0].units_in_day, 14);
+    EXPECT_EQ(scheduleEntityArray[1].locked, 0);
+    EXPECT_EQ(scheduleEntityArray[1].fromWeek, 2);
+    EXPECT_EQ(scheduleEntityArray[1].day, 0);
+    EXPECT_EQ(scheduleEntityArray[1].units_in_day, 2);
+}
+
+TEST_F(OptRun, LockedLessonsAreKeptAndNewOnesKeepClearOfThem)
+{
+    int room = addRoom(30);
+    int tutor = addTutor();
+    int group = addGroup(20);
+    Simple s = addSimpleCourse(1, 4, "2+2", {tutor}, {group});
+    addLesson(s, room, 0, 2, 4, 1, 4, 1);
+    optIterations = 10;
+    ASSERT_EQ(runWithSeed(8), OPT_RUN_COMPLETED);
+    ASSERT_EQ(scheduleEntityCount, 2);
+    EXPECT_EQ(scheduleEntityArray[0].locked, 1);
+    EXPECT_EQ(scheduleEntityArray[0].day, 0);
+    EXPECT_EQ(scheduleEntityArray[0].fromWeek, 1);
+    EXPECT_EQ(scheduleEntityArray[0].toWeek, 4);
+    EXPECT_EQ(scheduleEntityArray[1].locked, 0);
+    EXPECT_EQ(scheduleEntityArray[1].day, 1);  // not on the locked lesson's day
+    EXPECT_EQ(scheduleEntityArray[1].units_in_day, 2);
+    EXPECT_EQ(scheduleEntityArray[1].toWeek, 4);
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the document reader's libFuzzer target with clang in build-fuzz/ and
+# runs it for a bounded time on a seed corpus made of the test fixtures and
+# the sample year.
+#   bash scripts/fuzz.sh            about 60 seconds
+#   FUZZ_SECONDS=600 bash scripts/fuzz.sh
+# A crashing input is left in build-fuzz/artifacts/ and the script fails;
+# keep it as a regression fixture under tests/data/xml/fuzz/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+BUILD=build-fuzz
+
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz.sh: clang++ not found; skipping the fuzzing run." >&2
+  exit 0
+fi
+
+SAN="-fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer"
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja \
+  -DQUOREL_FUZZ=ON -DQUOREL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" >/dev/null
+cmake --build "$BUILD" --target fuzz_xmlreader -j "$(nproc)"
+
+# libFuzzer writes what it learns into the first folder; the seeds stay
+# untouched in the checkout.
+mkdir -p "$BUILD/corpus" "$BUILD/artifacts"
+SEEDS=(tests/data/xml)
+[ -f samples/sample_uni.xml ] && SEEDS+=(samples)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+"$BUILD/fuzz/fuzz_xmlreader" \
+  -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  -dict=fuzz/xmlreader.dict -artifact_prefix="$BUILD/artifacts/" -print_final_stats=1 \
+  "$BUILD/corpus" "${SEEDS[@]}"

@@ -1,0 +1,339 @@
+#include "storage/xmlformat.h"
+
+#include <charconv>
+#include <climits>
+#include <cstring>
+
+#include "platform/textconv.h"
+
+namespace {
+
+// Control characters XML 1.0 does not allow anywhere in a document.
+inline bool isForbiddenControl(unsigned char c)
+{
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+inline bool isPlainAscii(std::string_view text)
+{
+    for (unsigned char c : text)
+        if (c >= 0x80 || isForbiddenControl(c))
+            return false;
+    return true;
+}
+
+std::string withoutControls(std::string_view text)
+{
+    std::string clean;
+    clean.reserve(text.size());
+    for (unsigned char c : text)
+        if (c != 0 && !isForbiddenControl(c))
+            clean.push_back(static_cast<char>(c));
+    return clean;
+}
+
+inline void appendInt(std::string &out, int value)
+{
+    char buffer[16];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Reads one decimal integer at text[pos] the way the document's id lists and
+// ranges have always been read: blanks skipped, an optional sign, digits up
+// to the first other character. Saturates instead of overflowing. Returns
+// false when no digit was found (the value is then 0).
+bool readDecimal(std::string_view text, std::size_t &pos, int &value)
+{
+    while (pos < text.size() && isBlank(text[pos]))
+        pos++;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+        negative = text[pos] == '-';
+        pos++;
+    }
+    long long magnitude = 0;
+    bool any = false;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        any = true;
+        if (magnitude <= INT_MAX)
+            magnitude = magnitude * 10 + (text[pos] - '0');
+        pos++;
+    }
+    if (negative)
+        magnitude = -magnitude;
+    if (magnitude > INT_MAX)
+        magnitude = INT_MAX;
+    if (magnitude < INT_MIN)
+        magnitude = INT_MIN;
+    value = static_cast<int>(magnitude);
+    return any;
+}
+
+bool expect(std::string_view text, std::size_t &pos, char c)
+{
+    while (pos < text.size() && isBlank(text[pos]))
+        pos++;
+    if (pos < text.size() && text[pos] == c) {
+        pos++;
+        return true;
+    }
+    return false;
+}
+
+// The value of one piece of an id list (everything up to the next comma).
+int pieceValue(std::string_view piece)
+{
+    std::size_t pos = 0;
+    int value = 0;
+    readDecimal(piece, pos, value);
+    return value;
+}
+
+template <typename Visit>
+void forEachListPiece(std::string_view text, Visit visit)
+{
+    if (text.empty())
+        return;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) {
+            visit(pieceValue(text.substr(start)));
+            return;
+        }
+        visit(pieceValue(text.substr(start, comma - start)));
+        start = comma + 1;
+    }
+}
+
+bool validDayMonth(int day, int month)
+{
+    return day >= 1 && day <= 31 && month >= 1 && month <= 12;
+}
+
+void clearCodes(WeekGrid *grid)
+{
+    std::memset(grid->codes, 0, sizeof grid->codes);
+}
+
+} // namespace
+
+void appendXmlText(std::string &out, std::string_view cp1250)
+{
+    if (isPlainAscii(cp1250)) {
+        out.append(cp1250);
+        return;
+    }
+    out.append(cp1250ToUtf8(withoutControls(cp1250)));
+}
+
+std::string xmlText(std::string_view cp1250)
+{
+    std::string out;
+    appendXmlText(out, cp1250);
+    return out;
+}
+
+std::string textFromXml(std::string_view utf8)
+{
+    if (isPlainAscii(utf8))
+        return std::string(utf8);
+    return utf8ToCp1250(withoutControls(utf8));
+}
+
+int copyTextFromXml(char *field, std::size_t size, std::string_view utf8)
+{
+    if (!field || size == 0)
+        return 0;
+    std::string text = textFromXml(utf8);
+    int cut = 0;
+    if (text.size() >= size) {
+        text.resize(size - 1);
+        cut = 1;
+    }
+    std::memcpy(field, text.data(), text.size());
+    field[text.size()] = '\0';
+    return cut;
+}
+
+void formatIntList(std::string &out, const int *ids, int count)
+{
+    for (int i = 0; i < count; i++) {
+        if (i > 0)
+            out.push_back(',');
+        appendInt(out, ids[i]);
+    }
+}
+
+void formatIntList(std::string &out, const IntList *list)
+{
+    if (list && list->items)
+        formatIntList(out, list->items, list->count);
+}
+
+void parseIntList(std::string_view text, IntList *list)
+{
+    if (!list)
+        return;
+    ClearIntList(list);
+    forEachListPiece(text, [list](int value) { AddToIntList(list, value); });
+}
+
+void parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list)
+{
+    if (!list)
+        return;
+    ClearIntList(list);
+    if (!properties)
+        return;
+    forEachListPiece(text, [properties, list](int value) {
+        for (int i = 0; i < properties->count; i++) {
+            if (properties->entries[i].id == value) {
+                AddToIntList(list, value);
+                return;
+            }
+        }
+    });
+}
+
+void formatRange(std::string &out, int first, int last)
+{
+    appendInt(out, first);
+    out.push_back('-');
+    appendInt(out, last);
+}
+
+int parseRange(std::string_view text, int *first, int *last)
+{
+    std::size_t pos = 0;
+    int a = 0, b = 0;
+    if (!readDecimal(text, pos, a) || !expect(text, pos, '-') || !readDecimal(text, pos, b))
+        return -1;
+    *first = a;
+    *last = b;
+    return 0;
+}
+
+int clipWeek(int week)
+{
+    return week < 1 ? 1 : (week > WEEKS_IN_YEAR ? WEEKS_IN_YEAR : week);
+}
+
+void formatSemester(std::string &out, int fromDay, int fromMonth, int toDay, int toMonth)
+{
+    appendInt(out, fromDay);
+    out.push_back('.');
+    appendInt(out, fromMonth);
+    out.append(". - ");
+    appendInt(out, toDay);
+    out.push_back('.');
+    appendInt(out, toMonth);
+    out.push_back('.');
+}
+
+int parseSemester(std::string_view text, int *fromDay, int *fromMonth, int *toDay, int *toMonth)
+{
+    std::size_t pos = 0;
+    int d1 = 0, m1 = 0, d2 = 0, m2 = 0;
+    if (!readDecimal(text, pos, d1) || !expect(text, pos, '.') || !readDecimal(text, pos, m1) ||
+        !expect(text, pos, '.') || !expect(text, pos, '-') || !readDecimal(text, pos, d2) ||
+        !expect(text, pos, '.') || !readDecimal(text, pos, m2))
+        return -1;
+    if (!validDayMonth(d1, m1) || !validDayMonth(d2, m2))
+        return -1;
+    *fromDay = d1;
+    *fromMonth = m1;
+    *toDay = d2;
+    *toMonth = m2;
+    return 0;
+}
+
+int parseDayMonthText(std::string_view text, int *day, int *month)
+{
+    std::size_t pos = 0;
+    int d = 0, m = 0;
+    if (!readDecimal(text, pos, d) || !expect(text, pos, '.') || !readDecimal(text, pos, m))
+        return -1;
+    if (!validDayMonth(d, m))
+        return -1;
+    *day = d;
+    *month = m;
+    return 0;
+}
+
+void encodeWeekGrid(std::string &out, const WeekGrid *grid)
+{
+    for (int day = 0; day < GRID_DAYS; day++) {
+        if (day > 0)
+            out.push_back(',');
+        int lowest = 0;
+        while (lowest < GRID_UNITS && grid->codes[day][lowest] == 0)
+            lowest++;
+        for (int unit = GRID_UNITS - 1; unit >= lowest; unit--) {
+            int code = grid->codes[day][unit];
+            // A cell holds one digit; anything else is not a code this
+            // format can carry, and writing it would corrupt its neighbours.
+            out.push_back(code >= 0 && code <= 9 ? static_cast<char>('0' + code) : '0');
+        }
+    }
+}
+
+std::string encodeWeekGrid(const WeekGrid *grid)
+{
+    std::string out;
+    encodeWeekGrid(out, grid);
+    return out;
+}
+
+int decodeWeekGrid(std::string_view text, WeekGrid *grid)
+{
+    clearCodes(grid);
+    // Check the shape first: half of a text the format never produces would
+    // paint cells nobody set.
+    int commas = 0, run = 0;
+    for (char c : text) {
+        if (c == ',') {
+            if (++commas >= GRID_DAYS)
+                return -1;
+            run = 0;
+        } else if (c == '/' || (c >= '0' && c <= '5')) {
+            if (++run > GRID_UNITS)
+                return -1;
+        } else {
+            return -1;
+        }
+    }
+    int day = 0;
+    int unit = GRID_UNITS - 1;
+    for (char c : text) {
+        if (c == ',') {
+            day++;
+            unit = GRID_UNITS - 1;
+        } else {
+            grid->codes[day][unit--] = c == '/' ? 0 : c - '0';
+        }
+    }
+    return 0;
+}
+
+int decodeLegacyWeekGrid(std::string_view text, WeekGrid *grid)
+{
+    clearCodes(grid);
+    if (text.empty())
+        return 0;
+    if (text.size() != GRID_DAYS * GRID_UNITS)
+        return -1;
+    for (char c : text)
+        if (c < '0' || c > '5')
+            return -1;
+    for (int day = 0; day < GRID_DAYS; day++)
+        for (int unit = 0; unit < GRID_UNITS; unit++)
+            grid->codes[day][unit] = text[static_cast<std::size_t>(GRID_UNITS * day + unit)] - '0';
+    return 0;
+}

@@ -1,0 +1,76 @@
+// Text forms of the timetable document's attributes, shared by the writer
+// and the reader: id lists, week ranges, unit windows, semesters, week-grid
+// strings (and the 180-digit form older documents used), and the edge
+// between the program's Windows-1250 texts and the document's UTF-8.
+//
+// Writers append to a std::string so that long id lists and hours plans are
+// written whole. Readers never trust the text: every parse checks its shape
+// and reports failure instead of leaving a value unset.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "model/intlist.h"
+#include "model/properties.h"
+#include "model/weekgrid.h"
+
+// --- texts
+// A Windows-1250 text as UTF-8 for the document. Control characters other
+// than tab, line feed and carriage return (0x01-0x08, 0x0B, 0x0C, 0x0E-0x1F)
+// are dropped: XML 1.0 cannot carry them, not even as character references,
+// and one of them would make the whole saved year unreadable.
+void appendXmlText(std::string &out, std::string_view cp1250);
+std::string xmlText(std::string_view cp1250);
+// A UTF-8 document text as Windows-1250, with the same control characters
+// dropped (a hand-edited file may carry them as character references).
+std::string textFromXml(std::string_view utf8);
+// The same into a fixed record field of `size` bytes (terminator included):
+// a longer text is cut at the field's width. Returns 1 when it was cut.
+int copyTextFromXml(char *field, std::size_t size, std::string_view utf8);
+
+// --- id lists: decimal ids joined by "," (the empty list is the empty text)
+void formatIntList(std::string &out, const int *ids, int count);
+void formatIntList(std::string &out, const IntList *list);
+// The list is emptied, then each piece between commas is read as a decimal
+// integer: leading blanks skipped, an optional sign, reading stops at the
+// first other character, so an empty piece is 0 ("1,,3" gives 1, 0, 3 and a
+// trailing comma adds a 0). Values past the int range saturate.
+void parseIntList(std::string_view text, IntList *list);
+// The same pieces, keeping only ids that the property list holds, in text
+// order, duplicates included. A null property list keeps nothing.
+void parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list);
+
+// --- ranges
+// "%d-%d" of two integers (week ranges, unit windows).
+void formatRange(std::string &out, int first, int last);
+// Reads "%d-%d" (blanks before each number allowed, text after the second
+// number ignored). 0, or -1 when the text has not that shape.
+int parseRange(std::string_view text, int *first, int *last);
+// Week numbers run 1..52; anything outside is pulled to the nearer end.
+int clipWeek(int week);
+
+// "%d.%d. - %d.%d." of a semester.
+void formatSemester(std::string &out, int fromDay, int fromMonth, int toDay, int toMonth);
+// 0 when the text has that shape and both dates have a day 1..31 and a
+// month 1..12, else -1 with the outputs untouched.
+int parseSemester(std::string_view text, int *fromDay, int *fromMonth, int *toDay, int *toMonth);
+// "%d.%d" (day.month) of the older course-part dates; 0 or -1 as above.
+int parseDayMonthText(std::string_view text, int *day, int *month);
+
+// --- week grids
+// Six day texts joined by ","; a day's text holds the digits of units 29
+// down to its lowest unit with a code, so an empty day is the empty text.
+void encodeWeekGrid(std::string &out, const WeekGrid *grid);
+std::string encodeWeekGrid(const WeekGrid *grid);
+// The codes of `grid` from a week-grid string: each day's text fills units
+// 29, 28, ... ("/" is code 0), "," moves to the next day. A text of the wrong
+// shape (more than six days, more than 30 cells in a day, a character that
+// is not a code digit 0..5 or "/") is ignored: the codes stay 0 and the
+// result is -1. Notes are not touched.
+int decodeWeekGrid(std::string_view text, WeekGrid *grid);
+// The older form: 180 digits, cell (day, unit) at 30 x day + unit; the empty
+// text is a grid with nothing set. Any other length or character is ignored
+// (codes 0, result -1).
+int decodeLegacyWeekGrid(std::string_view text, WeekGrid *grid);

@@ -1,0 +1,271 @@
+// The document's exact layout, element by element, and the older forms the
+// reader still accepts: each fixture is read into the open year and written
+// back; a fixture in today's layout must come back byte for byte, an older
+// one must come back as its ".expected" twin.
+#include "xmldocument_support.h"
+
+#include <cstring>
+
+namespace {
+
+struct LayoutCase {
+    const char *fixture;
+    const char *expected;  // nullptr: the fixture itself
+};
+
+const LayoutCase layoutCases[] = {
+    {"empty.xml", nullptr},
+    {"settings.xml", nullptr},
+    {"rooms.xml", nullptr},
+    {"tutors.xml", nullptr},
+    {"programs.xml", nullptr},
+    {"courses.xml", nullptr},
+    {"students.xml", nullptr},
+    {"legacy_weektable.xml", "legacy_weektable.expected.xml"},
+    {"legacy_courses.xml", "legacy_courses.expected.xml"},
+    {"basic_labels.xml", "basic_labels.expected.xml"},
+    {"bare_root.xml", "bare_root.expected.xml"},
+};
+
+class XmlLayout : public XmlDocumentTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+} // namespace
+
+TEST_P(XmlLayout, ReadsAndWritesBackExactly)
+{
+    const LayoutCase &c = GetParam();
+    XmlReadReport report;
+    ASSERT_EQ(readOpenYear(xmlFixture(c.fixture), &report), 0) << report.error;
+    std::string expected = fileText(xmlFixture(c.expected ? c.expected : c.fixture));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(openYearText(), expected);
+
+    // What the writer wrote reads back to the same document again.
+    std::string path = scratch("again.xml");
+    ASSERT_EQ(writeOpenYear(path), 0);
+    freeAllCourses();
+    ASSERT_EQ(readOpenYear(path), 0);
+    EXPECT_EQ(openYearText(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, XmlLayout, ::testing::ValuesIn(layoutCases),
+                         [](const ::testing::TestParamInfo<LayoutCase> &info) {
+                             std::string name = info.param.fixture;
+                             name = name.substr(0, name.find('.'));
+                             return name;
+                         });
+
+using XmlReader = XmlDocumentTest;
+
+TEST_F(XmlReader, RoomsTutorsAndGroupsCarryTheirPeriodsAndNotes)
+{
+    ASSERT_EQ(readOpenYear(xmlFixture("rooms.xml")), 0);
+    ASSERT_EQ(roomCount, 3);
+    const Room &room = roomArray[1];
+    EXPECT_EQ(room.id, 4);
+    EXPECT_STREQ(room.name, "R2 Ra\xE8unalni\x9Aka u\xE8ilnica");
+    EXPECT_EQ(room.strict, 1);
+    ASSERT_EQ(room.reservations.count, 2);
+    EXPECT_EQ(getWeekGridCode(&room.reservations, 1, 0, 20), 1);
+    EXPECT_EQ(getWeekGridCode(&room.reservations, 15, 0, 21), 1);
+    EXPECT_EQ(getWeekGridCode(&room.reservations, 15, 0, 22), 0);
+    EXPECT_EQ(getWeekGridCode(&room.reservations, 1, 5, 29), 2);
+    EXPECT_EQ(getWeekGridCode(&room.reservations, 21, 5, 0), 4);
+    ASSERT_EQ(room.comments.count, 2);
+    const GridNote &note = room.comments.items[0].grid.notes[0][20];
+    ASSERT_TRUE(note.has_value());
+    EXPECT_EQ(*note, "Popravilo \"projektorja\" & \xE8i\x9A\xE8" "enje");
+    EXPECT_EQ(room.comments.items[1].fromWeek, 10);
+
+    ASSERT_EQ(readOpenYear(xmlFixture("tutors.xml")), 0);
+    ASSERT_EQ(tutorCount, 3);
+    EXPECT_FALSE(tutorArray[0].code.has_value());
+    EXPECT_FALSE(tutorArray[0].password.has_value());
+    EXPECT_EQ(tutorArray[1].password.value_or(""), "geslo\n2");
+    EXPECT_EQ(tutorArray[1].default_room, 4);
+    EXPECT_EQ(tutorArray[2].code.value_or("absent"), "");
+    EXPECT_EQ(getWeekGridCode(&tutorArray[1].reservations, 52, 0, 29), 1);  // the earlier range wins week 52
+}
+
+TEST_F(XmlReader, CourseTreeAndLessons)
+{
+    ASSERT_EQ(readOpenYear(xmlFixture("courses.xml")), 0);
+    ASSERT_EQ(courseMap.count, 3);
+    const Course *course = getCourseById(3);
+    ASSERT_NE(course, nullptr);
+    EXPECT_EQ(course->code.value_or(""), "P1");
+    ASSERT_EQ(course->courseParts.count, 2);
+    const auto *lab = static_cast<const CoursePart *>(GetElementById(&course->courseParts, 3));
+    ASSERT_NE(lab, nullptr);
+    EXPECT_EQ(lab->fromWeek, 3);
+    EXPECT_EQ(lab->toWeek, 14);
+    EXPECT_EQ(getTotalHours(&lab->dur_str), 8 * 2 + 4 * 3);
+    ASSERT_EQ(lab->turns.count, 2);
+    const auto *second = static_cast<const Turn *>(lab->turns.elements[1]);
+    EXPECT_EQ(second->id, 2);
+    EXPECT_EQ(second->index, 1);
+    EXPECT_EQ(second->room_id, -1);
+    const TurnPart *named = getTurnPartOfCourse(3, 7);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->display_name.value_or(""), "RI1-a/1");
+    EXPECT_EQ(named->turn->coursePart, lab);
+
+    const Course *modular = getCourseById(9);
+    ASSERT_NE(modular, nullptr);
+    EXPECT_FALSE(modular->code.has_value());
+    EXPECT_EQ(modular->type, 1);
+    EXPECT_EQ(modular->selectable, 1);
+
+    ASSERT_EQ(scheduleEntityCount, 2);
+    EXPECT_EQ(scheduleEntityArray[1].locked, 1);
+    EXPECT_EQ(scheduleEntityArray[1].fromWeek, 3);
+    EXPECT_EQ(scheduleEntityArray[1].toWeek, 10);
+}
+
+TEST_F(XmlReader, OlderFormsAndMissingValues)
+{
+    ASSERT_EQ(readOpenYear(xmlFixture("legacy_courses.xml")), 0);
+    // Unknown room-property ids are dropped.
+    ASSERT_EQ(roomArray[0].room_properties.count, 2);
+    EXPECT_EQ(roomArray[0].room_properties.items[1], 3);
+    // A branch without a positive order gets its position.
+    EXPECT_EQ(branchArray[1].order, 2);
+    EXPECT_EQ(branchArray[2].order, 3);
+    // The course without branches is skipped; the duplicate id is not kept.
+    EXPECT_EQ(courseMap.count, 2);
+    EXPECT_EQ(getCourseById(4), nullptr);
+    EXPECT_STREQ(getCourseById(2)->name.value_or("").c_str(), "Kemija");
+    EXPECT_EQ(getCourseById(2)->order, 2);
+    EXPECT_EQ(getCourseById(3)->order, 3);
+
+    // Dates of the older course parts: 13.2. and 31.5. of school year 2025/26.
+    const auto *part = static_cast<const CoursePart *>(GetElementById(&getCourseById(2)->courseParts, 1));
+    EXPECT_EQ(part->fromWeek, getWeekOfDate(13, 2));
+    EXPECT_EQ(part->toWeek, getWeekOfDate(31, 5));
+    EXPECT_EQ(getHoursForWeek(&part->dur_str, part->fromWeek), 3);
+    const auto *turn = static_cast<const Turn *>(part->turns.elements[0]);
+    EXPECT_EQ(turn->index, 0);
+    // Turn parts stored without an id are numbered from 1 over the read.
+    EXPECT_NE(GetElementById(&turn->turnParts, 1), nullptr);
+    EXPECT_NE(GetElementById(&turn->turnParts, 2), nullptr);
+    EXPECT_FALSE(static_cast<TurnPart *>(GetElementById(&turn->turnParts, 1))->display_name.has_value());
+
+    // A modular course's older single "duration" is replaced by "dur_str".
+    const auto *module = static_cast<const CoursePart *>(getCourseById(3)->courseParts.elements[0]);
+    EXPECT_EQ(getHoursForWeek(&module->dur_str, 0), 24);
+
+    // Lessons without "period" take the weeks of their course part, or the
+    // whole year when their turn part is gone.
+    ASSERT_EQ(scheduleEntityCount, 3);
+    EXPECT_EQ(scheduleEntityArray[1].fromWeek, part->fromWeek);
+    EXPECT_EQ(scheduleEntityArray[1].toWeek, part->toWeek);
+    EXPECT_EQ(scheduleEntityArray[2].fromWeek, 1);
+    EXPECT_EQ(scheduleEntityArray[2].toWeek, 52);
+}
+
+TEST_F(XmlReader, MissingSectionsLeaveTheArraysAndEntryZeroExists)
+{
+    ASSERT_EQ(readOpenYear(xmlFixture("rooms.xml")), 0);
+    ASSERT_EQ(roomCount, 3);
+    ASSERT_EQ(readOpenYear(xmlFixture("bare_root.xml")), 0);
+    EXPECT_EQ(roomCount, 3);
+    EXPECT_EQ(studyProgramCount, 1);
+    EXPECT_EQ(studyProgramArray[0].id, 0);
+    EXPECT_EQ(studyProgramArray[0].years, 4);
+    EXPECT_EQ(schoolYear, 2006);
+}
+
+TEST_F(XmlReader, LegacyWeekTableComesBeforeReservations)
+{
+    ASSERT_EQ(readOpenYear(xmlFixture("legacy_weektable.xml")), 0);
+    const PeriodGridList &list = roomArray[0].reservations;
+    ASSERT_EQ(list.count, 2);  // 20-35 from the old grid, 30-40 overlaps and is dropped
+    EXPECT_EQ(list.items[0].fromWeek, 20);
+    EXPECT_EQ(list.items[0].toWeek, 35);
+    EXPECT_EQ(list.items[0].grid.codes[0][20], 1);
+    EXPECT_EQ(list.items[0].grid.codes[2][0], 2);
+    EXPECT_EQ(list.items[0].grid.codes[5][29], 3);
+    EXPECT_EQ(list.items[1].fromWeek, 40);
+    EXPECT_EQ(tutorArray[0].reservations.count, 1);  // an all-zero old grid adds nothing
+    EXPECT_EQ(groupArray[1].reservations.count, 0);  // an old grid of the wrong length is ignored
+}
+
+TEST_F(XmlReader, BasicModeLabelsFillEveryOtherUnit)
+{
+    ASSERT_EQ(readOpenYear(xmlFixture("basic_labels.xml")), 0);
+    EXPECT_STREQ(startTimeLabels[0], "07:00");
+    EXPECT_STREQ(startTimeLabels[1], "");
+    EXPECT_STREQ(startTimeLabels[28], "21:00");
+    EXPECT_STREQ(endTimeLabels[2], "09:00");
+
+    // Thirty labels in basic mode are the wrong number: nothing changes.
+    setDefaultTimeLabels();
+    std::string text = fileText(xmlFixture("empty.xml"));
+    text.replace(text.find("mode=\"enchanced\""), 16, "mode=\"basic\"");
+    text.replace(text.find("<label>07:00</label>"), 20, "<label>06:55</label>");
+    ASSERT_EQ(readXmlMemory(text.data(), text.size(), openYearTargets()), 0);
+    EXPECT_STREQ(startTimeLabels[0], "07:00");
+}
+
+TEST_F(XmlReader, TimeLabelTooLongStopsTakingLabels)
+{
+    std::string text = fileText(xmlFixture("empty.xml"));
+    text.replace(text.find("<label>07:00</label>"), 20, "<label>7.00h</label>");
+    text.replace(text.find("<label>07:30</label>"), 20, "<label>7:30 am</label>");
+    ASSERT_EQ(readXmlMemory(text.data(), text.size(), openYearTargets()), 0);
+    EXPECT_STREQ(startTimeLabels[0], "7.00h");
+    EXPECT_STREQ(startTimeLabels[1], "07:30");
+}
+
+TEST_F(XmlReader, ProgressSeesEverySectionAndRecord)
+{
+    struct Recorder : XmlProgress {
+        std::string log;
+        void beginSection(const char *key, int total) override { log += std::string(key) + ":" + std::to_string(total) + " "; }
+        void record(int number, int total) override { log += std::to_string(number) + "/" + std::to_string(total) + " "; }
+        std::string noProgrammeName() override { return "Brez programa"; }
+    } progress;
+    ASSERT_EQ(readOpenYear(xmlFixture("programs.xml"), nullptr, &progress), 0);
+    EXPECT_EQ(progress.log,
+              "XMH_LOADING_ROOMS:0 XMH_LOADING_TUTORS:0 XMH_LOADING_PROGRAMS:2 1/2 2/2 "
+              "XMH_LOADING_BRANCHES:3 1/3 2/3 3/3 XMH_LOADING_GROUPS:2 1/2 2/2 XMH_LOADING_COURSES:0 "
+              "XMH_LOADING_STUDENTS:0 XMH_LOADING_SCHEDULES:0 ");
+    EXPECT_STREQ(studyProgramArray[0].name, "Brez programa");
+
+    progress.log.clear();
+    ASSERT_EQ(writeOpenYear(scratch("p.xml"), nullptr, &progress), 0);
+    EXPECT_EQ(progress.log,
+              "XMH_SAVING_ROOMS:0 XMH_SAVING_TUTORS:0 XMH_SAVING_PROGRAMS:2 1/2 2/2 "
+              "XMH_SAVING_BRANCHES:3 1/3 2/3 3/3 XMH_SAVING_GROUPS:2 1/2 2/2 XMH_SAVING_COURSES:0 "
+              "XMH_SAVING_STUDENTS:0 XMH_SAVING_SCHEDULES:0 ");
+}
+
+TEST_F(XmlReader, RoomImportReadsOnlyTheRooms)
+{
+    ASSERT_EQ(readOpenYear(xmlFixture("courses.xml")), 0);
+    ASSERT_EQ(readOpenYear(xmlFixture("tutors.xml")), 0);
+    ASSERT_EQ(tutorCount, 3);
+    int courses = courseMap.count;
+    int year = schoolYear;
+
+    XmlReadTargets rooms;
+    rooms.rooms = roomArray;
+    rooms.roomCount = &roomCount;
+    ASSERT_EQ(readXmlFile(xmlFixture("rooms.xml").c_str(), rooms), 0);
+    EXPECT_EQ(roomCount, 3);
+    EXPECT_EQ(roomArray[0].room_properties.count, 0);  // no property list given: no properties
+    EXPECT_EQ(tutorCount, 3);
+    EXPECT_EQ(courseMap.count, courses);
+    EXPECT_EQ(schoolYear, year);
+
+    // From a document without rooms the rooms stay as they were.
+    ASSERT_EQ(readXmlFile(xmlFixture("bare_root.xml").c_str(), rooms), 0);
+    EXPECT_EQ(roomCount, 3);
+
+    XmlReadTargets tutors;
+    tutors.tutors = tutorArray;
+    tutors.tutorCount = &tutorCount;
+    ASSERT_EQ(readXmlFile(xmlFixture("legacy_weektable.xml").c_str(), tutors), 0);
+    EXPECT_EQ(tutorCount, 1);
+    EXPECT_EQ(roomCount, 3);
+}

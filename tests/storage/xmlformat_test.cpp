@@ -1,0 +1,194 @@
+// Text forms of the document's attributes: id lists, ranges, semesters,
+// week-grid strings and the Windows-1250 / UTF-8 edge.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "storage/xmlformat.h"
+
+namespace {
+
+std::vector<int> values(const IntList &list)
+{
+    return std::vector<int>(list.items, list.items + list.count);
+}
+
+struct ListGuard {
+    IntList list = NewIntList(1, 1);
+    ~ListGuard() { DiscardIntList(&list); }
+};
+
+} // namespace
+
+TEST(XmlFormat, IdListsAreWrittenWithoutBlanksOrTrailingComma)
+{
+    std::string out;
+    formatIntList(out, nullptr, 0);
+    EXPECT_EQ(out, "");
+    const int one[] = {7};
+    formatIntList(out, one, 1);
+    EXPECT_EQ(out, "7");
+    out.clear();
+    const int three[] = {12, -1, 3};
+    formatIntList(out, three, 3);
+    EXPECT_EQ(out, "12,-1,3");
+}
+
+TEST(XmlFormat, IdListsAreReadPieceByPiece)
+{
+    struct Case {
+        const char *text;
+        std::vector<int> expected;
+    } cases[] = {
+        {"", {}},
+        {"5", {5}},
+        {"1,,3", {1, 0, 3}},
+        {"5,", {5, 0}},
+        {" 4, 8x,9", {4, 8, 9}},
+        {"-2,+3", {-2, 3}},
+        {"abc", {0}},
+        {"99999999999,-99999999999", {2147483647, -2147483647 - 1}},
+    };
+    for (const Case &c : cases) {
+        ListGuard g;
+        AddToIntList(&g.list, 42);  // the list is emptied first
+        parseIntList(c.text, &g.list);
+        EXPECT_EQ(values(g.list), c.expected) << c.text;
+    }
+}
+
+TEST(XmlFormat, PropertyIdsKeepOnlyKnownIdsInTextOrder)
+{
+    PropertyList properties{};
+    preparePropertyList(&properties);
+    properties.entries[0] = {1, nullptr};
+    properties.entries[1] = {3, nullptr};
+    properties.count = 2;
+    ListGuard g;
+    parsePropertyIds(&properties, "1,7,3,1", &g.list);
+    EXPECT_EQ(values(g.list), (std::vector<int>{1, 3, 1}));
+    parsePropertyIds(nullptr, "1,3", &g.list);
+    EXPECT_TRUE(values(g.list).empty());
+    discardPropertyList(&properties);
+}
+
+TEST(XmlFormat, RangesAndSemesters)
+{
+    std::string out;
+    formatRange(out, 1, 52);
+    EXPECT_EQ(out, "1-52");
+    int a = -7, b = -7;
+    EXPECT_EQ(parseRange("20-35", &a, &b), 0);
+    EXPECT_EQ(a, 20);
+    EXPECT_EQ(b, 35);
+    for (const char *bad : {"", "20", "20-", "-", "x-3", "20:35"}) {
+        a = b = -7;
+        EXPECT_EQ(parseRange(bad, &a, &b), -1) << bad;
+        EXPECT_EQ(a, -7) << bad;
+    }
+    EXPECT_EQ(clipWeek(0), 1);
+    EXPECT_EQ(clipWeek(53), 52);
+    EXPECT_EQ(clipWeek(-100000), 1);
+    EXPECT_EQ(clipWeek(17), 17);
+
+    out.clear();
+    formatSemester(out, 1, 10, 15, 1);
+    EXPECT_EQ(out, "1.10. - 15.1.");
+    int d1 = 0, m1 = 0, d2 = 0, m2 = 0;
+    EXPECT_EQ(parseSemester("15.2. - 31.5.", &d1, &m1, &d2, &m2), 0);
+    EXPECT_EQ((std::vector<int>{d1, m1, d2, m2}), (std::vector<int>{15, 2, 31, 5}));
+    for (const char *bad : {"", "15.2.", "15.2. - 31", "32.2. - 31.5.", "15.13. - 31.5.", "x"})
+        EXPECT_EQ(parseSemester(bad, &d1, &m1, &d2, &m2), -1) << bad;
+    EXPECT_EQ(parseDayMonthText("13.2", &d1, &m1), 0);
+    EXPECT_EQ(d1, 13);
+    EXPECT_EQ(m1, 2);
+    EXPECT_EQ(parseDayMonthText("0.2", &d1, &m1), -1);
+}
+
+TEST(XmlFormat, WeekGridStrings)
+{
+    WeekGrid grid;
+    EXPECT_EQ(encodeWeekGrid(&grid), ",,,,,");
+
+    grid.codes[5][0] = 4;
+    EXPECT_EQ(encodeWeekGrid(&grid), ",,,,," + std::string(29, '0') + "4");
+
+    initWeekGrid(&grid);
+    grid.codes[0][20] = 1;
+    grid.codes[0][21] = 1;
+    EXPECT_EQ(encodeWeekGrid(&grid), "0000000011,,,,,");
+
+    initWeekGrid(&grid);
+    grid.codes[0][29] = 2;
+    EXPECT_EQ(encodeWeekGrid(&grid), "2,,,,,");
+
+    initWeekGrid(&grid);
+    grid.codes[0][0] = 1;
+    EXPECT_EQ(encodeWeekGrid(&grid), std::string(29, '0') + "1,,,,,");
+}
+
+TEST(XmlFormat, WeekGridStringsDecode)
+{
+    WeekGrid grid;
+    EXPECT_EQ(decodeWeekGrid("1", &grid), 0);
+    EXPECT_EQ(grid.codes[0][29], 1);
+    EXPECT_EQ(grid.codes[0][28], 0);
+
+    EXPECT_EQ(decodeWeekGrid(",,,,,3", &grid), 0);
+    EXPECT_EQ(grid.codes[0][29], 0);
+    EXPECT_EQ(grid.codes[5][29], 3);
+
+    EXPECT_EQ(decodeWeekGrid("1/2", &grid), 0);
+    EXPECT_EQ(grid.codes[0][29], 1);
+    EXPECT_EQ(grid.codes[0][28], 0);
+    EXPECT_EQ(grid.codes[0][27], 2);
+
+    // Every string the encoder makes decodes to the same codes.
+    WeekGrid source;
+    for (int day = 0; day < GRID_DAYS; day++)
+        for (int unit = 0; unit < GRID_UNITS; unit++)
+            source.codes[day][unit] = (day * 7 + unit * 3) % 6;
+    EXPECT_EQ(decodeWeekGrid(encodeWeekGrid(&source), &grid), 0);
+    EXPECT_EQ(weekGridValuesDiffer(&grid, &source), 0);
+
+    // Shapes the format never produces are ignored as a whole.
+    for (const std::string &bad : {std::string(",,,,,,1"), std::string(31, '1'), std::string("12a"),
+                                  std::string("19"), std::string("1,2,3,4,5,6,7")}) {
+        grid.codes[2][2] = 3;
+        EXPECT_EQ(decodeWeekGrid(bad, &grid), -1) << bad;
+        EXPECT_EQ(isWeekGridEmpty(&grid), 1) << bad;
+    }
+}
+
+TEST(XmlFormat, LegacyWeekTable)
+{
+    WeekGrid grid;
+    std::string text(180, '0');
+    text[30 * 2 + 5] = '1';
+    EXPECT_EQ(decodeLegacyWeekGrid(text, &grid), 0);
+    EXPECT_EQ(grid.codes[2][5], 1);
+    EXPECT_EQ(decodeLegacyWeekGrid("", &grid), 0);
+    EXPECT_EQ(isWeekGridEmpty(&grid), 1);
+    EXPECT_EQ(decodeLegacyWeekGrid(std::string(179, '1'), &grid), -1);
+    EXPECT_EQ(isWeekGridEmpty(&grid), 1);
+    text[0] = 'x';
+    EXPECT_EQ(decodeLegacyWeekGrid(text, &grid), -1);
+}
+
+TEST(XmlFormat, TextsCrossTheEdgeWithoutControlCharacters)
+{
+    // "Čebelar Žiga" in Windows-1250.
+    const std::string cp = "\xC8" "ebelar \x8E" "iga";
+    EXPECT_EQ(xmlText(cp), "Čebelar Žiga");
+    EXPECT_EQ(textFromXml("Čebelar Žiga"), cp);
+    EXPECT_EQ(xmlText("a\x01" "b\x1F" "c\td\ne\rf\x0B\x0C"), "abc\td\ne\rf");
+    EXPECT_EQ(xmlText("\x8A\x02"), "Š");
+    EXPECT_EQ(textFromXml("x\x07y"), "xy");
+
+    char field[6];
+    EXPECT_EQ(copyTextFromXml(field, sizeof field, "šolar"), 0);
+    EXPECT_STREQ(field, "\x9Aolar");
+    EXPECT_EQ(copyTextFromXml(field, sizeof field, "šolarji"), 1);
+    EXPECT_STREQ(field, "\x9Aolar");
+}
