@@ -28,7 +28,7 @@ TEST_F(Popups, AskYesNoTakesTheFirstButtonAsYes) {
         const auto &popup = uitest::popupLog()[0];
         EXPECT_EQ(popup.title, "Delete");
         EXPECT_EQ(popup.text, "Delete the selected tutor?");
-        EXPECT_EQ(popup.buttons, (std::vector<std::string>{"Yes", "No"}));
+        EXPECT_EQ(buttonsShown(popup), (std::vector<std::string>{"Yes", "No"}));
     }
 }
 
@@ -36,7 +36,7 @@ TEST_F(Popups, ShowMessageHasOneCloseButton) {
     uitest::answerNextGeneric(1);
     showMessage(ERROR_TITLE, "Text\nof two lines");
     ASSERT_EQ(uitest::popupLog().size(), 1u);
-    EXPECT_EQ(uitest::popupLog()[0].buttons, (std::vector<std::string>{"Close"}));
+    EXPECT_EQ(buttonsShown(uitest::popupLog()[0]), (std::vector<std::string>{"Close"}));
     EXPECT_EQ(uitest::popupLog()[0].text, "Text\nof two lines");
     showMessage(ERROR_TITLE, "Escape closes it as well");
     EXPECT_EQ(uitest::popupLog().size(), 2u);
@@ -47,7 +47,7 @@ TEST_F(Popups, AskForTextGivesTheTypedTextOnlyWhenConfirmed) {
     uitest::answerNextGeneric(1, "Lab \x8A" "ola");
     EXPECT_EQ(askForText(AGH_NAME_INPUT, AGH_DISPLAY_MESSAGE_INPUT_TEXT, name, 32), 1);
     EXPECT_EQ(name, "Lab \x8A" "ola");
-    EXPECT_EQ(uitest::popupLog()[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_EQ(buttonsShown(uitest::popupLog()[0]), (std::vector<std::string>{"OK", "Cancel"}));
 
     uitest::answerNextGeneric(2, "typed, then cancelled");
     EXPECT_EQ(askForText(AGH_NAME_INPUT, AGH_DISPLAY_MESSAGE_INPUT_TEXT, name, 32), 0);

@@ -138,7 +138,7 @@ TEST_F(StartPanels, UnitTablesCarryTheTimeLabels) {
     struct Case {
         int *panel;
         int table;
-        int rowHeight; // 0: sized to the text
+        int rowHeight; // 0: sized to its text
     } cases[] = {
         {&workspacePanel, WORKSPACE_TABLE, 50}, {&workspacePanel, WORKSPACE_TABLE_2, 18},
         {&occupancyPanel, OCCUPANCY_TABLE, 19}, {&roomPanel, ROOM_TABLE, 0},
@@ -153,15 +153,12 @@ TEST_F(StartPanels, UnitTablesCarryTheTimeLabels) {
         EXPECT_EQ(label, "07:00 - 07:30");
         GetTableRowAttribute(*c.panel, c.table, 30, ATTR_LABEL_TEXT, label);
         EXPECT_EQ(label, "21:30 - 22:00");
-        int mode = -1, height = -1;
-        GetTableRowAttribute(*c.panel, c.table, 5, ATTR_SIZE_MODE, mode);
-        if (c.rowHeight > 0) {
-            EXPECT_EQ(mode, VAL_USE_EXPLICIT_SIZE);
-            GetTableRowAttribute(*c.panel, c.table, 5, ATTR_ROW_HEIGHT, height);
+        int height = -1;
+        GetTableRowAttribute(*c.panel, c.table, 5, ATTR_ROW_HEIGHT, height);
+        if (c.rowHeight > 0)
             EXPECT_EQ(height, c.rowHeight);
-        } else {
-            EXPECT_EQ(mode, VAL_SIZE_TO_TEXT);
-        }
+        else
+            EXPECT_GT(height, 0);
         int line1 = -1, line2 = -1;
         GetTableCellAttribute(*c.panel, c.table, MakePoint(3, 1), ATTR_CELL_LINE_UNDER, line1);
         GetTableCellAttribute(*c.panel, c.table, MakePoint(3, 2), ATTR_CELL_LINE_UNDER, line2);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/options.h"
 #include "platform/testhooks.h"
 #include "ui/callbacks.h"
 #include "ui/langtexts.h"
@@ -19,6 +21,7 @@ protected:
         uiLanguage = 2;
         loadMessages(2);
         initColors();
+        setDefaultTimeLabels();
     }
     void SetUp() override {
         prepareUi();
@@ -26,6 +29,15 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(uitest::clearPendingAnswers(), 0) << "a queued answer was not used"; }
 };
+
+// The captions of the buttons a popup showed (the layer logs unused slots
+// as empty captions).
+inline std::vector<std::string> buttonsShown(const uitest::PopupRecord &popup) {
+    std::vector<std::string> shown;
+    for (const std::string &caption : popup.buttons)
+        if (!caption.empty()) shown.push_back(caption);
+    return shown;
+}
 
 // Screenshots for a reviewer go under the run directory.
 inline std::string screenshotPath(const std::string &name) { return "screenshots/" + name + ".png"; }
