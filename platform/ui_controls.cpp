@@ -584,12 +584,9 @@ int SetActiveCtrl(int panel, int control) {
     Ctrl *c;
     if (int s = lookup(panel, control, c); s < 0) return s;
     ProgramChange change;
+    // Qt remembers the focus of a hidden or inactive window for when it is
+    // shown or activated again.
     c->widget->setFocus(Qt::OtherFocusReason);
-    if (Panel *p = findPanel(panel)) {
-        // Remembered for when the window is shown or activated again.
-        if (p->area) p->area->setFocusProxy(nullptr);
-        if (p->window && !p->window->isVisible()) c->widget->setFocus(Qt::OtherFocusReason);
-    }
     return 0;
 }
 

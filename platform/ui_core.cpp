@@ -235,13 +235,7 @@ void applyAnchors(Panel &p) {
 namespace {
 
 int checkCallbacks(const paneldef::PanelFile &file, const paneldef::PanelDef &panel) {
-    std::vector<paneldef::CallbackUse> uses;
-    {
-        paneldef::PanelFile one;
-        // callbacksOf walks a file; give it just this panel (and its pages).
-        for (const auto &u : paneldef::callbacksOf(file))
-            uses.push_back(u);
-    }
+    const std::vector<paneldef::CallbackUse> uses = paneldef::callbacksOf(file);
     // Only the callbacks of this panel (its controls and pages) and of its
     // attached menu bar matter for this load.
     std::vector<std::string> owners;
@@ -509,10 +503,8 @@ int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr callback, void *
     if (!c) return fail(findPanel(panel) ? UIE_BAD_CONTROL : UIE_BAD_HANDLE);
     c->callback = callback;
     c->callbackData = callbackData;
-    Panel *p = findPanel(panel);
     if (c->kind == KIND_TEXTMSG || c->kind == KIND_PICTURE)
         if (c->widget) c->widget->setCursor(callback ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    (void)p;
     return 0;
 }
 
