@@ -1,9 +1,12 @@
 #include "ui/langtexts.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/inifile.h"
 #include "platform/textconv.h"
+
+int uiLanguage = 2;
 
 std::string WARNING_TITLE;
 std::string ERROR_TITLE;
@@ -391,10 +394,19 @@ void readMessage(const IniFile &ini, std::string &text, const char *key) {
     // where one character is one byte, so the cut counts characters.
     text = utf8ToCp1250(value);
     if (text.size() > static_cast<std::size_t>(MESSAGE_TEXT_MAX)) text.resize(MESSAGE_TEXT_MAX);
-    // Replaced from the start again each time, as the marker may be written
-    // next to itself; the line break never forms a new marker.
-    for (std::size_t pos = text.find("<nl>"); pos != std::string::npos; pos = text.find("<nl>"))
-        text.replace(pos, 4, "\n");
+    // One pass from the left is enough: a line break put in never forms a
+    // new marker with the characters around it.
+    std::string withBreaks;
+    withBreaks.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, 4, "<nl>") == 0) {
+            withBreaks.push_back('\n');
+            i += 4;
+        } else {
+            withBreaks.push_back(text[i++]);
+        }
+    }
+    text = std::move(withBreaks);
 }
 
 int loadMessages(int language) {

@@ -14,6 +14,10 @@
 
 class IniFile;
 
+// The interface language: the number in the names of the message table and
+// of the panels' label files. English (2) until start-up reads config.ini.
+extern int uiLanguage;
+
 // Length a message text is cut to (the table's values are read into
 // buffers of 1024 bytes).
 inline constexpr int MESSAGE_TEXT_MAX = 1023;

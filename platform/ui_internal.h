@@ -1,0 +1,197 @@
+// Inner parts of the user-interface layer shared by its sources (Qt inside).
+#pragma once
+
+#include "platform/paneldef.h"
+#include "platform/userint.h"
+
+#include <QByteArray>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QMenuBar;
+class QTableWidget;
+class QEventLoop;
+
+namespace ui {
+
+// Item data roles used by lists and tables.
+enum Role {
+    RoleValue = 0x0100,  // qint64: integer value or record reference
+    RoleCp,              // QByteArray: the Windows-1250 text as the program gave it
+    RoleBg,              // int colour, VAL_TRANSPARENT = none
+    RoleFg,              // int colour, -1 = default
+    RoleLineUnder,       // int 0/1
+    RoleLineRight,       // int 0/1
+    RoleMode,            // int VAL_NORMAL / VAL_INDICATOR / VAL_HOT
+    RoleType,            // int VAL_CELL_...
+    RoleJustify,         // int VAL_..._JUSTIFIED
+    RoleBitmap,          // int bitmap handle, 0 = none
+    RoleItemColor,       // int colour of a list item's mark
+};
+
+QString toQ(const std::string &cp1250);
+std::string fromQ(const QString &text);
+QColor toColor(int rgb);
+
+struct Column {
+    int cellType = VAL_CELL_STRING;
+    int mode = VAL_NORMAL;
+    int justify = VAL_CENTER_JUSTIFIED;
+    int maxLength = 0;
+    bool lineRight = false;
+};
+
+struct Ctrl {
+    int id = 0;
+    int kind = 0;
+    std::string name;                // generated constant, for messages
+    QPointer<QWidget> widget;
+    QPointer<QLabel> label;          // caption outside the control, if any
+    std::string labelPos = "top";
+    CtrlCallbackPtr callback = nullptr;
+    void *callbackData = nullptr;
+    int mode = VAL_NORMAL;
+    bool dimmed = false;
+    bool visible = true;
+    int textColor = -1;
+    int textBgColor = -1;
+    int color = VAL_TRANSPARENT;     // colour swatch and canvas
+    QRect baseRect;                  // geometry at baseSize of the panel
+    QSize basePanelSize;
+    std::string anchor;
+    std::string toolTip;
+    bool toolTipOn = true;
+    bool dirty = false;              // typed into since the last commit
+    bool singleChoice = false;
+    bool checkMode = false;
+    int minValue = 0, maxValue = 0;
+    std::vector<Column> columns;     // table
+    std::vector<int> pages;          // tab: page panel handles
+    int lastTab = 0;
+    int bitmap = 0;                  // picture
+};
+
+class PanelWindow;
+
+struct Panel {
+    int handle = 0;
+    int parent = 0;                   // parent panel (tab pages: the panel holding the tab)
+    bool isPage = false;
+    std::string file;                 // panel file name, for messages
+    std::string name;                 // constant
+    QPointer<QWidget> window;         // top-level window, or the page / child widget
+    QPointer<QWidget> area;           // where the controls live (panel coordinates)
+    QPointer<QMenuBar> menuBarWidget;
+    std::map<int, Ctrl> ctrls;
+    PanelCallbackPtr callback = nullptr;
+    void *callbackData = nullptr;
+    int closeCtrl = 0;
+    int menuBar = 0;
+    int backColor = -1;
+    bool positioned = false;          // left/top given or set
+    std::string title;
+};
+
+struct MenuEntry {
+    int id = 0;
+    int parent = 0;                   // 0 for a menu of the bar
+    bool isMenu = false;
+    QPointer<QMenu> menu;             // menus and submenus
+    QPointer<QAction> action;
+    MenuCallbackPtr callback = nullptr;
+    void *callbackData = nullptr;
+    std::string name;
+};
+
+struct MenuBar {
+    int handle = 0;
+    int panel = 0;                    // attached to
+    int popupPanel = 0;               // the panel a popup menu runs over
+    std::vector<std::unique_ptr<QMenu>> menus; // owned top-level menus
+    std::map<int, MenuEntry> entries;
+    std::vector<int> menuOrder;
+    int maxId = 1;
+};
+
+// ---- registry of live objects -------------------------------------------
+Panel *findPanel(int handle);
+Ctrl *findCtrl(int panel, int control);
+MenuBar *findMenuBar(int handle);
+std::map<int, std::unique_ptr<Panel>> &panels();
+std::map<int, std::unique_ptr<MenuBar>> &menuBars();
+int newHandle();
+int fail(int status, const std::string &detail = std::string());
+bool ensureApp();
+
+// ---- program changes and event dispatch ----------------------------------
+// While a ProgramChange lives, signals from widgets are the program's own
+// doing and call no callback.
+struct ProgramChange {
+    ProgramChange();
+    ~ProgramChange();
+    ProgramChange(const ProgramChange &) = delete;
+    ProgramChange &operator=(const ProgramChange &) = delete;
+};
+bool programChanging();
+
+// Calls the control's callback (if any). Returns its result; 0 when the
+// control or panel is gone or has no callback.
+int fireCtrl(int panel, int control, int event, int data1, int data2, int modifiers = -1);
+int firePanel(int panel, int event, int data1, int data2, int modifiers = -1);
+void fireMenu(int menuBar, int item, int panel);
+int callbackDepth();
+
+// Whether user input may reach the panel now (it is the top popup, or no
+// popup is up; tab pages follow the panel holding them).
+bool acceptsInput(int panel);
+int topLevelOf(int panel);
+std::vector<int> &popupStack();
+
+// ---- building ------------------------------------------------------------
+int buildPanel(int parentPanel, const paneldef::PanelFile &file, const paneldef::PanelDef &def, bool isPage,
+               QWidget *pageWidget);
+void placeLabel(Ctrl &c);
+void applyAnchors(Panel &p);
+void connectCtrl(Panel &p, Ctrl &c);
+void installInputFilter();
+int buildMenuBar(const paneldef::MenuBarDef &def);
+void attachMenuBar(Panel &p, MenuBar *bar);
+int resolveMenuCallbacks(const paneldef::MenuBarDef &def, const std::string &file);
+
+// ---- tables ----------------------------------------------------------------
+QTableWidget *makeTable(Ctrl &c, const paneldef::ControlDef &def, QWidget *parent);
+void connectTable(Panel &p, Ctrl &c);
+
+// ---- test mode --------------------------------------------------------------
+bool inTestMode();
+struct Answers {
+    std::deque<std::pair<int, std::string>> generic;
+    std::deque<std::string> files;
+    std::deque<std::string> prints;
+    std::deque<int> popupMenus;
+};
+Answers &answers();
+void logPopup(const std::string &kind, const std::string &title, const std::string &text,
+              std::vector<std::string> buttons, int answer, bool answered);
+const QPixmap *bitmapOf(int bitmap);
+void noteCursor(int mouse, int wait);
+
+// The loop stack (innermost last).
+std::vector<QEventLoop *> &loops();
+std::vector<int> &loopCallbackDepths();
+
+} // namespace ui

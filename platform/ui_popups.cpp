@@ -1,0 +1,265 @@
+// Message and question popups, the file chooser, printing a panel, cursors,
+// beep and bitmaps.
+#include "platform/textconv.h"
+#include "platform/toolbox.h"
+#include "platform/ui_internal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace ui;
+
+namespace ui {
+
+namespace {
+std::map<int, QPixmap> &bitmaps() {
+    static std::map<int, QPixmap> b;
+    return b;
+}
+int g_nextBitmap = 1;
+int g_mouseCursor = VAL_DEFAULT_CURSOR;
+bool g_wait = false;
+bool g_overrideActive = false;
+int g_beeps = 0;
+
+void applyCursor() {
+    if (!qApp) return;
+    const bool want = g_wait || g_mouseCursor != VAL_DEFAULT_CURSOR;
+    const QCursor cursor(g_wait ? Qt::WaitCursor
+                                : g_mouseCursor == VAL_MOVE_CURSOR    ? Qt::SizeAllCursor
+                                  : g_mouseCursor == VAL_HOUR_GLASS_CURSOR ? Qt::WaitCursor
+                                                                           : Qt::ArrowCursor);
+    if (want && !g_overrideActive) {
+        QApplication::setOverrideCursor(cursor);
+        g_overrideActive = true;
+    } else if (want) {
+        QApplication::changeOverrideCursor(cursor);
+    } else if (g_overrideActive) {
+        QApplication::restoreOverrideCursor();
+        g_overrideActive = false;
+    }
+}
+
+// The dialog behind GenericMessagePopup: Enter and Escape choose the
+// buttons the caller named, whatever has the focus.
+class GenericDialog : public QDialog {
+public:
+    int enterButton = 1, escapeButton = 1, chosen = 0;
+    QLineEdit *input = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override {
+        if (e->key() == Qt::Key_Escape) {
+            chosen = escapeButton;
+            accept();
+            return;
+        }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            chosen = enterButton;
+            accept();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent *e) override {
+        if (!chosen) chosen = escapeButton;
+        QDialog::closeEvent(e);
+    }
+};
+
+} // namespace
+
+const QPixmap *bitmapOf(int bitmap) {
+    auto it = bitmaps().find(bitmap);
+    return bitmap && it != bitmaps().end() ? &it->second : nullptr;
+}
+
+int testCursor() { return g_mouseCursor; }
+bool testWait() { return g_wait; }
+int testBeeps() { return g_beeps; }
+
+} // namespace ui
+
+int MessagePopup(const std::string &title, const std::string &text) {
+    if (!ensureApp()) return fail(UIE_NO_APPLICATION);
+    if (inTestMode()) {
+        logPopup("message", title, text, {"OK"}, 1, true);
+        return 0;
+    }
+    GenericMessagePopup(title, text, "OK", "", "", nullptr, 0, 1, 1);
+    return 0;
+}
+
+int GenericMessagePopup(const std::string &title, const std::string &text, const std::string &button1,
+                        const std::string &button2, const std::string &button3, std::string *response,
+                        int maxResponseLength, int enterButton, int escapeButton) {
+    if (!ensureApp()) return fail(UIE_NO_APPLICATION);
+    const std::string captions[3] = {button1, button2, button3};
+    int count = 0;
+    for (const auto &c : captions)
+        if (!c.empty()) ++count;
+    auto valid = [&](int b) { return b >= 1 && b <= 3 && !captions[b - 1].empty(); };
+    if (!valid(enterButton)) enterButton = 1;
+    if (!valid(escapeButton)) escapeButton = count >= 2 ? 2 : 1;
+    if (inTestMode()) {
+        auto &queue = answers().generic;
+        bool answered = !queue.empty();
+        int chosen = escapeButton;
+        std::string typed;
+        if (answered) {
+            chosen = queue.front().first;
+            typed = queue.front().second;
+            queue.pop_front();
+            if (!valid(chosen)) chosen = escapeButton;
+        }
+        if (response) {
+            if (maxResponseLength >= 0 && static_cast<int>(typed.size()) > maxResponseLength)
+                typed.resize(static_cast<std::size_t>(maxResponseLength));
+            *response = typed;
+        }
+        logPopup(response ? "prompt" : "generic", title, text, {button1, button2, button3}, chosen, answered);
+        return chosen;
+    }
+    GenericDialog dialog;
+    dialog.setWindowTitle(toQ(title));
+    dialog.setModal(true);
+    dialog.enterButton = enterButton;
+    dialog.escapeButton = escapeButton;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(toQ(text));
+    label->setWordWrap(true);
+    label->setMinimumWidth(320);
+    layout->addWidget(label);
+    if (response) {
+        dialog.input = new QLineEdit(toQ(*response));
+        if (maxResponseLength > 0) dialog.input->setMaxLength(maxResponseLength);
+        layout->addWidget(dialog.input);
+    }
+    auto *row = new QHBoxLayout();
+    row->addStretch();
+    QPushButton *enter = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        if (captions[i].empty()) continue;
+        auto *b = new QPushButton(toQ(captions[i]));
+        b->setAutoDefault(false);
+        const int number = i + 1;
+        QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, number] {
+            dialog.chosen = number;
+            dialog.accept();
+        });
+        row->addWidget(b);
+        if (number == enterButton) enter = b;
+    }
+    layout->addLayout(row);
+    if (dialog.input) dialog.input->setFocus();
+    else if (enter) enter->setFocus();
+    dialog.exec();
+    if (response && dialog.input) *response = fromQ(dialog.input->text());
+    return dialog.chosen ? dialog.chosen : escapeButton;
+}
+
+int FileSelectPopup(const std::string &directory, const std::string &pattern, const std::string &title, int button,
+                    std::string &path) {
+    if (!ensureApp()) return fail(UIE_NO_APPLICATION);
+    std::string chosen;
+    if (inTestMode()) {
+        auto &queue = answers().files;
+        bool answered = !queue.empty();
+        if (answered) {
+            chosen = queue.front();
+            queue.pop_front();
+        }
+        // A chooser that loads takes only an existing file.
+        if (button == VAL_LOAD_BUTTON && !chosen.empty() && !FileExists(chosen)) chosen.clear();
+        logPopup("file", title, directory + "|" + pattern, {}, chosen.empty() ? 0 : 1, answered);
+    } else {
+        const QString dir = toQ(directory), filter = toQ(pattern.empty() ? "*" : pattern) + ";;*";
+        QString file = button == VAL_SAVE_BUTTON
+                           ? QFileDialog::getSaveFileName(nullptr, toQ(title), dir, filter, nullptr,
+                                                          QFileDialog::DontConfirmOverwrite)
+                           : QFileDialog::getOpenFileName(nullptr, toQ(title), dir, filter);
+        chosen = fromQ(file);
+    }
+    if (chosen.empty()) return VAL_NO_FILE_SELECTED;
+    path = chosen;
+    return FileExists(chosen) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
+}
+
+int PrintPanel(int panel) {
+    Panel *p = findPanel(panel);
+    if (!p || !p->window) return fail(UIE_BAD_HANDLE);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(toQ(p->title));
+    if (inTestMode()) {
+        auto &queue = answers().prints;
+        bool answered = !queue.empty();
+        std::string pdf;
+        if (answered) {
+            pdf = queue.front();
+            queue.pop_front();
+        }
+        logPopup("print", p->title, pdf, {}, pdf.empty() ? 0 : 1, answered);
+        if (pdf.empty()) return 0;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(toQ(pdf));
+    } else {
+        QPrintDialog dialog(&printer, p->window);
+        if (dialog.exec() != QDialog::Accepted) return 0;
+    }
+    // The panel as designed (never shown panels included), scaled to fit one
+    // page with its proportions kept.
+    QWidget *area = p->area;
+    area->ensurePolished();
+    QPainter painter;
+    if (!painter.begin(&printer)) return fail(UIE_PRINT_FAILED, "cannot start the printer");
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const QSize size = area->size();
+    const double scale = std::min(page.width() / size.width(), page.height() / size.height());
+    painter.translate(page.left() < 0 ? 0 : 0, 0);
+    painter.scale(scale, scale);
+    area->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    painter.end();
+    return 0;
+}
+
+int SetWaitCursor(int on) {
+    g_wait = on != 0;
+    applyCursor();
+    return 0;
+}
+
+int SetMouseCursor(int cursor) {
+    g_mouseCursor = cursor;
+    applyCursor();
+    return 0;
+}
+
+void Beep() {
+    ++g_beeps;
+    if (qApp) QApplication::beep();
+}
+
+int GetBitmapFromFile(const std::string &fileName, int &bitmap) {
+    if (!ensureApp()) return fail(UIE_NO_APPLICATION);
+    QPixmap pix(QString::fromStdString(cp1250ToUtf8(fileName)));
+    if (pix.isNull()) return fail(UIE_IMAGE_FILE, fileName + ": cannot read the image");
+    bitmap = g_nextBitmap++;
+    bitmaps()[bitmap] = pix;
+    return 0;
+}
+
+int DiscardBitmap(int bitmap) {
+    if (!bitmaps().erase(bitmap)) return fail(UIE_BAD_HANDLE);
+    return 0;
+}

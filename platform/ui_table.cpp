@@ -1,0 +1,633 @@
+// Tables: cells with text, number, record reference or picture, per-cell
+// colours, modes and lines; rows, columns, labels, active cell, selection.
+#include "platform/textconv.h"
+#include "platform/ui_internal.h"
+
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include <cstring>
+
+using namespace ui;
+
+namespace {
+
+QTableWidget *tableOf(Ctrl &c) { return c.kind == KIND_TABLE ? static_cast<QTableWidget *>(c.widget.data()) : nullptr; }
+
+void updateFlags(QTableWidgetItem *item) {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Only hot cells take typing; normal cells leave clicks to the program.
+    if (item->data(RoleMode).toInt() == VAL_HOT && item->data(RoleType).toInt() != VAL_CELL_PICTURE)
+        f |= Qt::ItemIsEditable;
+    item->setFlags(f);
+}
+
+QTableWidgetItem *newCell(const Column &col) {
+    auto *item = new QTableWidgetItem();
+    item->setData(RoleValue, qint64(0));
+    item->setData(RoleCp, QByteArray());
+    item->setData(RoleBg, VAL_TRANSPARENT);
+    item->setData(RoleFg, -1);
+    item->setData(RoleLineUnder, 1);
+    item->setData(RoleLineRight, col.lineRight ? 1 : 0);
+    item->setData(RoleMode, col.mode);
+    item->setData(RoleType, col.cellType);
+    item->setData(RoleJustify, col.justify);
+    item->setData(RoleBitmap, 0);
+    if (col.cellType == VAL_CELL_NUMERIC) item->setData(Qt::DisplayRole, QString("0"));
+    updateFlags(item);
+    return item;
+}
+
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(int panel, int control, QObject *parent) : QStyledItemDelegate(parent), panel_(panel), control_(control) {}
+
+    void paint(QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &idx) const override {
+        const QRect r = opt.rect;
+        p->save();
+        const int bg = idx.data(RoleBg).isValid() ? idx.data(RoleBg).toInt() : VAL_TRANSPARENT;
+        p->fillRect(r, bg == VAL_TRANSPARENT ? opt.palette.base() : QBrush(toColor(bg)));
+        if (const QPixmap *pix = bitmapOf(idx.data(RoleBitmap).toInt())) {
+            QPixmap scaled = pix->scaled(r.adjusted(2, 2, -2, -2).size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            p->drawPixmap(r.x() + (r.width() - scaled.width()) / 2, r.y() + (r.height() - scaled.height()) / 2, scaled);
+        }
+        const QString text = idx.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            const int fg = idx.data(RoleFg).isValid() ? idx.data(RoleFg).toInt() : -1;
+            p->setPen(fg < 0 || fg == VAL_TRANSPARENT ? opt.palette.color(QPalette::Text) : toColor(fg));
+            p->setFont(opt.font);
+            const int j = idx.data(RoleJustify).toInt();
+            const Qt::Alignment h = j == VAL_CENTER_JUSTIFIED ? Qt::AlignHCenter
+                                    : j == VAL_RIGHT_JUSTIFIED ? Qt::AlignRight
+                                                               : Qt::AlignLeft;
+            p->setClipRect(r);
+            p->drawText(r.adjusted(3, 1, -3, -1), int(h | Qt::AlignVCenter) | Qt::TextWordWrap, text);
+            p->setClipping(false);
+        }
+        // Column separators always; the line under a cell only where the
+        // program asks for it (hour lines, lesson ends).
+        p->setPen(QColor(205, 205, 205));
+        p->drawLine(r.topRight(), r.bottomRight());
+        if (idx.data(RoleLineRight).toInt()) {
+            p->setPen(QPen(QColor(90, 90, 90), 1));
+            p->drawLine(r.topRight(), r.bottomRight());
+        }
+        if (idx.data(RoleLineUnder).toInt()) {
+            p->setPen(QColor(150, 150, 150));
+            p->drawLine(r.bottomLeft(), r.bottomRight());
+        }
+        if (opt.state & QStyle::State_Selected) {
+            QColor hl = opt.palette.color(QPalette::Highlight);
+            hl.setAlpha(70);
+            p->fillRect(r, hl);
+        }
+        const auto *view = qobject_cast<const QAbstractItemView *>(opt.widget);
+        if (view && view->currentIndex() == idx) {
+            p->setPen(QPen(opt.palette.color(QPalette::Highlight), 2));
+            p->drawRect(r.adjusted(1, 1, -1, -1));
+        }
+        p->restore();
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &idx) const override {
+        auto *edit = new QLineEdit(parent);
+        Ctrl *c = findCtrl(panel_, control_);
+        const int col = idx.column();
+        if (c && col < static_cast<int>(c->columns.size()) && c->columns[static_cast<std::size_t>(col)].maxLength > 0)
+            edit->setMaxLength(c->columns[static_cast<std::size_t>(col)].maxLength);
+        if (idx.data(RoleType).toInt() == VAL_CELL_NUMERIC) edit->setValidator(new QIntValidator(edit));
+        return edit;
+    }
+
+private:
+    int panel_, control_;
+};
+
+int tableLookup(int panel, int control, Ctrl *&c, QTableWidget *&t) {
+    c = findCtrl(panel, control);
+    if (!c || !c->widget)
+        return fail(findPanel(panel) ? UIE_BAD_CONTROL : UIE_BAD_HANDLE,
+                    "panel " + std::to_string(panel) + ", control " + std::to_string(control));
+    t = tableOf(*c);
+    if (!t) return fail(UIE_BAD_TYPE, c->name + " is not a table");
+    return 0;
+}
+
+int cellLookup(int panel, int control, Point cell, Ctrl *&c, QTableWidgetItem *&item) {
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (cell.x < 1 || cell.y < 1 || cell.x > t->columnCount() || cell.y > t->rowCount())
+        return fail(UIE_BAD_INDEX, c->name + ": no cell (" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")");
+    item = t->item(cell.y - 1, cell.x - 1);
+    if (!item) {
+        const std::size_t col = static_cast<std::size_t>(cell.x - 1);
+        item = newCell(col < c->columns.size() ? c->columns[col] : Column());
+        t->setItem(cell.y - 1, cell.x - 1, item);
+    }
+    return 0;
+}
+
+void fillRow(Ctrl &c, QTableWidget *t, int row) {
+    for (int col = 0; col < t->columnCount(); ++col)
+        t->setItem(row, col, newCell(static_cast<std::size_t>(col) < c.columns.size() ? c.columns[static_cast<std::size_t>(col)] : Column()));
+}
+
+int setCellAttr(Ctrl &c, QTableWidgetItem *item, int attribute, int value) {
+    switch (attribute) {
+    case ATTR_TEXT_BGCOLOR: item->setData(RoleBg, value); return 0;
+    case ATTR_TEXT_COLOR: item->setData(RoleFg, value); return 0;
+    case ATTR_CELL_TYPE:
+        if (value < VAL_CELL_STRING || value > VAL_CELL_PICTURE) return fail(UIE_BAD_TYPE);
+        item->setData(RoleType, value);
+        updateFlags(item);
+        return 0;
+    case ATTR_CELL_MODE:
+        if (value < VAL_NORMAL || value > VAL_HOT) return fail(UIE_BAD_TYPE);
+        item->setData(RoleMode, value);
+        updateFlags(item);
+        return 0;
+    case ATTR_CELL_JUSTIFY: item->setData(RoleJustify, value); return 0;
+    case ATTR_CELL_LINE_UNDER: item->setData(RoleLineUnder, value ? 1 : 0); return 0;
+    case ATTR_CELL_LINE_RIGHT: item->setData(RoleLineRight, value ? 1 : 0); return 0;
+    default: return fail(UIE_BAD_ATTRIBUTE, c.name + ": cell attribute " + std::to_string(attribute));
+    }
+}
+
+int getCellAttr(QTableWidgetItem *item, int attribute, int &value) {
+    switch (attribute) {
+    case ATTR_TEXT_BGCOLOR: value = item->data(RoleBg).toInt(); return 0;
+    case ATTR_TEXT_COLOR: value = item->data(RoleFg).toInt() < 0 ? VAL_BLACK : item->data(RoleFg).toInt(); return 0;
+    case ATTR_CELL_TYPE: value = item->data(RoleType).toInt(); return 0;
+    case ATTR_CELL_MODE: value = item->data(RoleMode).toInt(); return 0;
+    case ATTR_CELL_JUSTIFY: value = item->data(RoleJustify).toInt(); return 0;
+    case ATTR_CELL_LINE_UNDER: value = item->data(RoleLineUnder).toInt(); return 0;
+    case ATTR_CELL_LINE_RIGHT: value = item->data(RoleLineRight).toInt(); return 0;
+    default: return fail(UIE_BAD_ATTRIBUTE);
+    }
+}
+
+bool isCellAttr(int attribute) {
+    return attribute == ATTR_TEXT_BGCOLOR || attribute == ATTR_TEXT_COLOR || attribute == ATTR_CELL_TYPE ||
+           attribute == ATTR_CELL_MODE || attribute == ATTR_CELL_JUSTIFY || attribute == ATTR_CELL_LINE_UNDER ||
+           attribute == ATTR_CELL_LINE_RIGHT;
+}
+
+} // namespace
+
+namespace ui {
+
+QTableWidget *makeTable(Ctrl &c, const paneldef::ControlDef &def, QWidget *parent) {
+    auto *t = new QTableWidget(parent);
+    t->setShowGrid(false);
+    t->setWordWrap(true);
+    t->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    t->setSelectionBehavior(QAbstractItemView::SelectItems);
+    t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                       QAbstractItemView::AnyKeyPressed);
+    t->setContextMenuPolicy(Qt::NoContextMenu);
+    t->horizontalHeader()->setStretchLastSection(false);
+    t->horizontalHeader()->setHighlightSections(false);
+    t->horizontalHeader()->setVisible(def.columnLabels);
+    t->verticalHeader()->setHighlightSections(false);
+    t->verticalHeader()->setMinimumSectionSize(1);
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->verticalHeader()->setDefaultSectionSize(def.rowHeight > 0 ? def.rowHeight : 22);
+    t->verticalHeader()->setVisible(def.rowLabels);
+    if (def.rowLabels) t->verticalHeader()->setFixedWidth(def.rowLabelWidth);
+    t->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    c.columns.clear();
+    t->setColumnCount(static_cast<int>(def.columns.size()));
+    for (std::size_t i = 0; i < def.columns.size(); ++i) {
+        const paneldef::ColumnDef &cd = def.columns[i];
+        Column col;
+        col.cellType = cd.cellType;
+        col.mode = cd.mode;
+        col.justify = cd.justify;
+        col.maxLength = cd.maxLength;
+        col.lineRight = cd.lineRight;
+        c.columns.push_back(col);
+        t->setHorizontalHeaderItem(static_cast<int>(i), new QTableWidgetItem(QString::fromUtf8(cd.label)));
+        t->setColumnWidth(static_cast<int>(i), cd.width);
+        if (!cd.visible || cd.width == 0) t->setColumnHidden(static_cast<int>(i), true);
+    }
+    t->setRowCount(def.rows);
+    for (int r = 0; r < def.rows; ++r) {
+        fillRow(c, t, r);
+        t->setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
+    }
+    return t;
+}
+
+void connectTable(Panel &p, Ctrl &c) {
+    const int panel = p.handle, control = c.id;
+    auto *t = static_cast<QTableWidget *>(c.widget.data());
+    t->setItemDelegate(new CellDelegate(panel, control, t));
+    QObject::connect(t, &QTableWidget::currentCellChanged, t, [=](int row, int col, int, int) {
+        if (programChanging() || row < 0 || col < 0) return;
+        fireCtrl(panel, control, EVENT_ACTIVE_CELL_CHANGE, row + 1, col + 1);
+    });
+    QObject::connect(t, &QTableWidget::itemChanged, t, [=](QTableWidgetItem *item) {
+        if (programChanging()) return;
+        // The person typed into a hot cell: keep the program's view of it.
+        // An editor left without a change is no change.
+        const QString text = item->data(Qt::DisplayRole).toString();
+        const QByteArray cp = QByteArray::fromStdString(fromQ(text));
+        if (cp == item->data(RoleCp).toByteArray()) return;
+        {
+            ProgramChange change;
+            item->setData(RoleCp, cp);
+            if (item->data(RoleType).toInt() == VAL_CELL_NUMERIC) item->setData(RoleValue, qint64(text.toLongLong()));
+        }
+        const int row = item->row() + 1, col = item->column() + 1;
+        fireCtrl(panel, control, EVENT_VAL_CHANGED, row, col);
+        if (findCtrl(panel, control)) fireCtrl(panel, control, EVENT_COMMIT, row, col);
+    });
+}
+
+} // namespace ui
+
+// ===========================================================================
+int InsertTableRows(int panel, int control, int index, int count) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (count < 0 || index == 0 || index < -1 || index > t->rowCount() + 1) return fail(UIE_BAD_INDEX);
+    ProgramChange change;
+    int at = index == -1 ? t->rowCount() : index - 1;
+    for (int i = 0; i < count; ++i) {
+        t->insertRow(at + i);
+        fillRow(*c, t, at + i);
+        t->setVerticalHeaderItem(at + i, new QTableWidgetItem(QString()));
+    }
+    return 0;
+}
+
+int DeleteTableRows(int panel, int control, int index, int count) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (t->rowCount() == 0 && count < 0) return 0;
+    if (index < 1 || index > t->rowCount()) return fail(UIE_BAD_INDEX);
+    ProgramChange change;
+    int last = count < 0 ? t->rowCount() : std::min(t->rowCount(), index - 1 + count);
+    for (int r = last - 1; r >= index - 1; --r) t->removeRow(r);
+    return 0;
+}
+
+int GetNumTableRows(int panel, int control, int &count) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    count = t->rowCount();
+    return 0;
+}
+
+int InsertTableColumns(int panel, int control, int index, int count) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (count < 0 || index == 0 || index < -1 || index > t->columnCount() + 1) return fail(UIE_BAD_INDEX);
+    ProgramChange change;
+    int at = index == -1 ? t->columnCount() : index - 1;
+    for (int i = 0; i < count; ++i) {
+        // A new column looks like the one before it (or the first one).
+        Column like = c->columns.empty() ? Column() : c->columns[static_cast<std::size_t>(std::max(0, std::min(at + i, static_cast<int>(c->columns.size())) - 1))];
+        c->columns.insert(c->columns.begin() + (at + i), like);
+        t->insertColumn(at + i);
+        t->setHorizontalHeaderItem(at + i, new QTableWidgetItem(QString()));
+        for (int r = 0; r < t->rowCount(); ++r) t->setItem(r, at + i, newCell(like));
+    }
+    return 0;
+}
+
+int DeleteTableColumns(int panel, int control, int index, int count) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (t->columnCount() == 0 && count < 0) return 0;
+    if (index < 1 || index > t->columnCount()) return fail(UIE_BAD_INDEX);
+    ProgramChange change;
+    int last = count < 0 ? t->columnCount() : std::min(t->columnCount(), index - 1 + count);
+    for (int col = last - 1; col >= index - 1; --col) {
+        t->removeColumn(col);
+        if (col < static_cast<int>(c->columns.size())) c->columns.erase(c->columns.begin() + col);
+    }
+    return 0;
+}
+
+int GetNumTableColumns(int panel, int control, int &count) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    count = t->columnCount();
+    return 0;
+}
+
+namespace {
+int setCellValue(int panel, int control, Point cell, qint64 value, const std::string *text) {
+    Ctrl *c;
+    QTableWidgetItem *item;
+    if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
+    ProgramChange change;
+    if (text) {
+        item->setData(RoleCp, QByteArray::fromStdString(*text));
+        item->setData(Qt::DisplayRole, toQ(*text));
+        if (item->data(RoleType).toInt() == VAL_CELL_NUMERIC) item->setData(RoleValue, qint64(std::atoll(text->c_str())));
+    } else {
+        item->setData(RoleValue, value);
+        if (item->data(RoleType).toInt() == VAL_CELL_NUMERIC) {
+            const std::string number = std::to_string(value);
+            item->setData(RoleCp, QByteArray::fromStdString(number));
+            item->setData(Qt::DisplayRole, QString::fromStdString(number));
+        }
+    }
+    return 0;
+}
+} // namespace
+
+int SetTableCellVal(int panel, int control, Point cell, int value) {
+    Ctrl *c;
+    QTableWidgetItem *item;
+    if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
+    if (item->data(RoleType).toInt() == VAL_CELL_STRING) {
+        // A number into a text cell is shown as its digits.
+        const std::string digits = std::to_string(value);
+        int s = setCellValue(panel, control, cell, value, &digits);
+        ProgramChange change;
+        item->setData(RoleValue, qint64(value));
+        return s;
+    }
+    return setCellValue(panel, control, cell, value, nullptr);
+}
+int SetTableCellVal(int panel, int control, Point cell, const std::string &value) {
+    return setCellValue(panel, control, cell, 0, &value);
+}
+int SetTableCellVal(int panel, int control, Point cell, const char *value) {
+    const std::string text = value ? value : "";
+    return setCellValue(panel, control, cell, 0, &text);
+}
+int SetTableCellVal(int panel, int control, Point cell, const void *value) {
+    return setCellValue(panel, control, cell, static_cast<qint64>(reinterpret_cast<std::intptr_t>(value)), nullptr);
+}
+
+int GetTableCellVal(int panel, int control, Point cell, int &value) {
+    Ctrl *c;
+    QTableWidgetItem *item;
+    if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
+    if (item->data(RoleType).toInt() == VAL_CELL_STRING) {
+        const QByteArray text = item->data(RoleCp).toByteArray();
+        value = text.isEmpty() ? static_cast<int>(item->data(RoleValue).toLongLong()) : std::atoi(text.constData());
+    } else {
+        value = static_cast<int>(item->data(RoleValue).toLongLong());
+    }
+    return 0;
+}
+int GetTableCellVal(int panel, int control, Point cell, std::string &value) {
+    Ctrl *c;
+    QTableWidgetItem *item;
+    if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
+    value = item->data(RoleCp).toByteArray().toStdString();
+    return 0;
+}
+int GetTableCellVal(int panel, int control, Point cell, void *&value) {
+    Ctrl *c;
+    QTableWidgetItem *item;
+    if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
+    value = reinterpret_cast<void *>(static_cast<std::intptr_t>(item->data(RoleValue).toLongLong()));
+    return 0;
+}
+int GetTableCellVal(int panel, int control, Point cell, char *buffer, std::size_t bufferSize) {
+    std::string text;
+    int s = GetTableCellVal(panel, control, cell, text);
+    if (s >= 0 && buffer && bufferSize) {
+        std::size_t n = std::min(text.size(), bufferSize - 1);
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = '\0';
+    }
+    return s;
+}
+
+int SetTableCellPicture(int panel, int control, Point cell, int bitmap) {
+    Ctrl *c;
+    QTableWidgetItem *item;
+    if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
+    if (bitmap != 0 && !bitmapOf(bitmap)) return fail(UIE_BAD_HANDLE, "no bitmap " + std::to_string(bitmap));
+    ProgramChange change;
+    item->setData(RoleBitmap, bitmap);
+    return 0;
+}
+
+int SetTableCellAttribute(int panel, int control, Point cell, int attribute, int value) {
+    Ctrl *c;
+    QTableWidgetItem *item;
+    if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
+    ProgramChange change;
+    return setCellAttr(*c, item, attribute, value);
+}
+
+int GetTableCellAttribute(int panel, int control, Point cell, int attribute, int &value) {
+    Ctrl *c;
+    QTableWidgetItem *item;
+    if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
+    return getCellAttr(item, attribute, value);
+}
+
+int SetTableCellRangeAttribute(int panel, int control, Rect cells, int attribute, int value) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (cells.top < 1 || cells.left < 1 || cells.height < 0 || cells.width < 0 ||
+        cells.top - 1 + cells.height > t->rowCount() || cells.left - 1 + cells.width > t->columnCount())
+        return fail(UIE_BAD_INDEX);
+    for (int r = cells.top; r < cells.top + cells.height; ++r)
+        for (int col = cells.left; col < cells.left + cells.width; ++col)
+            if (int s = SetTableCellAttribute(panel, control, MakePoint(col, r), attribute, value); s < 0) return s;
+    return 0;
+}
+
+int SetTableColumnAttribute(int panel, int control, int column, int attribute, int value) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (column < 1 || column > t->columnCount()) return fail(UIE_BAD_INDEX);
+    ProgramChange change;
+    Column &col = c->columns[static_cast<std::size_t>(column - 1)];
+    switch (attribute) {
+    case ATTR_COLUMN_WIDTH: t->setColumnWidth(column - 1, std::max(0, value)); return 0;
+    case ATTR_COLUMN_VISIBLE: t->setColumnHidden(column - 1, value == 0); return 0;
+    case ATTR_MAX_ENTRY_LENGTH: col.maxLength = std::max(0, value); return 0;
+    default: break;
+    }
+    if (!isCellAttr(attribute)) return fail(UIE_BAD_ATTRIBUTE, c->name + ": column attribute " + std::to_string(attribute));
+    if (attribute == ATTR_CELL_TYPE) col.cellType = value;
+    if (attribute == ATTR_CELL_MODE) col.mode = value;
+    if (attribute == ATTR_CELL_JUSTIFY) col.justify = value;
+    if (attribute == ATTR_CELL_LINE_RIGHT) col.lineRight = value != 0;
+    for (int r = 1; r <= t->rowCount(); ++r) {
+        QTableWidgetItem *item;
+        cellLookup(panel, control, MakePoint(column, r), c, item);
+        if (int s = setCellAttr(*c, item, attribute, value); s < 0) return s;
+    }
+    return 0;
+}
+
+int SetTableColumnAttribute(int panel, int control, int column, int attribute, const std::string &value) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (column < 1 || column > t->columnCount()) return fail(UIE_BAD_INDEX);
+    if (attribute != ATTR_LABEL_TEXT) return fail(UIE_BAD_ATTRIBUTE);
+    t->setHorizontalHeaderItem(column - 1, new QTableWidgetItem(toQ(value)));
+    return 0;
+}
+
+int GetTableColumnAttribute(int panel, int control, int column, int attribute, int &value) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (column < 1 || column > t->columnCount()) return fail(UIE_BAD_INDEX);
+    const Column &col = c->columns[static_cast<std::size_t>(column - 1)];
+    switch (attribute) {
+    case ATTR_COLUMN_WIDTH: value = t->columnWidth(column - 1); return 0;
+    case ATTR_COLUMN_VISIBLE: value = t->isColumnHidden(column - 1) ? 0 : 1; return 0;
+    case ATTR_MAX_ENTRY_LENGTH: value = col.maxLength; return 0;
+    case ATTR_CELL_TYPE: value = col.cellType; return 0;
+    case ATTR_CELL_MODE: value = col.mode; return 0;
+    case ATTR_CELL_JUSTIFY: value = col.justify; return 0;
+    case ATTR_CELL_LINE_RIGHT: value = col.lineRight ? 1 : 0; return 0;
+    default: return fail(UIE_BAD_ATTRIBUTE);
+    }
+}
+
+int GetTableColumnAttribute(int panel, int control, int column, int attribute, std::string &value) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (column < 1 || column > t->columnCount()) return fail(UIE_BAD_INDEX);
+    if (attribute != ATTR_LABEL_TEXT) return fail(UIE_BAD_ATTRIBUTE);
+    QTableWidgetItem *h = t->horizontalHeaderItem(column - 1);
+    value = h ? fromQ(h->text()) : std::string();
+    return 0;
+}
+
+int SetTableRowAttribute(int panel, int control, int row, int attribute, int value) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (row < 1 || row > t->rowCount()) return fail(UIE_BAD_INDEX);
+    ProgramChange change;
+    switch (attribute) {
+    case ATTR_ROW_HEIGHT: t->setRowHeight(row - 1, std::max(1, value)); return 0;
+    case ATTR_SIZE_MODE:
+        if (value == VAL_SIZE_TO_TEXT) t->resizeRowToContents(row - 1);
+        return 0;
+    default: break;
+    }
+    if (!isCellAttr(attribute)) return fail(UIE_BAD_ATTRIBUTE);
+    for (int col = 1; col <= t->columnCount(); ++col)
+        if (int s = SetTableCellAttribute(panel, control, MakePoint(col, row), attribute, value); s < 0) return s;
+    return 0;
+}
+
+int SetTableRowAttribute(int panel, int control, int row, int attribute, const std::string &value) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (row < 1 || row > t->rowCount()) return fail(UIE_BAD_INDEX);
+    if (attribute != ATTR_LABEL_TEXT) return fail(UIE_BAD_ATTRIBUTE);
+    auto *h = new QTableWidgetItem(toQ(value));
+    h->setData(RoleCp, QByteArray::fromStdString(value));
+    t->setVerticalHeaderItem(row - 1, h);
+    return 0;
+}
+
+int GetTableRowAttribute(int panel, int control, int row, int attribute, int &value) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (row < 1 || row > t->rowCount()) return fail(UIE_BAD_INDEX);
+    if (attribute != ATTR_ROW_HEIGHT) return fail(UIE_BAD_ATTRIBUTE);
+    value = t->rowHeight(row - 1);
+    return 0;
+}
+
+int GetTableRowAttribute(int panel, int control, int row, int attribute, std::string &value) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (row < 1 || row > t->rowCount()) return fail(UIE_BAD_INDEX);
+    if (attribute != ATTR_LABEL_TEXT) return fail(UIE_BAD_ATTRIBUTE);
+    QTableWidgetItem *h = t->verticalHeaderItem(row - 1);
+    value = h ? h->data(RoleCp).toByteArray().toStdString() : std::string();
+    return 0;
+}
+
+int GetActiveTableCell(int panel, int control, Point &cell) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    cell = t->currentRow() < 0 || t->currentColumn() < 0 ? MakePoint(0, 0)
+                                                          : MakePoint(t->currentColumn() + 1, t->currentRow() + 1);
+    return 0;
+}
+
+int SetActiveTableCell(int panel, int control, Point cell) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    if (cell.x < 1 || cell.y < 1 || cell.x > t->columnCount() || cell.y > t->rowCount()) return fail(UIE_BAD_INDEX);
+    ProgramChange change;
+    t->setCurrentCell(cell.y - 1, cell.x - 1, QItemSelectionModel::NoUpdate);
+    t->scrollToItem(t->item(cell.y - 1, cell.x - 1));
+    return 0;
+}
+
+int GetTableSelection(int panel, int control, Rect &selection) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    const auto ranges = t->selectedRanges();
+    if (ranges.isEmpty()) {
+        selection = Rect{};
+        return 0;
+    }
+    const QTableWidgetSelectionRange &r = ranges.first();
+    selection = MakeRect(r.topRow() + 1, r.leftColumn() + 1, r.rowCount(), r.columnCount());
+    return 0;
+}
+
+int SetTableSelection(int panel, int control, Rect selection) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    ProgramChange change;
+    t->clearSelection();
+    if (selection.height <= 0 || selection.width <= 0) return 0;
+    if (selection.top < 1 || selection.left < 1 || selection.top - 1 + selection.height > t->rowCount() ||
+        selection.left - 1 + selection.width > t->columnCount())
+        return fail(UIE_BAD_INDEX);
+    t->setRangeSelected(QTableWidgetSelectionRange(selection.top - 1, selection.left - 1,
+                                                   selection.top - 2 + selection.height,
+                                                   selection.left - 2 + selection.width),
+                        true);
+    return 0;
+}
+
+int GetTableCellFromPoint(int panel, int control, Point point, Point &cell) {
+    Ctrl *c;
+    QTableWidget *t;
+    if (int s = tableLookup(panel, control, c, t); s < 0) return s;
+    Panel *p = findPanel(panel);
+    cell = MakePoint(0, 0);
+    if (!p || !p->area) return fail(UIE_BAD_HANDLE);
+    const QPoint inView = t->viewport()->mapFrom(p->area, QPoint(point.x, point.y));
+    if (!t->viewport()->rect().contains(inView)) return 0;
+    const QModelIndex idx = t->indexAt(inView);
+    if (idx.isValid()) cell = MakePoint(idx.column() + 1, idx.row() + 1);
+    return 0;
+}

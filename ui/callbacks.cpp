@@ -1,0 +1,5 @@
+#include "ui/callbacks.h"
+
+#include "ui/dialogs.h"
+
+void registerUiCallbacks() { registerDialogCallbacks(); }
