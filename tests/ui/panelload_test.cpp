@@ -269,15 +269,28 @@ TEST_F(UiTest, MissingLanguageFileShowsBothMessages) {
     EXPECT_EQ(workspacePanel, 0);
 }
 
-// Start-up stops at a menu bar that cannot be loaded and leaves no panel of
-// the ones it loaded before.
+// Start-up stops at the first panel that cannot be loaded and leaves no
+// panel of the ones it loaded before. Language 7 has every label file but
+// the occupancy panel's (the tenth), made for this test only: the shared
+// English files stay untouched while other tests run.
 TEST_F(UiTest, FailedStartLeavesNothingLoaded) {
     namespace fs = std::filesystem;
-    const fs::path labels = "lng/zasedenost_lng2.lwl", aside = "lng/zasedenost_lng2.lwl.aside";
-    fs::rename(labels, aside);
+    std::vector<fs::path> made;
+    for (const auto &entry : fs::directory_iterator("lng")) {
+        std::string name = entry.path().filename().string();
+        const std::string suffix = "_lng2.lwl";
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+            name == "zasedenost_lng2.lwl")
+            continue;
+        fs::path copy = entry.path().parent_path() / (name.substr(0, name.size() - suffix.size()) + "_lng7.lwl");
+        fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
+        made.push_back(copy);
+    }
     int panelsBefore = uitest::livePanelCount();
+    uiLanguage = 7;
     int result = loadAllPanels();
-    fs::rename(aside, labels);
+    uiLanguage = 2;
+    for (const fs::path &copy : made) fs::remove(copy);
     EXPECT_EQ(result, -1);
     EXPECT_EQ(uitest::livePanelCount(), panelsBefore);
     for (int *handle : startHandles) EXPECT_EQ(*handle, 0);
