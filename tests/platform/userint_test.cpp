@@ -455,9 +455,24 @@ TEST_F(UserInterface, ListsTablesAndAttributes) {
     GetCtrlAttribute(panel, MAINP_TABLE, ATTR_WIDTH, tableWidth);
     GetCtrlAttribute(panel, MAINP_TAB, ATTR_LEFT, tabLeft);
     EXPECT_EQ(tableWidth, 460);
+    // The person makes the window bigger: the grid grows, the tab moves.
+    ASSERT_EQ(uitest::resizeWindow(panel, 700, 450), 0);
+    int grown = 0, height = 0, movedLeft = 0;
+    GetCtrlAttribute(panel, MAINP_TABLE, ATTR_WIDTH, grown);
+    GetCtrlAttribute(panel, MAINP_TABLE, ATTR_HEIGHT, height);
+    GetCtrlAttribute(panel, MAINP_TAB, ATTR_LEFT, movedLeft);
+    EXPECT_EQ(grown, tableWidth + 100);
+    EXPECT_EQ(height, 250);
+    EXPECT_EQ(movedLeft, tabLeft + 100);
+    EXPECT_LT(uitest::resizeWindow(dialogPanel = LoadPanel(0, "uitest.uir", DLG), 500, 500), 0); // fixed size
+    DiscardPanel(dialogPanel);
+    dialogPanel = 0;
     SetPanelAttribute(panel, ATTR_TITLE, "New title");
     GetPanelAttribute(panel, ATTR_WIDTH, width);
-    EXPECT_EQ(width, 600);
+    EXPECT_EQ(width, 700);
+    std::string title;
+    GetPanelAttribute(panel, ATTR_TITLE, title);
+    EXPECT_EQ(title, "New title");
 }
 
 } // namespace
