@@ -476,3 +476,36 @@ TEST_F(UserInterface, ListsTablesAndAttributes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UserInterface, PicturesCursorsAndBeep) {
+    const std::string png = testing::TempDir() + "picture.png";
+    ASSERT_TRUE(uitest::savePanelPng(panel, png));
+    int bitmap = 0;
+    ASSERT_EQ(GetBitmapFromFile(png, bitmap), 0);
+    EXPECT_EQ(SetTableCellPicture(panel, MAINP_TABLE, MakePoint(1, 1), bitmap), 0);
+    EXPECT_EQ(GetBitmapFromFile(png + ".missing", bitmap), UIE_IMAGE_FILE);
+    int plain = LoadPanel(0, "uitest.uir", PLAIN);
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(DisplayImageFile(plain, PLAIN_PICTURE, png), 0);
+    EXPECT_EQ(DisplayImageFile(plain, PLAIN_PICTURE, png + ".missing"), UIE_IMAGE_FILE);
+    DiscardPanel(plain);
+    EXPECT_EQ(DiscardBitmap(bitmap), 0);
+    EXPECT_EQ(DiscardBitmap(bitmap), UIE_BAD_HANDLE);
+    // The cell that showed it draws without it.
+    EXPECT_TRUE(uitest::savePanelPng(panel, png));
+
+    SetWaitCursor(1);
+    EXPECT_TRUE(uitest::waitCursorOn());
+    SetWaitCursor(0);
+    SetMouseCursor(VAL_MOVE_CURSOR);
+    EXPECT_EQ(uitest::currentMouseCursor(), VAL_MOVE_CURSOR);
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    EXPECT_FALSE(uitest::waitCursorOn());
+    const int beeps = uitest::beepCount();
+    Beep();
+    EXPECT_EQ(uitest::beepCount(), beeps + 1);
+}
+
+} // namespace
