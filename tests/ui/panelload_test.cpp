@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include "panels/izberi_izvajalec.h"
 #include "panels/izberi_predmet.h"
 #include "panels/izvajalec.h"
+#include "panels/printhelp.h"
+#include "panels/printhelpwsat.h"
 #include "panels/prostor.h"
 #include "panels/skupine.h"
 #include "panels/smeri.h"
@@ -18,6 +21,7 @@
 #include "platform/userint.h"
 #include "ui/guitools.h"
 #include "ui/langpanels.h"
+#include "ui/listfills.h"
 #include "ui/panelhandles.h"
 #include "uifixture.h"
 
@@ -220,6 +224,13 @@ TEST_F(StartPanels, ScreenshotsForReview) {
         {&simpleCourseSelPanel, "simplecoursesel"}, {&branchesPanel, "smeri"},
         {&printHelpPanel, "printhelp"},     {&printHelpSatPanel, "printhelpwsat"},
     };
+    // The print panels as printing prepares them.
+    for (auto [panel, table] : {std::pair{printHelpPanel, PRINTHELP_TABLE}, std::pair{printHelpSatPanel, PRINTHELPS_TABLE}}) {
+        fillUnitTable(panel, table, 40);
+        copyCells(panel, table, workspacePanel, WORKSPACE_TABLE);
+    }
+    SetCtrlVal(printHelpPanel, PRINTHELP_TITLE, "P1");
+    SetCtrlVal(printHelpSatPanel, PRINTHELPS_TITLE, "P1");
     // Shown, so that the main window's menu bar is drawn too.
     DisplayPanel(workspacePanel);
     ProcessDrawEvents();
