@@ -151,6 +151,12 @@ int copyTextFromXml(char *field, std::size_t size, std::string_view utf8)
 {
     if (!field || size == 0)
         return 0;
+    if (isPlainAscii(utf8)) {
+        std::size_t n = utf8.size() < size ? utf8.size() : size - 1;
+        std::memcpy(field, utf8.data(), n);
+        field[n] = '\0';
+        return utf8.size() >= size ? 1 : 0;
+    }
     std::string text = textFromXml(utf8);
     int cut = 0;
     if (text.size() >= size) {

@@ -30,26 +30,51 @@ struct Reader {
     int turnPartCounter = 1;  // ids for turn parts stored without one
 };
 
-std::string_view attr(pugi::xml_node node, const char *name)
+// The attributes of one element, looked up by name. The writer puts them in
+// a fixed order and the reader asks for them in that order, so each lookup
+// first tries the attribute after the previous one found: one comparison
+// instead of a walk over all of them (a full year has millions).
+class Attributes {
+public:
+    explicit Attributes(pugi::xml_node node) : node_(node), next_(node.first_attribute()) {}
+    pugi::xml_attribute find(const char *name)
+    {
+        if (next_ && std::strcmp(next_.name(), name) == 0) {
+            pugi::xml_attribute found = next_;
+            next_ = found.next_attribute();
+            return found;
+        }
+        pugi::xml_attribute found = node_.attribute(name);
+        if (found)
+            next_ = found.next_attribute();
+        return found;
+    }
+
+private:
+    pugi::xml_node node_;
+    pugi::xml_attribute next_;
+};
+
+std::string_view attr(Attributes &at, const char *name)
 {
-    return node.attribute(name).value();
+    return at.find(name).value();
 }
 
-int intAttr(pugi::xml_node node, const char *name, int missing = 0)
+int intAttr(Attributes &at, const char *name, int missing = 0)
 {
-    return node.attribute(name).as_int(missing);
+    return at.find(name).as_int(missing);
 }
 
 template <std::size_t N>
-void fixedText(Reader &r, char (&field)[N], pugi::xml_node node, const char *name)
+void fixedText(Reader &r, char (&field)[N], Attributes &at, const char *name)
 {
-    r.report.cutTexts += copyTextFromXml(field, N, attr(node, name));
+    r.report.cutTexts += copyTextFromXml(field, N, attr(at, name));
 }
 
 // An optional text: absent when the attribute is missing.
-void heapText(HeapText &field, pugi::xml_node node, const char *name)
+void heapText(HeapText &field, Attributes &at, const char *name)
 {
-    pugi::xml_attribute a = node.attribute(name);
+    pugi::xml_attribute a = at.find(name);
     if (a)
         field = textFromXml(a.value());
     else
@@ -58,9 +83,9 @@ void heapText(HeapText &field, pugi::xml_node node, const char *name)
 
 // The week range of a "period" attribute, pulled into 1..52; false when the
 // attribute is missing or not a range.
-bool weekRange(pugi::xml_node node, int *first, int *last)
+bool weekRange(Attributes &at, int *first, int *last)
 {
-    pugi::xml_attribute a = node.attribute("period");
+    pugi::xml_attribute a = at.find("period");
     int from, to;
     if (!a || parseRange(a.value(), &from, &to) != 0)
         return false;
@@ -106,9 +131,9 @@ void readSettings(Reader &r, pugi::xml_node root, int *basic)
     schoolYear = year;
     winterFromDay = 1, winterFromMonth = 10, winterToDay = 15, winterToMonth = 1;
     summerFromDay = 15, summerFromMonth = 2, summerToDay = 31, summerToMonth = 5;
-    parseSemester(attr(settings, "winter_semester"), &winterFromDay, &winterFromMonth, &winterToDay,
+    parseSemester(settings.attribute("winter_semester").value(), &winterFromDay, &winterFromMonth, &winterToDay,
                   &winterToMonth);
-    parseSemester(attr(settings, "summer_semester"), &summerFromDay, &summerFromMonth, &summerToDay,
+    parseSemester(settings.attribute("summer_semester").value(), &summerFromDay, &summerFromMonth, &summerToDay,
                   &summerToMonth);
     setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear);
 }
@@ -126,14 +151,15 @@ void readPropertyList(Reader &r, pugi::xml_node sectionNode, PropertyList *list)
     for (pugi::xml_node child = sectionNode.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
-        int id = intAttr(child, "id");
+        Attributes at(child);
+        int id = intAttr(at, "id");
         if (id <= 0 || getPropertyNameById(list, id)) {
             std::printf("  --- format warning [property id '%d' left out]\n", id);
             continue;
         }
         PropertyEntry &entry = list->entries[list->count++];
         entry.id = id;
-        std::string name = textFromXml(attr(child, "name"));
+        std::string name = textFromXml(attr(at, "name"));
         entry.name = dupText(name.c_str());
     }
 }
@@ -142,73 +168,81 @@ void readPropertyList(Reader &r, pugi::xml_node sectionNode, PropertyList *list)
 
 void readRoom(Reader &r, pugi::xml_node node, Room *room)
 {
-    initRoom(room);
-    room->id = intAttr(node, "id");
-    fixedText(r, room->name, node, "name");
-    room->num_of_seats = intAttr(node, "num_of_seats");
-    room->strict = intAttr(node, "strict");
-    parsePropertyIds(r.targets.roomProperties, attr(node, "room_properties"), &room->room_properties);
+    Attributes at(node);
+    // The slot's own lists are emptied and reused; every field is set below.
+    clearRoom(room);
+    room->id = intAttr(at, "id");
+    fixedText(r, room->name, at, "name");
+    room->num_of_seats = intAttr(at, "num_of_seats");
+    room->strict = intAttr(at, "strict");
+    parsePropertyIds(r.targets.roomProperties, attr(at, "room_properties"), &room->room_properties);
     readReservationsAndComments(node, &room->reservations, &room->comments);
 }
 
 void readTutor(Reader &r, pugi::xml_node node, Tutor *tutor)
 {
+    Attributes at(node);
     initTutor(tutor);
-    tutor->id = intAttr(node, "id");
-    fixedText(r, tutor->name, node, "name");
-    fixedText(r, tutor->surname, node, "surname");
-    heapText(tutor->code, node, "code");
-    heapText(tutor->password, node, "password");
-    tutor->default_room = intAttr(node, "default_room");
+    tutor->id = intAttr(at, "id");
+    fixedText(r, tutor->name, at, "name");
+    fixedText(r, tutor->surname, at, "surname");
+    heapText(tutor->code, at, "code");
+    heapText(tutor->password, at, "password");
+    tutor->default_room = intAttr(at, "default_room");
     readReservationsAndComments(node, &tutor->reservations, &tutor->comments);
 }
 
 void readProgram(Reader &r, pugi::xml_node node, StudyProgram *program)
 {
+    Attributes at(node);
     initStudyProgram(program);
-    program->id = intAttr(node, "id");
-    fixedText(r, program->name, node, "name");
-    program->years = intAttr(node, "years");
-    heapText(program->code, node, "code");
+    program->id = intAttr(at, "id");
+    fixedText(r, program->name, at, "name");
+    program->years = intAttr(at, "years");
+    heapText(program->code, at, "code");
 }
 
 void readBranch(Reader &r, pugi::xml_node node, Branch *branch, int position)
 {
+    Attributes at(node);
     initBranch(branch);
-    branch->id = intAttr(node, "id");
-    fixedText(r, branch->name, node, "name");
-    fixedText(r, branch->code, node, "code");
-    branch->year = intAttr(node, "year");
-    branch->students = intAttr(node, "students");
-    branch->groups = intAttr(node, "groups");
-    branch->program_id = intAttr(node, "program_id");
-    branch->order = intAttr(node, "order");
+    branch->id = intAttr(at, "id");
+    fixedText(r, branch->name, at, "name");
+    fixedText(r, branch->code, at, "code");
+    branch->year = intAttr(at, "year");
+    branch->students = intAttr(at, "students");
+    branch->groups = intAttr(at, "groups");
+    branch->program_id = intAttr(at, "program_id");
+    branch->order = intAttr(at, "order");
     if (branch->order <= 0)
         branch->order = position;
 }
 
 void readGroup(Reader &r, pugi::xml_node node, Group *group)
 {
+    Attributes at(node);
     initGroup(group);
-    group->id = intAttr(node, "id");
-    fixedText(r, group->name, node, "name");
-    fixedText(r, group->note, node, "note");
-    group->branch_id = intAttr(node, "branch_id");
-    group->size = intAttr(node, "size");
+    group->id = intAttr(at, "id");
+    fixedText(r, group->name, at, "name");
+    fixedText(r, group->note, at, "note");
+    group->branch_id = intAttr(at, "branch_id");
+    group->size = intAttr(at, "size");
     readReservationsAndComments(node, &group->reservations, &group->comments);
 }
 
 void readStudent(Reader &r, pugi::xml_node node, Student *student)
 {
-    initStudent(student);
-    student->id = intAttr(node, "id");
-    fixedText(r, student->name, node, "name");
-    fixedText(r, student->surname, node, "surname");
-    student->enrol_num = intAttr(node, "enrol_num");
-    fixedText(r, student->code, node, "code");
-    student->year = intAttr(node, "year");
-    parseIntList(attr(node, "group_id"), &student->group_id);
-    parseIntList(attr(node, "course_id"), &student->course_id);
+    Attributes at(node);
+    // The slot's own lists are emptied and reused; every field is set below.
+    clearStudent(student);
+    student->id = intAttr(at, "id");
+    fixedText(r, student->name, at, "name");
+    fixedText(r, student->surname, at, "surname");
+    student->enrol_num = intAttr(at, "enrol_num");
+    fixedText(r, student->code, at, "code");
+    student->year = intAttr(at, "year");
+    parseIntList(attr(at, "group_id"), &student->group_id);
+    parseIntList(attr(at, "course_id"), &student->course_id);
 }
 
 // The course part of the course `courseId` in `courses` (the map being
@@ -231,22 +265,24 @@ const CoursePart *partHoldingTurnPart(const Map *courses, int courseId, int turn
 // every week grid; it is left out.
 bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson)
 {
+    Attributes at(node);
     initScheduleEntity(lesson);
-    lesson->id = intAttr(node, "id");
-    lesson->course_id = intAttr(node, "course_id");
-    lesson->day = intAttr(node, "day");
-    lesson->units_in_day = intAttr(node, "units_in_day");
-    lesson->duration = intAttr(node, "duration");
-    lesson->room_id = intAttr(node, "room_id");
-    lesson->locked = intAttr(node, "locked");
-    lesson->turn_part_id = intAttr(node, "turn_part_id");
+    lesson->id = intAttr(at, "id");
+    lesson->course_id = intAttr(at, "course_id");
+    lesson->turn_part_id = intAttr(at, "turn_part_id");
+    lesson->day = intAttr(at, "day");
+    lesson->units_in_day = intAttr(at, "units_in_day");
+    lesson->duration = intAttr(at, "duration");
+    lesson->room_id = intAttr(at, "room_id");
+    bool hasWeeks = weekRange(at, &lesson->fromWeek, &lesson->toWeek);
+    lesson->locked = intAttr(at, "locked");
     // Older documents listed the lesson's groups here too; the turn part
     // holds them now, so "groups" is not read.
     if (lesson->day < 0 || lesson->day >= GRID_DAYS || lesson->units_in_day < 0 ||
         lesson->units_in_day >= GRID_UNITS || lesson->duration < 1 ||
         lesson->duration > GRID_UNITS - lesson->units_in_day)
         return false;
-    if (!weekRange(node, &lesson->fromWeek, &lesson->toWeek)) {
+    if (!hasWeeks) {
         // The weeks of the course part that holds the lesson; a lesson whose
         // turn part is gone keeps the whole year, so the planner can see and
         // delete it.
@@ -274,30 +310,32 @@ bool duplicate(const Map *map, int id)
 
 void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
 {
-    int id = intAttr(node, "id");
+    Attributes at(node);
+    int id = intAttr(at, "id");
     if (id == 0)
         id = r.turnPartCounter++;
     if (duplicate(&turn->turnParts, id))
         return;
     TurnPart *turnPart = allocTurnPart(id, turn);
-    pugi::xml_attribute displayName = node.attribute("display_name");
+    pugi::xml_attribute displayName = at.find("display_name");
     if (displayName && *displayName.value())
         turnPart->display_name = textFromXml(displayName.value());
-    turnPart->use_cust_stud_num = intAttr(node, "use_cust_stud_num");
-    turnPart->actual_students = intAttr(node, "actual_students");
-    parseIntList(attr(node, "groups"), &turnPart->groups);
+    turnPart->use_cust_stud_num = intAttr(at, "use_cust_stud_num");
+    turnPart->actual_students = intAttr(at, "actual_students");
+    parseIntList(attr(at, "groups"), &turnPart->groups);
     AddElement(&turn->turnParts, id, turnPart);
 }
 
 void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
 {
-    int id = intAttr(node, "id");
+    Attributes at(node);
+    int id = intAttr(at, "id");
     if (duplicate(&part->turns, id))
         return;
     Turn *turn = allocTurn(id, part);
     turn->index = index;
-    parseIntList(attr(node, "tutors"), &turn->tutors);
-    turn->room_id = intAttr(node, "room_id", -1);
+    turn->room_id = intAttr(at, "room_id", -1);
+    parseIntList(attr(at, "tutors"), &turn->tutors);
     // "pauses" of older documents has no meaning any more.
     for (pugi::xml_node child = node.child("turn_part"); child; child = child.next_sibling("turn_part"))
         readTurnPart(r, child, turn);
@@ -305,27 +343,28 @@ void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
 }
 
 // The weeks of a part stored with the older begin and end dates.
-void legacyPartWeeks(pugi::xml_node node, int *first, int *last)
+void legacyPartWeeks(Attributes &at, int *first, int *last)
 {
     int day = 13, month = 2;
-    parseDayMonthText(attr(node, "begin_date"), &day, &month);
+    parseDayMonthText(attr(at, "begin_date"), &day, &month);
     int week = getWeekOfDate(day, month);
     *first = week >= 1 ? week : 1;
     day = 31, month = 5;
-    parseDayMonthText(attr(node, "end_date"), &day, &month);
+    parseDayMonthText(attr(at, "end_date"), &day, &month);
     week = getWeekOfDate(day, month);
     *last = week >= 1 ? week : WEEKS_IN_YEAR;
 }
 
 void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
 {
-    int type = intAttr(node, "type");
+    Attributes at(node);
+    int type = intAttr(at, "type");
     if (duplicate(&course->courseParts, type))
         return;
     CoursePart *part = allocCoursePart(type, course);
-    if (!weekRange(node, &part->fromWeek, &part->toWeek))
-        legacyPartWeeks(node, &part->fromWeek, &part->toWeek);
-    pugi::xml_attribute duration = node.attribute("duration");
+    if (!weekRange(at, &part->fromWeek, &part->toWeek))
+        legacyPartWeeks(at, &part->fromWeek, &part->toWeek);
+    pugi::xml_attribute duration = at.find("duration");
     if (duration) {
         std::string hours = textFromXml(duration.value());
         if (course->type == 0)
@@ -333,10 +372,10 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
         else
             addDurationWeek(&part->dur_str, 0, hours.c_str());
     }
-    pugi::xml_attribute durStr = node.attribute("dur_str");
+    pugi::xml_attribute durStr = at.find("dur_str");
     if (durStr)
         parseDurStr(&part->dur_str, textFromXml(durStr.value()).c_str());
-    parsePropertyIds(r.targets.roomProperties, attr(node, "prerequisites"), &part->prerequisites);
+    parsePropertyIds(r.targets.roomProperties, attr(at, "prerequisites"), &part->prerequisites);
     int index = 0;
     for (pugi::xml_node child = node.child("turn"); child; child = child.next_sibling("turn"))
         readTurn(r, child, part, index++);
@@ -345,26 +384,27 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
 
 void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
 {
+    Attributes at(node);
+    int id = intAttr(at, "id");
+    pugi::xml_attribute name = at.find("name");
+    int type = intAttr(at, "type");
+    pugi::xml_attribute code = at.find("code");
+    int selectable = intAttr(at, "selectable");
+    int order = intAttr(at, "order");
     // A course without its branches is not a course this format ever wrote.
-    pugi::xml_attribute branches = node.attribute("branches");
-    if (!branches)
-        return;
-    int id = intAttr(node, "id");
-    if (duplicate(courses, id))
+    pugi::xml_attribute branches = at.find("branches");
+    if (!branches || duplicate(courses, id))
         return;
     Course *course = allocCourse(id);
     parseIntList(branches.value(), &course->branches);
-    heapText(course->name, node, "name");
-    if (!course->name)
-        course->name = std::string();
-    heapText(course->code, node, "code");
-    course->type = intAttr(node, "type");
+    course->name = textFromXml(name.value());
+    if (code)
+        course->code = textFromXml(code.value());
+    course->type = type;
     for (pugi::xml_node child = node.child("course_part"); child; child = child.next_sibling("course_part"))
         readCoursePart(r, child, course);
-    course->selectable = intAttr(node, "selectable");
-    course->order = intAttr(node, "order");
-    if (course->order <= 0)
-        course->order = position;
+    course->selectable = selectable;
+    course->order = order > 0 ? order : position;
     AddElement(courses, id, course);
 }
 
@@ -573,13 +613,14 @@ int readLegacyWeekGrid(pugi::xml_node record, WeekGrid *grid)
 
 void readReservation(pugi::xml_node reservation, PeriodGridList *reservations)
 {
+    Attributes at(reservation);
     WeekGrid grid;
     int first = 0, last = 0;
-    if (!weekRange(reservation, &first, &last))
+    if (!weekRange(at, &first, &last))
         first = last = 1;
     if (first > last)
         return;
-    decodeWeekGrid(reservation.attribute("weektable").value(), &grid);
+    decodeWeekGrid(attr(at, "weektable"), &grid);
     insertPeriodGrid(reservations, first, last, &grid);
 }
 
@@ -588,8 +629,9 @@ void readCommentNotes(pugi::xml_node comment, WeekGrid *grid)
     for (pugi::xml_node note = comment.first_child(); note; note = note.next_sibling()) {
         if (note.type() != pugi::node_element)
             continue;
-        int day = intAttr(note, "day");
-        int unit = intAttr(note, "units_in_day");
+        Attributes at(note);
+        int day = intAttr(at, "day");
+        int unit = intAttr(at, "units_in_day");
         if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
             continue;
         std::string text = textFromXml(note.text().get());
@@ -602,9 +644,10 @@ void readCommentNotes(pugi::xml_node comment, WeekGrid *grid)
 
 void readComment(pugi::xml_node comment, PeriodGridList *comments)
 {
+    Attributes at(comment);
     WeekGrid grid;
     int first = 0, last = 0;
-    if (!weekRange(comment, &first, &last))
+    if (!weekRange(at, &first, &last))
         first = last = 1;
     if (first > last)
         return;
@@ -634,16 +677,16 @@ void readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservat
     }
 }
 
-int readXmlMemory(const void *data, std::size_t size, const XmlReadTargets &targets, XmlProgress *progress,
-                  XmlReadReport *report)
+namespace {
+
+int readParsed(pugi::xml_document &doc, const pugi::xml_parse_result &parsed, const XmlReadTargets &targets,
+               XmlProgress *progress, XmlReadReport *report)
 {
     XmlReadReport scratch;
     XmlReadReport &rep = report ? *report : scratch;
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(data, size, PARSE_FLAGS);
     if (!parsed)
-        return failRead(&rep, std::string("not a well-formed document: ") + parsed.description() +
-                                  " at offset " + std::to_string(parsed.offset));
+        return failRead(&rep, std::string("not a well-formed document: ") + parsed.description() + " at offset " +
+                                  std::to_string(parsed.offset));
     pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "root")
         return failRead(&rep, "not a timetable document");
@@ -652,17 +695,35 @@ int readXmlMemory(const void *data, std::size_t size, const XmlReadTargets &targ
     return 0;
 }
 
+} // namespace
+
+int readXmlMemory(const void *data, std::size_t size, const XmlReadTargets &targets, XmlProgress *progress,
+                  XmlReadReport *report)
+{
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(data, size, PARSE_FLAGS);
+    return readParsed(doc, parsed, targets, progress, report);
+}
+
 int readXmlFile(const char *path, const XmlReadTargets &targets, XmlProgress *progress, XmlReadReport *report)
 {
     if (!path)
         return failRead(report, "no file name");
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return failRead(report, std::string("cannot open ") + path);
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::streamoff size = in.tellg();
+    if (size < 0)
         return failRead(report, std::string("cannot read ") + path);
-    return readXmlMemory(data.data(), data.size(), targets, progress, report);
+    std::vector<char> data(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(data.data(), size))
+        return failRead(report, std::string("cannot read ") + path);
+    // The whole document is parsed before anything is changed, so a file
+    // that turns out broken leaves the year as it was.
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(data.data(), data.size(), PARSE_FLAGS);
+    return readParsed(doc, parsed, targets, progress, report);
 }
 
 int readXmlFile(const char *path, Room *rooms, int *roomCount, Tutor *tutors, int *tutorCount,

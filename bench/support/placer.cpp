@@ -1,4 +1,4 @@
-#include "support/placer.h"
+#include "placer.h"
 
 #include <algorithm>
 
@@ -144,8 +144,10 @@ ScheduleEntity *LessonPlacer::place(const TurnPart *turnPart, int fromWeek, int 
         const Room &room = roomArray[i];
         if (turn->room_id > 0 && room.id != turn->room_id)
             continue;
+        // A strict room is kept for parts that need all it offers.
         if (strictness == PLACE_STRICT && turn->room_id <= 0 &&
-            (room.num_of_seats < seats || !roomOffers(room, part->prerequisites)))
+            (room.num_of_seats < seats || !roomOffers(room, part->prerequisites) ||
+             (room.strict && part->prerequisites.count < room.room_properties.count)))
             continue;
         candidates.push_back(i);
     }

@@ -1,0 +1,200 @@
+// Saving and loading a year at the data model's capacities (50 rooms, 500
+// tutors, 250 branches, 150 groups, 10,000 students, 800 courses, 17,500
+// lessons), beside pugixml's bare parse and write of the same file, so the
+// cost of our own work on top of the XML library shows.
+//
+//   build/bench/bench_document
+//   QUOREL_BENCH_DIR=/some/disk build/bench/bench_document   (where the files go)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "model/coursetree.h"
+#include "model/datamodel.h"
+#include "model/lessons.h"
+#include "model/records.h"
+#include "storage/xmlreader.h"
+#include "storage/xmlwriter.h"
+#include "support/yeargen.h"
+
+namespace {
+
+constexpr std::uint32_t SEED = 20251001;
+
+std::filesystem::path benchDir()
+{
+    const char *dir = std::getenv("QUOREL_BENCH_DIR");
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+}
+
+std::string readAll(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+XmlReadTargets openYear()
+{
+    XmlReadTargets t;
+    t.rooms = roomArray;
+    t.roomCount = &roomCount;
+    t.tutors = tutorArray;
+    t.tutorCount = &tutorCount;
+    t.programs = studyProgramArray;
+    t.programCount = &studyProgramCount;
+    t.branches = branchArray;
+    t.branchCount = &branchCount;
+    t.groups = groupArray;
+    t.groupCount = &groupCount;
+    t.courses = &courseMap;
+    t.lessons = scheduleEntityArray;
+    t.lessonCount = &scheduleEntityCount;
+    t.students = studentArray;
+    t.studentCount = &studentCount;
+    t.roomProperties = &roomProperties;
+    t.executionTypes = &executionTypes;
+    t.settings = 1;
+    return t;
+}
+
+int saveOpenYear(const std::string &path)
+{
+    std::string error;
+    int result = writeXmlFile(path.c_str(), roomArray, roomCount, tutorArray, tutorCount, studyProgramArray,
+                              studyProgramCount, branchArray, branchCount, groupArray, groupCount, &courseMap,
+                              scheduleEntityArray, scheduleEntityCount, studentArray, studentCount, &roomProperties,
+                              &executionTypes, nullptr, &error);
+    if (result != 0)
+        std::fprintf(stderr, "save failed: %s\n", error.c_str());
+    return result;
+}
+
+// The capacity-sized year, written once; every benchmark works on its file.
+struct CapacityYear {
+    std::string path;
+    std::string copyPath;
+    std::size_t bytes = 0;
+
+    CapacityYear()
+    {
+        path = (benchDir() / "quorel-bench-year.xml").string();
+        copyPath = (benchDir() / "quorel-bench-copy.xml").string();
+        allocDataModel();
+        YearSummary summary = generateYear(capacityYearSize(), SEED);
+        std::fprintf(stderr,
+                     "year: %d rooms, %d tutors, %d programmes, %d branches, %d groups, %d students, %d courses "
+                     "(%d turn parts), %d lessons (%d keep every rule, %d only their room, %d forced)\n",
+                     summary.size.rooms, summary.size.tutors, summary.size.programs, summary.size.branches,
+                     summary.size.groups, summary.size.students, summary.size.courses, summary.turnParts,
+                     summary.size.lessons, summary.strictLessons, summary.roomOnlyLessons, summary.forcedLessons);
+        if (saveOpenYear(path) != 0)
+            std::exit(1);
+        std::string written = readAll(path);
+        bytes = written.size();
+        // Timings of a reader that loses data would mean nothing: the year
+        // must come back byte for byte first.
+        freeAllCourses();
+        if (readXmlFile(path.c_str(), openYear()) != 0 || saveOpenYear(copyPath) != 0 || readAll(copyPath) != written) {
+            std::fprintf(stderr, "the capacity year does not survive a save and load unchanged\n");
+            std::exit(1);
+        }
+        std::fprintf(stderr, "file: %s, %zu bytes\n", path.c_str(), bytes);
+    }
+    ~CapacityYear()
+    {
+        std::remove(path.c_str());
+        std::remove(copyPath.c_str());
+        freeDataModel();
+    }
+};
+
+CapacityYear &year()
+{
+    static CapacityYear instance;
+    return instance;
+}
+
+void setBytes(benchmark::State &state)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(year().bytes));
+}
+
+void BM_GenerateCapacityYear(benchmark::State &state)
+{
+    year();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(generateYear(capacityYearSize(), SEED));
+    // Leave the year the other benchmarks expect.
+    freeAllCourses();
+    readXmlFile(year().path.c_str(), openYear());
+}
+
+void BM_SaveDocument(benchmark::State &state)
+{
+    year();
+    for (auto _ : state)
+        saveOpenYear(year().copyPath);
+    setBytes(state);
+}
+
+void BM_BuildDocumentInMemory(benchmark::State &state)
+{
+    year();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        buildXmlDocument(doc, roomArray, roomCount, tutorArray, tutorCount, studyProgramArray, studyProgramCount,
+                         branchArray, branchCount, groupArray, groupCount, &courseMap, scheduleEntityArray,
+                         scheduleEntityCount, studentArray, studentCount, &roomProperties, &executionTypes);
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+    setBytes(state);
+}
+
+void BM_PugixmlBareWrite(benchmark::State &state)
+{
+    pugi::xml_document doc;
+    doc.load_file(year().path.c_str());
+    for (auto _ : state)
+        doc.save_file(year().copyPath.c_str(), "", pugi::format_indent);
+    setBytes(state);
+}
+
+void BM_LoadDocument(benchmark::State &state)
+{
+    year();
+    for (auto _ : state) {
+        state.PauseTiming();
+        freeAllCourses();  // the load command empties the course map first
+        state.ResumeTiming();
+        readXmlFile(year().path.c_str(), openYear());
+    }
+    setBytes(state);
+}
+
+void BM_PugixmlBareParse(benchmark::State &state)
+{
+    year();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_file(year().path.c_str()));
+    }
+    setBytes(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_GenerateCapacityYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDocumentInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlBareWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
