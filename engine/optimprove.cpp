@@ -26,7 +26,7 @@ int findRoomForRun(int item, int day, int unit)
     int levels = countDefinedRoomProperties();
     for (int level = 0; level <= levels; level++) {
         for (int p = start;; p++) {
-            p = nextSuitableRoom(p, level, it.requiredProperties, it.requiredPropertyCount);
+            p = nextSuitableRoomAt(item, p, level);
             if (p < 0)
                 break;
             if (isRoomRunFree(p, day, unit, it.duration))

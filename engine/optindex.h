@@ -28,6 +28,10 @@ struct OptWeekIndex {
     std::vector<std::uint32_t> groupBlocked;
     std::uint32_t roomBlocked[ROOM_CAPACITY][GRID_DAYS];
     int roomPosition[ROOM_CAPACITY];             // room index -> position in roomsBySeats, -1 none
+    // Property level at which each room position suits a requirement list
+    // (-1 never), and which list each item has.
+    std::vector<std::vector<int>> roomLevels;
+    std::vector<int> itemRoomLevels;
 };
 
 extern OptWeekIndex optIndex;
@@ -64,5 +68,7 @@ inline int roomIndexOf(const Room *room)
 }
 // Position of the room an item occupies in the current slot, -1 none.
 int itemRoomPosition(int item);
+// nextSuitableRoom for an item's requirements, from the week's table.
+int nextSuitableRoomAt(int item, int position, int level);
 // Adds (sign 1) or removes (sign -1) an item's current-slot place from the occupancy.
 void countOccupancy(int item, int sign);

@@ -1,30 +1,24 @@
 #include "engine/optrandom.h"
 
-#include <chrono>
-
-OptMtRandom::OptMtRandom(std::uint32_t fixedSeed) : engine(fixedSeed != 0 ? fixedSeed : 5489u), fixedSeed(fixedSeed)
+void OptProgramRandom::SetRandomSeed(unsigned seed)
 {
-    if (fixedSeed == 0)
-        SetRandomSeed(0);
+    ::SetRandomSeed(seed);
 }
 
-void OptMtRandom::SetRandomSeed(std::uint32_t seed)
+double OptProgramRandom::Random(double minimum, double maximum)
 {
-    if (seed == 0) {
-        if (fixedSeed != 0)
-            return;
-        auto ticks = std::chrono::steady_clock::now().time_since_epoch().count()
-                     ^ std::chrono::system_clock::now().time_since_epoch().count();
-        seed = static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
-        if (seed == 0)
-            seed = 1;
-    }
-    engine.seed(seed);
+    return ::Random(minimum, maximum);
 }
 
-double OptMtRandom::Random(double minimum, double maximum)
+OptSeededRandom::OptSeededRandom(unsigned seed) : source(seed) {}
+
+void OptSeededRandom::SetRandomSeed(unsigned seed)
 {
-    // 32 bits scaled onto [0, 1]; both ends can occur, as the callers expect.
-    double fraction = static_cast<double>(engine()) / 4294967295.0;
-    return minimum + (maximum - minimum) * fraction;
+    if (seed != 0)
+        source.seed(seed);
+}
+
+double OptSeededRandom::Random(double minimum, double maximum)
+{
+    return source.uniform(minimum, maximum);
 }

@@ -1,36 +1,37 @@
 // The optimiser's random source. The optimiser draws its visiting orders from
 // an object behind this small interface, so the program can seed it from the
-// clock at every week while tests and benchmarks replay a fixed seed.
-//
-// The numbers come from std::mt19937, whose sequence the C++ standard fixes,
-// mapped to ranges by our own arithmetic: the standard distributions differ
-// between library implementations, and the same seed must give the same
-// timetable on every build.
+// clock at every week while tests and benchmarks replay a fixed seed. Both
+// sources below draw from the platform's RandomSource (std::mt19937 with our
+// own mapping to ranges), so a seed gives the same timetable on every build.
 #pragma once
 
-#include <cstdint>
-#include <random>
+#include "platform/toolbox.h"
 
 class OptRandomSource {
 public:
     virtual ~OptRandomSource() = default;
-    // seed 0: seed from the clock (the program does this at every week).
-    virtual void SetRandomSeed(std::uint32_t seed) = 0;
+    // seed 0: seed from the clock (the optimiser asks this at every week).
+    virtual void SetRandomSeed(unsigned seed) = 0;
     // A real uniformly distributed between minimum and maximum, both included.
     virtual double Random(double minimum, double maximum) = 0;
 };
 
-class OptMtRandom : public OptRandomSource {
+// The program's source: the platform's program-wide Random and SetRandomSeed.
+class OptProgramRandom : public OptRandomSource {
 public:
-    // fixedSeed 0: every SetRandomSeed(0) takes the clock (the program).
-    // Otherwise the source starts from fixedSeed and keeps its one stream for
-    // the whole run, ignoring requests to seed from the clock, so a run can be
-    // replayed exactly.
-    explicit OptMtRandom(std::uint32_t fixedSeed = 0);
-    void SetRandomSeed(std::uint32_t seed) override;
+    void SetRandomSeed(unsigned seed) override;
+    double Random(double minimum, double maximum) override;
+};
+
+// A source with a fixed seed for tests and benchmarks: it keeps its one
+// stream for the whole run and passes over requests to seed from the clock,
+// so the same seed gives the same lessons.
+class OptSeededRandom : public OptRandomSource {
+public:
+    explicit OptSeededRandom(unsigned seed);
+    void SetRandomSeed(unsigned seed) override;
     double Random(double minimum, double maximum) override;
 
 private:
-    std::mt19937 engine;
-    std::uint32_t fixedSeed;
+    RandomSource source;
 };

@@ -239,6 +239,29 @@ void buildWeekIndex()
                     x.sameTurnPart[byTurnPart[k].second].push_back(byTurnPart[m].second);
         a = b;
     }
+    // Room levels per distinct requirement list (items of one course part share it).
+    x.roomLevels.clear();
+    x.itemRoomLevels.assign(n, 0);
+    std::vector<std::pair<const int *, int>> seen;
+    for (int i = 0; i < n; i++) {
+        const OptimizerItem &item = optimizerItems[i];
+        std::pair<const int *, int> key{item.requiredProperties, item.requiredPropertyCount};
+        auto found = std::find(seen.begin(), seen.end(), key);
+        if (found != seen.end()) {
+            x.itemRoomLevels[i] = static_cast<int>(found - seen.begin());
+            continue;
+        }
+        std::vector<int> levels(static_cast<std::size_t>(roomPositionCount), -1);
+        for (int p = 0; p < roomPositionCount; p++) {
+            int extra = roomArray[roomsBySeats[p]].room_properties.count - item.requiredPropertyCount;
+            for (int level = std::max(extra, 0); level <= extra; level++)
+                if (roomFitsProperties(p, level, item.requiredProperties, item.requiredPropertyCount))
+                    levels[p] = level;
+        }
+        x.itemRoomLevels[i] = static_cast<int>(seen.size());
+        seen.push_back(key);
+        x.roomLevels.push_back(std::move(levels));
+    }
     x.tutorBusy.assign(static_cast<std::size_t>(tutorCount) * SLOT_COUNT, 0);
     x.groupBusy.assign(static_cast<std::size_t>(groupCount) * SLOT_COUNT, 0);
     x.groupBusyFixed.assign(static_cast<std::size_t>(groupCount) * SLOT_COUNT, 0);
@@ -489,6 +512,26 @@ int firstRoomWithSeats(int seats)
     return -1;
 }
 
+// The property level at which each room position suits an item (-1: never),
+// worked out once per week for each course part's requirements.
+static int nextSuitableRoomForItem(int item, int position, int level)
+{
+    if (optReferenceMode) {
+        const OptimizerItem &it = optimizerItems[item];
+        return nextSuitableRoom(position, level, it.requiredProperties, it.requiredPropertyCount);
+    }
+    const std::vector<int> &levels = optIndex.roomLevels[optIndex.itemRoomLevels[item]];
+    for (int p = std::max(position, 0); p < roomPositionCount; p++)
+        if (levels[p] == level)
+            return p;
+    return -1;
+}
+
+int nextSuitableRoomAt(int item, int position, int level)
+{
+    return nextSuitableRoomForItem(item, position, level);
+}
+
 int nextSuitableRoom(int position, int level, const int *requiredIds, int requiredCount)
 {
     for (int p = std::max(position, 0); p < roomPositionCount; p++)
@@ -499,22 +542,49 @@ int nextSuitableRoom(int position, int level, const int *requiredIds, int requir
 
 int findFreeRun(int position, int *day, int *unit, int duration)
 {
-    if (position < 0 || position >= roomPositionCount || duration <= 0)
+    if (position < 0 || position >= roomPositionCount || duration <= 0 || duration > GRID_UNITS)
         return 0;
+    int firstUnit = std::max(*unit, 0);
+    if (firstUnit >= GRID_UNITS)
+        return 0;
+    // Bit u of starts[d]: units u .. u + duration - 1 of day d are all free
+    // (and inside the day, as the free mask has no bits past unit 29).
     const std::uint32_t *taken = workingSlotGrid.taken[position];
-    for (int u = std::max(*unit, 0); u < GRID_UNITS; u++) {
-        if (u + duration > GRID_UNITS)
-            return 0;  // later starts reach past the day as well
-        std::uint32_t run = runMask(u, duration);
-        for (int d = (u == *unit ? std::max(*day, 0) : 0); d < GRID_DAYS; d++) {
-            if ((taken[d] & run) == 0) {
-                *day = d;
-                *unit = u;
-                return 1;
+    const std::uint32_t dayMask = runMask(0, GRID_UNITS);
+    std::uint32_t starts[GRID_DAYS];
+    for (int d = 0; d < GRID_DAYS; d++) {
+        std::uint32_t free = ~taken[d] & dayMask;
+        std::uint32_t s = free;
+        for (int k = 1; k < duration && s; k++)
+            s &= free >> k;
+        starts[d] = s;
+    }
+    // Earliest unit first, Monday first among equal units; the first unit
+    // only from the given day on.
+    for (int d = std::max(*day, 0); d < GRID_DAYS; d++) {
+        if (starts[d] & (1u << firstUnit)) {
+            *day = d;
+            *unit = firstUnit;
+            return 1;
+        }
+    }
+    std::uint32_t later = ~((2u << firstUnit) - 1);
+    int bestUnit = GRID_UNITS, bestDay = -1;
+    for (int d = 0; d < GRID_DAYS; d++) {
+        std::uint32_t s = starts[d] & later;
+        if (s) {
+            int u = __builtin_ctz(s);
+            if (u < bestUnit) {
+                bestUnit = u;
+                bestDay = d;
             }
         }
     }
-    return 0;
+    if (bestDay < 0)
+        return 0;
+    *day = bestDay;
+    *unit = bestUnit;
+    return 1;
 }
 
 // Searches the room at a position for the earliest run the item may take.
@@ -560,7 +630,7 @@ void placeItem(int item)
             continue;
         }
         if (!fixedRoom) {
-            p = nextSuitableRoom(p, level, it.requiredProperties, it.requiredPropertyCount);
+            p = nextSuitableRoomForItem(item, p, level);
             if (p < 0) {
                 if (level >= levels)
                     return;

@@ -98,6 +98,9 @@ int chooseMenuItem(int menuBar, int item);
 int chooseTabPage(int panel, int control, int pageIndex);
 // The close box of the panel's window.
 int closeWindow(int panel);
+// The person drags the window's frame: the panel's area becomes width x
+// height (a resizable panel only); anchored controls follow.
+int resizeWindow(int panel, int width, int height);
 
 // --- looking -------------------------------------------------------------
 // Saves a PNG of the panel as it would be drawn (also a hidden panel).

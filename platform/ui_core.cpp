@@ -199,7 +199,7 @@ protected:
         QWidget::resizeEvent(event);
         Panel *p = findPanel(handle_);
         if (!p || !p->area) return;
-        int top = p->menuBarWidget && p->menuBarWidget->isVisible() ? p->menuBarWidget->sizeHint().height() : 0;
+        int top = p->menuBarWidget && !p->menuBarWidget->isHidden() ? p->menuBarWidget->sizeHint().height() : 0;
         if (p->menuBarWidget) p->menuBarWidget->setGeometry(0, 0, width(), top);
         p->area->setGeometry(0, top, width(), height() - top);
         applyAnchors(*p);

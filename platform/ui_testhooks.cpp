@@ -363,6 +363,16 @@ int closeWindow(int panel) {
     return 0;
 }
 
+int resizeWindow(int panel, int width, int height) {
+    Panel *p = findPanel(panel);
+    if (!p || !p->window || p->parent) return UIE_BAD_HANDLE;
+    if (p->window->minimumSize() == p->window->maximumSize()) return UIE_BAD_ATTRIBUTE;
+    const int menu = p->window->height() - p->area->height();
+    p->window->resize(width, height + menu);
+    QCoreApplication::processEvents();
+    return p->area->width() == width && p->area->height() == height ? 0 : UIE_BAD_ATTRIBUTE;
+}
+
 bool savePanelPng(int panel, const std::string &path) {
     Panel *p = findPanel(panel);
     if (!p || !p->window) return false;

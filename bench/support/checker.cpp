@@ -187,6 +187,7 @@ TimetableCheck checkTimetable(const std::vector<ScheduleEntity> &before)
                         if (found != byTurnPart.end())
                             for (const LessonFacts *f : found->second)
                                 placed += f->lesson->duration;
+                        check.plannedUnits += required;
                         if (placed < required)
                             check.missingUnits += required - placed;
                     }

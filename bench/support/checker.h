@@ -30,6 +30,7 @@ struct TimetableCheck {
     long lockedMissing = 0;
     long lockedAdded = 0;
 
+    long plannedUnits = 0;    // units the plans ask for, summed over turn parts and weeks
     long missingUnits = 0;    // units short of the week's plan, summed over turn parts and weeks
     long groupGapUnits = 0;   // over all groups, days and weeks
     long tutorGapUnits = 0;

@@ -174,7 +174,7 @@ protected:
     static int runWithSeed(unsigned seed, OptRunResult *result = nullptr, OptProgressSink *progress = nullptr,
                            const volatile int *abort = nullptr)
     {
-        OptMtRandom random(seed);
+        OptSeededRandom random(seed);
         return runOptimizer(random, progress, abort, result);
     }
 };
@@ -199,7 +199,7 @@ inline bool sameLessons(const std::vector<ScheduleEntity> &a, const std::vector<
 // and move items directly.
 class OptWeek : public OptYear {
 protected:
-    OptMtRandom random{7};
+    OptSeededRandom random{7};
 
     void prepare(int week = 1, int openUndesired = 1)
     {

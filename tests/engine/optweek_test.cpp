@@ -344,3 +344,40 @@ TEST_F(OptPlace, SaturdayGetsNoNewLessonUnlessSwitchedOn)
         saturday += scheduleEntityArray[i].day == 5 && !scheduleEntityArray[i].locked;
     EXPECT_EQ(saturday, 1);
 }
+
+TEST_F(OptPlace, FreeRunSearchMatchesTheUnitByUnitScan)
+{
+    addRoom(30);
+    sortRoomsBySeats();
+    RandomSource rng(17);
+    for (int round = 0; round < 300; round++) {
+        for (int d = 0; d < GRID_DAYS; d++) {
+            std::uint32_t mask = 0;
+            for (int u = 0; u < GRID_UNITS; u++)
+                if (rng.uniformInt(0, 99) < 60)
+                    mask |= 1u << u;
+            workingSlotGrid.taken[0][d] = mask;
+        }
+        int duration = rng.uniformInt(1, 6);
+        int day = rng.uniformInt(0, 5), unit = rng.uniformInt(0, 29);
+        // the scan as written: start units outer, days inner
+        int wantDay = -1, wantUnit = -1;
+        for (int u = unit; u < GRID_UNITS && wantDay < 0; u++)
+            for (int d = (u == unit ? day : 0); d < GRID_DAYS && wantDay < 0; d++) {
+                bool fits = u + duration <= GRID_UNITS;
+                for (int k = 0; fits && k < duration; k++)
+                    fits = !(workingSlotGrid.taken[0][d] & (1u << (u + k)));
+                if (fits) {
+                    wantDay = d;
+                    wantUnit = u;
+                }
+            }
+        int gotDay = day, gotUnit = unit;
+        int found = findFreeRun(0, &gotDay, &gotUnit, duration);
+        ASSERT_EQ(found, wantDay >= 0 ? 1 : 0) << round;
+        if (found) {
+            EXPECT_EQ(gotDay, wantDay) << round;
+            EXPECT_EQ(gotUnit, wantUnit) << round;
+        }
+    }
+}

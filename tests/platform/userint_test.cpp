@@ -455,9 +455,57 @@ TEST_F(UserInterface, ListsTablesAndAttributes) {
     GetCtrlAttribute(panel, MAINP_TABLE, ATTR_WIDTH, tableWidth);
     GetCtrlAttribute(panel, MAINP_TAB, ATTR_LEFT, tabLeft);
     EXPECT_EQ(tableWidth, 460);
+    // The person makes the window bigger: the grid grows, the tab moves.
+    ASSERT_EQ(uitest::resizeWindow(panel, 700, 450), 0);
+    int grown = 0, height = 0, movedLeft = 0;
+    GetCtrlAttribute(panel, MAINP_TABLE, ATTR_WIDTH, grown);
+    GetCtrlAttribute(panel, MAINP_TABLE, ATTR_HEIGHT, height);
+    GetCtrlAttribute(panel, MAINP_TAB, ATTR_LEFT, movedLeft);
+    EXPECT_EQ(grown, tableWidth + 100);
+    EXPECT_EQ(height, 250);
+    EXPECT_EQ(movedLeft, tabLeft + 100);
+    EXPECT_LT(uitest::resizeWindow(dialogPanel = LoadPanel(0, "uitest.uir", DLG), 500, 500), 0); // fixed size
+    DiscardPanel(dialogPanel);
+    dialogPanel = 0;
     SetPanelAttribute(panel, ATTR_TITLE, "New title");
     GetPanelAttribute(panel, ATTR_WIDTH, width);
-    EXPECT_EQ(width, 600);
+    EXPECT_EQ(width, 700);
+    std::string title;
+    GetPanelAttribute(panel, ATTR_TITLE, title);
+    EXPECT_EQ(title, "New title");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UserInterface, PicturesCursorsAndBeep) {
+    const std::string png = testing::TempDir() + "picture.png";
+    ASSERT_TRUE(uitest::savePanelPng(panel, png));
+    int bitmap = 0;
+    ASSERT_EQ(GetBitmapFromFile(png, bitmap), 0);
+    EXPECT_EQ(SetTableCellPicture(panel, MAINP_TABLE, MakePoint(1, 1), bitmap), 0);
+    EXPECT_EQ(GetBitmapFromFile(png + ".missing", bitmap), UIE_IMAGE_FILE);
+    int plain = LoadPanel(0, "uitest.uir", PLAIN);
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(DisplayImageFile(plain, PLAIN_PICTURE, png), 0);
+    EXPECT_EQ(DisplayImageFile(plain, PLAIN_PICTURE, png + ".missing"), UIE_IMAGE_FILE);
+    DiscardPanel(plain);
+    EXPECT_EQ(DiscardBitmap(bitmap), 0);
+    EXPECT_EQ(DiscardBitmap(bitmap), UIE_BAD_HANDLE);
+    // The cell that showed it draws without it.
+    EXPECT_TRUE(uitest::savePanelPng(panel, png));
+
+    SetWaitCursor(1);
+    EXPECT_TRUE(uitest::waitCursorOn());
+    SetWaitCursor(0);
+    SetMouseCursor(VAL_MOVE_CURSOR);
+    EXPECT_EQ(uitest::currentMouseCursor(), VAL_MOVE_CURSOR);
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    EXPECT_FALSE(uitest::waitCursorOn());
+    const int beeps = uitest::beepCount();
+    Beep();
+    EXPECT_EQ(uitest::beepCount(), beeps + 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -219,7 +220,11 @@ TEST_F(StartPanels, ScreenshotsForReview) {
         {&simpleCourseSelPanel, "simplecoursesel"}, {&branchesPanel, "smeri"},
         {&printHelpPanel, "printhelp"},     {&printHelpSatPanel, "printhelpwsat"},
     };
+    // Shown, so that the main window's menu bar is drawn too.
+    DisplayPanel(workspacePanel);
+    ProcessDrawEvents();
     for (const Shot &s : shots) EXPECT_TRUE(uitest::savePanelPng(*s.panel, screenshotPath(s.name))) << s.name;
+    HidePanel(workspacePanel);
     clearTableData(workspacePanel, WORKSPACE_TABLE);
     ClearListCtrl(workspacePanel, WORKSPACE_ROOM);
 }
@@ -261,7 +266,51 @@ TEST_F(UiTest, MissingLanguageFileShowsBothMessages) {
     ASSERT_EQ(uitest::popupLog().size(), 2u);
     EXPECT_EQ(uitest::popupLog()[1].text, "   --------  Error loading workspace.uir\n");
     EXPECT_EQ(uitest::livePanelCount(), panelsBefore);
-    workspacePanel = 0;
+    EXPECT_EQ(workspacePanel, 0);
+}
+
+// Start-up stops at the first panel that cannot be loaded and leaves no
+// panel of the ones it loaded before. Language 7 has every label file but
+// the occupancy panel's (the tenth), made for this test only: the shared
+// English files stay untouched while other tests run.
+TEST_F(UiTest, FailedStartLeavesNothingLoaded) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> made;
+    for (const auto &entry : fs::directory_iterator("lng")) {
+        std::string name = entry.path().filename().string();
+        const std::string suffix = "_lng2.lwl";
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+            name == "zasedenost_lng2.lwl")
+            continue;
+        fs::path copy = entry.path().parent_path() / (name.substr(0, name.size() - suffix.size()) + "_lng7.lwl");
+        fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
+        made.push_back(copy);
+    }
+    int panelsBefore = uitest::livePanelCount();
+    uiLanguage = 7;
+    int result = loadAllPanels();
+    uiLanguage = 2;
+    for (const fs::path &copy : made) fs::remove(copy);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(uitest::livePanelCount(), panelsBefore);
+    for (int *handle : startHandles) EXPECT_EQ(*handle, 0);
+    ASSERT_EQ(uitest::popupLog().size(), 2u);
+    EXPECT_EQ(uitest::popupLog()[1].text, "   --------  Error loading zasedenost.uir\n");
+}
+
+// Every callback the start-up panel files and the shared dialogs name is one
+// the program registers, so every one of them loads. A module that binds a
+// callback in one of these files adds its registration to
+// registerUiCallbacks (or, above this layer, to what start-up calls and
+// this suite's fixture).
+TEST_F(UiTest, StartPanelFilesNameOnlyRegisteredCallbacks) {
+    const char *files[] = {"workspace.uir",       "izvajalec.uir",      "prostor.uir",         "izberi_izvajalec.uir",
+                           "izberi_predmet.uir",  "izberi_prostor.uir", "skupine.uir",         "urnik.uir",
+                           "gen_skup.uir",        "zasedenost.uir",     "dodaj_student.uir",   "izberi_program.uir",
+                           "printhelp.uir",       "printhelpwsat.uir",  "dodaj_izvajalec.uir", "dodaj_smer.uir",
+                           "to_schedule.uir",     "group_details.uir",  "simplecoursesel.uir", "course_screen.uir",
+                           "smeri.uir",           "room_selector.uir",  "sporocilo.uir",       "splash.uir"};
+    for (const char *file : files) EXPECT_EQ(FindUnregisteredCallbacks(file), std::vector<std::string>{});
 }
 
 TEST_F(UiTest, MissingPanelFileShowsOnlyTheLoadMessage) {
