@@ -1,9 +1,12 @@
 #include "platform/runtime.h"
 
 #include <memory>
+#include <vector>
 
 #include <QApplication>
+#include <QEvent>
 
+#include "platform/ui_internal.h"
 #include "platform/userint.h"
 
 namespace {
@@ -27,5 +30,22 @@ int InitUserInterfaceRuntime(int argc, char **argv)
 
 void CloseUserInterfaceRuntime()
 {
+    if (!g_app)
+        return;
+    // Every window and menu goes while the application and its platform
+    // plug-in still exist; left to the exit handlers they would be torn
+    // down after the plug-in and crash the program on its way out.
+    std::vector<int> handles;
+    for (const auto &[handle, panel] : ui::panels())
+        if (panel->parent == 0)
+            handles.push_back(handle);
+    for (int handle : handles)
+        DiscardPanel(handle);
+    handles.clear();
+    for (const auto &[handle, bar] : ui::menuBars())
+        handles.push_back(handle);
+    for (int handle : handles)
+        DiscardMenuBar(handle);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_app.reset();
 }

@@ -1,6 +1,7 @@
 // The view modes of the main window: which object's timetable is shown,
 // which lessons belong to it, and what the window offers in each mode.
 #include <cstdio>
+#include <unordered_set>
 
 #include "panels/workspace.h"
 #include "model/coursetree.h"
@@ -32,15 +33,16 @@ void prepareGrids(const PeriodGridList *reservations, const PeriodGridList *comm
 }
 
 // Lists every lesson of the week that `belongs` picks, in array order, then
-// draws the lists.
+// draws the lists. The week is tested first: it is cheap, and most lessons
+// of a year are not in the shown week.
 template <typename Pred>
 void collectAndDraw(int week, Pred belongs)
 {
     for (int i = 0; i < scheduleEntityCount; i++) {
         ScheduleEntity *lesson = &scheduleEntityArray[i];
         lesson->drawn = 0;
-        if (belongs(lesson))
-            addIfInWeek(lesson, week);
+        if (lesson->fromWeek <= week && week <= lesson->toWeek && belongs(lesson))
+            addToCellSchedules(lesson);
     }
     drawCellSchedules();
 }
@@ -61,11 +63,16 @@ void clearWorkspaceGrids()
         Rect all = MakeRect(1, 1, rows, GRID_DAYS);
         SetTableCellRangeAttribute(workspacePanel, WORKSPACE_TABLE_2, all, ATTR_CELL_TYPE, VAL_CELL_STRING);
     }
-    fillWeekTable(workspacePanel, WORKSPACE_TABLE, nullptr);
-    fillWeekTableLocked(workspacePanel, WORKSPACE_TABLE_2, nullptr);
     clearCellScheduleCounts();
     for (int i = 0; i < scheduleEntityCount; i++)
         scheduleEntityArray[i].drawn = 0;
+}
+
+// Both grids empty, for a view with no object to show.
+void showNothing()
+{
+    fillWeekTable(workspacePanel, WORKSPACE_TABLE, nullptr);
+    fillWeekTableLocked(workspacePanel, WORKSPACE_TABLE_2, nullptr);
 }
 
 int listCount(int control)
@@ -125,24 +132,30 @@ void displayGroup(int groupId, int week)
         });
         return;
     }
-    // All groups of the filter: no background and no notes.
+    // All groups of the filter: no background and no notes. Which groups
+    // count is settled once here, not for every lesson.
     prepareGrids(nullptr, nullptr, week);
     const SelectionFilter filter = groupViewFilter;
-    collectAndDraw(week, [&filter](const ScheduleEntity *lesson) {
+    std::unordered_set<int> groupsShown;
+    for (int i = 0; i < groupCount; i++) {
+        const Group &group = groupArray[i];
+        if (filter.branchId > 0) {
+            if (group.branch_id == filter.branchId)
+                groupsShown.insert(group.id);
+            continue;
+        }
+        const Branch *branch = getBranchById(branchArray, branchCount, group.branch_id);
+        if (branch != nullptr && branch->year == filter.year &&
+            (filter.programId == 0 || branch->program_id == filter.programId))
+            groupsShown.insert(group.id);
+    }
+    collectAndDraw(week, [&groupsShown](const ScheduleEntity *lesson) {
         const TurnPart *turnPart = turnPartOf(lesson);
         if (turnPart == nullptr)
             return false;
-        if (filter.branchId > 0)
-            return groupIdsHaveBranch(filter.branchId, &turnPart->groups) == 1;
-        for (int i = 0; i < turnPart->groups.count; i++) {
-            const Group *group = getGroupById(turnPart->groups.items[i]);
-            if (group == nullptr)
-                continue;
-            const Branch *branch = getBranchById(branchArray, branchCount, group->branch_id);
-            if (branch != nullptr && branch->year == filter.year &&
-                (filter.programId == 0 || branch->program_id == filter.programId))
+        for (int i = 0; i < turnPart->groups.count; i++)
+            if (groupsShown.count(turnPart->groups.items[i]) != 0)
                 return true;
-        }
         return false;
     });
 }
@@ -188,6 +201,8 @@ void refreshWorkspace()
         setMenuDimmed(MENUBAR_FILE_SEND, 1);
         if (rooms > 0)
             displayRoom(listValue(WORKSPACE_ROOM), week);
+        else
+            showNothing();
         break;
     }
     case VIEW_TUTOR: {
@@ -197,6 +212,8 @@ void refreshWorkspace()
         setMenuDimmed(MENUBAR_FILE_SEND, tutors == 0);
         if (tutors > 0)
             displayTutor(listValue(WORKSPACE_TUTOR), week);
+        else
+            showNothing();
         break;
     }
     case VIEW_GROUP:
@@ -208,6 +225,8 @@ void refreshWorkspace()
                          listCount(WORKSPACE_GROUP) == 0 || groupViewFilter.groupId == 0);
         if (groupViewFilter.groupId >= 0)
             displayGroup(groupViewFilter.groupId, week);
+        else
+            showNothing();
         break;
     case VIEW_COURSE:
         SetCtrlAttribute(workspacePanel, WORKSPACE_OBLIGATIONS, ATTR_DIMMED, 1);
@@ -217,6 +236,8 @@ void refreshWorkspace()
                             WORKSPACE_BRANCH, -1, WORKSPACE_COURSE, -1);
         if (courseViewFilter.courseId > 0)
             displayCourse(courseViewFilter.courseId, week);
+        else
+            showNothing();
         break;
     case VIEW_STUDENT:
         SetCtrlAttribute(workspacePanel, WORKSPACE_OBLIGATIONS, ATTR_DIMMED, 1);
@@ -226,8 +247,11 @@ void refreshWorkspace()
                             WORKSPACE_BRANCH, -1, -1, WORKSPACE_STUDENT);
         if (studentViewFilter.studentId > 0)
             displayStudent(studentViewFilter.studentId, week);
+        else
+            showNothing();
         break;
     default:
+        showNothing();
         break;
     }
 
