@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include "panels/izberi_izvajalec.h"
 #include "panels/izberi_predmet.h"
 #include "panels/izvajalec.h"
+#include "panels/printhelp.h"
+#include "panels/printhelpwsat.h"
 #include "panels/prostor.h"
 #include "panels/skupine.h"
 #include "panels/smeri.h"
@@ -18,6 +21,7 @@
 #include "platform/userint.h"
 #include "ui/guitools.h"
 #include "ui/langpanels.h"
+#include "ui/listfills.h"
 #include "ui/panelhandles.h"
 #include "uifixture.h"
 
@@ -220,6 +224,13 @@ TEST_F(StartPanels, ScreenshotsForReview) {
         {&simpleCourseSelPanel, "simplecoursesel"}, {&branchesPanel, "smeri"},
         {&printHelpPanel, "printhelp"},     {&printHelpSatPanel, "printhelpwsat"},
     };
+    // The print panels as printing prepares them.
+    for (auto [panel, table] : {std::pair{printHelpPanel, PRINTHELP_TABLE}, std::pair{printHelpSatPanel, PRINTHELPS_TABLE}}) {
+        fillUnitTable(panel, table, 40);
+        copyCells(panel, table, workspacePanel, WORKSPACE_TABLE);
+    }
+    SetCtrlVal(printHelpPanel, PRINTHELP_TITLE, "P1");
+    SetCtrlVal(printHelpSatPanel, PRINTHELPS_TITLE, "P1");
     // Shown, so that the main window's menu bar is drawn too.
     DisplayPanel(workspacePanel);
     ProcessDrawEvents();
@@ -322,4 +333,46 @@ TEST_F(UiTest, MissingPanelFileShowsOnlyTheLoadMessage) {
 TEST(LangFileName, IsBuiltFromThePanelFileName) {
     EXPECT_EQ(langFileName("course_screen.uir", 2), "lng/course_screen_lng2.lwl");
     EXPECT_EQ(langFileName("urnik.uir", 12), "lng/urnik_lng12.lwl");
+}
+
+// The main window is resizable: the grid takes the room, the command column
+// and the legends keep to the right edge, the exit button to the corner.
+TEST_F(StartPanels, MainWindowGridGrowsWithTheWindow) {
+    ASSERT_EQ(loadResult, 0);
+    DisplayPanel(workspacePanel);
+    int width = 0, height = 0;
+    GetPanelAttribute(workspacePanel, ATTR_WIDTH, width);
+    GetPanelAttribute(workspacePanel, ATTR_HEIGHT, height);
+    struct Place {
+        int control, left, top, width, height;
+    };
+    auto place = [](int control) {
+        Place p{control, 0, 0, 0, 0};
+        GetCtrlAttribute(workspacePanel, control, ATTR_LEFT, p.left);
+        GetCtrlAttribute(workspacePanel, control, ATTR_TOP, p.top);
+        GetCtrlAttribute(workspacePanel, control, ATTR_WIDTH, p.width);
+        GetCtrlAttribute(workspacePanel, control, ATTR_HEIGHT, p.height);
+        return p;
+    };
+    Place table = place(WORKSPACE_TABLE), compact = place(WORKSPACE_TABLE_2), save = place(WORKSPACE_SAVE),
+          quit = place(WORKSPACE_QUIT), ring = place(WORKSPACE_RING);
+    SetPanelAttribute(workspacePanel, ATTR_WIDTH, width + 200);
+    SetPanelAttribute(workspacePanel, ATTR_HEIGHT, height + 100);
+    ProcessSystemEvents();
+
+    Place grown = place(WORKSPACE_TABLE);
+    EXPECT_EQ(grown.left, table.left);
+    EXPECT_EQ(grown.top, table.top);
+    EXPECT_EQ(grown.width, table.width + 200);
+    EXPECT_EQ(grown.height, table.height + 100);
+    EXPECT_EQ(place(WORKSPACE_TABLE_2).width, compact.width + 200);
+    EXPECT_EQ(place(WORKSPACE_SAVE).left, save.left + 200);
+    EXPECT_EQ(place(WORKSPACE_SAVE).top, save.top);
+    EXPECT_EQ(place(WORKSPACE_QUIT).left, quit.left + 200);
+    EXPECT_EQ(place(WORKSPACE_QUIT).top, quit.top + 100);
+    EXPECT_EQ(place(WORKSPACE_RING).left, ring.left);
+
+    SetPanelAttribute(workspacePanel, ATTR_WIDTH, width);
+    SetPanelAttribute(workspacePanel, ATTR_HEIGHT, height);
+    HidePanel(workspacePanel);
 }
