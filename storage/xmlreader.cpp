@@ -37,9 +37,12 @@ struct Reader {
 class Attributes {
 public:
     explicit Attributes(pugi::xml_node node) : node_(node), next_(node.first_attribute()) {}
-    pugi::xml_attribute find(const char *name)
+    // `name` is a string literal: the comparison with the expected attribute
+    // is a fixed-size memcmp the compiler turns into a few word compares.
+    template <std::size_t N>
+    pugi::xml_attribute find(const char (&name)[N])
     {
-        if (next_ && std::strcmp(next_.name(), name) == 0) {
+        if (next_ && std::memcmp(next_.name(), name, N) == 0) {
             pugi::xml_attribute found = next_;
             next_ = found.next_attribute();
             return found;
@@ -55,24 +58,27 @@ private:
     pugi::xml_attribute next_;
 };
 
-std::string_view attr(Attributes &at, const char *name)
+template <std::size_t K>
+std::string_view attr(Attributes &at, const char (&name)[K])
 {
     return at.find(name).value();
 }
 
-int intAttr(Attributes &at, const char *name, int missing = 0)
+template <std::size_t K>
+int intAttr(Attributes &at, const char (&name)[K], int missing = 0)
 {
     return at.find(name).as_int(missing);
 }
 
-template <std::size_t N>
-void fixedText(Reader &r, char (&field)[N], Attributes &at, const char *name)
+template <std::size_t N, std::size_t K>
+void fixedText(Reader &r, char (&field)[N], Attributes &at, const char (&name)[K])
 {
     r.report.cutTexts += copyTextFromXml(field, N, attr(at, name));
 }
 
 // An optional text: absent when the attribute is missing.
-void heapText(HeapText &field, Attributes &at, const char *name)
+template <std::size_t K>
+void heapText(HeapText &field, Attributes &at, const char (&name)[K])
 {
     pugi::xml_attribute a = at.find(name);
     if (a)

@@ -436,6 +436,10 @@ int saveXmlDocument(const pugi::xml_document &doc, const char *path, std::string
         if (!ec)
             target = resolved;
     }
+    // A document the user may not write stays as it is, even though the
+    // folder would let a new file take its place.
+    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
+        return fail(error, "cannot write " + target.string(), errno);
     // The temporary file lives beside the document, so the final rename
     // never crosses a file system and replaces the old file in one step.
     std::string temporary = target.string() + ".XXXXXX";

@@ -181,16 +181,35 @@ void firstSettings() {
     SetCtrlAttribute(groupsGenPanel, GROUPS_GEN_GROUP_SIZE, ATTR_VISIBLE, 0);
 }
 
+// After a failed start nothing half-loaded is left behind, and no handle
+// names a panel that is gone.
+void discardLoaded() {
+    for (const StartPanel &p : startPanels) {
+        if (*p.handle > 0) DiscardPanel(*p.handle);
+        *p.handle = 0;
+    }
+    for (const StartPanel &m : startMenuBars) {
+        if (*m.handle > 0) DiscardMenuBar(*m.handle);
+        *m.handle = 0;
+    }
+}
+
 } // namespace
 
 int loadAllPanels() {
     for (const StartPanel &p : startPanels) {
         *p.handle = loadLangPanel(0, p.file, p.panelId, uiLanguage);
-        if (*p.handle < 0) return -1;
+        if (*p.handle < 0) {
+            discardLoaded();
+            return -1;
+        }
     }
     for (const StartPanel &m : startMenuBars) {
         *m.handle = loadLangMenuBar(0, m.file, m.panelId, uiLanguage);
-        if (*m.handle <= 0) return -1;
+        if (*m.handle <= 0) {
+            discardLoaded();
+            return -1;
+        }
     }
     firstSettings();
     return 0;

@@ -3,6 +3,8 @@
 
 #include "test_panels/demo.h"
 
+#include "tempfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,7 +14,7 @@
 namespace {
 
 std::string writeTemp(const std::string &name, const std::string &text) {
-    std::string path = testing::TempDir() + name;
+    std::string path = tempPath(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

@@ -1,5 +1,7 @@
 #include "platform/toolbox.h"
 
+#include "tempfile.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +11,7 @@
 #include <thread>
 
 TEST(Toolbox, FileExistsTellsFilesFromDirectoriesAndNothing) {
-    std::string path = testing::TempDir() + "exists.txt";
+    std::string path = tempPath("exists.txt");
     std::ofstream(path) << "12345";
     long long size = -1;
     EXPECT_EQ(FileExists(path, &size), 1);
@@ -21,7 +23,7 @@ TEST(Toolbox, FileExistsTellsFilesFromDirectoriesAndNothing) {
 }
 
 TEST(Toolbox, LaunchesWithArgumentsAndNoShell) {
-    std::string out = testing::TempDir() + "launched.txt";
+    std::string out = tempPath("launched.txt");
     std::remove(out.c_str());
     // An argument full of shell syntax reaches the program untouched.
     ASSERT_EQ(LaunchExecutable({"sh", "-c", "printf '%s' \"$1\" > \"$2\"", "sh", "a; rm -rf / $(x) `y`", out}), 0);

@@ -4,6 +4,8 @@
 
 #include "test_panels/uitest.h"
 
+#include "tempfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -320,15 +322,15 @@ TEST_F(UserInterface, PopupsAnsweredFromTheQueue) {
     uitest::answerNextFile(existing);
     EXPECT_EQ(FileSelectPopup("samples", "*.uir", "Open", VAL_LOAD_BUTTON, path), VAL_EXISTING_FILE_SELECTED);
     EXPECT_EQ(path, existing);
-    uitest::answerNextFile(testing::TempDir() + "new.xml");
+    uitest::answerNextFile(tempPath("new.xml"));
     EXPECT_EQ(FileSelectPopup("samples", "*.xml", "Save", VAL_SAVE_BUTTON, path), VAL_NEW_FILE_SELECTED);
-    uitest::answerNextFile(testing::TempDir() + "missing.xml");
+    uitest::answerNextFile(tempPath("missing.xml"));
     EXPECT_EQ(FileSelectPopup("samples", "*.xml", "Open", VAL_LOAD_BUTTON, path), VAL_NO_FILE_SELECTED);
     EXPECT_EQ(FileSelectPopup("samples", "*.xml", "Open", VAL_LOAD_BUTTON, path), VAL_NO_FILE_SELECTED);
 }
 
 TEST_F(UserInterface, PrintsToPdfAndSavesPng) {
-    const std::string pdf = testing::TempDir() + "panel.pdf", png = testing::TempDir() + "panel.png";
+    const std::string pdf = tempPath("panel.pdf"), png = tempPath("panel.png");
     std::remove(pdf.c_str());
     uitest::answerNextPrint(pdf);
     EXPECT_EQ(PrintPanel(panel), 0);
@@ -340,6 +342,8 @@ TEST_F(UserInterface, PrintsToPdfAndSavesPng) {
     EXPECT_TRUE(uitest::savePanelPng(panel, png));
     EXPECT_EQ(FileExists(png, &size), 1);
     EXPECT_GT(size, 1000);
+    std::remove(pdf.c_str());
+    std::remove(png.c_str());
 }
 
 TEST_F(UserInterface, LoadingChecksCallbacksLabelsAndFiles) {
@@ -473,6 +477,40 @@ TEST_F(UserInterface, ListsTablesAndAttributes) {
     std::string title;
     GetPanelAttribute(panel, ATTR_TITLE, title);
     EXPECT_EQ(title, "New title");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UserInterface, PicturesCursorsAndBeep) {
+    const std::string png = tempPath("picture.png");
+    ASSERT_TRUE(uitest::savePanelPng(panel, png));
+    int bitmap = 0;
+    ASSERT_EQ(GetBitmapFromFile(png, bitmap), 0);
+    EXPECT_EQ(SetTableCellPicture(panel, MAINP_TABLE, MakePoint(1, 1), bitmap), 0);
+    EXPECT_EQ(GetBitmapFromFile(png + ".missing", bitmap), UIE_IMAGE_FILE);
+    int plain = LoadPanel(0, "uitest.uir", PLAIN);
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(DisplayImageFile(plain, PLAIN_PICTURE, png), 0);
+    EXPECT_EQ(DisplayImageFile(plain, PLAIN_PICTURE, png + ".missing"), UIE_IMAGE_FILE);
+    DiscardPanel(plain);
+    EXPECT_EQ(DiscardBitmap(bitmap), 0);
+    EXPECT_EQ(DiscardBitmap(bitmap), UIE_BAD_HANDLE);
+    // The cell that showed it draws without it.
+    EXPECT_TRUE(uitest::savePanelPng(panel, png));
+    std::remove(png.c_str());
+
+    SetWaitCursor(1);
+    EXPECT_TRUE(uitest::waitCursorOn());
+    SetWaitCursor(0);
+    SetMouseCursor(VAL_MOVE_CURSOR);
+    EXPECT_EQ(uitest::currentMouseCursor(), VAL_MOVE_CURSOR);
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    EXPECT_FALSE(uitest::waitCursorOn());
+    const int beeps = uitest::beepCount();
+    Beep();
+    EXPECT_EQ(uitest::beepCount(), beeps + 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +77,13 @@ TEST_F(XmlSave, FolderThatCannotTakeTheFile)
         EXPECT_EQ(writeOpenYear((locked / "year.xml").string(), &error), -1);
         EXPECT_EQ(fileText((locked / "year.xml").string()), "kept");
         std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+
+        // A read-only document in a writable folder is not replaced either.
+        std::string readOnly = scratch("read-only.xml");
+        writeFileText(readOnly, "kept");
+        chmod(readOnly.c_str(), 0444);
+        EXPECT_EQ(writeOpenYear(readOnly, &error), -1);
+        EXPECT_EQ(fileText(readOnly), "kept");
     }
 }
 
@@ -248,4 +256,38 @@ TEST_F(XmlLoad, ValuesOutsideTheGridAndTheFieldsAreCutOrSkipped)
     EXPECT_EQ(scheduleEntityArray[0].id, 4);
     EXPECT_EQ(scheduleEntityArray[0].fromWeek, 1);
     EXPECT_EQ(scheduleEntityArray[0].toWeek, 52);
+}
+
+// Inputs that once went wrong or stress the reader's limits: each reads
+// (or is refused) and leaves the arrays within their bounds.
+TEST_F(XmlLoad, HostileInputsReadWithinBounds)
+{
+    std::filesystem::path folder = std::filesystem::path(QUOREL_TEST_DATA) / "xml" / "fuzz";
+    int files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        files++;
+        freeAllCourses();
+        testing::internal::CaptureStdout();
+        int result = readOpenYear(entry.path().string());
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(result == 0 || result == -1) << entry.path();
+        EXPECT_LE(roomCount, ROOM_CAPACITY);
+        EXPECT_LE(studentCount, STUDENT_CAPACITY);
+        for (int i = 0; i < scheduleEntityCount; i++) {
+            const ScheduleEntity &lesson = scheduleEntityArray[i];
+            EXPECT_TRUE(lesson.day >= 0 && lesson.day < GRID_DAYS) << entry.path();
+            EXPECT_TRUE(lesson.units_in_day >= 0 && lesson.duration >= 1 &&
+                        lesson.units_in_day + lesson.duration <= GRID_UNITS)
+                << entry.path();
+            EXPECT_TRUE(lesson.fromWeek >= 1 && lesson.toWeek <= 52) << entry.path();
+        }
+        for (int i = 0; i < roomCount; i++)
+            for (int k = 0; k < roomArray[i].reservations.count; k++)
+                EXPECT_TRUE(roomArray[i].reservations.items[k].fromWeek >= 1 &&
+                            roomArray[i].reservations.items[k].toWeek <= 52);
+        EXPECT_LE(std::strlen(startTimeLabels[0]), 5u);
+        // Whatever was read can be written again.
+        EXPECT_EQ(writeOpenYear(scratch("again.xml")), 0) << entry.path();
+    }
+    EXPECT_GE(files, 4);
 }

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include "panels/izberi_izvajalec.h"
 #include "panels/izberi_predmet.h"
 #include "panels/izvajalec.h"
+#include "panels/printhelp.h"
+#include "panels/printhelpwsat.h"
 #include "panels/prostor.h"
 #include "panels/skupine.h"
 #include "panels/smeri.h"
@@ -17,6 +21,7 @@
 #include "platform/userint.h"
 #include "ui/guitools.h"
 #include "ui/langpanels.h"
+#include "ui/listfills.h"
 #include "ui/panelhandles.h"
 #include "uifixture.h"
 
@@ -219,7 +224,18 @@ TEST_F(StartPanels, ScreenshotsForReview) {
         {&simpleCourseSelPanel, "simplecoursesel"}, {&branchesPanel, "smeri"},
         {&printHelpPanel, "printhelp"},     {&printHelpSatPanel, "printhelpwsat"},
     };
+    // The print panels as printing prepares them.
+    for (auto [panel, table] : {std::pair{printHelpPanel, PRINTHELP_TABLE}, std::pair{printHelpSatPanel, PRINTHELPS_TABLE}}) {
+        fillUnitTable(panel, table, 40);
+        copyCells(panel, table, workspacePanel, WORKSPACE_TABLE);
+    }
+    SetCtrlVal(printHelpPanel, PRINTHELP_TITLE, "P1");
+    SetCtrlVal(printHelpSatPanel, PRINTHELPS_TITLE, "P1");
+    // Shown, so that the main window's menu bar is drawn too.
+    DisplayPanel(workspacePanel);
+    ProcessDrawEvents();
     for (const Shot &s : shots) EXPECT_TRUE(uitest::savePanelPng(*s.panel, screenshotPath(s.name))) << s.name;
+    HidePanel(workspacePanel);
     clearTableData(workspacePanel, WORKSPACE_TABLE);
     ClearListCtrl(workspacePanel, WORKSPACE_ROOM);
 }
@@ -261,7 +277,51 @@ TEST_F(UiTest, MissingLanguageFileShowsBothMessages) {
     ASSERT_EQ(uitest::popupLog().size(), 2u);
     EXPECT_EQ(uitest::popupLog()[1].text, "   --------  Error loading workspace.uir\n");
     EXPECT_EQ(uitest::livePanelCount(), panelsBefore);
-    workspacePanel = 0;
+    EXPECT_EQ(workspacePanel, 0);
+}
+
+// Start-up stops at the first panel that cannot be loaded and leaves no
+// panel of the ones it loaded before. Language 7 has every label file but
+// the occupancy panel's (the tenth), made for this test only: the shared
+// English files stay untouched while other tests run.
+TEST_F(UiTest, FailedStartLeavesNothingLoaded) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> made;
+    for (const auto &entry : fs::directory_iterator("lng")) {
+        std::string name = entry.path().filename().string();
+        const std::string suffix = "_lng2.lwl";
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+            name == "zasedenost_lng2.lwl")
+            continue;
+        fs::path copy = entry.path().parent_path() / (name.substr(0, name.size() - suffix.size()) + "_lng7.lwl");
+        fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
+        made.push_back(copy);
+    }
+    int panelsBefore = uitest::livePanelCount();
+    uiLanguage = 7;
+    int result = loadAllPanels();
+    uiLanguage = 2;
+    for (const fs::path &copy : made) fs::remove(copy);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(uitest::livePanelCount(), panelsBefore);
+    for (int *handle : startHandles) EXPECT_EQ(*handle, 0);
+    ASSERT_EQ(uitest::popupLog().size(), 2u);
+    EXPECT_EQ(uitest::popupLog()[1].text, "   --------  Error loading zasedenost.uir\n");
+}
+
+// Every callback the start-up panel files and the shared dialogs name is one
+// the program registers, so every one of them loads. A module that binds a
+// callback in one of these files adds its registration to
+// registerUiCallbacks (or, above this layer, to what start-up calls and
+// this suite's fixture).
+TEST_F(UiTest, StartPanelFilesNameOnlyRegisteredCallbacks) {
+    const char *files[] = {"workspace.uir",       "izvajalec.uir",      "prostor.uir",         "izberi_izvajalec.uir",
+                           "izberi_predmet.uir",  "izberi_prostor.uir", "skupine.uir",         "urnik.uir",
+                           "gen_skup.uir",        "zasedenost.uir",     "dodaj_student.uir",   "izberi_program.uir",
+                           "printhelp.uir",       "printhelpwsat.uir",  "dodaj_izvajalec.uir", "dodaj_smer.uir",
+                           "to_schedule.uir",     "group_details.uir",  "simplecoursesel.uir", "course_screen.uir",
+                           "smeri.uir",           "room_selector.uir",  "sporocilo.uir",       "splash.uir"};
+    for (const char *file : files) EXPECT_EQ(FindUnregisteredCallbacks(file), std::vector<std::string>{});
 }
 
 TEST_F(UiTest, MissingPanelFileShowsOnlyTheLoadMessage) {
@@ -273,4 +333,46 @@ TEST_F(UiTest, MissingPanelFileShowsOnlyTheLoadMessage) {
 TEST(LangFileName, IsBuiltFromThePanelFileName) {
     EXPECT_EQ(langFileName("course_screen.uir", 2), "lng/course_screen_lng2.lwl");
     EXPECT_EQ(langFileName("urnik.uir", 12), "lng/urnik_lng12.lwl");
+}
+
+// The main window is resizable: the grid takes the room, the command column
+// and the legends keep to the right edge, the exit button to the corner.
+TEST_F(StartPanels, MainWindowGridGrowsWithTheWindow) {
+    ASSERT_EQ(loadResult, 0);
+    DisplayPanel(workspacePanel);
+    int width = 0, height = 0;
+    GetPanelAttribute(workspacePanel, ATTR_WIDTH, width);
+    GetPanelAttribute(workspacePanel, ATTR_HEIGHT, height);
+    struct Place {
+        int control, left, top, width, height;
+    };
+    auto place = [](int control) {
+        Place p{control, 0, 0, 0, 0};
+        GetCtrlAttribute(workspacePanel, control, ATTR_LEFT, p.left);
+        GetCtrlAttribute(workspacePanel, control, ATTR_TOP, p.top);
+        GetCtrlAttribute(workspacePanel, control, ATTR_WIDTH, p.width);
+        GetCtrlAttribute(workspacePanel, control, ATTR_HEIGHT, p.height);
+        return p;
+    };
+    Place table = place(WORKSPACE_TABLE), compact = place(WORKSPACE_TABLE_2), save = place(WORKSPACE_SAVE),
+          quit = place(WORKSPACE_QUIT), ring = place(WORKSPACE_RING);
+    SetPanelAttribute(workspacePanel, ATTR_WIDTH, width + 200);
+    SetPanelAttribute(workspacePanel, ATTR_HEIGHT, height + 100);
+    ProcessSystemEvents();
+
+    Place grown = place(WORKSPACE_TABLE);
+    EXPECT_EQ(grown.left, table.left);
+    EXPECT_EQ(grown.top, table.top);
+    EXPECT_EQ(grown.width, table.width + 200);
+    EXPECT_EQ(grown.height, table.height + 100);
+    EXPECT_EQ(place(WORKSPACE_TABLE_2).width, compact.width + 200);
+    EXPECT_EQ(place(WORKSPACE_SAVE).left, save.left + 200);
+    EXPECT_EQ(place(WORKSPACE_SAVE).top, save.top);
+    EXPECT_EQ(place(WORKSPACE_QUIT).left, quit.left + 200);
+    EXPECT_EQ(place(WORKSPACE_QUIT).top, quit.top + 100);
+    EXPECT_EQ(place(WORKSPACE_RING).left, ring.left);
+
+    SetPanelAttribute(workspacePanel, ATTR_WIDTH, width);
+    SetPanelAttribute(workspacePanel, ATTR_HEIGHT, height);
+    HidePanel(workspacePanel);
 }
