@@ -26,7 +26,7 @@ int askForText(const std::string &title, const std::string &text, std::string &a
     std::string typed = answer;
     int button = GenericMessagePopup(title, text, CONFIRM_TEXT, CANCEL_TEXT, "", &typed, maxLength, 1, 2);
     if (button != 1) return 0;
-    if (maxLength >= 0 && typed.size() > static_cast<std::size_t>(maxLength)) typed.resize(maxLength);
+    if (maxLength > 0 && typed.size() > static_cast<std::size_t>(maxLength)) typed.resize(maxLength);
     answer = typed;
     return 1;
 }

@@ -11,8 +11,8 @@
 int askYesNo(const std::string &title, const std::string &text);
 // One button "CLOSE_TEXT", chosen by Enter and by Escape.
 void showMessage(const std::string &title, const std::string &text);
-// A text input (focus, at most maxLength characters, starting with the
-// answer passed in) above "CONFIRM_TEXT" (Enter) and "CANCEL_TEXT"
+// A text input (focus, at most maxLength characters, 0 for no limit,
+// starting with the answer passed in) above "CONFIRM_TEXT" (Enter) and "CANCEL_TEXT"
 // (Escape). 1 when confirmed, with the typed text in `answer`; 0 when
 // cancelled, `answer` unchanged. An empty answer is the caller's to judge.
 int askForText(const std::string &title, const std::string &text, std::string &answer, int maxLength);
