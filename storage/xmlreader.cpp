@@ -141,7 +141,12 @@ void readSettings(Reader &r, pugi::xml_node root, int *basic)
                   &winterToMonth);
     parseSemester(settings.attribute("summer_semester").value(), &summerFromDay, &summerFromMonth, &summerToDay,
                   &summerToMonth);
-    setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear);
+    // A winter start that does not exist in that year (31.2.) would leave
+    // the week calendar where it was; the default start is used instead.
+    if (setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear) != 0) {
+        winterFromDay = 1, winterFromMonth = 10;
+        setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear);
+    }
 }
 
 // The list becomes the section's children in order. Ids must be positive
@@ -177,6 +182,7 @@ void readRoom(Reader &r, pugi::xml_node node, Room *room)
     Attributes at(node);
     // The slot's own lists are emptied and reused; every field is set below.
     clearRoom(room);
+    room->weekGrid = nullptr;
     room->id = intAttr(at, "id");
     fixedText(r, room->name, at, "name");
     room->num_of_seats = intAttr(at, "num_of_seats");

@@ -269,3 +269,43 @@ TEST_F(XmlReader, RoomImportReadsOnlyTheRooms)
     EXPECT_EQ(tutorCount, 1);
     EXPECT_EQ(roomCount, 3);
 }
+
+using XmlWriter = XmlDocumentTest;
+
+TEST_F(XmlWriter, WritesOnlyWhatEachListCarries)
+{
+    roomCount = 1;
+    roomArray[0].id = 1;
+    setFixedText(roomArray[0].name, "A");
+    WeekGrid blocked;
+    blocked.codes[0][29] = 1;
+    blocked.notes[0][29] = std::string("a note in a blocked period");
+    ASSERT_EQ(insertPeriodGrid(&roomArray[0].reservations, 1, 2, &blocked), 0);
+    WeekGrid noted;
+    noted.codes[1][29] = 3;
+    noted.notes[1][5] = std::string("kept");
+    ASSERT_EQ(insertPeriodGrid(&roomArray[0].comments, 3, 3, &noted), 0);
+
+    Course *course = allocCourse(1);
+    course->name = std::string("C");
+    CoursePart *part = allocCoursePart(1, course);
+    AddElement(&course->courseParts, 1, part);
+    Turn *turn = allocTurn(1, part);
+    AddElement(&part->turns, 1, turn);
+    TurnPart *turnPart = allocTurnPart(1, turn);
+    turnPart->display_name = std::string();
+    AddElement(&turn->turnParts, 1, turnPart);
+    AddElement(&courseMap, 1, course);
+
+    std::string text = openYearText();
+    EXPECT_NE(text.find("<room id=\"1\" name=\"A\" num_of_seats=\"0\" strict=\"0\" room_properties=\"\">\n"
+                        "<reservation period=\"1-2\" weektable=\"1,,,,,\" />\n"
+                        "<comment period=\"3-3\">\n"
+                        "<note day=\"1\" units_in_day=\"5\">kept</note>\n"
+                        "</comment>\n"
+                        "</room>\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<turn_part id=\"1\" display_name=\"\" use_cust_stud_num=\"0\""), std::string::npos);
+    EXPECT_NE(text.find("<turn id=\"1\" index=\"0\" tutors=\"\">"), std::string::npos);  // room 0: no room_id
+}

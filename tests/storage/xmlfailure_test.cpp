@@ -215,12 +215,14 @@ TEST_F(XmlLoad, ValuesOutsideTheGridAndTheFieldsAreCutOrSkipped)
         "</room>\n"
         "</rooms>\n"
         "<misc primary=\"5-40\" view_mode=\"9\" iterations=\"50\" />\n"
+        "<settings year=\"2025\" winter_semester=\"30.2. - 15.1.\" summer_semester=\"15.2. - 31.5.\" />\n"
         "<schedules>\n"
         "<schedule id=\"1\" day=\"6\" units_in_day=\"2\" duration=\"2\" period=\"1-2\" />\n"
         "<schedule id=\"2\" day=\"0\" units_in_day=\"29\" duration=\"2\" period=\"1-2\" />\n"
         "<schedule id=\"3\" day=\"0\" units_in_day=\"2\" duration=\"0\" period=\"1-2\" />\n"
         "<schedule id=\"4\" day=\"0\" units_in_day=\"28\" duration=\"2\" period=\"-5-300\" />\n"
         "</schedules>\n");
+    setSchoolYearStart(3, 9, 2024);
     XmlReadReport report;
     ASSERT_EQ(readXmlMemory(text.data(), text.size(), openYearTargets(), nullptr, &report), 0);
 
@@ -244,6 +246,13 @@ TEST_F(XmlLoad, ValuesOutsideTheGridAndTheFieldsAreCutOrSkipped)
     // backward range is left out.
     ASSERT_EQ(roomArray[1].reservations.count, 1);
     EXPECT_EQ(isWeekGridEmpty(&roomArray[1].reservations.items[0].grid), 1);
+
+    // A winter start that does not exist starts the calendar on 1.10.
+    EXPECT_EQ(winterFromDay, 1);
+    EXPECT_EQ(winterFromMonth, 10);
+    EXPECT_EQ(startDay, 1);
+    EXPECT_EQ(startMonth, 10);
+    EXPECT_EQ(startYear, 2025);
 
     // Each option outside its range goes back to its default.
     EXPECT_EQ(primaryFromUnit, 5);
