@@ -41,6 +41,7 @@ struct MessageKey {
 extern const MessageKey messageKeys[];
 extern const int messageKeyCount;
 
+// Titles and button captions
 extern std::string WARNING_TITLE;
 extern std::string ERROR_TITLE;
 extern std::string DELETE_TITLE;
@@ -52,6 +53,8 @@ extern std::string NO_TEXT;
 extern std::string CONFIRM_TEXT;
 extern std::string CANCEL_TEXT;
 extern std::string CLOSE_TEXT;
+
+// Turn editor, room labels, dates, database import, tutors of a turn, adding students
 extern std::string AGH_TOO_MANY_GROUPS;
 extern std::string AGH_NAME_INPUT;
 extern std::string AGH_DISPLAY_MESSAGE_INPUT_TEXT;
@@ -64,6 +67,8 @@ extern std::string DBI_ERROR_MSG;
 extern std::string ATU_TOO_MANY_TUTORS;
 extern std::string AST_TOO_MANY_STUDENTS;
 extern std::string AST_GROUP_FULL;
+
+// Course screen and the master-data editors
 extern std::string ECO_DELETE_TURN_TEXT;
 extern std::string ECO_TUTOR_NEEDED;
 extern std::string ECO_NO_TUTOR_SELECTED;
@@ -78,6 +83,8 @@ extern std::string ERO_NO_NAME;
 extern std::string ERO_DELETE_TEXT;
 extern std::string ETU_NO_SURNAME;
 extern std::string ETU_NO_NAME;
+
+// Lesson dialog and course checks
 extern std::string ESC_TURN;
 extern std::string ESC_OUT_OF_BOUNDS;
 extern std::string ESC_ROOM_RESERVED;
@@ -97,6 +104,8 @@ extern std::string ESC_TOO_FEW_BRANCHES_SELECTED;
 extern std::string ESC_ADJUST_SCHEDULES;
 extern std::string ESC_DELETE_FROM_SCHEDULE;
 extern std::string ESC_NO_GROUPS;
+
+// Main window and its dialogs
 extern std::string MAIN_CANNOT_DELETE_TUTOR;
 extern std::string MAIN_DELETE_TUTOR;
 extern std::string MAIN_IS_ALLOCATED_1;
@@ -163,6 +172,8 @@ extern std::string MAIN_COPY;
 extern std::string MAIN_MOVE;
 extern std::string MAIN_CANNOT_COPY_ON_SELF;
 extern std::string MAIN_FULL_DOW[6];
+
+// Semicolon-separated export
 extern std::string CSV_YEAR;
 extern std::string CSV_LECTURER;
 extern std::string CSV_GROUP;
@@ -175,6 +186,8 @@ extern std::string CSV_TO;
 extern std::string CSV_WEEK_L;
 extern std::string CSV_WEEK_L2;
 extern std::string CSV_DOW[6];
+
+// Occupancy panel: cell markers and the details message
 extern std::string EOC_GROUP_BLOCKED;
 extern std::string EOC_TUTOR_BLOCKED;
 extern std::string EOC_ROOM_ALLOCATED;
@@ -184,6 +197,8 @@ extern std::string EOC_DETAIL_DESCRIPTION;
 extern std::string EOC_DETAILS_SEPARATOR;
 extern std::string EOC_DETAILS;
 extern std::string EOC_NO_DETAILS;
+
+// Optimiser, blocked periods, selection lists, room chooser, students
 extern std::string OPT_CANCEL_TITLE;
 extern std::string OPT_CANCEL_TEXT;
 extern std::string OPT_CONTINUE;
@@ -195,6 +210,8 @@ extern std::string SEL_YEAR;
 extern std::string SEL_BRANCHES_ALL;
 extern std::string SRO_NO_ROOM;
 extern std::string STU_YEAR;
+
+// Document reader and writer
 extern std::string XMH_SAVING_ROOMS;
 extern std::string XMH_SAVING_TUTORS;
 extern std::string XMH_SAVING_PROGRAMS;
@@ -213,6 +230,8 @@ extern std::string XMH_LOADING_STUDENTS;
 extern std::string XMH_LOADING_SCHEDULES;
 extern std::string XMH_NO_PROGRAMS;
 extern std::string XMH_CANT_LOAD_ENCHANCED_FILE;
+
+// Others: room properties and execution types, about, options, student import, mailed timetable
 extern std::string RMP_DEFAULT_NAME;
 extern std::string RMP_DELETE_CHECK_MESSAGE;
 extern std::string ABO_VERSION_TEXT;
