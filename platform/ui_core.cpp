@@ -610,6 +610,8 @@ int InstallPopup(int panel) {
         }
     stack.push_back(panel);
     centreIfUnplaced(*p);
+    // Qt takes a new modality only when the window is shown again.
+    if (p->window->isVisible() && p->window->windowModality() != Qt::ApplicationModal) p->window->hide();
     p->window->setWindowModality(Qt::ApplicationModal);
     p->window->show();
     p->window->raise();
