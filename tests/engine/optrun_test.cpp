@@ -180,3 +180,23 @@ TEST_F(OptRun, ExtraGreedyRoundsRunOnlyWhilePlaceableItemsAreOut)
     EXPECT_EQ(second.keepAlives, 6);
     (void)blocked;
 }
+
+TEST_F(OptRun, FullResultBufferStopsTheRunAndKeepsTheStoredLessons)
+{
+    int room = addRoom(30);
+    Simple s = addSimpleCourse(1, 52, "1", {addTutor()}, {addGroup(20)});
+    // A full lesson array of locked one-week lessons that never merge, and
+    // one more lesson to place: the results cannot all fit.
+    for (int i = 0; i < SCHEDULE_CAPACITY; i++) {
+        ScheduleEntity *l = addLesson(s, room, i % 5, 14 + (i / 52) % 14, 1, 1 + i % 52, 1 + i % 52, 1);
+        ASSERT_NE(l, nullptr);
+        l->course_id = 100000 + i;  // a course that is gone: the lesson stays as it is
+        l->turn_part_id = 100000 + i;
+    }
+    std::vector<ScheduleEntity> before = lessons();
+    optIterations = 2;
+    OptRunResult result;
+    EXPECT_EQ(runWithSeed(3, &result), OPT_RUN_BUFFER_FULL);
+    EXPECT_TRUE(sameLessons(lessons(), before));
+    EXPECT_EQ(result.lessonCount, SCHEDULE_CAPACITY);
+}
