@@ -68,11 +68,14 @@ int OptStartCallback(int panel, int control, int event, void *callbackData, int 
     QuitUserInterface(0);
     discardSettingsPanel();
 
+    SetWaitCursor(1);
     optAbortRequested = 0;
     // Without its progress panel the planner could neither follow nor stop
     // the run: it does not start (the loader has said why).
-    if (showOptProgress() < 0) return 0;
-    SetWaitCursor(1);
+    if (showOptProgress() < 0) {
+        SetWaitCursor(0);
+        return 0;
+    }
 
     OptProgramRandom programRandom;
     OptRandomSource &random = randomOverride ? *randomOverride : programRandom;

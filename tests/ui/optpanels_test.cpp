@@ -4,8 +4,6 @@
 // message). The year is tiny (one room, tutor and group, one "2+2" course in
 // weeks 1 to 15, one unlocked lesson on Friday) so a run takes moments; its
 // two lessons are forced by the rules whatever the seed.
-#include <QTimer>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +19,9 @@
 #include "ui/langtexts.h"
 #include "ui/optpanels.h"
 #include "uifixture.h"
+
+// Last: Qt defines `slots`, a name the optimiser's headers use.
+#include <QTimer>
 
 namespace {
 
@@ -183,7 +184,8 @@ protected:
         uitest::clearPopupLog();
         bool asked = false;
         startRun([&] {
-            if (asked || lastPercent < 2 * 1.9230769230769231 - 1e-9) return;
+            // The bar shows tenths: 1.9 after week 1, 3.8 after week 2.
+            if (asked || lastPercent < 3.0) return;
             asked = true;
             uitest::answerNextGeneric(answer);
             EXPECT_EQ(uitest::commit(optProgressPanel, OPT_PRGRSS_ABORT), 0);
@@ -216,7 +218,7 @@ TEST_F(OptimizerAbort, ContinueLetsTheRunFinish) {
 
 TEST_F(OptimizerAbort, StopInWeek3KeepsTheStoredLessons) {
     runAndAbort(2);
-    EXPECT_LT(lastPercent, 3 * 1.9230769230769231 + 1e-9);
+    EXPECT_LT(lastPercent, 7.0); // 5.8 after week 3, 7.7 after week 4
     expectOnlyTheFridayLesson();
 }
 
