@@ -124,6 +124,7 @@ void registerMainWindowCallbacks()
     REGISTER_CALLBACK(QuitSplashCallback);
     REGISTER_CALLBACK(WeekslideCallback);
     REGISTER_CALLBACK(DateInputCallback);
+    REGISTER_CALLBACK(MoveRoomCallback);
     REGISTER_CALLBACK(MiscMenuCallback);
     REGISTER_CALLBACK(ConfirmMiscCallback);
     REGISTER_CALLBACK(SetDefaultsMiscCallback);

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "model/records.h"
+#include "panels/izberi_prostor.h"
 #include "panels/workspace.h"
+#include "ui/filecommands.h"
 #include "platform/userint.h"
 #include "ui/dialogs.h"
 #include "ui/langtexts.h"
@@ -83,5 +86,41 @@ int DateInputCallback(int panel, int control, int event, void *callbackData, int
         }
     }
     refreshWorkspace();
+    return 0;
+}
+
+int MoveRoomCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    int index = -1;
+    GetCtrlIndex(panel, ROOM_SEL_RING, index);
+    int step = control == ROOM_SEL_UP ? 1 : -1;
+    bool canMove = control == ROOM_SEL_UP ? index > 0 : index >= 0 && index < roomCount - 1;
+    if (canMove) {
+        int other = index - step;
+        std::string label, otherLabel;
+        int value = 0, otherValue = 0;
+        GetLabelFromIndex(panel, ROOM_SEL_RING, index, label);
+        GetValueFromIndex(panel, ROOM_SEL_RING, index, value);
+        GetLabelFromIndex(panel, ROOM_SEL_RING, other, otherLabel);
+        GetValueFromIndex(panel, ROOM_SEL_RING, other, otherValue);
+        ReplaceListItem(panel, ROOM_SEL_RING, index, otherLabel, otherValue);
+        ReplaceListItem(panel, ROOM_SEL_RING, other, label, value);
+        SetCtrlIndex(panel, ROOM_SEL_RING, other);
+        swapRooms(&roomArray[other], &roomArray[index]);
+        // The new order is part of the document, and the main window's ring
+        // shows the rooms in that order too.
+        int shown = 0;
+        GetCtrlVal(workspacePanel, WORKSPACE_ROOM, shown);
+        ClearListCtrl(workspacePanel, WORKSPACE_ROOM);
+        for (int i = 0; i < roomCount; i++)
+            InsertListItem(workspacePanel, WORKSPACE_ROOM, -1, roomArray[i].name, roomArray[i].id);
+        int shownIndex = -1;
+        if (GetIndexFromValue(workspacePanel, WORKSPACE_ROOM, shownIndex, shown) >= 0)
+            SetCtrlIndex(workspacePanel, WORKSPACE_ROOM, shownIndex);
+        setDocumentModified(1);
+    }
+    SetActiveCtrl(panel, ROOM_SEL_RING);
     return 0;
 }

@@ -9,5 +9,10 @@ void updateWeekSlider(int panel, int weekLabelControl, int sliderControl, int we
 void refreshRoomAndTutorLists();
 void setMainToolTips();
 
+// UP and DOWN of the room list ROOM_SEL: the chosen room changes places
+// with its neighbour in the list and in the room array, whose order the
+// document keeps.
+int MoveRoomCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+
 int WeekslideCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int DateInputCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
