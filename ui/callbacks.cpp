@@ -1,5 +1,10 @@
 #include "ui/callbacks.h"
 
 #include "ui/dialogs.h"
+#include "ui/startup.h"
 
-void registerUiCallbacks() { registerDialogCallbacks(); }
+void registerUiCallbacks()
+{
+    registerDialogCallbacks();
+    registerMainWindowCallbacks();
+}
