@@ -54,6 +54,27 @@ TEST_F(StartUp, OpensTheSampleYearWithTheFirstRoomsWeekDrawn)
             EXPECT_NE(cellColor(WORKSPACE_TABLE, lesson.day + 1, lesson.units_in_day + 1), VAL_TRANSPARENT);
         }
     }
+
+    // For the reviewer's picture, the room and week with the most lessons.
+    int bestRoom = room, bestWeek = 1, most = 0;
+    for (int week = 1; week <= 52; week++)
+        for (int r = 0; r < roomCount; r++) {
+            int count = 0;
+            for (int i = 0; i < scheduleEntityCount; i++) {
+                const ScheduleEntity &lesson = scheduleEntityArray[i];
+                count += lesson.room_id == roomArray[r].id && lesson.fromWeek <= week && week <= lesson.toWeek;
+            }
+            if (count > most) {
+                most = count;
+                bestRoom = roomArray[r].id;
+                bestWeek = week;
+            }
+        }
+    int index = -1;
+    GetIndexFromValue(workspacePanel, WORKSPACE_ROOM, index, bestRoom);
+    ASSERT_EQ(uitest::chooseItem(workspacePanel, WORKSPACE_ROOM, index), 0);
+    ASSERT_EQ(uitest::setValueByUser(workspacePanel, WORKSPACE_WEEKSLIDE, bestWeek), 0);
+    EXPECT_EQ(drawnCount(), most);
     EXPECT_TRUE(uitest::savePanelPng(workspacePanel, mainWindowScreenshot("main_window_sample_year")));
 }
 

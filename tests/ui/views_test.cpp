@@ -341,3 +341,17 @@ TEST_F(Views, ZoomSwapsTheTwoGrids)
     EXPECT_EQ(visible(WORKSPACE_TABLE), 1);
     EXPECT_EQ(visible(WORKSPACE_TABLE_2), 0);
 }
+
+TEST_F(Views, IdsThatNameNothingDrawAsEmpty)
+{
+    // A room import can leave lessons in rooms and turns with tutors that no
+    // longer exist.
+    scheduleEntityArray[0].room_id = 77;
+    TurnPart *tp = getTurnPartOfCourse(scheduleEntityArray[0].course_id, scheduleEntityArray[0].turn_part_id);
+    AddToIntList(&tp->turn->tutors, 999);
+    int index = -1;
+    GetIndexFromValue(workspacePanel, WORKSPACE_TUTOR, index, novak);
+    SetCtrlIndex(workspacePanel, WORKSPACE_TUTOR, index);
+    showView(VIEW_TUTOR);
+    EXPECT_EQ(cellText(WORKSPACE_TABLE, 1, 1), "Maths, Lecture, Novak, Novak, ");
+}
