@@ -316,3 +316,34 @@ TEST_F(ScheduleDialog, ALessonDeletedWhileTheDialogIsOpenIsNotOverwritten)
     EXPECT_EQ(scheduleEntityArray[0].day, 3);
     EXPECT_EQ(scheduleEntityArray[0].turn_part_id, tp2->id);
 }
+
+TEST_F(ScheduleDialog, ChoosingACourseRowOffersItsTurnParts)
+{
+    // A second first-year course, listed after Algorithms by its order.
+    Course *c = allocCourse(getNextCourseId());
+    c->name = "Compilers";
+    c->order = 5;
+    AddToIntList(&c->branches, BRANCH_1);
+    AddElement(&courseMap, c->id, c);
+    CoursePart *p = allocCoursePart(1, c);
+    AddElement(&c->courseParts, 1, p);
+    Turn *t = allocTurn(getNextTurnId(), p);
+    AddElement(&p->turns, t->id, t);
+    AddToIntList(&t->tutors, TUTOR_2);
+    TurnPart *tp = allocTurnPart(getNextTurnPartId(), t);
+    AddElement(&t->turnParts, tp->id, tp);
+
+    openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 0, 2);
+    ASSERT_EQ(rows(SCHEDULE_COURSES), 2);
+    EXPECT_EQ(cell(SCHEDULE_COURSES, 1, 2), "Compilers");
+    whenShown([c] {
+        EXPECT_EQ(uitest::clickCell(schedulePanel, SCHEDULE_COURSES, 1, 2), 0);
+        EXPECT_EQ(editedScheduleEntity.course_id, c->id);
+        EXPECT_EQ(editedScheduleEntity.turn_part_id, 0);
+        ASSERT_EQ(rows(SCHEDULE_TURNPARTS), 1);
+        EXPECT_EQ(cell(SCHEDULE_TURNPARTS, 1, 1), "Compilers, Lectures, Kranjc, turn 1");
+        EXPECT_EQ(text(SCHEDULE_SEL_COURSE), "");
+        EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
+    });
+    runScheduleDialog();
+}
