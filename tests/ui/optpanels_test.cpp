@@ -14,6 +14,7 @@
 #include "engine/optrandom.h"
 #include "mainwinfixture.h"
 #include "model/lessons.h"
+#include "platform/paneldef.h"
 #include "panels/opt_progress.h"
 #include "panels/opt_settings.h"
 #include "ui/langtexts.h"
@@ -253,4 +254,26 @@ TEST_F(OptProgressBox, KeepsTheLast51LinesAndTheBar) {
     GetCtrlVal(optProgressPanel, OPT_PRGRSS_TEXTBOX, text);
     EXPECT_EQ(text, "1, 2, 3, 4");
     closeOptProgress();
+}
+
+// Both panel files read, and their English label files name every text they
+// show and nothing else.
+TEST(OptimizerPanelFiles, EnglishLabelsAreComplete) {
+    for (const char *name : {"opt_settings", "opt_progress"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto file = paneldef::readPanelFile(std::string("panels/") + name + ".uir", error);
+        ASSERT_TRUE(file) << error;
+        paneldef::LabelFile labels;
+        ASSERT_EQ(paneldef::readLabelFile(std::string("lng/") + name + "_lng2.lwl", labels, error), 0) << error;
+        EXPECT_TRUE(paneldef::unknownLabelKeys(*file, labels).empty());
+        for (const auto &panel : file->panels) {
+            EXPECT_TRUE(labels.texts.count(panel->constName)) << panel->constName;
+            for (const auto &control : panel->controls) {
+                if (!control->label.empty()) {
+                    EXPECT_TRUE(labels.texts.count(control->fullName)) << control->fullName;
+                }
+            }
+        }
+    }
 }
