@@ -116,6 +116,21 @@ void storeThisWeek(int index)
     }
 }
 
+// The display name typed in the dialog replaces the turn part's (an empty
+// text clears it). 1 when that changed it.
+int applyDisplayName(TurnPart *turnPart)
+{
+    if (!editedDisplayName || !turnPart)
+        return 0;
+    TreeText name;
+    if (!editedDisplayName->empty())
+        name = *editedDisplayName;
+    if (name == turnPart->display_name)
+        return 0;
+    turnPart->display_name = name;
+    return 1;
+}
+
 } // namespace
 
 void setScheduleEditHooks(const ScheduleEditHooks *newHooks)
@@ -290,9 +305,12 @@ int commitScheduleEntity()
     if (scheduleEditMode == SCHEDULE_MODE_EDIT_THIS_WEEK) {
         edited.fromWeek = edited.toWeek = scheduleEditWeek;
         // Storing an unchanged placement would only shrink the lesson to
-        // this week; there is nothing to store.
-        if (isSameSchedulePlacement(&edited, &scheduleEntityArray[index]))
+        // this week; there is no lesson to store, only a new display name.
+        if (isSameSchedulePlacement(&edited, &scheduleEntityArray[index])) {
+            if (applyDisplayName(turnPart))
+                hooks.lessonsChanged();
             return 1;
+        }
     }
     if (edited.toWeek < edited.fromWeek) {
         tell("WARNING_TITLE", "ESC_TO_WEEK_BEFORE_FROM_WEEK");
@@ -311,12 +329,7 @@ int commitScheduleEntity()
     if (!checkTurnPartHours(turnPart, edited.duration, edited.fromWeek, edited.toWeek))
         return 0;
 
-    if (editedDisplayName) {
-        if (editedDisplayName->empty())
-            turnPart->display_name.reset();
-        else
-            turnPart->display_name = *editedDisplayName;
-    }
+    applyDisplayName(turnPart);
     if (scheduleEditMode == SCHEDULE_MODE_NEW) {
         ScheduleEntity *slot = appendSchedule(scheduleEntityArray, scheduleEntityCount);
         if (slot) {

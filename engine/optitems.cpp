@@ -89,7 +89,7 @@ int getItemCount()
 
 void freeWeekItems()
 {
-    optimizerItems.clear();
+    std::vector<OptimizerItem>().swap(optimizerItems);
     optimizerItemCount = 0;
 }
 

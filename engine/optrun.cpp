@@ -19,7 +19,9 @@ int runOptimizer(OptRandomSource &random, OptProgressSink *progress, const volat
     auto aborted = [abortRequested] { return abortRequested && *abortRequested; };
     // Once for the run, at its full size; reused across the weeks.
     auto buffer = std::make_unique<OptResultBuffer>();
-    indexLockedLessons();
+    // The plain scans (reference mode) look the locked lessons up without the index.
+    if (!optReferenceMode)
+        indexLockedLessons();
     bool gapsKept = false;
 
     for (int week = 1; week <= WEEKS_IN_YEAR && !aborted(); week++) {

@@ -270,8 +270,14 @@ int isTutorBlocked(int tutorId, int fromWeek, int toWeek, int day, int startUnit
         fromWeek = 1;
     if (toWeek > 52)
         toWeek = 52;
+    // Only cells of the grid can be blocked; clipping also keeps a wild
+    // duration from running the loop for ever.
+    int firstUnit = startUnit < 0 ? 0 : startUnit;
+    long long lastUnit = static_cast<long long>(startUnit) + duration - 1;
+    if (lastUnit > GRID_UNITS - 1)
+        lastUnit = GRID_UNITS - 1;
     for (int week = fromWeek; week <= toWeek; week++) {
-        for (int unit = startUnit; unit < startUnit + duration; unit++) {
+        for (int unit = firstUnit; unit <= lastUnit; unit++) {
             int code = getWeekGridCode(&tutor->reservations, week, day, unit);
             // 5 marks a wanted period, which is no obstacle.
             if (code != 0 && code != 5)

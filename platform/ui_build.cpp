@@ -182,6 +182,12 @@ private:
         QWidget *ctrlWidget = nullptr;
         if (!owner(watched, panel, control, &ctrlWidget) || !control || watched != ctrlWidget) return;
         fireCtrl(panel, control, e->type() == QEvent::FocusIn ? EVENT_GOT_FOCUS : EVENT_LOST_FOCUS, 0, 0);
+        // Leaving a text box the person typed into commits it.
+        Ctrl *c = findCtrl(panel, control);
+        if (c && c->kind == KIND_TEXTBOX && e->type() == QEvent::FocusOut && c->dirty) {
+            c->dirty = false;
+            fireCtrl(panel, control, EVENT_COMMIT, 0, 0);
+        }
     }
 };
 

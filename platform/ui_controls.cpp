@@ -57,6 +57,8 @@ void setCtrlColors(Ctrl &c) {
         } else {
             pal.setColor(QPalette::Base, toColor(c.textBgColor));
             pal.setColor(QPalette::Window, toColor(c.textBgColor));
+            // A ring shows its text on a button face.
+            if (c.kind == KIND_RING) pal.setColor(QPalette::Button, toColor(c.textBgColor));
             if (c.kind == KIND_TEXTMSG) w->setAutoFillBackground(true);
         }
     }
@@ -237,7 +239,10 @@ int setText(Ctrl &c, const std::string &text) {
         return 0;
     }
     case KIND_TEXTMSG: static_cast<QLabel *>(w)->setText(q); return 0;
-    case KIND_TEXTBOX: static_cast<QPlainTextEdit *>(w)->setPlainText(q); return 0;
+    case KIND_TEXTBOX:
+        static_cast<QPlainTextEdit *>(w)->setPlainText(q);
+        c.dirty = false;
+        return 0;
     case KIND_COMMAND:
     case KIND_TOGGLE:
     case KIND_CHECKBOX: static_cast<QAbstractButton *>(w)->setText(q); return 0;

@@ -51,9 +51,24 @@ struct ModifierScope {
     ~ModifierScope() { g_modifiers = saved; }
 };
 
+// Widgets and menus discarded while a callback runs. They may have an event
+// of theirs on the stack below the callback (also an outer one, when the
+// callback runs a nested loop), so they are handed to Qt's deferred delete
+// only once the outermost callback has returned.
+std::vector<QPointer<QObject>> &graveyard() {
+    static std::vector<QPointer<QObject>> g;
+    return g;
+}
+
 struct DepthScope {
     DepthScope() { ++g_callbackDepth; }
-    ~DepthScope() { --g_callbackDepth; }
+    ~DepthScope() {
+        if (--g_callbackDepth == 0 && !graveyard().empty()) {
+            for (QPointer<QObject> &o : graveyard())
+                if (o) o->deleteLater();
+            graveyard().clear();
+        }
+    }
 };
 
 } // namespace
@@ -123,6 +138,12 @@ bool ensureApp() {
 ProgramChange::ProgramChange() { ++g_changeDepth; }
 ProgramChange::~ProgramChange() { --g_changeDepth; }
 bool programChanging() { return g_changeDepth > 0; }
+
+void discardLater(QObject *object) {
+    if (!object) return;
+    if (g_callbackDepth > 0) graveyard().emplace_back(object);
+    else object->deleteLater();
+}
 int callbackDepth() { return g_callbackDepth; }
 
 int topLevelOf(int panel) {
@@ -594,7 +615,7 @@ int DiscardPanel(int panel) {
     // that event is finished.
     if (window && !page) {
         window->hide();
-        window->deleteLater();
+        discardLater(window);
     }
     return 0;
 }
@@ -610,6 +631,8 @@ int InstallPopup(int panel) {
         }
     stack.push_back(panel);
     centreIfUnplaced(*p);
+    // Qt takes a new modality only when the window is shown again.
+    if (p->window->isVisible() && p->window->windowModality() != Qt::ApplicationModal) p->window->hide();
     p->window->setWindowModality(Qt::ApplicationModal);
     p->window->show();
     p->window->raise();

@@ -147,6 +147,8 @@ struct ProgramChange {
     ProgramChange &operator=(const ProgramChange &) = delete;
 };
 bool programChanging();
+// Deletes a discarded widget or menu once no callback is running any more.
+void discardLater(QObject *object);
 
 // Calls the control's callback (if any). Returns its result; 0 when the
 // control or panel is gone or has no callback.

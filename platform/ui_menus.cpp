@@ -120,7 +120,7 @@ int DiscardMenuBar(int menuBar) {
     auto owned = std::move(menuBars()[menuBar]);
     menuBars().erase(menuBar);
     // A menu may be discarded from inside one of its own item callbacks.
-    for (auto &m : owned->menus) m.release()->deleteLater();
+    for (auto &m : owned->menus) discardLater(m.release());
     return 0;
 }
 
@@ -192,7 +192,7 @@ int EmptyMenuBar(int menuBar) {
     MenuBar *bar = findMenuBar(menuBar);
     if (!bar) return fail(UIE_BAD_HANDLE);
     if (Panel *p = findPanel(bar->panel); p && p->menuBarWidget) p->menuBarWidget->clear();
-    for (auto &m : bar->menus) m.release()->deleteLater();
+    for (auto &m : bar->menus) discardLater(m.release());
     bar->menus.clear();
     bar->entries.clear();
     bar->menuOrder.clear();

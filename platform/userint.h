@@ -74,6 +74,30 @@ inline constexpr int EVENT_ACTIVE_CELL_CHANGE = 10; // data1 = new row, data2 = 
 inline constexpr int EVENT_ACTIVE_TAB_CHANGE = 11;  // data1 = old page, data2 = new page
 inline constexpr int EVENT_CLOSE = 12;              // panel callback: the window's close box (see panels/README.md)
 
+// What each kind of control delivers (only for what the person does; a
+// dimmed or indicator-mode control delivers nothing, except tables):
+//   command                      COMMIT
+//   toggle, checkbox             VAL_CHANGED, COMMIT
+//   ring                         VAL_CHANGED (choice differs), COMMIT (every choice)
+//   listbox                      LEFT_CLICK / RIGHT_CLICK on items, VAL_CHANGED (current item),
+//                                LEFT_DOUBLE_CLICK then COMMIT, COMMIT on Enter,
+//                                VAL_CHANGED + COMMIT when a check mark is ticked
+//   tree                         as listbox, and COMMIT after every VAL_CHANGED
+//   string, password             VAL_CHANGED per edit; COMMIT on Enter, or on leaving it after an edit
+//   numeric                      VAL_CHANGED, COMMIT (arrows, Enter, leaving it after typing)
+//   slider                       VAL_CHANGED while moving, COMMIT when let go (keys: both)
+//   textbox                      VAL_CHANGED per edit, COMMIT on leaving it after an edit
+//   textmsg, picture, color,     LEFT_CLICK, LEFT_DOUBLE_CLICK, RIGHT_CLICK
+//   canvas
+//   tab                          ACTIVE_TAB_CHANGE
+//   table                        LEFT_CLICK, LEFT_DOUBLE_CLICK, RIGHT_CLICK, RIGHT_DOUBLE_CLICK (panel y, x;
+//                                GetTableCellFromPoint gives the cell), ACTIVE_CELL_CHANGE (row, column),
+//                                VAL_CHANGED then COMMIT (row, column) when a hot cell was typed into
+//   every kind                   KEYPRESS while it has the focus (then the panel callback gets it),
+//                                GOT_FOCUS / LOST_FOCUS when the person moves the focus (mouse, Tab)
+// A callback that returns non-zero for a key press or a click swallows it
+// (the control does not act on it; a key does not reach the panel callback).
+
 // Key codes of EVENT_KEYPRESS. A printable character arrives as its
 // Windows-1250 byte value (1..255); keys below are above that range. A key
 // press never carries the lead byte of a double-byte character.
@@ -256,7 +280,10 @@ inline constexpr int KIND_FRAME = 19;     // "frame"     a captioned box around 
 // toggle, slider, colour swatch and canvas; text for string, password, text
 // message, text box (replaces the text) and a button's caption; double for
 // the progress slide (ints are accepted for any numeric control); a pointer
-// for a list whose item values are record references.
+// for a list whose item values are record references. Setting a list or
+// ring to a value no item holds leaves its choice as it was and returns
+// UIE_VALUE_NOT_FOUND; reading an empty list returns UIE_BAD_INDEX and leaves
+// the variable untouched.
 int SetCtrlVal(int panel, int control, int value);
 int SetCtrlVal(int panel, int control, double value);
 int SetCtrlVal(int panel, int control, const std::string &value);

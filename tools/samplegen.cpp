@@ -2,7 +2,7 @@
 // made-up faculty (computer science and chemical engineering, bachelor and
 // master), written for this project. Three programmes with their years,
 // branches and groups, forty tutors, fifteen rooms with properties and
-// blocked periods, fifty-one courses with lecture, tutorial and lab parts,
+// blocked periods, fifty courses and a module with lecture, tutorial and lab parts,
 // a few hundred students, and the lessons of the winter and summer weeks
 // placed without double-booking a room, a tutor or a group.
 //
@@ -101,12 +101,12 @@ void makeRooms()
     // L3 is kept for doctoral students on Tuesdays.
     WeekGrid doctoral = cells(1, 2, 21, 3);
     insertPeriodGrid(&roomArray[14].reservations, 1, 52, &doctoral);
-    // R3 is closed for new computers in the first week of the summer semester.
+    // R3 gets new computers between the semesters.
     WeekGrid upgrade;
     for (int day = 0; day < 5; day++)
         for (int unit = 0; unit < GRID_UNITS; unit++)
             upgrade.codes[day][unit] = 4;
-    insertPeriodGrid(&roomArray[10].reservations, 20, 21, &upgrade);
+    insertPeriodGrid(&roomArray[10].reservations, 17, 20, &upgrade);
 
     WeekGrid notes;
     notes.notes[0][2] = cp1250("Snemanje predavanj");
@@ -310,7 +310,7 @@ const CourseSpec courseSpecs[] = {
     {{1}, true, "Matematika I", "RIN101", 3, TUTORIALS, 2, false, 34, 38},
     {{1}, true, "Programiranje I", "RIN102", 2, COMPUTER_LABS, 2, false, 0, 12},
     {{1}, true, "Osnove digitalnih vezij", "RIN103", 2, TUTORIALS, 2, false, 4, 13},
-    {{1}, true, "Fizika", "RIN104", 2, TUTORIALS, 1, false, 36, -1},
+    {{1, 6}, true, "Fizika", "FIZ101", 2, TUTORIALS, 1, false, 36, -1},  // both first years together
     {{1}, false, "Matematika II", "RIN105", 3, TUTORIALS, 2, false, 35, 38},
     {{1}, false, "Programiranje II", "RIN106", 2, COMPUTER_LABS, 2, false, 1, 12},
     {{1}, false, "Računalniška arhitektura", "RIN107", 2, TUTORIALS, 2, false, 4, 14},
@@ -336,7 +336,6 @@ const CourseSpec courseSpecs[] = {
     // Chemistry, first year (branch 6).
     {{6}, true, "Splošna kemija", "KIN101", 3, CHEMISTRY_LABS, 3, false, 20, 28},
     {{6}, true, "Matematika za kemike", "KIN102", 3, TUTORIALS, 2, false, 34, 38},
-    {{6}, true, "Fizika za kemike", "KIN103", 2, TUTORIALS, 1, false, 36, -1},
     {{6}, false, "Organska kemija I", "KIN104", 3, CHEMISTRY_LABS, 3, false, 22, 29},
     {{6}, false, "Fizikalna kemija", "KIN105", 2, TUTORIALS, 2, false, 24, 30},
     {{6}, false, "Strokovna angleščina", "KIN106", 0, TUTORIALS, 2, false, 37, -1},
@@ -435,7 +434,7 @@ Course *makeCourse(int id, const CourseSpec &spec, TreeIds &ids)
         break;
     }
     case COMPUTER_LABS: {
-        CoursePart *part = addPart(course, LAB, from + 1, to, spec.practiceHours);
+        CoursePart *part = addPart(course, LAB, from, to, spec.practiceHours);
         AddToIntList(&part->prerequisites, COMPUTERS);
         for (int g : groups)
             addTurnPart(addTurn(part, ids, assistant), ids, {g});
@@ -444,7 +443,7 @@ Course *makeCourse(int id, const CourseSpec &spec, TreeIds &ids)
     case CHEMISTRY_LABS:
     case ANALYTIC_LABS: {
         // Lab benches take half a group at a time.
-        CoursePart *part = addPart(course, LAB, from + 1, to - 1, spec.practiceHours);
+        CoursePart *part = addPart(course, LAB, from, to - 1, spec.practiceHours);
         AddToIntList(&part->prerequisites, CHEM_LAB);
         AddToIntList(&part->prerequisites, spec.practice == ANALYTIC_LABS ? ANALYTICS : FUME_HOOD);
         for (int g : groups) {

@@ -1,5 +1,14 @@
 #include "ui/callbacks.h"
 
 #include "ui/dialogs.h"
+#include "ui/gridediting.h"
+#include "ui/scheduledialog.h"
+#include "ui/startup.h"
 
-void registerUiCallbacks() { registerDialogCallbacks(); }
+void registerUiCallbacks()
+{
+    registerDialogCallbacks();
+    registerMainWindowCallbacks();
+    registerScheduleDialogCallbacks();
+    registerGridEditingCallbacks();
+}

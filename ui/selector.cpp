@@ -36,7 +36,7 @@ void fillProgramList(const FilterBinding &b)
 {
     int list = b.lists[FILTER_STEP_PROGRAM];
     ClearListCtrl(b.panel, list);
-    InsertListItem(b.panel, list, -1, std::string(SEL_PROGRAMS_ALL), 0);
+    InsertListItem(b.panel, list, -1, SEL_PROGRAMS_ALL, 0);
     // Entry 0 is the no-programme entry; "all programmes" stands in for it.
     for (int i = 1; i < studyProgramCount; i++)
         InsertListItem(b.panel, list, -1, studyProgramArray[i].name, studyProgramArray[i].id);
@@ -61,7 +61,7 @@ void fillBranchList(const FilterBinding &b)
         if (filterBranchMatches(b.filter, &branchArray[i]))
             zmoInsertListItem(b.panel, list, branchArray[i].name, branchArray[i].id);
     }
-    InsertListItem(b.panel, list, 0, std::string(SEL_BRANCHES_ALL), 0);
+    InsertListItem(b.panel, list, 0, SEL_BRANCHES_ALL, 0);
     SetCtrlVal(b.panel, list, b.filter->branchId);
 }
 
@@ -74,7 +74,7 @@ void fillGroupList(const FilterBinding &b)
             zmoInsertListItem(b.panel, list, groupArray[i].name, groupArray[i].id);
     }
     // The groups' all entry has the same text as the branches' one.
-    InsertListItem(b.panel, list, 0, std::string(SEL_BRANCHES_ALL), 0);
+    InsertListItem(b.panel, list, 0, SEL_BRANCHES_ALL, 0);
     if (b.filter->groupId == -1)
         b.filter->groupId = 0;
     SetCtrlVal(b.panel, list, b.filter->groupId);

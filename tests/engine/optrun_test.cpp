@@ -129,3 +129,74 @@ TEST_F(OptRun, LockedLessonsAreKeptAndNewOnesKeepClearOfThem)
     EXPECT_EQ(scheduleEntityArray[1].units_in_day, 2);
     EXPECT_EQ(scheduleEntityArray[1].toWeek, 4);
 }
+
+TEST_F(OptRun, ReusedPlaceNeverPutsTwoLessonsOfATurnPartOnOneDay)
+{
+    int room = addRoom(30);
+    int tutor = addTutor();
+    int group = addGroup(20);
+    Simple s = addSimpleCourse(1, 2, "2+2", {tutor}, {group});
+    addLesson(s, room, 0, 10, 4, 2, 2, 1);  // week 2: locked on Monday
+    optIterations = 5;
+    ASSERT_EQ(runWithSeed(21), OPT_RUN_COMPLETED);
+    ASSERT_EQ(scheduleEntityCount, 3);
+    // week 1: Monday and Tuesday; week 2 reuses Tuesday, not Monday
+    EXPECT_EQ(scheduleEntityArray[0].day, 0);
+    EXPECT_EQ(scheduleEntityArray[0].toWeek, 1);
+    EXPECT_EQ(scheduleEntityArray[1].day, 1);
+    EXPECT_EQ(scheduleEntityArray[1].toWeek, 2);
+    EXPECT_EQ(scheduleEntityArray[2].locked, 1);
+}
+
+TEST_F(OptRun, ExtraGreedyRoundsRunOnlyWhilePlaceableItemsAreOut)
+{
+    class CountingProgress : public OptProgressSink {
+    public:
+        int lines = 0, keepAlives = 0;
+        void setOptProgress(double) override {}
+        void addOptProgressLine(int, int, int, int) override { lines++; }
+        void keepAlive() override { keepAlives++; }
+    };
+    int room = addRoom(30);
+    int tutor = addTutor();
+    Simple s = addSimpleCourse(1, 1, "2+2", {tutor}, {addGroup(20)});
+    addLesson(s, room, 0, 2, 4, 1, 1, 1);
+    optIterations = 6;
+    CountingProgress progress;
+    ASSERT_EQ(runWithSeed(2, nullptr, &progress), OPT_RUN_COMPLETED);
+    EXPECT_EQ(progress.lines, 6);
+    EXPECT_EQ(progress.keepAlives, 0);  // the free item is placed; the locked one does not count
+    // a lesson that cannot be placed anywhere: the rounds run, each one lets events through
+    Simple blocked = addSimpleCourse(1, 1, "2", {addTutor()}, {addGroup(5)});
+    WeekGrid allBlocked;
+    for (auto &day : allBlocked.codes)
+        for (int &code : day)
+            code = GRID_BLOCKED;
+    ASSERT_EQ(insertPeriodGrid(&tutorArray[1].reservations, 1, 1, &allBlocked), 0);
+    scheduleEntityCount = 0;
+    addLesson(s, room, 0, 2, 4, 1, 1, 1);
+    CountingProgress second;
+    ASSERT_EQ(runWithSeed(2, nullptr, &second), OPT_RUN_COMPLETED);
+    EXPECT_EQ(second.keepAlives, 6);
+    (void)blocked;
+}
+
+TEST_F(OptRun, FullResultBufferStopsTheRunAndKeepsTheStoredLessons)
+{
+    int room = addRoom(30);
+    Simple s = addSimpleCourse(1, 52, "1", {addTutor()}, {addGroup(20)});
+    // A full lesson array of locked one-week lessons that never merge, and
+    // one more lesson to place: the results cannot all fit.
+    for (int i = 0; i < SCHEDULE_CAPACITY; i++) {
+        ScheduleEntity *l = addLesson(s, room, i % 5, 14 + (i / 52) % 14, 1, 1 + i % 52, 1 + i % 52, 1);
+        ASSERT_NE(l, nullptr);
+        l->course_id = 100000 + i;  // a course that is gone: the lesson stays as it is
+        l->turn_part_id = 100000 + i;
+    }
+    std::vector<ScheduleEntity> before = lessons();
+    optIterations = 2;
+    OptRunResult result;
+    EXPECT_EQ(runWithSeed(3, &result), OPT_RUN_BUFFER_FULL);
+    EXPECT_TRUE(sameLessons(lessons(), before));
+    EXPECT_EQ(result.lessonCount, SCHEDULE_CAPACITY);
+}

@@ -381,3 +381,19 @@ TEST_F(OptPlace, FreeRunSearchMatchesTheUnitByUnitScan)
         }
     }
 }
+
+TEST_F(OptPlace, AbortStopsTheWeekAtOnce)
+{
+    addRoom(30);
+    addSimpleCourse(1, 10, "2+2", {addTutor()}, {addGroup(20)});
+    int abortFlag = 1;
+    int n = 0;
+    buildWeekItems(&n, 1);
+    optHooks.random = &random;
+    optHooks.abortRequested = &abortFlag;
+    EXPECT_EQ(prepareAndOptimizeWeek(nullptr, 0), 0);
+    EXPECT_EQ(solutionScores[0].placedCount, 0u);
+    abortFlag = 0;
+    EXPECT_EQ(prepareAndOptimizeWeek(nullptr, 0), 1);
+    EXPECT_EQ(solutionScores[0].placedCount, 2u);
+}

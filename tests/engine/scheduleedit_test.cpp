@@ -268,6 +268,15 @@ TEST_F(ScheduleEdit, ThisWeekWithAnUnchangedPlacementStoresNothing)
     EXPECT_EQ(stored(), (std::vector<Weeks>{{id, 5, 10, ROOM_A}}));
     EXPECT_EQ(recorder.changes, 0);
 
+    // Only the turn part's display name changed: it is kept, the lesson not
+    // touched.
+    ASSERT_EQ(prepareScheduleEntityForEdit(id, SCHEDULE_MODE_EDIT_THIS_WEEK, 7), 0);
+    editedDisplayName = "Lab";
+    EXPECT_EQ(commitScheduleEntity(), 1);
+    EXPECT_EQ(tpA1->display_name, "Lab");
+    EXPECT_EQ(stored(), (std::vector<Weeks>{{id, 5, 10, ROOM_A}}));
+    EXPECT_EQ(recorder.changes, 1);
+
     // A week the lesson does not have cannot be cut out of it.
     EXPECT_EQ(prepareScheduleEntityForEdit(id, SCHEDULE_MODE_EDIT_THIS_WEEK, 11), -1);
     EXPECT_EQ(prepareScheduleEntityForEdit(id, 4, 7), -1);

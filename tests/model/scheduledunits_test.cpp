@@ -316,6 +316,9 @@ TEST_F(ScheduledUnitsTest, TutorBlockedByCodesOtherThanWanted)
         EXPECT_EQ(0, isTutorBlocked(5, 1, 2, 2, 10, 1)) << "weeks outside the period";
         EXPECT_EQ(0, isTutorBlocked(5, 3, 4, 2, 11, 4)) << "units after the cell";
         EXPECT_EQ(0, isTutorBlocked(5, 3, 4, 1, 10, 1)) << "another day";
+        // Ranges reaching outside the year and the day are clipped, never walked.
+        EXPECT_EQ(blocked, isTutorBlocked(5, -1000000, 2000000000, 2, -5, 2000000000)) << "code " << code;
+        EXPECT_EQ(0, isTutorBlocked(5, 1, 52, 2, 30, 5));
     }
     EXPECT_EQ(0, isTutorBlocked(6, 1, 52, 2, 10, 1));  // no such tutor
 }

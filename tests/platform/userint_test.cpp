@@ -100,9 +100,12 @@ int TestQuitCallback(int, int, int event, void *, int, int) {
 int TestDiscardCallback(int panel, int, int event, void *, int, int) {
     if (event != EVENT_COMMIT) return 0;
     RemovePopup(panel);
-    DiscardPanel(panel);
-    trace.push_back("discarded");
     QuitUserInterface(3);
+    DiscardPanel(panel);
+    // Work goes on inside the callback, serving events now and then (as a
+    // long run does) while the button's press is still being handled.
+    for (int i = 0; i < 3; ++i) ProcessSystemEvents();
+    trace.push_back("discarded");
     return 0;
 }
 

@@ -1,0 +1,180 @@
+// Redrawing the main window's grid (refreshWorkspace) on the busiest view of
+// a generated school year at the data model's capacities: the room, tutor or
+// all-groups-of-a-year view and week that show the most lessons.
+//
+//   build/bench/bench_refresh
+//
+// It runs the real panels offscreen, from the build's run directory.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "model/coursetree.h"
+#include "model/datamodel.h"
+#include "model/lessons.h"
+#include "model/records.h"
+#include "model/scheduledunits.h"
+#include "panels/workspace.h"
+#include "platform/runtime.h"
+#include "platform/userint.h"
+#include "support/yeargen.h"
+#include "ui/callbacks.h"
+#include "ui/langpanels.h"
+#include "ui/langtexts.h"
+#include "ui/listfills.h"
+#include "ui/panelhandles.h"
+#include "ui/resources.h"
+#include "ui/workspace.h"
+#include "ui/workspacecommands.h"
+
+namespace {
+
+constexpr std::uint32_t SEED = 20251001;
+
+struct BusiestView {
+    int view = VIEW_ROOM;
+    int object = 0;  // room or tutor id, or the year for all groups
+    int week = 1;
+    int lessons = 0;
+};
+
+const TurnPart *turnPartOf(const ScheduleEntity &lesson)
+{
+    return getTurnPartOfCourse(lesson.course_id, lesson.turn_part_id);
+}
+
+bool inYear(const TurnPart *turnPart, int year)
+{
+    for (int i = 0; i < turnPart->groups.count; i++) {
+        const Group *group = getGroupById(turnPart->groups.items[i]);
+        const Branch *branch = group ? getBranchById(branchArray, branchCount, group->branch_id) : nullptr;
+        if (branch && branch->year == year)
+            return true;
+    }
+    return false;
+}
+
+BusiestView findBusiestView()
+{
+    BusiestView best;
+    for (int week = 1; week <= 52; week++) {
+        auto consider = [&](int view, int object, int count) {
+            if (count > best.lessons)
+                best = BusiestView{view, object, week, count};
+        };
+        for (int r = 0; r < roomCount; r++) {
+            int count = 0;
+            for (int i = 0; i < scheduleEntityCount; i++) {
+                const ScheduleEntity &l = scheduleEntityArray[i];
+                count += l.room_id == roomArray[r].id && l.fromWeek <= week && week <= l.toWeek;
+            }
+            consider(VIEW_ROOM, roomArray[r].id, count);
+        }
+        for (int year = 1; year <= 9; year++) {
+            int count = 0;
+            for (int i = 0; i < scheduleEntityCount; i++) {
+                const ScheduleEntity &l = scheduleEntityArray[i];
+                const TurnPart *tp = turnPartOf(l);
+                count += tp && l.fromWeek <= week && week <= l.toWeek && inYear(tp, year);
+            }
+            consider(VIEW_GROUP, year, count);
+        }
+    }
+    for (int week = 1; week <= 52; week += 13) {  // tutors teach few lessons each; a sample of weeks will do
+        for (int t = 0; t < tutorCount; t++) {
+            int count = 0;
+            for (int i = 0; i < scheduleEntityCount; i++) {
+                const ScheduleEntity &l = scheduleEntityArray[i];
+                const TurnPart *tp = turnPartOf(l);
+                count += tp && l.fromWeek <= week && week <= l.toWeek &&
+                         IntListContains(&tp->turn->tutors, tutorArray[t].id);
+            }
+            if (count > best.lessons)
+                best = BusiestView{VIEW_TUTOR, tutorArray[t].id, week, count};
+        }
+    }
+    return best;
+}
+
+bool prepareWindow(benchmark::State &state, BusiestView &busiest)
+{
+    // The panels, language files and pictures live in the run directory
+    // next to the bench folder.
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    std::filesystem::current_path(exe.parent_path().parent_path() / "run");
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static char name[] = "bench_refresh";
+    static char *argv[] = {name, nullptr};
+    if (InitUserInterfaceRuntime(1, argv) != 0) {
+        state.SkipWithError("no user-interface run-time");
+        return false;
+    }
+    registerUiCallbacks();
+    uiLanguage = 2;
+    loadMessages(uiLanguage);
+    initColors();
+    allocDataModel();
+    if (loadAllPanels() < 0) {
+        state.SkipWithError("the panels did not load");
+        return false;
+    }
+    YearSummary year = generateYear(capacityYearSize(), SEED);
+    state.counters["lessons"] = year.size.lessons;
+    refreshRoomAndTutorLists();
+    fillAllUnitTables();
+    busiest = findBusiestView();
+
+    SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, busiest.week);
+    SetCtrlIndex(workspacePanel, WORKSPACE_RING, busiest.view);
+    int index = -1;
+    if (busiest.view == VIEW_ROOM) {
+        GetIndexFromValue(workspacePanel, WORKSPACE_ROOM, index, busiest.object);
+        SetCtrlIndex(workspacePanel, WORKSPACE_ROOM, index);
+    } else if (busiest.view == VIEW_TUTOR) {
+        GetIndexFromValue(workspacePanel, WORKSPACE_TUTOR, index, busiest.object);
+        SetCtrlIndex(workspacePanel, WORKSPACE_TUTOR, index);
+    } else {
+        groupViewFilter = SelectionFilter{0, busiest.object, 0, 0, -1, 0};
+    }
+    DisplayPanel(workspacePanel);
+    return true;
+}
+
+void BM_RefreshBusiestView(benchmark::State &state)
+{
+    // The window and the year are made once; the benchmark calls this
+    // function several times while it settles the iteration count.
+    static BusiestView busiest;
+    static bool prepared = prepareWindow(state, busiest);
+    if (!prepared)
+        return;
+    for (auto _ : state)
+        refreshWorkspace();
+    int drawn = 0;
+    for (int i = 0; i < scheduleEntityCount; i++)
+        drawn += scheduleEntityArray[i].drawn;
+    state.counters["view"] = busiest.view;
+    state.counters["week"] = busiest.week;
+    state.counters["drawn"] = drawn;
+    state.counters["listed"] = busiest.lessons;
+}
+BENCHMARK(BM_RefreshBusiestView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    clearYear();
+    // The application object goes before the exit handlers, while the
+    // platform plug-in it draws with still exists.
+    CloseUserInterfaceRuntime();
+    return 0;
+}

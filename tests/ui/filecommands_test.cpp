@@ -1,0 +1,217 @@
+// The file and data menus: new, load, save, save as, the imports and the
+// export, with their questions answered through the test hooks.
+#include <fstream>
+#include <sstream>
+
+#include "mainwinfixture.h"
+#include "model/coursetree.h"
+#include "model/lessons.h"
+#include "model/properties.h"
+#include "model/records.h"
+#include "ui/filecommands.h"
+#include "ui/langtexts.h"
+
+namespace {
+
+class FileCommands : public MainWindowTest {
+protected:
+    void choose(int item) { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), item), 0); }
+    static std::string readFile(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    const uitest::PopupRecord &lastPopup() const { return uitest::popupLog().back(); }
+};
+
+}  // namespace
+
+TEST_F(FileCommands, TitleShowsProductVersionAndPath)
+{
+    EXPECT_EQ(mainTitleText(""), "Tulvo Duzudoder 3.0");
+    EXPECT_EQ(mainTitleText("a b/c.xml"), "Tulvo Duzudoder 3.0 - a b/c.xml");
+}
+
+TEST_F(FileCommands, NewKeepingMasterDataDropsLessonsAndStudents)
+{
+    int rooms = roomCount, tutors = tutorCount, programs = studyProgramCount, courses = courseMap.count;
+    ASSERT_GT(studentCount, 0);
+    uitest::answerNextGeneric(1);  // keep the master data
+    choose(MENUBAR_FILE_NEW);
+    EXPECT_EQ(roomCount, rooms);
+    EXPECT_EQ(tutorCount, tutors);
+    EXPECT_EQ(studyProgramCount, programs);
+    EXPECT_EQ(courseMap.count, courses);
+    EXPECT_EQ(scheduleEntityCount, 0);
+    EXPECT_EQ(studentCount, 0);
+    EXPECT_EQ(saveDimmed(), 0);  // the kept data is in no file yet
+    EXPECT_EQ(title(), "Tulvo Duzudoder 3.0");
+    EXPECT_EQ(currentFilePath, "");
+}
+
+TEST_F(FileCommands, NewWithoutMasterDataLeavesOnlyTheNoProgrammeEntry)
+{
+    uitest::answerNextGeneric(2);
+    choose(MENUBAR_FILE_NEW);
+    EXPECT_EQ(roomCount + tutorCount + branchCount + groupCount + scheduleEntityCount + studentCount, 0);
+    EXPECT_EQ(studyProgramCount, 1);
+    EXPECT_EQ(courseMap.count, 0);
+    EXPECT_EQ(executionTypes.count, 0);
+    EXPECT_EQ(saveDimmed(), 1);
+    EXPECT_EQ(title(), "Tulvo Duzudoder 3.0");
+}
+
+TEST_F(FileCommands, NewAfterChangesAsksFirstAndNoStops)
+{
+    setDocumentModified(1);
+    int lessons = scheduleEntityCount;
+    uitest::answerNextGeneric(2);  // do not discard
+    choose(MENUBAR_FILE_NEW);
+    EXPECT_EQ(scheduleEntityCount, lessons);
+    ASSERT_EQ(uitest::popupLog().size(), 1u);
+    EXPECT_EQ(uitest::popupLog()[0].text, MAIN_DATA_WILL_BE_LOST);
+}
+
+TEST_F(FileCommands, SaveAsThenSaveAndLoadBack)
+{
+    int lessons = scheduleEntityCount;
+    std::string copy = path("copy.xml");
+    uitest::answerNextFile(copy);
+    setDocumentModified(1);
+    choose(MENUBAR_FILE_SAVEAS);
+    EXPECT_EQ(lastPopup().title, MAIN_SAVE_FILE_TITLE);
+    EXPECT_EQ(currentFilePath, copy);
+    EXPECT_EQ(title(), "Tulvo Duzudoder 3.0 - " + copy);
+    EXPECT_EQ(saveDimmed(), 1);
+    std::string saved = readFile(copy);
+    EXPECT_NE(saved.find("<schedules"), std::string::npos);
+
+    // Ctrl+S writes to the same path without asking.
+    setDocumentModified(1);
+    size_t popups = uitest::popupLog().size();
+    ASSERT_EQ(uitest::commit(workspacePanel, WORKSPACE_SAVE), 0);
+    EXPECT_EQ(uitest::popupLog().size(), popups);
+    EXPECT_EQ(saveDimmed(), 1);
+
+    uitest::answerNextGeneric(2);  // a new empty year
+    choose(MENUBAR_FILE_NEW);
+    ASSERT_EQ(scheduleEntityCount, 0);
+    uitest::answerNextFile(copy);
+    choose(MENUBAR_FILE_LOAD);
+    EXPECT_EQ(lastPopup().title, MAIN_LOAD_FILE_TITLE);
+    EXPECT_EQ(scheduleEntityCount, lessons);
+    EXPECT_EQ(currentFilePath, copy);
+    EXPECT_EQ(saveDimmed(), 1);
+}
+
+TEST_F(FileCommands, SavingAnUntitledDocumentAsksAndCancelKeepsItUntitled)
+{
+    uitest::answerNextGeneric(1);
+    choose(MENUBAR_FILE_NEW);
+    ASSERT_EQ(saveDimmed(), 0);
+    uitest::answerNextFile("");  // cancel
+    choose(MENUBAR_FILE_SAVE);
+    EXPECT_EQ(lastPopup().kind, "file");
+    EXPECT_EQ(currentFilePath, "");
+    EXPECT_EQ(saveDimmed(), 0);
+}
+
+TEST_F(FileCommands, AFailedSaveAsIsReportedAndKeepsTheOldPath)
+{
+    std::string target = path("no-such-folder/year.xml");
+    setDocumentModified(1);
+    uitest::answerNextFile(target);
+    choose(MENUBAR_FILE_SAVEAS);
+    EXPECT_EQ(lastPopup().title, ERROR_TITLE);
+    EXPECT_NE(lastPopup().text.find(target), std::string::npos);
+    EXPECT_EQ(saveDimmed(), 0);
+    EXPECT_EQ(currentFilePath, "samples/sample_uni.xml");
+    EXPECT_EQ(title(), "Tulvo Duzudoder 3.0 - samples/sample_uni.xml");
+}
+
+TEST_F(FileCommands, AFailedSaveLeavesTheOldFileAndTheDocumentModified)
+{
+    // The document's path is a folder now: nothing can be written over it.
+    std::string target = path("kept.xml");
+    std::filesystem::create_directory(target);
+    { std::ofstream(target + "/inside") << "previous contents"; }
+    currentFilePath = target;
+    setDocumentModified(0);
+    EXPECT_EQ(saveXmlFile(), -1);
+    EXPECT_EQ(lastPopup().title, ERROR_TITLE);
+    EXPECT_EQ(readFile(target + "/inside"), "previous contents");
+    EXPECT_EQ(saveDimmed(), 0);  // exit will still ask
+}
+
+TEST_F(FileCommands, LoadingAFileThatIsNoDocumentKeepsTheOpenYear)
+{
+    std::string junk = path("junk.xml");
+    { std::ofstream(junk) << "this is not a timetable"; }
+    int lessons = scheduleEntityCount;
+    uitest::answerNextFile(junk);
+    choose(MENUBAR_FILE_LOAD);
+    EXPECT_EQ(lastPopup().title, ERROR_TITLE);
+    EXPECT_EQ(scheduleEntityCount, lessons);
+    EXPECT_EQ(currentFilePath, "samples/sample_uni.xml");
+    // So the next save can never write the open year over that file.
+    EXPECT_EQ(readFile(junk), "this is not a timetable");
+}
+
+TEST_F(FileCommands, LoadCancelledChangesNothing)
+{
+    uitest::answerNextFile("");
+    choose(MENUBAR_FILE_LOAD);
+    EXPECT_EQ(currentFilePath, "samples/sample_uni.xml");
+    EXPECT_EQ(saveDimmed(), 1);
+}
+
+TEST_F(FileCommands, ImportRoomsAndTutorsFromAnotherDocument)
+{
+    // Another document with fewer rooms and tutors: a saved copy, cut down.
+    int rooms = roomCount, tutors = tutorCount;
+    ASSERT_GT(rooms, 1);
+    std::string other = path("other.xml");
+    roomCount = 1;
+    tutorCount = 1;
+    currentFilePath = other;
+    ASSERT_EQ(saveXmlToCurrentFile(), 0);
+    roomCount = rooms;
+    tutorCount = tutors;
+
+    uitest::answerNextFile(other);
+    choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_ROOMS);
+    EXPECT_EQ(lastPopup().title, MAIN_ROOM_DATA_FILE_SELECT);
+    EXPECT_EQ(roomCount, 1);
+    EXPECT_EQ(tutorCount, tutors);
+    EXPECT_EQ(saveDimmed(), 0);
+    int ringItems = 0;
+    GetNumListItems(workspacePanel, WORKSPACE_ROOM, ringItems);
+    EXPECT_EQ(ringItems, 1);
+
+    uitest::answerNextGeneric(1);  // discard the changes so far
+    uitest::answerNextFile(other);
+    choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_TUTORS);
+    EXPECT_EQ(tutorCount, 1);
+
+    uitest::answerNextGeneric(1);
+    uitest::answerNextFile(path("missing.xml"));
+    choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_BLOCKS);  // a chooser never returns a missing file as existing
+    EXPECT_EQ(tutorCount, 1);
+}
+
+TEST_F(FileCommands, CsvExportWritesTheFileAndReportsOneItCannotWrite)
+{
+    std::string csv = path("timetable.csv");
+    uitest::answerNextFile(csv);
+    choose(MENUBAR_DATA_CSV_EXPORT);
+    std::string text = readFile(csv);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\r'), std::string::npos);  // line feeds as written
+    EXPECT_EQ(saveDimmed(), 1);                      // no change of the saved state
+
+    uitest::answerNextFile(path("no-such-folder/timetable.csv"));
+    choose(MENUBAR_DATA_CSV_EXPORT);
+    EXPECT_EQ(lastPopup().title, ERROR_TITLE);
+}

@@ -1,0 +1,420 @@
+#include "ui/filecommands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "model/coursetree.h"
+#include "model/lessons.h"
+#include "model/records.h"
+#include "model/scheduledunits.h"
+#include "panels/workspace.h"
+#include "platform/userint.h"
+#include "storage/csvexport.h"
+#include "storage/xmlreader.h"
+#include "storage/xmlwriter.h"
+#include "ui/dialogs.h"
+#include "ui/listfills.h"
+#include "ui/langtexts.h"
+#include "ui/panelhandles.h"
+#include "ui/startup.h"
+#include "ui/weektable.h"
+#include "ui/workspace.h"
+#include "ui/workspacecommands.h"
+
+std::string currentFilePath;
+
+namespace {
+
+const char *const DOCUMENT_DIRECTORY = "samples";
+
+// The planner's reason to look: what failed, where, and why.
+std::string failureText(const std::string &what, const std::string &path, const std::string &why)
+{
+    std::string text = what;
+    if (!path.empty())
+        text += "\n\n" + path;
+    if (!why.empty())
+        text += "\n" + why;
+    return text;
+}
+
+// The reader's name for the no-programme entry comes from the message table.
+class DocumentReadProgress : public XmlProgress {
+public:
+    std::string noProgrammeName() override { return XMH_NO_PROGRAMS; }
+};
+
+// Chooser for a document; the chosen path, or "" unless the result is one
+// of those accepted.
+std::string chooseFile(const char *pattern, const std::string &title, int button, bool newNameAllowed)
+{
+    std::string path;
+    int result = FileSelectPopup(DOCUMENT_DIRECTORY, pattern, title, button, path);
+    if (result == VAL_EXISTING_FILE_SELECTED || (newNameAllowed && result == VAL_NEW_FILE_SELECTED))
+        return path;
+    return {};
+}
+
+void resetSelectionFilters()
+{
+    completeSelectionFilter(&groupsEditorFilter);
+    completeSelectionFilter(&groupViewFilter);
+    completeSelectionFilter(&courseViewFilter);
+    completeSelectionFilter(&studentViewFilter);
+}
+
+// Leaves an empty year: only the no-programme entry, no courses, no lists.
+void emptyYear()
+{
+    branchCount = 0;
+    groupCount = 0;
+    roomCount = 0;
+    tutorCount = 0;
+    StudyProgram &none = studyProgramArray[0];
+    none.id = 0;
+    setFixedText(none.name, XMH_NO_PROGRAMS);
+    none.years = 4;
+    studyProgramCount = 1;
+    scheduleEntityCount = 0;
+    studentCount = 0;
+    freeAllCourses();
+    clearPropertyList(&roomProperties);
+    clearPropertyList(&executionTypes);
+}
+
+int readWholeDocument(const std::string &path, std::string &error)
+{
+    XmlReadTargets targets;
+    targets.rooms = roomArray;
+    targets.roomCount = &roomCount;
+    targets.tutors = tutorArray;
+    targets.tutorCount = &tutorCount;
+    targets.programs = studyProgramArray;
+    targets.programCount = &studyProgramCount;
+    targets.branches = branchArray;
+    targets.branchCount = &branchCount;
+    targets.groups = groupArray;
+    targets.groupCount = &groupCount;
+    targets.courses = &courseMap;
+    targets.lessons = scheduleEntityArray;
+    targets.lessonCount = &scheduleEntityCount;
+    targets.students = studentArray;
+    targets.studentCount = &studentCount;
+    targets.roomProperties = &roomProperties;
+    targets.executionTypes = &executionTypes;
+    targets.settings = 1;
+    DocumentReadProgress progress;
+    XmlReadReport report;
+    int result = readXmlFile(path.c_str(), targets, &progress, &report);
+    error = report.error;
+    return result;
+}
+
+// 0 when `path` holds a readable timetable document; nothing is read.
+int checkDocument(const std::string &path, std::string &error)
+{
+    XmlReadTargets none;
+    XmlReadReport report;
+    int result = readXmlFile(path.c_str(), none, nullptr, &report);
+    error = report.error;
+    return result;
+}
+
+int askForSavePath(std::string &path)
+{
+    path = chooseFile("*.xml", MAIN_SAVE_FILE_TITLE, VAL_SAVE_BUTTON, true);
+    return path.empty() ? -1 : 0;
+}
+
+// Save and save as after the chooser: the new path becomes the document's
+// only once the document is safely written there.
+int saveUnderNewPath(const std::string &path)
+{
+    std::string previous = currentFilePath;
+    currentFilePath = path;
+    if (saveXmlToCurrentFile() != 0) {
+        currentFilePath = previous;
+        return -1;
+    }
+    setMainTitle(currentFilePath);
+    return 0;
+}
+
+}  // namespace
+
+void setDocumentModified(int modified)
+{
+    SetCtrlAttribute(workspacePanel, WORKSPACE_SAVE, ATTR_DIMMED, modified ? 0 : 1);
+}
+
+int isDocumentModified()
+{
+    int dimmed = 1;
+    GetCtrlAttribute(workspacePanel, WORKSPACE_SAVE, ATTR_DIMMED, dimmed);
+    return dimmed ? 0 : 1;
+}
+
+std::string mainTitleText(const std::string &path)
+{
+    std::string title = std::string("Tulvo Duzudoder") + " " + "3.0";
+    if (!path.empty())
+        title += " - " + path;
+    return title;
+}
+
+void setMainTitle(const std::string &path)
+{
+    SetPanelAttribute(workspacePanel, ATTR_TITLE, mainTitleText(path));
+}
+
+int saveXmlToCurrentFile()
+{
+    SetWaitCursor(1);
+    std::string error;
+    int result = writeXmlFile(currentFilePath.c_str(), roomArray, roomCount, tutorArray, tutorCount,
+                              studyProgramArray, studyProgramCount, branchArray, branchCount, groupArray, groupCount,
+                              &courseMap, scheduleEntityArray, scheduleEntityCount, studentArray, studentCount,
+                              &roomProperties, &executionTypes, nullptr, &error);
+    SetWaitCursor(0);
+    if (result != 0) {
+        // The previous file is untouched (the writer replaces it only when
+        // the new one is complete); the changes are still only in memory.
+        setDocumentModified(1);
+        showMessage(ERROR_TITLE, failureText(MSC_SAVE_FAILED, currentFilePath, error));
+        return -1;
+    }
+    setDocumentModified(0);
+    return 0;
+}
+
+int saveXmlFile()
+{
+    if (!currentFilePath.empty())
+        return saveXmlToCurrentFile();
+    std::string path;
+    if (askForSavePath(path) != 0)
+        return 1;
+    return saveUnderNewPath(path);
+}
+
+void startEmptyDocument()
+{
+    emptyYear();
+    recountScheduledUnits();
+    currentFilePath.clear();
+    resetSelectionFilters();
+    setMainTitle(currentFilePath);
+    refreshRoomAndTutorLists();
+    fillAllUnitTables();
+    refreshWorkspace();
+    setDocumentModified(0);
+}
+
+int loadDocument(const std::string &path, int report)
+{
+    SetWaitCursor(1);
+    std::string error;
+    int result = -1;
+    // A file that is no timetable document must not cost the planner the
+    // year on screen, so it is tried before anything is emptied.
+    if (checkDocument(path, error) == 0) {
+        studyProgramCount = 0;
+        branchCount = 0;
+        groupCount = 0;
+        roomCount = 0;
+        tutorCount = 0;
+        scheduleEntityCount = 0;
+        studentCount = 0;
+        freeAllCourses();
+        result = readWholeDocument(path, error);
+        if (result != 0) {
+            // The file changed under us: an empty, untitled year is all that
+            // is left, and no save can write it over that file.
+            startEmptyDocument();
+        } else {
+            currentFilePath = path;
+            recountScheduledUnits();
+            resetSelectionFilters();
+            setMainTitle(currentFilePath);
+            refreshRoomAndTutorLists();
+            fillAllUnitTables();
+            refreshWorkspace();
+            setDocumentModified(0);
+        }
+    }
+    SetWaitCursor(0);
+    if (result != 0 && report)
+        showMessage(ERROR_TITLE, failureText(MAIN_IMPORT_FAILED, path, error));
+    return result;
+}
+
+void NewFileCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    if (!confirmDiscardChanges())
+        return;
+    if (askYesNo("", MAIN_PRESERVE_DATA)) {
+        setDocumentModified(1);  // the kept data is in no file yet
+    } else {
+        emptyYear();
+        setDocumentModified(0);
+    }
+    scheduleEntityCount = 0;
+    studentCount = 0;
+    recountScheduledUnits();
+    currentFilePath.clear();
+    setMainTitle("");
+    refreshRoomAndTutorLists();
+    fillWeekTable(workspacePanel, WORKSPACE_TABLE, nullptr);
+    refreshWorkspace();
+}
+
+void LoadXmlCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    if (!confirmDiscardChanges())
+        return;
+    std::string path = chooseFile("*.xml", MAIN_LOAD_FILE_TITLE, VAL_LOAD_BUTTON, false);
+    if (path.empty())
+        return;
+    loadDocument(path, 1);
+}
+
+void SaveXmlCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    saveXmlFile();
+}
+
+int SaveButtonCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT)
+        saveXmlFile();
+    return 0;
+}
+
+void SaveAsXmlCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    std::string path;
+    if (askForSavePath(path) != 0)
+        return;
+    saveUnderNewPath(path);
+}
+
+namespace {
+
+std::string chooseImportFile()
+{
+    if (!confirmDiscardChanges())
+        return {};
+    return chooseFile("*.xml", MAIN_ROOM_DATA_FILE_SELECT, VAL_LOAD_BUTTON, false);
+}
+
+}  // namespace
+
+void ImportRoomsCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    std::string path = chooseImportFile();
+    if (path.empty())
+        return;
+    SetWaitCursor(1);
+    XmlReadTargets targets;
+    targets.rooms = roomArray;
+    targets.roomCount = &roomCount;
+    XmlReadReport report;
+    int result = readXmlFile(path.c_str(), targets, nullptr, &report);
+    SetWaitCursor(0);
+    if (result != 0) {
+        showMessage(ERROR_TITLE, failureText(MAIN_IMPORT_FAILED, path, report.error));
+        return;
+    }
+    fillRoomLists();
+    if (roomCount > 0)
+        refreshWorkspace();
+    setDocumentModified(1);
+}
+
+void ImportTutorsFromFileCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    std::string path = chooseImportFile();
+    if (path.empty())
+        return;
+    SetWaitCursor(1);
+    XmlReadTargets targets;
+    targets.tutors = tutorArray;
+    targets.tutorCount = &tutorCount;
+    XmlReadReport report;
+    int result = readXmlFile(path.c_str(), targets, nullptr, &report);
+    SetWaitCursor(0);
+    if (result != 0) {
+        showMessage(ERROR_TITLE, failureText(MAIN_IMPORT_FAILED, path, report.error));
+        return;
+    }
+    fillTutorList();
+    refreshWorkspace();
+    setDocumentModified(1);
+}
+
+void ImportBlocksCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    std::string path = chooseImportFile();
+    if (path.empty())
+        return;
+    // The other document's lessons are read but, as the import has always
+    // done, nothing of them is recorded; a file that is no document is
+    // still reported.
+    SetWaitCursor(1);
+    std::string error;
+    int result = checkDocument(path, error);
+    SetWaitCursor(0);
+    if (result != 0) {
+        showMessage(ERROR_TITLE, failureText(MAIN_IMPORT_FAILED, path, error));
+        return;
+    }
+    setDocumentModified(1);
+}
+
+int exportCsvFile(const std::string &path, std::string *error)
+{
+    // Binary: the export's line feeds are written as they are.
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        if (error != nullptr)
+            *error = std::strerror(errno);
+        return -1;
+    }
+    CsvTexts texts;
+    texts.year = CSV_YEAR;
+    texts.lecturer = CSV_LECTURER;
+    texts.group = CSV_GROUP;
+    texts.week = CSV_WEEK;
+    texts.day = CSV_DAY;
+    texts.time = CSV_TIME;
+    texts.room = CSV_ROOM;
+    texts.from = CSV_FROM;
+    texts.to = CSV_TO;
+    texts.weekL = CSV_WEEK_L;
+    texts.weekL2 = CSV_WEEK_L2;
+    for (int d = 0; d < 6; d++)
+        texts.dow[d] = CSV_DOW[d];
+    int result = exportBranchDuzudoders(file, texts);
+    int savedErrno = errno;
+    if (std::fclose(file) != 0 && result == 0) {
+        result = -1;
+        savedErrno = errno;
+    }
+    if (result != 0 && error != nullptr)
+        *error = std::strerror(savedErrno);
+    return result;
+}
+
+void CSVExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    std::string path = chooseFile("*.csv", MAIN_SAVE_FILE_TITLE, VAL_SAVE_BUTTON, true);
+    if (path.empty())
+        return;
+    SetWaitCursor(1);
+    std::string error;
+    int result = exportCsvFile(path, &error);
+    SetWaitCursor(0);
+    if (result != 0)
+        showMessage(ERROR_TITLE, failureText(MSC_SAVE_FAILED, path, error));
+}

@@ -1,0 +1,52 @@
+// The document open in the main window: its path, its saved state and the
+// commands of the file and data menus that create, load, save, import and
+// export documents.
+//
+// The saved state is the dimmed state of WORKSPACE_SAVE: dimmed means
+// nothing would be lost, enabled means the document holds changes not yet
+// in its file. Every confirmed change of data the document holds ends with
+// setDocumentModified(1).
+#pragma once
+
+#include <string>
+
+// Path of the open document; empty for a new, untitled one.
+extern std::string currentFilePath;
+
+void setDocumentModified(int modified);
+// 1 when WORKSPACE_SAVE is enabled (the document holds unsaved changes).
+int isDocumentModified();
+// "Tulvo Duzudoder 3.0", then " - " and the path when there is one.
+std::string mainTitleText(const std::string &path);
+void setMainTitle(const std::string &path);
+
+// Saves under currentFilePath, asking for a name first when it is empty.
+// 0 saved, 1 the planner cancelled the chooser, -1 the save failed (the
+// planner has been told; the document stays modified).
+int saveXmlFile();
+// Writes the document to currentFilePath. 0, or -1 after telling the planner.
+int saveXmlToCurrentFile();
+
+// Reads the document at `path` as the open document (the load command after
+// its chooser; start-up reads the start document the same way). 0, or -1
+// when it is not a readable document: the planner is told (when `report`)
+// and an empty, untitled year is left, which no save can write over `path`.
+int loadDocument(const std::string &path, int report);
+
+// An empty, untitled and saved year in the window (start-up without its
+// start document).
+void startEmptyDocument();
+
+void NewFileCallback(int menuBar, int menuItem, void *callbackData, int panel);
+void LoadXmlCallback(int menuBar, int menuItem, void *callbackData, int panel);
+void SaveXmlCallback(int menuBar, int menuItem, void *callbackData, int panel);
+void SaveAsXmlCallback(int menuBar, int menuItem, void *callbackData, int panel);
+void ImportBlocksCallback(int menuBar, int menuItem, void *callbackData, int panel);
+void ImportRoomsCallback(int menuBar, int menuItem, void *callbackData, int panel);
+void ImportTutorsFromFileCallback(int menuBar, int menuItem, void *callbackData, int panel);
+void CSVExportCallback(int menuBar, int menuItem, void *callbackData, int panel);
+int SaveButtonCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+
+// Writes the branch export of the whole timetable to `path` (created or
+// emptied). 0, or -1 with `error` saying why.
+int exportCsvFile(const std::string &path, std::string *error);

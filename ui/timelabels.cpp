@@ -1,0 +1,141 @@
+#include "ui/timelabels.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/options.h"
+#include "panels/time_labels.h"
+#include "platform/userint.h"
+#include "ui/dialogs.h"
+#include "ui/filecommands.h"
+#include "ui/langpanels.h"
+#include "ui/listfills.h"
+#include "ui/langtexts.h"
+
+int timeLabelsPanel = 0;
+
+namespace {
+
+const char *const TIMES_FILE = "times";
+
+void closeTimeLabelsScreen()
+{
+    RemovePopup(timeLabelsPanel);
+    DiscardPanel(timeLabelsPanel);
+    timeLabelsPanel = 0;
+}
+
+}  // namespace
+
+void loadTimeLabels()
+{
+    setDefaultTimeLabels();
+    std::ifstream file(TIMES_FILE);
+    if (!file)
+        return;
+    std::vector<std::string> lines;
+    std::string line;
+    while (lines.size() < 2 * TIME_LABEL_UNITS && std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    if (lines.size() < 2 * TIME_LABEL_UNITS)
+        return;
+    for (int unit = 0; unit < TIME_LABEL_UNITS; unit++) {
+        setTimeLabel(startTimeLabels[unit], lines[unit].c_str());
+        setTimeLabel(endTimeLabels[unit], lines[TIME_LABEL_UNITS + unit].c_str());
+    }
+}
+
+int writeTimesFile()
+{
+    std::string text;
+    for (int unit = 0; unit < TIME_LABEL_UNITS; unit++)
+        text += std::string(startTimeLabels[unit]) + "\n";
+    for (int unit = 0; unit < TIME_LABEL_UNITS; unit++)
+        text += std::string(endTimeLabels[unit]) + "\n";
+    std::FILE *file = std::fopen(TIMES_FILE, "w");
+    if (file == nullptr)
+        return -1;
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0)
+        ok = false;
+    return ok ? 0 : -1;
+}
+
+void fillTimeLabelsTable()
+{
+    for (int unit = 0; unit < TIME_LABEL_UNITS; unit++) {
+        SetTableCellVal(timeLabelsPanel, TIMELABELS_TABLE, MakePoint(1, unit + 1), startTimeLabels[unit]);
+        SetTableCellVal(timeLabelsPanel, TIMELABELS_TABLE, MakePoint(2, unit + 1), endTimeLabels[unit]);
+    }
+}
+
+void TimeLabelsCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    if (timeLabelsPanel > 0)
+        return;  // already open
+    int handle = loadLangPanel(0, "time_labels.uir", TIMELABELS, uiLanguage);
+    if (handle < 0)
+        return;
+    timeLabelsPanel = handle;
+    SetTableColumnAttribute(handle, TIMELABELS_TABLE, 1, ATTR_MAX_ENTRY_LENGTH, TIME_LABEL_LENGTH);
+    SetTableColumnAttribute(handle, TIMELABELS_TABLE, 2, ATTR_MAX_ENTRY_LENGTH, TIME_LABEL_LENGTH);
+    InsertTableRows(handle, TIMELABELS_TABLE, -1, TIME_LABEL_UNITS);
+    // Tall enough that all 30 units show without scrolling.
+    int height = 0;
+    int top = 0;
+    SetCtrlAttribute(handle, TIMELABELS_TABLE, ATTR_HEIGHT, 601);
+    GetPanelAttribute(handle, ATTR_HEIGHT, height);
+    GetPanelAttribute(handle, ATTR_TOP, top);
+    SetPanelAttribute(handle, ATTR_HEIGHT, height + 285);
+    SetPanelAttribute(handle, ATTR_TOP, top - 142 > 0 ? top - 142 : 0);
+    // The buttons stay below the grown table.
+    for (int button : {TIMELABELS_DEFAULTS, TIMELABELS_CONFIRM, TIMELABELS_QUIT}) {
+        int buttonTop = 0;
+        GetCtrlAttribute(handle, button, ATTR_TOP, buttonTop);
+        SetCtrlAttribute(handle, button, ATTR_TOP, buttonTop + 285);
+    }
+    fillTimeLabelsTable();
+    InstallPopup(handle);
+}
+
+int ConfirmTimeLabelsCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                              int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    for (int unit = 0; unit < TIME_LABEL_UNITS; unit++) {
+        std::string start;
+        std::string end;
+        GetTableCellVal(panel, TIMELABELS_TABLE, MakePoint(1, unit + 1), start);
+        GetTableCellVal(panel, TIMELABELS_TABLE, MakePoint(2, unit + 1), end);
+        setTimeLabel(startTimeLabels[unit], start.c_str());
+        setTimeLabel(endTimeLabels[unit], end.c_str());
+    }
+    fillAllUnitTables();
+    if (writeTimesFile() != 0)
+        showMessage(ERROR_TITLE, MSC_SAVE_FAILED);
+    setDocumentModified(1);
+    closeTimeLabelsScreen();
+    return 0;
+}
+
+int SetDefaultTimeLabelsCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                 int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    setDefaultTimeLabels();
+    fillTimeLabelsTable();
+    return 0;
+}
+
+int QuitTimeLabelsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT)
+        closeTimeLabelsScreen();
+    return 0;
+}

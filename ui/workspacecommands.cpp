@@ -1,0 +1,126 @@
+#include "ui/workspacecommands.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "model/calendar.h"
+#include "model/records.h"
+#include "panels/izberi_prostor.h"
+#include "panels/workspace.h"
+#include "ui/filecommands.h"
+#include "platform/userint.h"
+#include "ui/dialogs.h"
+#include "ui/langtexts.h"
+#include "ui/listfills.h"
+#include "ui/panelhandles.h"
+#include "ui/workspace.h"
+
+void updateWeekSlider(int panel, int weekLabelControl, int sliderControl, int week)
+{
+    SetCtrlVal(panel, sliderControl, week);
+    int firstDay = 0, firstMonth = 0, lastDay = 0, lastMonth = 0;
+    getWeekBounds(week, &firstDay, &firstMonth, &lastDay, &lastMonth);
+    char label[64];
+    std::snprintf(label, sizeof label, "%d.%d. - %d.%d.  (%d)", firstDay, firstMonth, lastDay, lastMonth, week);
+    SetCtrlVal(panel, weekLabelControl, label);
+}
+
+void refreshRoomAndTutorLists()
+{
+    fillRoomLists();
+    fillTutorList();
+}
+
+void setMainToolTips()
+{
+    struct Tip {
+        int control;
+        const std::string *text;
+    };
+    static const std::string yearTip = "Izbira letnika";
+    const Tip tips[] = {{WORKSPACE_RING, &MAIN_VIEW_TOOLTIP},   {WORKSPACE_ROOM, &MAIN_ROOM_TOOLTIP},
+                        {WORKSPACE_TUTOR, &MAIN_TUTOR_TOOLTIP}, {WORKSPACE_GROUP, &MAIN_GROUP_TOOLTIP},
+                        {WORKSPACE_YEAR, &yearTip},             {WORKSPACE_TABLE, &MAIN_TABLE_TOOLTIP}};
+    for (const Tip &tip : tips) {
+        SetCtrlToolTipAttribute(workspacePanel, tip.control, CTRL_TOOLTIP_ATTR_ENABLE, 1);
+        SetCtrlToolTipAttribute(workspacePanel, tip.control, CTRL_TOOLTIP_ATTR_TEXT, *tip.text);
+    }
+}
+
+int WeekslideCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_VAL_CHANGED)
+        return 0;
+    updateWeekSlider(panel, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, getSelectedWeek());
+    SetCtrlVal(panel, WORKSPACE_DATE, "");
+    refreshWorkspace();
+    return 0;
+}
+
+int DateInputCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    std::string text;
+    GetCtrlVal(panel, WORKSPACE_DATE, text);
+    if (text.find('.') == std::string::npos) {
+        int week = std::atoi(text.c_str());  // leading digits; none gives 0
+        if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])) || week < 1 || week > 52) {
+            showMessage(ERROR_TITLE, DTU_WRONG_WEEK);
+            SetActiveCtrl(panel, WORKSPACE_DATE);
+        } else {
+            updateWeekSlider(panel, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, week);
+        }
+    } else {
+        int day = 0, month = 0;
+        int parsed = parseDayMonth(text.c_str(), &day, &month);
+        if (parsed < 0) {
+            showMessage(ERROR_TITLE, parsed == DATE_WRONG_MONTH ? DTU_WRONG_MONTH : DTU_WRONG_DAY);
+            SetActiveCtrl(panel, WORKSPACE_DATE);
+        } else {
+            int week = getWeekOfDate(day, month);
+            if (week >= 1 && week <= 52)
+                updateWeekSlider(panel, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, week);
+        }
+    }
+    refreshWorkspace();
+    return 0;
+}
+
+int MoveRoomCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    int index = -1;
+    GetCtrlIndex(panel, ROOM_SEL_RING, index);
+    int step = control == ROOM_SEL_UP ? 1 : -1;
+    bool canMove = control == ROOM_SEL_UP ? index > 0 : index >= 0 && index < roomCount - 1;
+    if (canMove) {
+        int other = index - step;
+        std::string label, otherLabel;
+        int value = 0, otherValue = 0;
+        GetLabelFromIndex(panel, ROOM_SEL_RING, index, label);
+        GetValueFromIndex(panel, ROOM_SEL_RING, index, value);
+        GetLabelFromIndex(panel, ROOM_SEL_RING, other, otherLabel);
+        GetValueFromIndex(panel, ROOM_SEL_RING, other, otherValue);
+        ReplaceListItem(panel, ROOM_SEL_RING, index, otherLabel, otherValue);
+        ReplaceListItem(panel, ROOM_SEL_RING, other, label, value);
+        SetCtrlIndex(panel, ROOM_SEL_RING, other);
+        swapRooms(&roomArray[other], &roomArray[index]);
+        // The new order is part of the document, and the main window's ring
+        // shows the rooms in that order too.
+        int shown = 0;
+        GetCtrlVal(workspacePanel, WORKSPACE_ROOM, shown);
+        ClearListCtrl(workspacePanel, WORKSPACE_ROOM);
+        for (int i = 0; i < roomCount; i++)
+            InsertListItem(workspacePanel, WORKSPACE_ROOM, -1, roomArray[i].name, roomArray[i].id);
+        int shownIndex = -1;
+        if (GetIndexFromValue(workspacePanel, WORKSPACE_ROOM, shownIndex, shown) >= 0)
+            SetCtrlIndex(workspacePanel, WORKSPACE_ROOM, shownIndex);
+        setDocumentModified(1);
+    }
+    SetActiveCtrl(panel, ROOM_SEL_RING);
+    return 0;
+}
