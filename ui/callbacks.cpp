@@ -2,6 +2,7 @@
 
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
+#include "ui/optpanels.h"
 #include "ui/scheduledialog.h"
 #include "ui/startup.h"
 
@@ -11,4 +12,5 @@ void registerUiCallbacks()
     registerMainWindowCallbacks();
     registerScheduleDialogCallbacks();
     registerGridEditingCallbacks();
+    registerOptimizerCallbacks();
 }

@@ -226,6 +226,7 @@ int ScheduleTableCallback(int panel, int control, int event, void *, int eventDa
 
 void AddScheduleCallback(int, int, void *, int)
 {
+    recountScheduledUnits();
     addScheduleAtClickedCell();
 }
 

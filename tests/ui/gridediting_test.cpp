@@ -173,6 +173,32 @@ TEST_F(GridEditing, ContextMenuStates)
     }
 }
 
+TEST_F(GridEditing, ContextMenuOpensTheDialogInEachMode)
+{
+    int id = addLesson(tp1, ROOM_A, 0, 0, 2, 1, 10);
+    showWeek(4);
+    struct Case {
+        int item;
+        int mode;
+    } cases[] = {{MAINPMENU_PM_ADD, SCHEDULE_MODE_NEW},
+                 {MAINPMENU_PM_EDIT, SCHEDULE_MODE_EDIT},
+                 {MAINPMENU_PM_EDIT_THIS, SCHEDULE_MODE_EDIT_THIS_WEEK}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        uitest::answerNextPopupMenu(c.item);
+        whenShown([c, id] {
+            EXPECT_EQ(scheduleEditMode, c.mode);
+            EXPECT_EQ(scheduleEditTargetId, c.mode == SCHEDULE_MODE_NEW ? 0 : id);
+            EXPECT_EQ(value(SCHEDULE_DAY), 0);
+            // Add starts at the clicked unit, edit shows the lesson's start.
+            EXPECT_EQ(value(SCHEDULE_BEGIN), c.mode == SCHEDULE_MODE_NEW ? 1 : 0);
+            EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
+        });
+        EXPECT_EQ(rightClick(0, 1), 0);  // the lesson's second unit
+    }
+    EXPECT_EQ(uitest::loopTimeouts(), 0);
+}
+
 TEST_F(GridEditing, LockFromTheContextMenuMarksTheDocumentModified)
 {
     addLesson(tp1, ROOM_A, 0, 0, 2, 1, 10);

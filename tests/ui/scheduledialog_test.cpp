@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "schedule_uifixture.h"
+#include "ui/listfills.h"
 #include "ui/scheduledialog.h"
+#include "ui/workspace.h"
 
 using namespace scheduleui;
 using ScheduleDialog = ScheduleUiTest;
@@ -148,20 +150,36 @@ TEST_F(ScheduleDialog, WeeksKeepTheirOrder)
 
 TEST_F(ScheduleDialog, PictureOverTheMainWindow)
 {
+    // The main window shows room P1 in week 3 with two lessons; the dialog
+    // edits the second one. The picture is for a reviewer:
+    // build/run/screenshots/lesson_dialog.png.
     addLesson(tp1, ROOM_A, 0, 2, 4, 1, 10);
-    openScheduleEntityForNew(course->id, tp2->id, ROOM_A, 2, 8, 2);
+    addLesson(tp2, ROOM_A, 2, 8, 4, 1, 10);
+    DisplayPanel(workspacePanel);
+    SetCtrlIndex(workspacePanel, WORKSPACE_RING, 0);
+    fillRoomLists();
+    SetCtrlVal(workspacePanel, WORKSPACE_ROOM, ROOM_A);
+    SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, 3);
+    recountScheduledUnits();
+    refreshWorkspace();
     std::filesystem::create_directories("screenshots");
     const std::string main = screenshotPath("lesson_dialog_main");
     const std::string dialog = screenshotPath("lesson_dialog_alone");
-    ASSERT_TRUE(uitest::savePanelPng(workspacePanel, main));
-    ASSERT_TRUE(uitest::savePanelPng(schedulePanel, dialog));
+    whenShown([&] {
+        EXPECT_TRUE(uitest::savePanelPng(workspacePanel, main));
+        EXPECT_TRUE(uitest::savePanelPng(schedulePanel, dialog));
+        EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
+    });
+    editScheduleEntity(&scheduleEntityArray[1]);
     QImage back(QString::fromStdString(main));
     QImage front(QString::fromStdString(dialog));
     ASSERT_FALSE(back.isNull());
     ASSERT_FALSE(front.isNull());
     {
         QPainter painter(&back);
-        painter.drawImage((back.width() - front.width()) / 2, (back.height() - front.height()) / 2, front);
+        const int left = (back.width() - front.width()) / 2, top = (back.height() - front.height()) / 2;
+        painter.fillRect(left - 3, top - 3, front.width() + 6, front.height() + 6, Qt::darkGray);
+        painter.drawImage(left, top, front);
     }
     ASSERT_TRUE(back.save(QString::fromStdString(screenshotPath("lesson_dialog"))));
 }
@@ -297,4 +315,35 @@ TEST_F(ScheduleDialog, ALessonDeletedWhileTheDialogIsOpenIsNotOverwritten)
     EXPECT_EQ(scheduleEntityArray[0].id, last);
     EXPECT_EQ(scheduleEntityArray[0].day, 3);
     EXPECT_EQ(scheduleEntityArray[0].turn_part_id, tp2->id);
+}
+
+TEST_F(ScheduleDialog, ChoosingACourseRowOffersItsTurnParts)
+{
+    // A second first-year course, listed after Algorithms by its order.
+    Course *c = allocCourse(getNextCourseId());
+    c->name = "Compilers";
+    c->order = 5;
+    AddToIntList(&c->branches, BRANCH_1);
+    AddElement(&courseMap, c->id, c);
+    CoursePart *p = allocCoursePart(1, c);
+    AddElement(&c->courseParts, 1, p);
+    Turn *t = allocTurn(getNextTurnId(), p);
+    AddElement(&p->turns, t->id, t);
+    AddToIntList(&t->tutors, TUTOR_2);
+    TurnPart *tp = allocTurnPart(getNextTurnPartId(), t);
+    AddElement(&t->turnParts, tp->id, tp);
+
+    openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 0, 2);
+    ASSERT_EQ(rows(SCHEDULE_COURSES), 2);
+    EXPECT_EQ(cell(SCHEDULE_COURSES, 1, 2), "Compilers");
+    whenShown([c] {
+        EXPECT_EQ(uitest::clickCell(schedulePanel, SCHEDULE_COURSES, 1, 2), 0);
+        EXPECT_EQ(editedScheduleEntity.course_id, c->id);
+        EXPECT_EQ(editedScheduleEntity.turn_part_id, 0);
+        ASSERT_EQ(rows(SCHEDULE_TURNPARTS), 1);
+        EXPECT_EQ(cell(SCHEDULE_TURNPARTS, 1, 1), "Compilers, Lectures, Kranjc, turn 1");
+        EXPECT_EQ(text(SCHEDULE_SEL_COURSE), "");
+        EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
+    });
+    runScheduleDialog();
 }
