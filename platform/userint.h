@@ -280,7 +280,10 @@ inline constexpr int KIND_FRAME = 19;     // "frame"     a captioned box around 
 // toggle, slider, colour swatch and canvas; text for string, password, text
 // message, text box (replaces the text) and a button's caption; double for
 // the progress slide (ints are accepted for any numeric control); a pointer
-// for a list whose item values are record references.
+// for a list whose item values are record references. Setting a list or
+// ring to a value no item holds leaves its choice as it was and returns
+// UIE_VALUE_NOT_FOUND; reading an empty list returns UIE_BAD_INDEX and leaves
+// the variable untouched.
 int SetCtrlVal(int panel, int control, int value);
 int SetCtrlVal(int panel, int control, double value);
 int SetCtrlVal(int panel, int control, const std::string &value);
