@@ -1,10 +1,16 @@
 #include "ui/callbacks.h"
 
 #include "ui/dialogs.h"
+#include "ui/gridediting.h"
+#include "ui/optpanels.h"
+#include "ui/scheduledialog.h"
 #include "ui/startup.h"
 
 void registerUiCallbacks()
 {
     registerDialogCallbacks();
     registerMainWindowCallbacks();
+    registerScheduleDialogCallbacks();
+    registerGridEditingCallbacks();
+    registerOptimizerCallbacks();
 }

@@ -204,6 +204,7 @@ extern std::string OPT_CANCEL_TEXT;
 extern std::string OPT_CONTINUE;
 extern std::string OPT_CANCEL;
 extern std::string OPT_OPTIMIZATION_FINISHED;
+extern std::string OPT_TOO_MANY_LESSONS;
 extern std::string RSV_CANNOT_INSERT;
 extern std::string SEL_PROGRAMS_ALL;
 extern std::string SEL_YEAR;

@@ -1,0 +1,216 @@
+// A small year for the lesson dialog and grid tests: one programme and
+// branch, two rooms, two tutors, two groups and the course "Algorithms" with
+// two turn parts; the start-up panels loaded once per suite.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/editschedulehandler.h"
+#include "model/coursetree.h"
+#include "model/datamodel.h"
+#include "model/durationdetail.h"
+#include "model/lessons.h"
+#include "model/records.h"
+#include "model/scheduledunits.h"
+#include "panels/urnik.h"
+#include "panels/workspace.h"
+#include "platform/testhooks.h"
+#include "platform/userint.h"
+#include "ui/langpanels.h"
+#include "ui/panelhandles.h"
+#include "uifixture.h"
+
+namespace scheduleui {
+
+enum { ROOM_A = 1, ROOM_B = 2, TUTOR_1 = 1, TUTOR_2 = 2, GROUP_1 = 1, GROUP_2 = 2, BRANCH_1 = 10, BRANCH_2 = 11, PROGRAM_1 = 1 };
+
+// Runs the action once the dialog is the top popup: drawing while the
+// dialog is being prepared may already serve posted actions.
+inline void whenShown(std::function<void()> action)
+{
+    uitest::post([action] {
+        if (uitest::popupDepth() == 0)
+            whenShown(action);
+        else
+            action();
+    });
+}
+
+class ScheduleUiTest : public UiTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        prepareUi();
+        ASSERT_EQ(loadAllPanels(), 0);
+    }
+
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        allocDataModel();
+        occupancyInsertMode = 0;
+        scheduleSelectionFilter = {0, 1, 0, -1, -1, -1};
+        SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, 1);
+
+        addProgram(0, "(none)", 3);
+        addProgram(PROGRAM_1, "Informatics", 3);
+        Branch &b = branchArray[branchCount++];
+        b.id = BRANCH_1;
+        b.program_id = PROGRAM_1;
+        b.year = 1;
+        setFixedText(b.name, "Software");
+        addRoom(ROOM_A, "P1");
+        addRoom(ROOM_B, "P2");
+        addTutor(TUTOR_1, "Novak", "Ana");
+        addTutor(TUTOR_2, "Kranjc", "Bor");
+        addGroup(GROUP_1, "RI-1");
+        addGroup(GROUP_2, "RI-2");
+        addExecutionType(1, "Lectures");
+
+        // Course "Algorithms": lectures, weeks 1..15, 2 hours a week in
+        // weeks 1..10; turn of tutor 1 with parts for group 1 and group 2.
+        Course *c = allocCourse(getNextCourseId());
+        c->name = "Algorithms";
+        AddToIntList(&c->branches, BRANCH_1);
+        AddElement(&courseMap, c->id, c);
+        CoursePart *p = allocCoursePart(1, c);
+        AddElement(&c->courseParts, 1, p);
+        p->fromWeek = 1;
+        p->toWeek = 15;
+        parseDurStr(&p->dur_str, "1-10:2");
+        Turn *t = allocTurn(getNextTurnId(), p);
+        AddElement(&p->turns, t->id, t);
+        AddToIntList(&t->tutors, TUTOR_1);
+        tp1 = allocTurnPart(getNextTurnPartId(), t);
+        AddElement(&t->turnParts, tp1->id, tp1);
+        AddToIntList(&tp1->groups, GROUP_1);
+        tp2 = allocTurnPart(getNextTurnPartId(), t);
+        AddElement(&t->turnParts, tp2->id, tp2);
+        AddToIntList(&tp2->groups, GROUP_2);
+        course = c;
+
+        // Course "Databases" of a second-year branch, one turn part.
+        Branch &second = branchArray[branchCount++];
+        second.id = BRANCH_2;
+        second.program_id = PROGRAM_1;
+        second.year = 2;
+        setFixedText(second.name, "Data");
+        Course *d = allocCourse(getNextCourseId());
+        d->name = "Databases";
+        AddToIntList(&d->branches, BRANCH_2);
+        AddElement(&courseMap, d->id, d);
+        CoursePart *dp = allocCoursePart(1, d);
+        AddElement(&d->courseParts, 1, dp);
+        parseDurStr(&dp->dur_str, "1-15:3");
+        Turn *dt = allocTurn(getNextTurnId(), dp);
+        AddElement(&dp->turns, dt->id, dt);
+        AddToIntList(&dt->tutors, TUTOR_2);
+        tp3 = allocTurnPart(getNextTurnPartId(), dt);
+        AddElement(&dt->turnParts, tp3->id, tp3);
+        AddToIntList(&tp3->groups, GROUP_2);
+        course2 = d;
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(uitest::popupDepth(), 0);
+        EXPECT_EQ(uitest::loopTimeouts(), 0);
+        freeDataModel();
+        UiTest::TearDown();
+    }
+
+    static void addProgram(int id, const char *name, int years)
+    {
+        StudyProgram &p = studyProgramArray[studyProgramCount++];
+        p.id = id;
+        setFixedText(p.name, name);
+        p.years = years;
+    }
+    static void addRoom(int id, const char *name)
+    {
+        Room &r = roomArray[roomCount++];
+        r.id = id;
+        setFixedText(r.name, name);
+    }
+    static void addTutor(int id, const char *surname, const char *name)
+    {
+        Tutor &t = tutorArray[tutorCount++];
+        t.id = id;
+        setFixedText(t.surname, surname);
+        setFixedText(t.name, name);
+    }
+    static void addGroup(int id, const char *name)
+    {
+        Group &g = groupArray[groupCount++];
+        g.id = id;
+        g.branch_id = BRANCH_1;
+        setFixedText(g.name, name);
+    }
+    static void addExecutionType(int id, const char *name)
+    {
+        increasePropertyListCapacity(&executionTypes, 1);
+        executionTypes.entries[executionTypes.count].id = id;
+        executionTypes.entries[executionTypes.count].name = strdup(name);
+        executionTypes.count += 1;
+    }
+    int addLesson(const TurnPart *tp, int room, int day, int start, int duration, int from, int to)
+    {
+        ScheduleEntity *s = appendSchedule(scheduleEntityArray, scheduleEntityCount);
+        s->course_id = tp->turn->coursePart->course->id;
+        s->turn_part_id = tp->id;
+        s->room_id = room;
+        s->day = day;
+        s->units_in_day = start;
+        s->duration = duration;
+        s->fromWeek = from;
+        s->toWeek = to;
+        return s->id;
+    }
+
+    static int value(int control)
+    {
+        int v = -1;
+        EXPECT_GE(GetCtrlVal(schedulePanel, control, v), 0);
+        return v;
+    }
+    static std::string text(int control)
+    {
+        std::string t;
+        EXPECT_GE(GetCtrlVal(schedulePanel, control, t), 0);
+        return t;
+    }
+    static int attribute(int control, int attr)
+    {
+        int v = -1;
+        EXPECT_GE(GetCtrlAttribute(schedulePanel, control, attr, v), 0);
+        return v;
+    }
+    static int rows(int table)
+    {
+        int n = -1;
+        GetNumTableRows(schedulePanel, table, n);
+        return n;
+    }
+    static std::string cell(int table, int column, int row)
+    {
+        std::string t;
+        GetTableCellVal(schedulePanel, table, MakePoint(column, row), t);
+        return t;
+    }
+    static std::vector<std::string> popupTexts()
+    {
+        std::vector<std::string> texts;
+        for (const auto &p : uitest::popupLog())
+            texts.push_back(p.title + ": " + p.text);
+        return texts;
+    }
+
+    Course *course = nullptr, *course2 = nullptr;
+    TurnPart *tp1 = nullptr, *tp2 = nullptr, *tp3 = nullptr;
+};
+
+} // namespace scheduleui
