@@ -86,8 +86,9 @@ int OptStartCallback(int panel, int control, int event, void *callbackData, int 
     SetWaitCursor(0);
     closeOptProgress();
 
-    // Also after an abort: the planner has seen the run, and saving is how
-    // a half-way state is confirmed or dropped.
+    // Every run counts as a change of the document, also one that was
+    // stopped and left the lessons as they were: at worst a save writes the
+    // same timetable again.
     setDocumentModified(1);
     refreshWorkspace();
     if (status == OPT_RUN_BUFFER_FULL) {

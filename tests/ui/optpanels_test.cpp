@@ -4,9 +4,11 @@
 // message). The year is tiny (one room, tutor and group, one "2+2" course in
 // weeks 1 to 15, one unlocked lesson on Friday) so a run takes moments; its
 // two lessons are forced by the rules whatever the seed.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "engine/optrandom.h"
 #include "mainwinfixture.h"
 #include "model/lessons.h"
+#include "platform/paneldef.h"
 #include "panels/opt_progress.h"
 #include "panels/opt_settings.h"
 #include "ui/langtexts.h"
@@ -222,6 +225,45 @@ TEST_F(OptimizerAbort, StopInWeek3KeepsTheStoredLessons) {
     expectOnlyTheFridayLesson();
 }
 
+// Results that would not fit the lesson array: the run stops, the stored
+// lessons stay, and the planner is told why instead of the finished message.
+TEST_F(OptimizerUi, ResultsBeyondTheLessonArrayKeepTheStoredLessons) {
+    // Locked one-week lessons of a course that is gone never merge; with the
+    // course's own two lessons the results overflow.
+    while (scheduleEntityCount < SCHEDULE_CAPACITY) {
+        const int i = scheduleEntityCount;
+        ScheduleEntity *l = appendSchedule(scheduleEntityArray, scheduleEntityCount);
+        ASSERT_NE(l, nullptr);
+        l->course_id = 100000 + i;
+        l->turn_part_id = 100000 + i;
+        l->room_id = 1;
+        l->day = i % 5;
+        l->units_in_day = 14 + (i / 52) % 14;
+        l->duration = 1;
+        l->fromWeek = l->toWeek = 1 + i % 52;
+        l->locked = 1;
+    }
+    auto placements = [] {
+        std::vector<std::array<int, 7>> out;
+        for (int i = 0; i < scheduleEntityCount; i++) {
+            const ScheduleEntity &l = scheduleEntityArray[i];
+            out.push_back({l.course_id, l.room_id, l.day, l.units_in_day, l.duration, l.fromWeek, l.toWeek});
+        }
+        return out;
+    };
+    const auto before = placements();
+    uitest::clearPopupLog();
+    startRun({});
+    EXPECT_TRUE(placements() == before); // the unlocked Friday lesson too
+    EXPECT_EQ(optProgressPanel, 0);
+    EXPECT_FALSE(uitest::waitCursorOn());
+    const uitest::PopupRecord *message = lastPopup();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->title, ERROR_TITLE);
+    EXPECT_EQ(message->text, OPT_TOO_MANY_LESSONS);
+    EXPECT_EQ(uitest::popupLog().size(), 2u); // the warning and this message
+}
+
 // The text box of the progress panel keeps the last 51 lines.
 class OptProgressBox : public UiTest {};
 
@@ -253,4 +295,26 @@ TEST_F(OptProgressBox, KeepsTheLast51LinesAndTheBar) {
     GetCtrlVal(optProgressPanel, OPT_PRGRSS_TEXTBOX, text);
     EXPECT_EQ(text, "1, 2, 3, 4");
     closeOptProgress();
+}
+
+// Both panel files read, and their English label files name every text they
+// show and nothing else.
+TEST(OptimizerPanelFiles, EnglishLabelsAreComplete) {
+    for (const char *name : {"opt_settings", "opt_progress"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto file = paneldef::readPanelFile(std::string("panels/") + name + ".uir", error);
+        ASSERT_TRUE(file) << error;
+        paneldef::LabelFile labels;
+        ASSERT_EQ(paneldef::readLabelFile(std::string("lng/") + name + "_lng2.lwl", labels, error), 0) << error;
+        EXPECT_TRUE(paneldef::unknownLabelKeys(*file, labels).empty());
+        for (const auto &panel : file->panels) {
+            EXPECT_TRUE(labels.texts.count(panel->constName)) << panel->constName;
+            for (const auto &control : panel->controls) {
+                if (!control->label.empty()) {
+                    EXPECT_TRUE(labels.texts.count(control->fullName)) << control->fullName;
+                }
+            }
+        }
+    }
 }
