@@ -226,7 +226,9 @@ int getHoursValue(const char *hours)
 
 int parseHoursSum(const char *text, int sum)
 {
-    if (!text || sum < 0)
+    // A sum carried in is held to the same bound as the text's own, so the
+    // additions below can never overflow.
+    if (!text || sum < 0 || sum > MAX_HOURS_SUM)
         return -1;
     std::string s(text);
     size_t pos = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -200,6 +201,26 @@ TEST_F(CourseTree, CopyIntoALiveCourseReplacesItsChildren)
     freeTurn(working);
 }
 
+TEST_F(CourseTree, CopyIntoALivePartReplacesItsTurns)
+{
+    // The turn editor's apply copies a whole part into the stored one.
+    Course *target = addCourse(1, "1-4:2");
+    Course *source = addCourse(2, "5-6:3");
+    CoursePart *stored = partOf(target);
+    Turn *second = allocTurn(getNextTurnId(), stored);
+    ASSERT_EQ(AddElement(&stored->turns, second->id, second), 0);
+    const int sourceTurnId = turnOf(partOf(source))->id;
+
+    copyCoursePart(stored, partOf(source));
+    ASSERT_EQ(stored->turns.count, 1);  // the old turns are gone, not kept beside
+    EXPECT_EQ(turnOf(stored)->id, sourceTurnId);
+    EXPECT_EQ(turnOf(stored)->coursePart, stored);
+    EXPECT_EQ(turnOf(stored)->turnParts.count, 2);
+    EXPECT_EQ(turnPartOf(turnOf(stored))->turn, turnOf(stored));
+    EXPECT_EQ(stored->course, target);
+    EXPECT_EQ(formatDurStr(&stored->dur_str), "5-6:3");
+}
+
 TEST_F(CourseTree, CourseWithoutNameCopies)
 {
     Course *source = allocCourse(5);
@@ -320,15 +341,24 @@ TEST_F(CourseTree, TurnGroupNamesAndExecutionTypes)
 
 TEST(CourseRows, OrderedInsertion)
 {
-    // Courses with orders added one by one: each goes after the equal ones.
-    const std::vector<int> added = {3, 1, 2, 2, 5, 0, 3};
-    std::vector<int> rows;  // the orders of the rows, row r at index r - 1
-    for (int order : added) {
-        int at = findCourseRowPosition(order, static_cast<int>(rows.size()),
-                                       [&](int row) { return rows[static_cast<size_t>(row - 1)]; });
+    // Courses with orders added one by one: each goes after the equal ones,
+    // so courses of one order stay in the order they were added.
+    struct Row {
+        int order;
+        int added;  // the how-many-th course this is
+    };
+    const std::vector<int> orders = {3, 1, 2, 2, 5, 0, 3, 2, 2, 1, 2};
+    std::vector<Row> rows;  // row r at index r - 1
+    for (size_t n = 0; n < orders.size(); ++n) {
+        int at = findCourseRowPosition(orders[n], static_cast<int>(rows.size()),
+                                       [&](int row) { return rows[static_cast<size_t>(row - 1)].order; });
         ASSERT_GE(at, 1);
         ASSERT_LE(at, static_cast<int>(rows.size()) + 1);
-        rows.insert(rows.begin() + (at - 1), order);
+        rows.insert(rows.begin() + (at - 1), Row{orders[n], static_cast<int>(n)});
     }
-    EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 2, 3, 3, 5}));
+    std::vector<std::pair<int, int>> got;
+    for (const Row &r : rows)
+        got.emplace_back(r.order, r.added);
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{
+                       {0, 5}, {1, 1}, {1, 9}, {2, 2}, {2, 3}, {2, 7}, {2, 8}, {2, 10}, {3, 0}, {3, 6}, {5, 4}}));
 }

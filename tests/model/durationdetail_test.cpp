@@ -75,6 +75,9 @@ TEST(HoursPlan, HoursTextValue)
         EXPECT_EQ(getHoursValue(c.text), c.value) << c.text;
     }
     EXPECT_EQ(parseHoursSum("2+2", 5), 9);
+    // A sum carried in from outside is held to the same bound, never overflowed.
+    EXPECT_EQ(parseHoursSum("1", 2147483647), -1);
+    EXPECT_EQ(parseHoursSum("", MAX_HOURS_SUM + 1), -1);
     EXPECT_EQ(getHoursValue(nullptr), 0);
 
     // A malformed text stored in a plan counts 0, never a negative total.
