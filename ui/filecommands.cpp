@@ -9,6 +9,7 @@
 #include "model/records.h"
 #include "model/scheduledunits.h"
 #include "panels/workspace.h"
+#include "ui/documentprogress.h"
 #include "platform/userint.h"
 #include "storage/csvexport.h"
 #include "storage/xmlreader.h"
@@ -38,12 +39,6 @@ std::string failureText(const std::string &what, const std::string &path, const 
         text += "\n" + why;
     return text;
 }
-
-// The reader's name for the no-programme entry comes from the message table.
-class DocumentReadProgress : public XmlProgress {
-public:
-    std::string noProgrammeName() override { return XMH_NO_PROGRAMS; }
-};
 
 // Chooser for a document; the chosen path, or "" unless the result is one
 // of those accepted.
@@ -86,7 +81,7 @@ void emptyYear()
 int readWholeDocument(const std::string &path, std::string &error)
 {
     XmlReadTargets targets = openYearTargets();
-    DocumentReadProgress progress;
+    DocumentProgressPanel progress;
     XmlReadReport report;
     int result = readXmlFile(path.c_str(), targets, &progress, &report);
     error = report.error;
@@ -154,10 +149,15 @@ int saveXmlToCurrentFile()
 {
     SetWaitCursor(1);
     std::string error;
-    int result = writeXmlFile(currentFilePath.c_str(), roomArray, roomCount, tutorArray, tutorCount,
-                              studyProgramArray, studyProgramCount, branchArray, branchCount, groupArray, groupCount,
-                              &courseMap, scheduleEntityArray, scheduleEntityCount, studentArray, studentCount,
-                              &roomProperties, &executionTypes, nullptr, &error);
+    int result;
+    {
+        // Shown only while the file is written, not under the outcome's message.
+        DocumentProgressPanel progress;
+        result = writeXmlFile(currentFilePath.c_str(), roomArray, roomCount, tutorArray, tutorCount, studyProgramArray,
+                              studyProgramCount, branchArray, branchCount, groupArray, groupCount, &courseMap,
+                              scheduleEntityArray, scheduleEntityCount, studentArray, studentCount, &roomProperties,
+                              &executionTypes, &progress, &error);
+    }
     SetWaitCursor(0);
     if (result != 0) {
         // The previous file is untouched (the writer replaces it only when
