@@ -30,9 +30,10 @@ else
   bash scripts/build.sh
 fi
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 300
-
-# Bounded fuzzing runs of the targets that exist (each about a minute).
+# Bounded fuzzing runs of the targets that exist (each about a minute);
+# before the suites, so the test summary is the last thing printed.
 if [ -f scripts/fuzz.sh ] && [ "$SANITIZE" = 0 ]; then
   bash scripts/fuzz.sh
 fi
+
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 300

@@ -22,6 +22,14 @@ inline bool isPlainAscii(std::string_view text)
     return true;
 }
 
+inline bool hasForbiddenControl(std::string_view text)
+{
+    for (unsigned char c : text)
+        if (isForbiddenControl(c) || c == 0)
+            return true;
+    return false;
+}
+
 std::string withoutControls(std::string_view text)
 {
     std::string clean;
@@ -130,7 +138,7 @@ void appendXmlText(std::string &out, std::string_view cp1250)
         out.append(cp1250);
         return;
     }
-    out.append(cp1250ToUtf8(withoutControls(cp1250)));
+    out.append(hasForbiddenControl(cp1250) ? cp1250ToUtf8(withoutControls(cp1250)) : cp1250ToUtf8(cp1250));
 }
 
 std::string xmlText(std::string_view cp1250)
@@ -144,7 +152,7 @@ std::string textFromXml(std::string_view utf8)
 {
     if (isPlainAscii(utf8))
         return std::string(utf8);
-    return utf8ToCp1250(withoutControls(utf8));
+    return hasForbiddenControl(utf8) ? utf8ToCp1250(withoutControls(utf8)) : utf8ToCp1250(utf8);
 }
 
 int copyTextFromXml(char *field, std::size_t size, std::string_view utf8)

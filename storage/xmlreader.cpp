@@ -430,7 +430,8 @@ void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, co
                       const char *captionKey, Record *array, int *count, int capacity, ReadOne readOne)
 {
     pugi::xml_node sectionNode = root.child(sectionName);
-    int total = sectionNode ? countChildren(sectionNode) : 0;
+    // The total is only shown, so it is only counted for someone watching.
+    int total = sectionNode && r.progress ? countChildren(sectionNode) : 0;
     section(r, captionKey, total);
     if (!sectionNode)
         return;
@@ -514,7 +515,7 @@ void readDocument(Reader &r, pugi::xml_node root)
                          });
     if (t.courses) {
         pugi::xml_node sectionNode = root.child("courses");
-        int total = sectionNode ? countChildren(sectionNode) : 0;
+        int total = sectionNode && r.progress ? countChildren(sectionNode) : 0;
         section(r, "XMH_LOADING_COURSES", total);
         if (sectionNode) {
             int position = 0;

@@ -181,7 +181,7 @@ int saveXmlToCurrentFile()
         // The previous file is untouched (the writer replaces it only when
         // the new one is complete); the changes are still only in memory.
         setDocumentModified(1);
-        showMessage(ERROR_TITLE, failureText(MSC_SAVE_FAILED, currentFilePath, error));
+        showMessage(ERROR_TITLE, failureText(MAIN_SAVE_FAILED, currentFilePath, error));
         return -1;
     }
     setDocumentModified(0);
@@ -245,7 +245,7 @@ int loadDocument(const std::string &path, int report)
     }
     SetWaitCursor(0);
     if (result != 0 && report)
-        showMessage(ERROR_TITLE, failureText(MAIN_IMPORT_FAILED, path, error));
+        showMessage(ERROR_TITLE, failureText(MAIN_LOAD_FAILED, path, error));
     return result;
 }
 
@@ -416,5 +416,5 @@ void CSVExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
     int result = exportCsvFile(path, &error);
     SetWaitCursor(0);
     if (result != 0)
-        showMessage(ERROR_TITLE, failureText(MSC_SAVE_FAILED, path, error));
+        showMessage(ERROR_TITLE, failureText(MAIN_EXPORT_FAILED, path, error));
 }

@@ -86,6 +86,8 @@ extern std::string ETU_NO_NAME;
 
 // Lesson dialog and course checks
 extern std::string ESC_TURN;
+extern std::string ESC_SCHEDULE_GONE;
+extern std::string ESC_TOO_MANY_SCHEDULES;
 extern std::string ESC_OUT_OF_BOUNDS;
 extern std::string ESC_ROOM_RESERVED;
 extern std::string ESC_TUTOR_BLOCKED;
@@ -130,6 +132,9 @@ extern std::string MAIN_TOO_MANY_TUTORS;
 extern std::string MAIN_TOO_MANY_GROUPS;
 extern std::string MAIN_IMPORT_FINISHED;
 extern std::string MAIN_IMPORT_FAILED;
+extern std::string MAIN_LOAD_FAILED;
+extern std::string MAIN_SAVE_FAILED;
+extern std::string MAIN_EXPORT_FAILED;
 extern std::string MAIN_ROOM_DATA_FILE_SELECT;
 extern std::string MAIN_DELETE_SCHEDULE;
 extern std::string MAIN_VIEW_TOOLTIP;

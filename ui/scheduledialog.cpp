@@ -26,16 +26,6 @@ namespace {
 
 void (*courseEditor)(int courseId) = nullptr;
 
-// Refusals the message table may not have a text for yet.
-struct FallbackText {
-    const char *key;
-    const char *text;
-};
-const FallbackText fallbackTexts[] = {
-    {ESC_SCHEDULE_GONE_KEY, "The lesson no longer exists; nothing was stored."},
-    {ESC_TOO_MANY_SCHEDULES_KEY, "The timetable is full: no more lessons can be added."},
-};
-
 } // namespace
 
 std::string scheduleMessageText(const char *key)
@@ -43,9 +33,6 @@ std::string scheduleMessageText(const char *key)
     for (int i = 0; i < messageKeyCount; ++i)
         if (std::strcmp(messageKeys[i].key, key) == 0 && messageKeys[i].text && !messageKeys[i].text->empty())
             return *messageKeys[i].text;
-    for (const FallbackText &fallback : fallbackTexts)
-        if (std::strcmp(fallback.key, key) == 0)
-            return fallback.text;
     return key;
 }
 

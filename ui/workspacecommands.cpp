@@ -8,6 +8,7 @@
 #include "model/calendar.h"
 #include "model/records.h"
 #include "panels/izberi_prostor.h"
+#include "panels/izvajalec.h"
 #include "panels/workspace.h"
 #include "ui/filecommands.h"
 #include "platform/userint.h"
@@ -47,6 +48,8 @@ void setMainToolTips()
         SetCtrlToolTipAttribute(workspacePanel, tip.control, CTRL_TOOLTIP_ATTR_ENABLE, 1);
         SetCtrlToolTipAttribute(workspacePanel, tip.control, CTRL_TOOLTIP_ATTR_TEXT, *tip.text);
     }
+    SetCtrlToolTipAttribute(tutorPanel, TUTOR_TABLE, CTRL_TOOLTIP_ATTR_ENABLE, 1);
+    SetCtrlToolTipAttribute(tutorPanel, TUTOR_TABLE, CTRL_TOOLTIP_ATTR_TEXT, MAIN_TUTOR_ROOM_TABLE_TOOLTIP);
 }
 
 int WeekslideCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)

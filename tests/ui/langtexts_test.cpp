@@ -53,11 +53,11 @@ protected:
 } // namespace
 
 TEST_F(MessageTable, EnglishFileHasExactlyTheKeysTheProgramReads) {
-    ASSERT_EQ(messageKeyCount, 191);
+    ASSERT_EQ(messageKeyCount, 196);
     std::set<std::string> inFile = keysInFile("lng/lng2.ini");
     std::set<std::string> read;
     for (int i = 0; i < messageKeyCount; i++) read.insert(messageKeys[i].key);
-    EXPECT_EQ(read.size(), 191u) << "a key is listed twice";
+    EXPECT_EQ(read.size(), 196u) << "a key is listed twice";
     EXPECT_EQ(inFile, read);
 
     ASSERT_EQ(loadMessages(2), 0);

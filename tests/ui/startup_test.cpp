@@ -5,7 +5,9 @@
 #include "model/lessons.h"
 #include "model/records.h"
 #include "storage/confighelper.h"
+#include "panels/izvajalec.h"
 #include "ui/filecommands.h"
+#include "ui/langtexts.h"
 #include "ui/workspace.h"
 
 namespace {
@@ -76,6 +78,14 @@ TEST_F(StartUp, OpensTheSampleYearWithTheFirstRoomsWeekDrawn)
     ASSERT_EQ(uitest::setValueByUser(workspacePanel, WORKSPACE_WEEKSLIDE, bestWeek), 0);
     EXPECT_EQ(drawnCount(), most);
     EXPECT_TRUE(uitest::savePanelPng(workspacePanel, mainWindowScreenshot("main_window_sample_year")));
+}
+
+TEST_F(StartUp, SetsTheToolTips)
+{
+    EXPECT_TRUE(uitest::toolTipEnabled(workspacePanel, WORKSPACE_RING));
+    EXPECT_EQ(uitest::toolTipText(workspacePanel, WORKSPACE_RING), MAIN_VIEW_TOOLTIP);
+    EXPECT_EQ(uitest::toolTipText(workspacePanel, WORKSPACE_YEAR), "Izbira letnika");
+    EXPECT_EQ(uitest::toolTipText(tutorPanel, TUTOR_TABLE), MAIN_TUTOR_ROOM_TABLE_TOOLTIP);
 }
 
 TEST_F(StartUpWithConfig, IgnoresTheLastFileAndWritesTheOpenDocumentBackAtExit)
