@@ -42,25 +42,7 @@ std::string readAll(const std::string &path)
 
 XmlReadTargets openYear()
 {
-    XmlReadTargets t;
-    t.rooms = roomArray;
-    t.roomCount = &roomCount;
-    t.tutors = tutorArray;
-    t.tutorCount = &tutorCount;
-    t.programs = studyProgramArray;
-    t.programCount = &studyProgramCount;
-    t.branches = branchArray;
-    t.branchCount = &branchCount;
-    t.groups = groupArray;
-    t.groupCount = &groupCount;
-    t.courses = &courseMap;
-    t.lessons = scheduleEntityArray;
-    t.lessonCount = &scheduleEntityCount;
-    t.students = studentArray;
-    t.studentCount = &studentCount;
-    t.roomProperties = &roomProperties;
-    t.executionTypes = &executionTypes;
-    t.settings = 1;
+    XmlReadTargets t = openYearTargets();
     return t;
 }
 

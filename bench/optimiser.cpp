@@ -63,25 +63,7 @@ bool loadSampleYear()
 {
     std::string here = __FILE__;
     std::string path = here.substr(0, here.find_last_of('/')) + "/../samples/sample_uni.xml";
-    XmlReadTargets t;
-    t.rooms = roomArray;
-    t.roomCount = &roomCount;
-    t.tutors = tutorArray;
-    t.tutorCount = &tutorCount;
-    t.programs = studyProgramArray;
-    t.programCount = &studyProgramCount;
-    t.branches = branchArray;
-    t.branchCount = &branchCount;
-    t.groups = groupArray;
-    t.groupCount = &groupCount;
-    t.courses = &courseMap;
-    t.lessons = scheduleEntityArray;
-    t.lessonCount = &scheduleEntityCount;
-    t.students = studentArray;
-    t.studentCount = &studentCount;
-    t.roomProperties = &roomProperties;
-    t.executionTypes = &executionTypes;
-    t.settings = 1;
+    XmlReadTargets t = openYearTargets();
     return readXmlFile(path.c_str(), t) == 0;
 }
 

@@ -29,25 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     setDefaultMiscSettings();
     setDefaultTimeLabels();
 
-    XmlReadTargets t;
-    t.rooms = roomArray;
-    t.roomCount = &roomCount;
-    t.tutors = tutorArray;
-    t.tutorCount = &tutorCount;
-    t.programs = studyProgramArray;
-    t.programCount = &studyProgramCount;
-    t.branches = branchArray;
-    t.branchCount = &branchCount;
-    t.groups = groupArray;
-    t.groupCount = &groupCount;
-    t.courses = &courseMap;
-    t.lessons = scheduleEntityArray;
-    t.lessonCount = &scheduleEntityCount;
-    t.students = studentArray;
-    t.studentCount = &studentCount;
-    t.roomProperties = &roomProperties;
-    t.executionTypes = &executionTypes;
-    t.settings = 1;
+    XmlReadTargets t = openYearTargets();
     readXmlMemory(data, size, t);
     return 0;
 }

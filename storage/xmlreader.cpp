@@ -766,3 +766,27 @@ int readXmlFile(const char *path, Room *rooms, int *roomCount, Tutor *tutors, in
     t.settings = settings;
     return readXmlFile(path, t, progress, report);
 }
+
+XmlReadTargets openYearTargets()
+{
+    XmlReadTargets t;
+    t.rooms = roomArray;
+    t.roomCount = &roomCount;
+    t.tutors = tutorArray;
+    t.tutorCount = &tutorCount;
+    t.programs = studyProgramArray;
+    t.programCount = &studyProgramCount;
+    t.branches = branchArray;
+    t.branchCount = &branchCount;
+    t.groups = groupArray;
+    t.groupCount = &groupCount;
+    t.courses = &courseMap;
+    t.lessons = scheduleEntityArray;
+    t.lessonCount = &scheduleEntityCount;
+    t.students = studentArray;
+    t.studentCount = &studentCount;
+    t.roomProperties = &roomProperties;
+    t.executionTypes = &executionTypes;
+    t.settings = 1;
+    return t;
+}

@@ -79,6 +79,10 @@ struct XmlReadTargets {
     int settings = 0;
 };
 
+// Every section of the open year: the global arrays, the course map, the
+// property lists and the settings, as start-up and the load command read them.
+XmlReadTargets openYearTargets();
+
 // Reads the document at `path`. 0 when read; -1 when there is no such file
 // or it is not a well-formed timetable document, with nothing changed and
 // `report->error` saying why. Each count that is read is set to the number

@@ -85,25 +85,7 @@ void emptyYear()
 
 int readWholeDocument(const std::string &path, std::string &error)
 {
-    XmlReadTargets targets;
-    targets.rooms = roomArray;
-    targets.roomCount = &roomCount;
-    targets.tutors = tutorArray;
-    targets.tutorCount = &tutorCount;
-    targets.programs = studyProgramArray;
-    targets.programCount = &studyProgramCount;
-    targets.branches = branchArray;
-    targets.branchCount = &branchCount;
-    targets.groups = groupArray;
-    targets.groupCount = &groupCount;
-    targets.courses = &courseMap;
-    targets.lessons = scheduleEntityArray;
-    targets.lessonCount = &scheduleEntityCount;
-    targets.students = studentArray;
-    targets.studentCount = &studentCount;
-    targets.roomProperties = &roomProperties;
-    targets.executionTypes = &executionTypes;
-    targets.settings = 1;
+    XmlReadTargets targets = openYearTargets();
     DocumentReadProgress progress;
     XmlReadReport report;
     int result = readXmlFile(path.c_str(), targets, &progress, &report);

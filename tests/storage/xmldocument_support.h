@@ -36,31 +36,6 @@ inline void writeFileText(const std::string &path, const std::string &text)
     out << text;
 }
 
-// Every target of the open year, as start-up and the load command pass them.
-inline XmlReadTargets openYearTargets()
-{
-    XmlReadTargets t;
-    t.rooms = roomArray;
-    t.roomCount = &roomCount;
-    t.tutors = tutorArray;
-    t.tutorCount = &tutorCount;
-    t.programs = studyProgramArray;
-    t.programCount = &studyProgramCount;
-    t.branches = branchArray;
-    t.branchCount = &branchCount;
-    t.groups = groupArray;
-    t.groupCount = &groupCount;
-    t.courses = &courseMap;
-    t.lessons = scheduleEntityArray;
-    t.lessonCount = &scheduleEntityCount;
-    t.students = studentArray;
-    t.studentCount = &studentCount;
-    t.roomProperties = &roomProperties;
-    t.executionTypes = &executionTypes;
-    t.settings = 1;
-    return t;
-}
-
 // The open year as the writer puts it on disk.
 inline std::string openYearText()
 {
