@@ -45,8 +45,12 @@ void allocDataModel()
     scheduleEntityCount = 0;
 
     courseMap = newCourseMap(800, 1);
+    // Start-up prepares the room properties before it gets here, and a
+    // reload finds both lists filled: release what they hold rather than
+    // drop it. The globals start zeroed, so this is safe on the first call.
+    discardPropertyList(&roomProperties);
     preparePropertyList(&roomProperties);
-    executionTypes = PropertyList{};  // given room by the document reader
+    discardPropertyList(&executionTypes);  // given room by the document reader
     allocated = true;
 }
 

@@ -1,6 +1,7 @@
 #include "model/coursetree.h"
 #include "model/datamodel.h"
 #include "model/lessons.h"
+#include "model/memory.h"
 #include "model/records.h"
 
 #include <gtest/gtest.h>
@@ -334,4 +335,24 @@ TEST(DataModelLifetime, AllocTwiceAndFreeTwice)
     freeDataModel();
     freeDataModel();
     EXPECT_EQ(roomArray, nullptr);
+}
+
+TEST(DataModelLifetime, StartUpOrderLeavesNothingBehind)
+{
+    // Start-up prepares the room properties before it allocates the model,
+    // and a document may have filled both property lists before a reload:
+    // allocating again must release them, not drop them (a leak run of this
+    // suite shows the difference).
+    preparePropertyList(&roomProperties);
+    roomProperties.entries[0] = PropertyEntry{1, dupText("projector")};
+    roomProperties.count = 1;
+    increasePropertyListCapacity(&executionTypes, 2);
+    executionTypes.entries[0] = PropertyEntry{1, dupText("lectures")};
+    executionTypes.count = 1;
+    allocDataModel();
+    EXPECT_EQ(roomProperties.count, 0);
+    EXPECT_EQ(roomProperties.capacity, 5);
+    EXPECT_EQ(executionTypes.count, 0);
+    EXPECT_EQ(executionTypes.entries, nullptr);
+    freeDataModel();
 }
