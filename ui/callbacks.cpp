@@ -1,4 +1,5 @@
 #include "ui/callbacks.h"
+#include "ui/datecheck.h"
 
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
@@ -13,4 +14,5 @@ void registerUiCallbacks()
     registerScheduleDialogCallbacks();
     registerGridEditingCallbacks();
     registerOptimizerCallbacks();
+    registerDateCheckCallbacks();
 }

@@ -1,4 +1,5 @@
 #include "ui/workspacecommands.h"
+#include "ui/datecheck.h"
 
 #include <cctype>
 #include <cstdio>
@@ -67,26 +68,10 @@ int DateInputCallback(int panel, int control, int event, void *callbackData, int
     if (event != EVENT_COMMIT)
         return 0;
     std::string text;
-    GetCtrlVal(panel, WORKSPACE_DATE, text);
-    if (text.find('.') == std::string::npos) {
-        int week = std::atoi(text.c_str());  // leading digits; none gives 0
-        if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])) || week < 1 || week > 52) {
-            showMessage(ERROR_TITLE, DTU_WRONG_WEEK);
-            SetActiveCtrl(panel, WORKSPACE_DATE);
-        } else {
+    if (checkDateInput(panel, WORKSPACE_DATE, text) == 0) {
+        int week = weekOfDateInput(text);
+        if (week >= 1)
             updateWeekSlider(panel, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, week);
-        }
-    } else {
-        int day = 0, month = 0;
-        int parsed = parseDayMonth(text.c_str(), &day, &month);
-        if (parsed < 0) {
-            showMessage(ERROR_TITLE, parsed == DATE_WRONG_MONTH ? DTU_WRONG_MONTH : DTU_WRONG_DAY);
-            SetActiveCtrl(panel, WORKSPACE_DATE);
-        } else {
-            int week = getWeekOfDate(day, month);
-            if (week >= 1 && week <= 52)
-                updateWeekSlider(panel, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, week);
-        }
     }
     refreshWorkspace();
     return 0;

@@ -7,6 +7,7 @@
 #include "panels/izberi_prostor.h"
 #include "panels/printhelp.h"
 #include "panels/printhelpwsat.h"
+#include "platform/msgformat.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
@@ -103,7 +104,8 @@ TEST_F(WorkspaceCommands, TheSliderAndTheTypedWeekOrDateChooseTheWeek)
         const char *error;  // message shown, or nullptr
     } cases[] = {
         {"52", 52, nullptr}, {"0", 52, "week"}, {"53", 52, "week"}, {"abc", 52, "week"}, {"3", 3, nullptr},
-        {"31.4.", 3, "day"},
+        {"31.4.", 3, "day"}, {"12abc", 3, "week"}, {"5.", 3, "month"}, {"5.x", 3, "month"}, {"1.13.", 3, "month"},
+        {"29.9.", 1, nullptr}, {"10", 10, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -114,7 +116,12 @@ TEST_F(WorkspaceCommands, TheSliderAndTheTypedWeekOrDateChooseTheWeek)
             EXPECT_TRUE(uitest::popupLog().empty());
         } else {
             ASSERT_EQ(uitest::popupLog().size(), 1u);
-            EXPECT_EQ(uitest::popupLog()[0].text, std::string(c.error) == "week" ? DTU_WRONG_WEEK : DTU_WRONG_DAY);
+            const std::string error = c.error;
+            // April has 30 days; the message names the limit.
+            const std::string expected = error == "week"    ? DTU_WRONG_WEEK
+                                         : error == "month" ? DTU_WRONG_MONTH
+                                                            : formatMessage(DTU_WRONG_DAY, 30);
+            EXPECT_EQ(uitest::popupLog()[0].text, expected);
         }
         std::string kept;
         GetCtrlVal(workspacePanel, WORKSPACE_DATE, kept);

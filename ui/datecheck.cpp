@@ -1,0 +1,50 @@
+#include "ui/datecheck.h"
+
+#include "model/calendar.h"
+#include "platform/msgformat.h"
+#include "platform/userint.h"
+#include "ui/dialogs.h"
+#include "ui/langtexts.h"
+
+int checkDateInput(int panel, int control, std::string &text)
+{
+    text.clear();
+    GetCtrlVal(panel, control, text);
+    int month = 0;
+    int result = checkDateFieldText(text.c_str(), &month);
+    if (result == DATE_OK)
+        return 0;
+    if (result == DATE_WRONG_WEEK)
+        showMessage(ERROR_TITLE, DTU_WRONG_WEEK);
+    else if (result == DATE_WRONG_MONTH)
+        showMessage(ERROR_TITLE, DTU_WRONG_MONTH);
+    else
+        showMessage(ERROR_TITLE, formatMessage(DTU_WRONG_DAY, daysInSchoolMonth(month)));
+    SetActiveCtrl(panel, control);
+    return -1;
+}
+
+int weekOfDateInput(const std::string &text)
+{
+    if (text.find('.') == std::string::npos)
+        return parseWeekNumber(text.c_str());
+    int day = 0, month = 0;
+    if (parseDayMonth(text.c_str(), &day, &month) < 0)
+        return -1;
+    int week = getWeekOfDate(day, month);
+    return week >= 1 && week <= 52 ? week : -1;
+}
+
+int CheckDateCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    std::string text;
+    checkDateInput(panel, control, text);
+    return 0;
+}
+
+void registerDateCheckCallbacks()
+{
+    REGISTER_CALLBACK(CheckDateCallback);
+}
