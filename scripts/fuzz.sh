@@ -2,13 +2,18 @@
 # Builds the document reader's libFuzzer target with clang in build-fuzz/ and
 # runs it for a bounded time on a seed corpus made of the test fixtures and
 # the sample year.
-#   bash scripts/fuzz.sh            about 60 seconds
-#   FUZZ_SECONDS=600 bash scripts/fuzz.sh
+#   bash scripts/fuzz.sh            a fixed seed and run count (about a minute)
+#   FUZZ_SEED=7 FUZZ_RUNS=0 FUZZ_SECONDS=600 bash scripts/fuzz.sh   explore longer
+# The default run is the same every time, so a test command that passed here
+# passes on a fresh machine too; explore with other seeds by hand and keep
+# what they find as fixtures.
 # A crashing input is left in build-fuzz/artifacts/ and the script fails;
 # keep it as a regression fixture under tests/data/xml/fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+FUZZ_SECONDS=${FUZZ_SECONDS:-180}
+FUZZ_SEED=${FUZZ_SEED:-1}
+FUZZ_RUNS=${FUZZ_RUNS:-300000}
 BUILD=build-fuzz
 
 if ! command -v clang++ >/dev/null; then
@@ -29,6 +34,6 @@ SEEDS=(tests/data/xml)
 [ -f samples/sample_uni.xml ] && SEEDS+=(samples)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 "$BUILD/fuzz/fuzz_xmlreader" \
-  -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  -seed="$FUZZ_SEED" -runs="$FUZZ_RUNS" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -dict=fuzz/xmlreader.dict -artifact_prefix="$BUILD/artifacts/" -print_final_stats=1 \
   "$BUILD/corpus" "${SEEDS[@]}"

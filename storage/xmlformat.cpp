@@ -1,5 +1,7 @@
 #include "storage/xmlformat.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -196,7 +198,15 @@ void parseIntList(std::string_view text, IntList *list)
     if (!list)
         return;
     ClearIntList(list);
+    // Lists grow by a small fixed step; a long list read that way is copied
+    // again at every step (quadratic in its length). Make room for all its
+    // values at the first growth instead, then keep the list's own step.
+    const int pieces = text.empty() ? 0 : static_cast<int>(std::count(text.begin(), text.end(), ',')) + 1;
+    const int step = list->growBy;
+    if (pieces > list->capacity && pieces - list->capacity > step)
+        list->growBy = pieces - list->capacity;
     forEachListPiece(text, [list](int value) { AddToIntList(list, value); });
+    list->growBy = step;
 }
 
 void parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list)
