@@ -290,6 +290,19 @@ std::string chooseImportFile()
     return chooseFile("*.xml", MAIN_ROOM_DATA_FILE_SELECT, VAL_LOAD_BUTTON, false);
 }
 
+// Reads the sections `targets` names from another document; 0 when read,
+// else the planner has been told why and nothing was changed.
+int readImportedSections(const std::string &path, const XmlReadTargets &targets)
+{
+    SetWaitCursor(1);
+    XmlReadReport report;
+    int result = readXmlFile(path.c_str(), targets, nullptr, &report);
+    SetWaitCursor(0);
+    if (result != 0)
+        showMessage(ERROR_TITLE, failureText(MAIN_IMPORT_FAILED, path, report.error));
+    return result;
+}
+
 }  // namespace
 
 void ImportRoomsCallback(int menuBar, int menuItem, void *callbackData, int panel)
@@ -297,17 +310,11 @@ void ImportRoomsCallback(int menuBar, int menuItem, void *callbackData, int pane
     std::string path = chooseImportFile();
     if (path.empty())
         return;
-    SetWaitCursor(1);
     XmlReadTargets targets;
     targets.rooms = roomArray;
     targets.roomCount = &roomCount;
-    XmlReadReport report;
-    int result = readXmlFile(path.c_str(), targets, nullptr, &report);
-    SetWaitCursor(0);
-    if (result != 0) {
-        showMessage(ERROR_TITLE, failureText(MAIN_IMPORT_FAILED, path, report.error));
+    if (readImportedSections(path, targets) != 0)
         return;
-    }
     fillRoomLists();
     if (roomCount > 0)
         refreshWorkspace();
@@ -319,17 +326,11 @@ void ImportTutorsFromFileCallback(int menuBar, int menuItem, void *callbackData,
     std::string path = chooseImportFile();
     if (path.empty())
         return;
-    SetWaitCursor(1);
     XmlReadTargets targets;
     targets.tutors = tutorArray;
     targets.tutorCount = &tutorCount;
-    XmlReadReport report;
-    int result = readXmlFile(path.c_str(), targets, nullptr, &report);
-    SetWaitCursor(0);
-    if (result != 0) {
-        showMessage(ERROR_TITLE, failureText(MAIN_IMPORT_FAILED, path, report.error));
+    if (readImportedSections(path, targets) != 0)
         return;
-    }
     fillTutorList();
     refreshWorkspace();
     setDocumentModified(1);
@@ -343,14 +344,8 @@ void ImportBlocksCallback(int menuBar, int menuItem, void *callbackData, int pan
     // The other document's lessons are read but, as the import has always
     // done, nothing of them is recorded; a file that is no document is
     // still reported.
-    SetWaitCursor(1);
-    std::string error;
-    int result = checkDocument(path, error);
-    SetWaitCursor(0);
-    if (result != 0) {
-        showMessage(ERROR_TITLE, failureText(MAIN_IMPORT_FAILED, path, error));
+    if (readImportedSections(path, XmlReadTargets{}) != 0)
         return;
-    }
     setDocumentModified(1);
 }
 
