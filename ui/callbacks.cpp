@@ -4,6 +4,7 @@
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
 #include "ui/optpanels.h"
+#include "ui/plugins.h"
 #include "ui/scheduledialog.h"
 #include "ui/startup.h"
 
@@ -15,4 +16,5 @@ void registerUiCallbacks()
     registerGridEditingCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
+    runCallbackRegistrars();
 }

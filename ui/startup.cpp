@@ -22,6 +22,7 @@
 #include "ui/listfills.h"
 #include "ui/miscscreen.h"
 #include "ui/panelhandles.h"
+#include "ui/plugins.h"
 #include "ui/resources.h"
 #include "ui/timelabels.h"
 #include "ui/workspace.h"
@@ -147,6 +148,7 @@ int startQuorel(int argc, char **argv)
     uiLanguage = CONFIG_DEFAULT_LANGUAGE;
     readConfig(CONFIG_FILE, &currentFilePath, &uiLanguage);
     allocDataModel();
+    runStartupSteps();
     loadStartupTexts();
 
     if (InitUserInterfaceRuntime(argc, argv) < 0)
@@ -181,6 +183,7 @@ void shutDownQuorel()
     DiscardPanel(workspacePanel);
     workspacePanel = 0;
     writeConfig(CONFIG_FILE, currentFilePath, uiLanguage);
+    runShutdownSteps();
     freeDataModel();
     if (lockBitmap != 0) {
         DiscardBitmap(lockBitmap);

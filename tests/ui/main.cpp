@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "editors/editors.h"
 #include "platform/testhooks.h"
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     QApplication app(argc, argv);
     uitest::setTestMode(true);
+    installEditors();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
