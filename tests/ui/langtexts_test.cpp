@@ -53,11 +53,13 @@ protected:
 } // namespace
 
 TEST_F(MessageTable, EnglishFileHasExactlyTheKeysTheProgramReads) {
-    ASSERT_EQ(messageKeyCount, 196);
+    // The 196 keys of the first release are all still read; later work adds
+    // keys in both places at once.
+    ASSERT_GE(messageKeyCount, 196);
     std::set<std::string> inFile = keysInFile("lng/lng2.ini");
     std::set<std::string> read;
     for (int i = 0; i < messageKeyCount; i++) read.insert(messageKeys[i].key);
-    EXPECT_EQ(read.size(), 196u) << "a key is listed twice";
+    EXPECT_EQ(read.size(), static_cast<std::size_t>(messageKeyCount)) << "a key is listed twice";
     EXPECT_EQ(inFile, read);
 
     ASSERT_EQ(loadMessages(2), 0);
