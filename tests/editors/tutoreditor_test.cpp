@@ -305,6 +305,8 @@ TEST_F(TutorEditor, ATutorWhoTeachesIsNotDeletedAndAnUnusedOneIsAfterTheQuestion
         int index = -1;
         ASSERT_GE(GetIndexFromValue(tutorSelPanel, TUTOR_SEL_RING, index, c.id), 0);
         ASSERT_EQ(uitest::chooseItem(tutorSelPanel, TUTOR_SEL_RING, index), 0);
+        if (c.deleted)
+            uitest::savePanelPng(tutorSelPanel, mainWindowScreenshot("tutor_list"));
         if (c.answer)
             uitest::answerNextGeneric(c.answer);
         ASSERT_EQ(uitest::commit(tutorSelPanel, TUTOR_SEL_DELETE), 0);
