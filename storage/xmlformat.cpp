@@ -210,7 +210,16 @@ void parseIntList(std::string_view text, IntList *list)
     const int step = list->growBy;
     if (pieces > list->capacity && pieces - list->capacity > step)
         list->growBy = pieces - list->capacity;
-    forEachListPiece(text, [list](int value) { AddToIntList(list, value); });
+    if (pieces > list->capacity || (pieces > 0 && !list->items)) {
+        AddToIntList(list, 0);  // the one growth, to room for every piece
+        ClearIntList(list);
+    }
+    if (list->items && list->capacity >= pieces) {
+        // Room for every piece: written in place, one pass over the text.
+        forEachListPiece(text, [list](int value) { list->items[list->count++] = value; });
+    } else {
+        forEachListPiece(text, [list](int value) { AddToIntList(list, value); });
+    }
     list->growBy = step;
 }
 

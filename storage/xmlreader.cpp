@@ -104,6 +104,17 @@ inline bool isBlank(char c)
 
 NumberRead readNumber(const char *text, int *value)
 {
+    // Almost every number in a document is a few plain digits.
+    if (text[0] >= '0' && text[0] <= '9') {
+        int v = text[0] - '0';
+        int i = 1;
+        for (; i < 9 && text[i] >= '0' && text[i] <= '9'; i++)
+            v = v * 10 + (text[i] - '0');
+        if (text[i] == '\0') {
+            *value = v;
+            return NumberRead::Ok;
+        }
+    }
     const char *p = text;
     while (isBlank(*p))
         p++;
