@@ -18,6 +18,7 @@
 #include "ui/listfills.h"
 #include "ui/panelhandles.h"
 #include "ui/workspace.h"
+#include "platform/toolbox.h"
 
 void updateWeekSlider(int panel, int weekLabelControl, int sliderControl, int week)
 {
@@ -27,6 +28,16 @@ void updateWeekSlider(int panel, int weekLabelControl, int sliderControl, int we
     char label[64];
     std::snprintf(label, sizeof label, "%d.%d. - %d.%d.  (%d)", firstDay, firstMonth, lastDay, lastMonth, week);
     SetCtrlVal(panel, weekLabelControl, label);
+}
+
+void updateDate(int panel, int dateControl, int weekLabelControl, int sliderControl, int day, int month)
+{
+    char date[32];
+    std::snprintf(date, sizeof date, "%d.%d.", day, month);
+    SetCtrlVal(panel, dateControl, date);
+    int week = getWeekOfDate(day, month);
+    if (week >= 1 && week <= WEEKS_IN_YEAR)
+        updateWeekSlider(panel, weekLabelControl, sliderControl, week);
 }
 
 void refreshRoomAndTutorLists()
@@ -110,5 +121,48 @@ int MoveRoomCallback(int panel, int control, int event, void *callbackData, int 
         setDocumentModified(1);
     }
     SetActiveCtrl(panel, ROOM_SEL_RING);
+    return 0;
+}
+
+std::string helpFilePath(int language)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "Help/TulvoDuzudoderHelp_lng%d.chm", language);
+    return path;
+}
+
+std::string chooseHelpFile(int language)
+{
+    for (const std::string &path : {helpFilePath(language), helpFilePath(2)})
+        if (FileExists(path))
+            return path;
+    return std::string();
+}
+
+const char *makerWebAddress()
+{
+    return QUOREL_WEB_ADDRESS;
+}
+
+void HelpContentCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    std::string path = chooseHelpFile(uiLanguage);
+    if (!path.empty())
+        ShowHtmlHelp(path, HELP_SHOW_INDEX);
+}
+
+int TulvoLinkCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_LEFT_CLICK)
+        InetLaunchDefaultWebBrowser(makerWebAddress());
+    return 0;
+}
+
+int RoomBlockTypeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT) {
+        int index = 0;
+        GetCtrlIndex(panel, control, index);
+    }
     return 0;
 }

@@ -132,8 +132,7 @@ TEST_F(WorkspaceCommands, TheSliderAndTheTypedWeekOrDateChooseTheWeek)
 TEST_F(WorkspaceCommands, MovingARoomChangesTheOrderAndMarksTheDocument)
 {
     ASSERT_GE(roomCount, 3);
-    InstallCtrlCallback(roomSelPanel, ROOM_SEL_UP, MoveRoomCallback, nullptr);
-    InstallCtrlCallback(roomSelPanel, ROOM_SEL_DOWN, MoveRoomCallback, nullptr);
+    // Through the buttons as the room list binds them.
     DisplayPanel(roomSelPanel);
     fillRoomLists();
     int first = roomArray[0].id, second = roomArray[1].id;
