@@ -223,8 +223,11 @@ void SelectFromMultipleSchedulesCallback(int, int menuItem, void *, int)
 
 int ScheduleTableCallback(int panel, int control, int event, void *, int eventData1, int eventData2)
 {
+    // Other events (the active cell following the press) come in between.
     const bool afterModeClick = clickEndedMoveMode;
-    clickEndedMoveMode = false;
+    if (event == EVENT_LEFT_CLICK || event == EVENT_LEFT_DOUBLE_CLICK || event == EVENT_RIGHT_CLICK ||
+        event == EVENT_RIGHT_DOUBLE_CLICK)
+        clickEndedMoveMode = false;
     switch (event) {
     case EVENT_LEFT_CLICK:
         // Only move mode acts on a single click.
