@@ -80,10 +80,13 @@ void colorMoveTargets(int panel, int table, int table2, int turnPartId)
 {
     for (int i = 0; i < scheduleEntityCount; ++i) {
         const ScheduleEntity *lesson = &scheduleEntityArray[i];
+        // Turn-part id 0 (the mode started on an empty cell) names no turn
+        // part, not the lessons whose turn part is unknown.
+        const bool sameTurnPart = turnPartId != 0 && lesson->turn_part_id == turnPartId;
         int color = -1;
         if (lesson->moveCandidate)
-            color = lesson->turn_part_id == turnPartId ? sameTurnPartTargetColor : moveTargetColor;
-        else if (lesson->drawn && turnPartId != 0 && lesson->turn_part_id == turnPartId)
+            color = sameTurnPart ? sameTurnPartTargetColor : moveTargetColor;
+        else if (lesson->drawn && sameTurnPart)
             color = sameTurnPartColor;
         if (color < 0)
             continue;

@@ -279,6 +279,12 @@ TEST_F(MoveSwap, MovesAndSwapsForAllWeeksOrThisWeekOnly)
         // The one-week lesson needs no split; the other splits around week 5.
         {"swap, this week only", [](int a, int b) { return swapScheduleTimes(a, b, 1, 5); }, MOVE_DONE,
          {{1, 1, 4, 0, 0}, {2, 5, 5, 0, 0}, {3, 6, 10, 0, 0}, {4, 5, 5, 1, 4}}},
+        {"swap of two one-week lessons, this week only: no split",
+         [](int a, int b) {
+             ScheduleYear::lesson(a)->fromWeek = ScheduleYear::lesson(a)->toWeek = 5;
+             return swapScheduleTimes(a, b, 1, 5);
+         },
+         MOVE_DONE, {{1, 5, 5, 1, 4}, {2, 5, 5, 0, 0}}},
         {"swap with a lesson that is gone", [](int a, int) { return swapScheduleTimes(a, 77, 1, 5); }, MOVE_GONE,
          {{1, 1, 10, 0, 0}, {2, 5, 5, 1, 4}}},
     };
