@@ -195,6 +195,11 @@ std::string MSC_SAVE_FAILED;
 std::string ESH_IO_ERROR;
 std::string EML_DUZUDODER;
 
+// Tutor and room editors, blocked periods
+std::string ETU_TOO_MANY_TUTORS;
+std::string ERO_TOO_MANY_ROOMS;
+std::string BLK_BAD_SEMESTER_DATES;
+
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
     {"WARNING_TITLE", &WARNING_TITLE},
@@ -393,6 +398,10 @@ const MessageKey messageKeys[] = {
     {"MSC_SAVE_FAILED", &MSC_SAVE_FAILED},
     {"ESH_IO_ERROR", &ESH_IO_ERROR},
     {"EML_DUZUDODER", &EML_DUZUDODER},
+    // Tutor and room editors, blocked periods
+    {"ETU_TOO_MANY_TUTORS", &ETU_TOO_MANY_TUTORS},
+    {"ERO_TOO_MANY_ROOMS", &ERO_TOO_MANY_ROOMS},
+    {"BLK_BAD_SEMESTER_DATES", &BLK_BAD_SEMESTER_DATES},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

@@ -246,3 +246,8 @@ extern std::string MSC_DATA_VALIDATION_FAILED;
 extern std::string MSC_SAVE_FAILED;
 extern std::string ESH_IO_ERROR;
 extern std::string EML_DUZUDODER;
+
+// Tutor and room editors, blocked periods
+extern std::string ETU_TOO_MANY_TUTORS;
+extern std::string ERO_TOO_MANY_ROOMS;
+extern std::string BLK_BAD_SEMESTER_DATES;

@@ -30,16 +30,6 @@ void updateWeekSlider(int panel, int weekLabelControl, int sliderControl, int we
     SetCtrlVal(panel, weekLabelControl, label);
 }
 
-void updateDate(int panel, int dateControl, int weekLabelControl, int sliderControl, int day, int month)
-{
-    char date[32];
-    std::snprintf(date, sizeof date, "%d.%d.", day, month);
-    SetCtrlVal(panel, dateControl, date);
-    int week = getWeekOfDate(day, month);
-    if (week >= 1 && week <= WEEKS_IN_YEAR)
-        updateWeekSlider(panel, weekLabelControl, sliderControl, week);
-}
-
 void refreshRoomAndTutorLists()
 {
     fillRoomLists();

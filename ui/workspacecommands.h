@@ -8,9 +8,6 @@
 // The slider := week; the label := "d.m. - d.m.  (week)" of its Monday and
 // Sunday.
 void updateWeekSlider(int panel, int weekLabelControl, int sliderControl, int week);
-// The date control := "day.month."; then the slider and its label show the
-// week of that date. A date outside the school year leaves the week alone.
-void updateDate(int panel, int dateControl, int weekLabelControl, int sliderControl, int day, int month);
 // Refills the room lists and the tutor lists.
 void refreshRoomAndTutorLists();
 void setMainToolTips();

@@ -89,6 +89,8 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&EOC_DETAIL_DESCRIPTION, "sssddddddssss"},
         {&OPT_OPTIMIZATION_FINISHED, "dd"},
         {&RMP_DELETE_CHECK_MESSAGE, "s"},
+        {&ETU_TOO_MANY_TUTORS, "d"},
+        {&ERO_TOO_MANY_ROOMS, "d"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "mainwinfixture.h"
-#include "model/calendar.h"
 #include "model/options.h"
 #include "model/records.h"
 #include "panels/dodaj_izvajalec.h"
@@ -262,23 +261,6 @@ TEST_F(DesktopHandOver, TheLinkOpensTheMakersPage)
     ASSERT_EQ(uitest::clickControl(workspacePanel, WORKSPACE_TEXTMSG), 0);
     EXPECT_EQ(opened(1), std::vector<std::string>{makerWebAddress()});
     EXPECT_EQ(std::string(makerWebAddress()).rfind("https://", 0), 0u);
-}
-
-TEST_F(WorkspaceCommands, UpdateDateShowsTheDateAndItsWeek)
-{
-    updateDate(workspacePanel, WORKSPACE_DATE, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, 24, 12);
-    std::string date;
-    GetCtrlVal(workspacePanel, WORKSPACE_DATE, date);
-    EXPECT_EQ(date, "24.12.");
-    EXPECT_EQ(sliderWeek(), getWeekOfDate(24, 12));
-    std::string label;
-    GetCtrlVal(workspacePanel, WORKSPACE_WEEK, label);
-    EXPECT_NE(label.find("(" + std::to_string(sliderWeek()) + ")"), std::string::npos) << label;
-
-    // A date the school year does not have leaves the week alone.
-    int week = sliderWeek();
-    updateDate(workspacePanel, WORKSPACE_DATE, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, 31, 4);
-    EXPECT_EQ(sliderWeek(), week);
 }
 
 // The close buttons of the lists, choosers and editors remove their popup;
