@@ -3,10 +3,13 @@
 
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
+#include "ui/obligations.h"
+#include "ui/occupancyviews.h"
 #include "ui/optpanels.h"
 #include "ui/plugins.h"
 #include "ui/scheduledialog.h"
 #include "ui/startup.h"
+#include "ui/weeksview.h"
 
 void registerUiCallbacks()
 {
@@ -16,5 +19,8 @@ void registerUiCallbacks()
     registerGridEditingCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
+    registerWeeksViewCallbacks();
+    registerOccupancyViewCallbacks();
+    registerObligationCallbacks();
     runCallbackRegistrars();
 }

@@ -195,6 +195,9 @@ std::string MSC_SAVE_FAILED;
 std::string ESH_IO_ERROR;
 std::string EML_DUZUDODER;
 
+// Weeks and occupancy views
+std::string VIEW_SKIPPED_LESSONS;
+
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
     {"WARNING_TITLE", &WARNING_TITLE},
@@ -393,6 +396,7 @@ const MessageKey messageKeys[] = {
     {"MSC_SAVE_FAILED", &MSC_SAVE_FAILED},
     {"ESH_IO_ERROR", &ESH_IO_ERROR},
     {"EML_DUZUDODER", &EML_DUZUDODER},
+    {"VIEW_SKIPPED_LESSONS", &VIEW_SKIPPED_LESSONS},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

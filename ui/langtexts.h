@@ -246,3 +246,6 @@ extern std::string MSC_DATA_VALIDATION_FAILED;
 extern std::string MSC_SAVE_FAILED;
 extern std::string ESH_IO_ERROR;
 extern std::string EML_DUZUDODER;
+
+// Weeks and occupancy views
+extern std::string VIEW_SKIPPED_LESSONS;

@@ -14,6 +14,7 @@
 #include "ui/panelhandles.h"
 #include "ui/selector.h"
 #include "ui/guitools.h"
+#include "ui/occupancyviews.h"
 #include "ui/weektable.h"
 #include "ui/workspace.h"
 
@@ -256,6 +257,8 @@ void refreshWorkspace()
     }
 
     copyBackground(workspacePanel, WORKSPACE_TABLE_2, workspacePanel, WORKSPACE_TABLE);
+    refreshRoomView();
+    refreshTutorView();
     ProcessDrawEvents();
 }
 

@@ -89,6 +89,7 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&EOC_DETAIL_DESCRIPTION, "sssddddddssss"},
         {&OPT_OPTIMIZATION_FINISHED, "dd"},
         {&RMP_DELETE_CHECK_MESSAGE, "s"},
+        {&VIEW_SKIPPED_LESSONS, "d"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;
