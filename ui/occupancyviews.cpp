@@ -32,12 +32,11 @@ constexpr int UNIT_COLUMN_WIDTH = 20;
 constexpr int dayTables[GRID_DAYS] = {TABPANEL_1_TABLE, TABPANEL_2_TABLE, TABPANEL_3_TABLE,
                                       TABPANEL_4_TABLE, TABPANEL_5_TABLE, TABPANEL_6_TABLE};
 
-// What a view's table shows now, so a redraw after a small change only
-// touches the cells that changed: a full rebuild of 500 rows on every
+// What a day page's table shows now, row by row, so a redraw touches only
+// the labels and cells that changed: building 500 rows anew after every
 // change of the timetable would make the main window sluggish.
 struct ShownTable {
-    int page = 0;  // 0: nothing drawn
-    std::vector<int> ids;
+    bool built = false;
     std::vector<std::string> rowLabels;
     std::vector<std::string> columnLabels;
     std::vector<std::array<int, GRID_UNITS>> cells;
@@ -53,7 +52,7 @@ struct OccupancyView {
     bool tutors;
     // Lives for the run.
     int day = 0;
-    ShownTable shown;
+    ShownTable shown[GRID_DAYS];  // per day page, while the view is open
 };
 
 OccupancyView tutorView{"tutor_view.uir", TUTORVIEW, &tutorViewPanel, MENUBAR_ANALYSIS_TUTORS,
@@ -161,6 +160,38 @@ int rebuildTable(int page, int table, const std::vector<std::string> &columnLabe
     return GRID_UNITS;
 }
 
+// Makes the table hold one row per label, changing only what differs from
+// what it shows; the first drawing of a page builds it whole.
+void matchRows(ShownTable &shown, int page, int table, const std::vector<std::string> &columnLabels,
+               const std::vector<std::string> &rowLabels)
+{
+    if (!shown.built || shown.columnLabels != columnLabels) {
+        rebuildTable(page, table, columnLabels, rowLabels);
+        shown.built = true;
+        shown.columnLabels = columnLabels;
+        shown.rowLabels = rowLabels;
+        shown.cells.assign(rowLabels.size(), std::array<int, GRID_UNITS>{});
+        return;
+    }
+    const std::size_t wanted = rowLabels.size();
+    const std::size_t present = shown.rowLabels.size();
+    if (wanted > present) {
+        InsertTableRows(page, table, -1, static_cast<int>(wanted - present));
+        shown.rowLabels.resize(wanted);
+        shown.cells.resize(wanted, std::array<int, GRID_UNITS>{});
+    } else if (wanted < present) {
+        DeleteTableRows(page, table, static_cast<int>(wanted) + 1, static_cast<int>(present - wanted));
+        shown.rowLabels.resize(wanted);
+        shown.cells.resize(wanted);
+    }
+    for (std::size_t row = 0; row < wanted; row++) {
+        if (shown.rowLabels[row] == rowLabels[row])
+            continue;
+        SetTableRowAttribute(page, table, static_cast<int>(row) + 1, ATTR_LABEL_TEXT, rowLabels[row]);
+        shown.rowLabels[row] = rowLabels[row];
+    }
+}
+
 void drawView(OccupancyView &view, int firstWeek, int lastWeek)
 {
     const int panel = *view.panel;
@@ -174,19 +205,9 @@ void drawView(OccupancyView &view, int firstWeek, int lastWeek)
         computeTutorOccupancy(view.day, firstWeek, lastWeek, rows);
     else
         computeRoomOccupancy(view.day, firstWeek, lastWeek, rows);
-    std::vector<std::string> rowLabels = rowLabelsOf(view, rows.ids);
-    std::vector<std::string> columnLabels = unitColumnLabels();
 
-    ShownTable &shown = view.shown;
-    if (shown.page != page || shown.ids != rows.ids || shown.rowLabels != rowLabels ||
-        shown.columnLabels != columnLabels) {
-        rebuildTable(page, table, columnLabels, rowLabels);
-        shown.page = page;
-        shown.ids = rows.ids;
-        shown.rowLabels = std::move(rowLabels);
-        shown.columnLabels = std::move(columnLabels);
-        shown.cells.assign(rows.ids.size(), std::array<int, GRID_UNITS>{});
-    }
+    ShownTable &shown = view.shown[view.day];
+    matchRows(shown, page, table, unitColumnLabels(), rowLabelsOf(view, rows.ids));
     for (std::size_t row = 0; row < rows.cells.size(); row++) {
         for (int unit = 0; unit < GRID_UNITS; unit++) {
             int state = rows.cells[row][unit];
@@ -201,6 +222,12 @@ void drawView(OccupancyView &view, int firstWeek, int lastWeek)
     if (rows.skipped > 0)
         SetCtrlVal(panel, view.skipped, formatMessage(VIEW_SKIPPED_LESSONS, rows.skipped));
     SetCtrlAttribute(panel, view.skipped, ATTR_VISIBLE, rows.skipped > 0 ? 1 : 0);
+}
+
+void forgetShownTables(OccupancyView &view)
+{
+    for (ShownTable &shown : view.shown)
+        shown = ShownTable();
 }
 
 void readWeeks(const OccupancyView &view, int &firstWeek, int &lastWeek)
@@ -229,7 +256,7 @@ void openView(OccupancyView &view)
     if (panel < 0)
         return;
     *view.panel = panel;
-    view.shown = ShownTable();
+    forgetShownTables(view);
 
     if (view.tutors) {
         SetCtrlVal(panel, TUTORVIEW_OCCUPIED_C, occupiedColor);
@@ -264,7 +291,7 @@ void closeView(OccupancyView &view)
     HidePanel(*view.panel);
     DiscardPanel(*view.panel);
     *view.panel = 0;
-    view.shown = ShownTable();
+    forgetShownTables(view);
 }
 
 OccupancyView *viewOfPanel(int panel)
@@ -345,13 +372,13 @@ void insertRoomViewTableRows(int pagePanel, int table)
 
 int setupTutorViewTable(int pagePanel, int table)
 {
-    tutorView.shown = ShownTable();
+    forgetShownTables(tutorView);
     return rebuildTable(pagePanel, table, unitColumnLabels(), rowLabelsOf(tutorView, sortedTutorIds()));
 }
 
 int setupRoomViewTable(int pagePanel, int table)
 {
-    roomView.shown = ShownTable();
+    forgetShownTables(roomView);
     return rebuildTable(pagePanel, table, unitColumnLabels(), rowLabelsOf(roomView, roomIds()));
 }
 

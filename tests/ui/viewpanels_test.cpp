@@ -266,6 +266,32 @@ TEST_F(ViewPanels, TutorViewFollowsTheMainWindowWithoutReopening)
     EXPECT_EQ(intValue(tutorViewPanel, TUTORVIEW_FROM), 5);
 }
 
+// The view redraws only what changed: a tutor added or removed while it is
+// open moves the rows below, and the lessons move with their tutor.
+TEST_F(ViewPanels, TutorRowsFollowTutorsAddedAndRemoved)
+{
+    addLesson(tp1, ROOM_A, 0, 4, 2, 3, 3);  // Novak
+    ASSERT_EQ(uitest::chooseMenuItem(mainMenuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
+    const int page = pageOf(tutorViewPanel, TUTORVIEW_TAB, 0);
+    const int table = tutorViewTableForDay(0);
+    EXPECT_EQ(cellColor(page, table, 5, 2), occupiedColor);
+
+    addTutor(3, "Adams", "Cid");  // sorts first
+    refreshWorkspace();
+    ASSERT_EQ(tableRows(page, table), 3);
+    EXPECT_EQ(rowLabel(page, table, 1), "Adams Cid");
+    EXPECT_EQ(rowLabel(page, table, 3), "Novak Ana");
+    EXPECT_EQ(cellColor(page, table, 5, 2), VAL_TRANSPARENT);
+    EXPECT_EQ(cellColor(page, table, 5, 3), occupiedColor);
+
+    tutorCount = 2;  // Adams gone again
+    refreshWorkspace();
+    ASSERT_EQ(tableRows(page, table), 2);
+    EXPECT_EQ(rowLabel(page, table, 1), "Kranjc Bor");
+    EXPECT_EQ(cellColor(page, table, 5, 2), occupiedColor);
+    EXPECT_EQ(cellColor(page, table, 5, 1), VAL_TRANSPARENT);
+}
+
 TEST_F(ViewPanels, FromAndToWeeksStayInOrder)
 {
     addLesson(tp1, ROOM_A, 0, 4, 2, 3, 3);
