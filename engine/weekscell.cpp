@@ -48,6 +48,13 @@ bool lessonOfObject(int mode, int objectId, const ScheduleEntity *lesson, const 
 
 }  // namespace
 
+void lessonWeekColumns(const ScheduleEntity *lesson, int &firstWeek, int &lastWeek)
+{
+    // Weeks outside the year (a damaged document) have no column.
+    firstWeek = std::max(lesson->fromWeek, 1);
+    lastWeek = std::min(lesson->toWeek, WEEKS_IN_YEAR);
+}
+
 int lessonCoversCell(const ScheduleEntity *lesson, int day, int unit)
 {
     return lesson != nullptr && lesson->day == day && lesson->units_in_day <= unit &&
@@ -80,9 +87,9 @@ std::string formatScheduleDescription(const ScheduleEntity *lesson)
     return text;
 }
 
-int collectWeeksCell(int mode, int objectId, int day, int unit, WeeksCell &cell)
+int findWeeksCellLessons(int mode, int objectId, int day, int unit, WeeksCellLessons &found)
 {
-    cell = WeeksCell();
+    found = WeeksCellLessons();
     if (mode < WEEKS_VIEW_ROOM || mode > WEEKS_VIEW_STUDENT)
         return -1;
     const Student *student =
@@ -95,19 +102,32 @@ int collectWeeksCell(int mode, int objectId, int day, int unit, WeeksCell &cell)
         bool known = true;
         bool shown = lessonOfObject(mode, objectId, lesson, turnPart, student, known);
         if (!known) {
-            cell.skipped++;
+            found.skipped++;
             continue;
         }
         if (!shown)
             continue;
-        std::string text = formatScheduleDescription(lesson);
-        if (text.empty()) {
-            cell.skipped++;
+        // Its description needs the course, the turn part and the room.
+        if (formatScheduleDescription(lesson).empty()) {
+            found.skipped++;
             continue;
         }
-        // Weeks outside the year (a damaged document) have no column.
-        int first = std::max(lesson->fromWeek, 1);
-        int last = std::min(lesson->toWeek, WEEKS_IN_YEAR);
+        found.lessons.push_back(lesson);
+    }
+    return 0;
+}
+
+int collectWeeksCell(int mode, int objectId, int day, int unit, WeeksCell &cell)
+{
+    cell = WeeksCell();
+    WeeksCellLessons found;
+    if (findWeeksCellLessons(mode, objectId, day, unit, found) < 0)
+        return -1;
+    cell.skipped = found.skipped;
+    for (const ScheduleEntity *lesson : found.lessons) {
+        const std::string text = formatScheduleDescription(lesson);
+        int first = 0, last = -1;
+        lessonWeekColumns(lesson, first, last);
         for (int week = first; week <= last; week++) {
             std::vector<std::string> &column = cell.weeks[week - 1];
             column.push_back(text);

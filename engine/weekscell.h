@@ -32,6 +32,9 @@ struct WeeksCell {
     int skipped = 0;
 };
 
+// The weeks of the lesson that the year has (1..52); last < first when none.
+void lessonWeekColumns(const ScheduleEntity *lesson, int &firstWeek, int &lastWeek);
+
 // 1 when the lesson lies on the day and covers the unit.
 int lessonCoversCell(const ScheduleEntity *lesson, int day, int unit);
 
@@ -41,6 +44,14 @@ int lessonCoversCell(const ScheduleEntity *lesson, int day, int unit);
 // cannot be found: the text would be a lie then.
 std::string formatScheduleDescription(const ScheduleEntity *lesson);
 
-// Fills `cell` for the mode, object, day (0..5) and unit (0..29). 0, or -1
-// for a mode outside 0..4 (`cell` stays empty then).
+// The lessons a weeks view shows, in array order, and how many it cannot.
+struct WeeksCellLessons {
+    std::vector<const ScheduleEntity *> lessons;
+    int skipped = 0;
+};
+
+// The lessons of the object that cover the day (0..5) and unit (0..29). 0,
+// or -1 for a mode outside 0..4 (nothing found then).
+int findWeeksCellLessons(int mode, int objectId, int day, int unit, WeeksCellLessons &found);
+// The same, laid out by week as the view shows it.
 int collectWeeksCell(int mode, int objectId, int day, int unit, WeeksCell &cell);

@@ -129,6 +129,17 @@ void addWeekScreenText(const std::string &text, int weekIndex)
     SetTableCellVal(weekScreenPanel, WEEKSCREEN_TABLE, MakePoint(weekIndex + 1, screen.used[weekIndex]), text);
 }
 
+void addScheduleToWeekScreen(const ScheduleEntity *lesson)
+{
+    const std::string text = formatScheduleDescription(lesson);
+    if (text.empty())
+        return;
+    int first = 0, last = -1;
+    lessonWeekColumns(lesson, first, last);
+    for (int week = first; week <= last; week++)
+        addWeekScreenText(text, week - 1);
+}
+
 int loadWeekScreen()
 {
     closeWeekScreen();
@@ -145,8 +156,8 @@ int loadWeekScreen()
 
 void showWeeksView(int mode, int objectId, int day, int unit)
 {
-    WeeksCell cell;
-    if (collectWeeksCell(mode, objectId, day, unit, cell) < 0) {
+    WeeksCellLessons found;
+    if (findWeeksCellLessons(mode, objectId, day, unit, found) < 0) {
         std::printf("This really should not happen...\n");
         return;
     }
@@ -164,12 +175,11 @@ void showWeeksView(int mode, int objectId, int day, int unit)
     title += ")";
     SetPanelAttribute(weekScreenPanel, ATTR_TITLE, title);
 
-    for (int week = 0; week < WEEKS_IN_YEAR; week++)
-        for (const std::string &text : cell.weeks[week])
-            addWeekScreenText(text, week);
+    for (const ScheduleEntity *lesson : found.lessons)
+        addScheduleToWeekScreen(lesson);
 
-    if (cell.skipped > 0) {
-        SetCtrlVal(weekScreenPanel, WEEKSCREEN_SKIPPED, formatMessage(VIEW_SKIPPED_LESSONS, cell.skipped));
+    if (found.skipped > 0) {
+        SetCtrlVal(weekScreenPanel, WEEKSCREEN_SKIPPED, formatMessage(VIEW_SKIPPED_LESSONS, found.skipped));
         SetCtrlAttribute(weekScreenPanel, WEEKSCREEN_SKIPPED, ATTR_VISIBLE, 1);
     }
     InstallPopup(weekScreenPanel);

@@ -19,6 +19,10 @@ void showWeeksView(int mode, int objectId, int day, int unit);
 int loadWeekScreen();
 void setupWeekScreenColumns();
 void addWeekScreenRow();
+struct ScheduleEntity;
+// The lesson's description, formatted once, into its column of every week
+// it runs.
+void addScheduleToWeekScreen(const ScheduleEntity *lesson);
 // The text into the next free cell of the week's column (index 0..51),
 // adding a row first when the column is full.
 void addWeekScreenText(const std::string &text, int weekIndex);
