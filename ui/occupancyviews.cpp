@@ -98,7 +98,7 @@ std::vector<std::string> rowLabelsOf(const OccupancyView &view, const std::vecto
     return labels;
 }
 
-int colorOfState(const OccupancyView &view, int state)
+int colorOfState(int state)
 {
     switch (state) {
     case OCCUPANCY_FREE:
@@ -107,12 +107,8 @@ int colorOfState(const OccupancyView &view, int state)
         return occupiedColor;
     case OCCUPANCY_OVERLAP:
         return overOccupiedColor;
-    case GRID_BLOCKED:
-        return view.tutors ? blockedColor : gridCodeToColor(state);
-    case GRID_WANTED:
-        return view.tutors ? wantedColor : VAL_TRANSPARENT;
     default:
-        return view.tutors ? VAL_TRANSPARENT : gridCodeToColor(state);
+        return gridCodeToColor(state);  // blocked, wanted, a room's reservations
     }
 }
 
@@ -214,7 +210,7 @@ void drawView(OccupancyView &view, int firstWeek, int lastWeek)
             if (state == shown.cells[row][unit])
                 continue;
             SetTableCellAttribute(page, table, MakePoint(unit + 1, static_cast<int>(row) + 1), ATTR_TEXT_BGCOLOR,
-                                  colorOfState(view, state));
+                                  colorOfState(state));
             shown.cells[row][unit] = state;
         }
     }

@@ -15,6 +15,7 @@
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
 #include "ui/panelhandles.h"
+#include "ui/plugins.h"
 #include "ui/viewkeys.h"
 
 int weekScreenPanel = 0;
@@ -48,15 +49,6 @@ void growPanel(int panel, int attribute, int by)
     SetPanelAttribute(panel, attribute, value + by);
 }
 
-void closeWeekScreen()
-{
-    if (weekScreenPanel <= 0)
-        return;
-    RemovePopup(weekScreenPanel);
-    DiscardPanel(weekScreenPanel);
-    weekScreenPanel = 0;
-}
-
 int objectOfView(int mode)
 {
     int id = 0;
@@ -79,6 +71,15 @@ int objectOfView(int mode)
 }
 
 }  // namespace
+
+void closeWeekScreen()
+{
+    if (weekScreenPanel <= 0)
+        return;
+    RemovePopup(weekScreenPanel);
+    DiscardPanel(weekScreenPanel);
+    weekScreenPanel = 0;
+}
 
 void setupWeekScreenColumns()
 {
@@ -215,4 +216,5 @@ void registerWeeksViewCallbacks()
     REGISTER_CALLBACK(WeeksViewCallback);
     REGISTER_CALLBACK(CloseWeekViewCallback);
     REGISTER_CALLBACK(WeekScreenCallback);
+    addShutdownStep(closeWeekScreen);
 }

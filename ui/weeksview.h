@@ -14,6 +14,10 @@ extern int weekScreenPanel;  // "week_screen.uir" WEEKSCREEN while open, else 0
 // standard output and shows nothing.
 void showWeeksView(int mode, int objectId, int day, int unit);
 
+// Removes and discards the view when it is open (its Close button, Escape,
+// and shut-down).
+void closeWeekScreen();
+
 // Loads the panel with its 52 columns and one row; 0, or -1 when it cannot
 // be loaded (the loader has told the planner).
 int loadWeekScreen();
