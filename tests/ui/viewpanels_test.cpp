@@ -224,6 +224,23 @@ TEST_F(ViewPanels, AFullerWeekAddsRowsAndEscapeCloses)
     EXPECT_EQ(weekScreenPanel, 0);
 }
 
+// Past five rows the table scrolls: the window never grows beyond the screen.
+TEST_F(ViewPanels, ABusyCellScrollsInsteadOfGrowingTheWindow)
+{
+    addLesson(tp1, ROOM_A, 2, 6, 2, 10, 10);
+    for (int start = 0; start < 6; start++)
+        addLesson(tp2, ROOM_A, 2, start, 7 - start, 10, 10);  // each still runs at unit 6
+    SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, 10);
+    refreshWorkspace();
+    openWeeksViewAt(2, 6);
+    ASSERT_GT(weekScreenPanel, 0);
+    EXPECT_EQ(tableRows(weekScreenPanel, WEEKSCREEN_TABLE), 7);
+    int height = 0;
+    GetPanelAttribute(weekScreenPanel, ATTR_HEIGHT, height);
+    EXPECT_EQ(height, 124 + 5 * 100);
+    EXPECT_EQ(uitest::commit(weekScreenPanel, WEEKSCREEN_CLOSE), 0);
+}
+
 TEST_F(ViewPanels, TutorViewFollowsTheMainWindowWithoutReopening)
 {
     ASSERT_EQ(uitest::chooseMenuItem(mainMenuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
