@@ -136,9 +136,8 @@ void insertLabelledRows(int page, int table, const std::vector<std::string> &row
         SetTableRowAttribute(page, table, static_cast<int>(row) + 1, ATTR_LABEL_TEXT, rowLabels[row]);
 }
 
-// The unit columns and one labelled row per id; every colour cleared.
-int rebuildTable(int page, int table, const std::vector<std::string> &columnLabels,
-                 const std::vector<std::string> &rowLabels)
+// Every row and column deleted, then the 30 unit columns.
+void rebuildColumns(int page, int table, const std::vector<std::string> &columnLabels)
 {
     int rows = 0, columns = 0;
     GetNumTableRows(page, table, rows);
@@ -152,17 +151,18 @@ int rebuildTable(int page, int table, const std::vector<std::string> &columnLabe
         SetTableColumnAttribute(page, table, unit + 1, ATTR_COLUMN_WIDTH, UNIT_COLUMN_WIDTH);
         SetTableColumnAttribute(page, table, unit + 1, ATTR_LABEL_TEXT, columnLabels[unit]);
     }
-    insertLabelledRows(page, table, rowLabels);
-    return GRID_UNITS;
 }
 
 // Makes the table hold one row per label, changing only what differs from
 // what it shows; the first drawing of a page builds it whole.
-void matchRows(ShownTable &shown, int page, int table, const std::vector<std::string> &columnLabels,
-               const std::vector<std::string> &rowLabels)
+void matchRows(const OccupancyView &view, ShownTable &shown, int page, int table,
+               const std::vector<std::string> &columnLabels, const std::vector<std::string> &rowLabels)
 {
     if (!shown.built || shown.columnLabels != columnLabels) {
-        rebuildTable(page, table, columnLabels, rowLabels);
+        if (view.tutors)
+            setupTutorViewTable(page, table);
+        else
+            setupRoomViewTable(page, table);
         shown.built = true;
         shown.columnLabels = columnLabels;
         shown.rowLabels = rowLabels;
@@ -203,7 +203,7 @@ void drawView(OccupancyView &view, int firstWeek, int lastWeek)
         computeRoomOccupancy(view.day, firstWeek, lastWeek, rows);
 
     ShownTable &shown = view.shown[view.day];
-    matchRows(shown, page, table, unitColumnLabels(), rowLabelsOf(view, rows.ids));
+    matchRows(view, shown, page, table, unitColumnLabels(), rowLabelsOf(view, rows.ids));
     for (std::size_t row = 0; row < rows.cells.size(); row++) {
         for (int unit = 0; unit < GRID_UNITS; unit++) {
             int state = rows.cells[row][unit];
@@ -368,14 +368,16 @@ void insertRoomViewTableRows(int pagePanel, int table)
 
 int setupTutorViewTable(int pagePanel, int table)
 {
-    forgetShownTables(tutorView);
-    return rebuildTable(pagePanel, table, unitColumnLabels(), rowLabelsOf(tutorView, sortedTutorIds()));
+    rebuildColumns(pagePanel, table, unitColumnLabels());
+    insertTutorViewTableRows(pagePanel, table);
+    return GRID_UNITS;
 }
 
 int setupRoomViewTable(int pagePanel, int table)
 {
-    forgetShownTables(roomView);
-    return rebuildTable(pagePanel, table, unitColumnLabels(), rowLabelsOf(roomView, roomIds()));
+    rebuildColumns(pagePanel, table, unitColumnLabels());
+    insertRoomViewTableRows(pagePanel, table);
+    return GRID_UNITS;
 }
 
 void closeOccupancyViews()

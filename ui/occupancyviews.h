@@ -19,7 +19,9 @@ void refreshRoomView();
 void updateTutorViewTable(int firstWeek, int lastWeek);
 void updateRoomViewTable(int firstWeek, int lastWeek);
 // Rebuild a day page's table: 30 unit columns, then one labelled row per
-// tutor / room (every colour cleared). Gives the number of columns.
+// tutor / room (every colour cleared). Gives the number of columns. The
+// redraw builds a page this way the first time it draws it, and afterwards
+// changes only the rows and cells that differ.
 int setupTutorViewTable(int pagePanel, int table);
 int setupRoomViewTable(int pagePanel, int table);
 void insertTutorViewTableRows(int pagePanel, int table);
