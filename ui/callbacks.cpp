@@ -5,6 +5,7 @@
 #include "ui/gridediting.h"
 #include "ui/obligations.h"
 #include "ui/occupancyviews.h"
+#include "ui/moveswapmode.h"
 #include "ui/optpanels.h"
 #include "ui/plugins.h"
 #include "ui/scheduledialog.h"
@@ -17,6 +18,7 @@ void registerUiCallbacks()
     registerMainWindowCallbacks();
     registerScheduleDialogCallbacks();
     registerGridEditingCallbacks();
+    registerMoveSwapCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
     registerWeeksViewCallbacks();
