@@ -418,7 +418,8 @@ TEST_F(ViewPanels, TutorObligationsFromTheMainWindowAndTheTutorList)
     EXPECT_EQ(tutorObligationsPanel, 0);
 
     // The same report from the tutor list, closed with Escape.
-    InstallPopup(tutorSelPanel);
+    ASSERT_EQ(uitest::chooseMenuItem(mainMenuBar(), MENUBAR_EDIT_TUTOR), 0);
+    ASSERT_EQ(uitest::popupDepth(), 1);
     int index = -1;
     ASSERT_GE(GetIndexFromValue(tutorSelPanel, TUTOR_SEL_RING, index, TUTOR_1), 0);
     SetCtrlIndex(tutorSelPanel, TUTOR_SEL_RING, index);
@@ -428,7 +429,7 @@ TEST_F(ViewPanels, TutorObligationsFromTheMainWindowAndTheTutorList)
     });
     ASSERT_EQ(uitest::commit(tutorSelPanel, TUTOR_SEL_OBLIGATION), 0);
     EXPECT_EQ(tutorObligationsPanel, 0);
-    RemovePopup(tutorSelPanel);
+    EXPECT_EQ(uitest::commit(tutorSelPanel, TUTOR_SEL_QUIT), 0);
 }
 
 TEST_F(ViewPanels, GroupObligationsHighlightPlacedTurnParts)
