@@ -215,6 +215,9 @@ std::string ETU_TOO_MANY_TUTORS;
 std::string ERO_TOO_MANY_ROOMS;
 std::string BLK_BAD_SEMESTER_DATES;
 
+// Weeks and occupancy views
+std::string VIEW_SKIPPED_LESSONS;
+
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
     {"WARNING_TITLE", &WARNING_TITLE},
@@ -413,6 +416,7 @@ const MessageKey messageKeys[] = {
     {"MSC_SAVE_FAILED", &MSC_SAVE_FAILED},
     {"ESH_IO_ERROR", &ESH_IO_ERROR},
     {"EML_DUZUDODER", &EML_DUZUDODER},
+    {"VIEW_SKIPPED_LESSONS", &VIEW_SKIPPED_LESSONS},
     // Tutor and room editors, blocked periods
     {"ETU_TOO_MANY_TUTORS", &ETU_TOO_MANY_TUTORS},
     {"ERO_TOO_MANY_ROOMS", &ERO_TOO_MANY_ROOMS},

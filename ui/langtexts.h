@@ -247,6 +247,8 @@ extern std::string MSC_SAVE_FAILED;
 extern std::string ESH_IO_ERROR;
 extern std::string EML_DUZUDODER;
 
+// Weeks and occupancy views
+extern std::string VIEW_SKIPPED_LESSONS;
 // Tutor and room editors, blocked periods
 extern std::string ETU_TOO_MANY_TUTORS;
 extern std::string ERO_TOO_MANY_ROOMS;

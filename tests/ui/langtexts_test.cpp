@@ -89,6 +89,7 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&EOC_DETAIL_DESCRIPTION, "sssddddddssss"},
         {&OPT_OPTIMIZATION_FINISHED, "dd"},
         {&RMP_DELETE_CHECK_MESSAGE, "s"},
+        {&VIEW_SKIPPED_LESSONS, "d"},
         {&ETU_TOO_MANY_TUTORS, "d"},
         {&ERO_TOO_MANY_ROOMS, "d"},
         {&MAIN_LOAD_REPORT, "s"},
