@@ -16,6 +16,7 @@
 #include "panels/dodaj_izvajalec.h"
 #include "panels/dodaj_skupina.h"
 #include "panels/det_dur_screen.h"
+#include "panels/room_selector.h"
 #include "panels/sel_turn.h"
 #include "panels/urnik.h"
 #include "ui/filecommands.h"
@@ -338,4 +339,140 @@ TEST_F(CourseScreen, HoursDetailCopyNeedsAStepOfOneOrMoreAndCancelKeepsThePlan)
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
     });
     EXPECT_EQ(formatDurStr(&storedPart(course, 1)->dur_str), "1-10:2");
+}
+
+TEST_F(CourseScreen, PartsAndCourseTypeOnANewCourse)
+{
+    addExecutionType(2, "Exercises");
+    openCourseList();
+    atDepth(2, [] {
+        EXPECT_EQ(listLabels(coursePanel, COURSE_EXEC_PART), (std::vector<std::string>{"Lectures", "Exercises"}));
+        int checked = -1;
+        IsListItemChecked(coursePanel, COURSE_EXEC_PART, 0, checked);
+        EXPECT_EQ(checked, 1);
+        // Modular: one number of hours, shown whole.
+        ASSERT_EQ(uitest::chooseItem(coursePanel, COURSE_EXEC_TYPE, 1), 0);
+        EXPECT_EQ(visible(coursePanel, COURSE_HOURS), 1);
+        EXPECT_EQ(visible(coursePanel, COURSE_DURATION), 0);
+        EXPECT_EQ(dimmed(coursePanel, COURSE_DETAIL_DURATION), 1);
+        int display = -1;
+        GetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, display);
+        EXPECT_EQ(display, 1);
+        ASSERT_EQ(uitest::typeText(coursePanel, COURSE_HOURS, "30", false), 0);
+        EXPECT_EQ(cellText(coursePanel, COURSE_TABLE, 3, 1), "30");
+        ASSERT_EQ(uitest::chooseItem(coursePanel, COURSE_EXEC_TYPE, 0), 0);
+        EXPECT_EQ(visible(coursePanel, COURSE_DURATION), 1);
+        EXPECT_EQ(dimmed(coursePanel, COURSE_DETAIL_DURATION), 0);
+
+        // Unticking a part asks; no keeps it ticked, yes removes it.
+        uitest::answerNextGeneric(2);
+        ASSERT_EQ(uitest::toggleCheck(coursePanel, COURSE_EXEC_PART, 0), 0);
+        IsListItemChecked(coursePanel, COURSE_EXEC_PART, 0, checked);
+        EXPECT_EQ(checked, 1);
+        EXPECT_NE(getEditedCoursePart(1), nullptr);
+        uitest::answerNextGeneric(1);
+        ASSERT_EQ(uitest::toggleCheck(coursePanel, COURSE_EXEC_PART, 0), 0);
+        EXPECT_EQ(getEditedCoursePart(1), nullptr);
+        EXPECT_EQ(dimmed(coursePanel, COURSE_ADD), 1);
+        EXPECT_EQ(dimmed(coursePanel, COURSE_TABLE), 1);
+        EXPECT_EQ(popupTexts(), (std::vector<std::string>{ECO_DELETE_COURSE_PART_TEXT, ECO_DELETE_COURSE_PART_TEXT}));
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
+    });
+    ASSERT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_ADD), 0);
+    EXPECT_EQ(courseMap.count, 2);
+    EXPECT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_QUIT), 0);
+}
+
+TEST_F(CourseScreen, WithoutExecutionTypesOrBranchANewCourseStartsEmpty)
+{
+    clearPropertyList(&executionTypes);
+    courseSelectionFilter.branchId = 0;
+    newCourse();
+    EXPECT_TRUE(listLabels(coursePanel, COURSE_EXEC_PART).empty());
+    EXPECT_TRUE(listLabels(coursePanel, COURSE_BRANCHES).empty());
+    for (int control : {COURSE_FROM, COURSE_TO, COURSE_TABLE, COURSE_ADD, COURSE_DELETE, COURSE_INSERT,
+                        COURSE_PREREQUISITES, COURSE_DETAIL_DURATION, COURSE_HRS_DISP_TYPE}) {
+        SCOPED_TRACE(control);
+        EXPECT_EQ(dimmed(coursePanel, control), 1);
+    }
+    atDepth(1, [] { EXPECT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0); });
+    runCourseScreen();
+    EXPECT_EQ(courseMap.count, 2);
+}
+
+TEST_F(CourseScreen, TurnEditorRenamesCountsAndDeletesTurnParts)
+{
+    editStored(course->id, [] {
+        atDepth(2, [] {
+            EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), (std::vector<std::string>{"1.", "2."}));
+            EXPECT_EQ(dimmed(addGroupPanel, ADD_GROUP_TURNPART_UP), 1);
+            // The layer's hooks double-click tables only: the list's double
+            // click is delivered as the layer would deliver it.
+            auto doubleClickTurnPart = [] {
+                SelectTurnPartCallback(addGroupPanel, ADD_GROUP_TURN_PARTS, EVENT_LEFT_DOUBLE_CLICK, nullptr, 0, 0);
+            };
+            uitest::answerNextGeneric(1, "Evening");
+            doubleClickTurnPart();
+            EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), (std::vector<std::string>{"Evening", "2."}));
+            uitest::answerNextGeneric(1, "");  // an empty name keeps the old one
+            doubleClickTurnPart();
+            EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), (std::vector<std::string>{"Evening", "2."}));
+
+            ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 1), 0);
+            ASSERT_EQ(uitest::typeText(addGroupPanel, ADD_GROUP_ACT_STUD_NO, "25"), 0);
+            ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 0), 0);
+            EXPECT_EQ(visible(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 0);
+            ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 1), 0);
+            EXPECT_EQ(ctrlValue(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 25);
+
+            // Deleting the last turn part chooses the new last; deleting the
+            // only one leaves nothing to edit.
+            ASSERT_EQ(uitest::chooseItem(addGroupPanel, ADD_GROUP_TURN_PARTS, 1), 0);
+            EXPECT_EQ(dimmed(addGroupPanel, ADD_GROUP_TURNPART_DOWN), 1);
+            EXPECT_EQ(dimmed(addGroupPanel, ADD_GROUP_TURNPART_UP), 0);
+            ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_DEL_TURNPART), 0);
+            EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), std::vector<std::string>{"Evening"});
+            ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_DEL_TURNPART), 0);
+            EXPECT_TRUE(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS).empty());
+            for (int control : {ADD_GROUP_ALL, ADD_GROUP_SELECTED, ADD_GROUP_MOVE_TURNPART, ADD_GROUP_DEL_TURNPART})
+                EXPECT_EQ(dimmed(addGroupPanel, control), 1);
+            ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_QUIT), 0);
+        });
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Left, true), 0);
+        EXPECT_EQ(deletedTurnPartIds.count, 0) << "the editor was left without confirming";
+        EXPECT_EQ(cellText(coursePanel, COURSE_TABLE, 2, 1), "2");
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
+    });
+    EXPECT_EQ(turnOf(course, 1, 0)->turnParts.count, 2);
+}
+
+namespace {
+Turn *detailsAskedFor = nullptr;
+void recordGroupDetails(Turn *turn, int, int)
+{
+    detailsAskedFor = turn;
+}
+} // namespace
+
+TEST_F(CourseScreen, RoomAndGroupDetailsFromTheTurnTable)
+{
+    detailsAskedFor = nullptr;
+    setGroupDetailsOpener(recordGroupDetails);
+    editStored(course->id, [] {
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1, uitest::Button::Right), 0);
+        EXPECT_EQ(detailsAskedFor, nullptr);
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Right), 0);
+        EXPECT_EQ(detailsAskedFor, getTurnOfRow(getSelectedCoursePart(), 1));
+        EXPECT_EQ(selectedTurnCell.x, 4);
+        atDepth(2, [] {
+            int panel = GetActivePanel();
+            ASSERT_EQ(uitest::chooseItem(panel, RM_SLCTR_ROOMS, 2), 0);  // under the no-room entry
+            ASSERT_EQ(uitest::commit(panel, RM_SLCTR_SELECT), 0);
+        });
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 5, 1, uitest::Button::Left, true), 0);
+        EXPECT_EQ(cellText(coursePanel, COURSE_TABLE, 5, 1), "P2");
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
+    });
+    setGroupDetailsOpener(nullptr);
+    EXPECT_EQ(turnOf(course, 1, 0)->room_id, 0) << "cancelled";
 }

@@ -198,3 +198,18 @@ TEST_F(CourseValidation, DeletingACourseDeletesEveryLessonNamingIt)
     EXPECT_EQ(lessonIds(), std::vector<int>{kept});
     EXPECT_EQ(deleteCourseWithLessons(id), -1);
 }
+
+TEST_F(CourseValidation, RemovedTurnPartsTakeOnlyTheirOwnCoursesLessons)
+{
+    // An older document gave a turn part of the other course the same id.
+    int foreign = addLesson(tpC1, ROOM_B, 1, 4, 2, 20, 21);
+    scheduleEntityArray[0].turn_part_id = tpB1->id;
+    int own = addLesson(tpB1, ROOM_A, 1, 4, 2, 1, 5);
+    ASSERT_EQ(beginEditCourse(course1), 0);
+    removeTurn(editedTurnPart(tpB1->id)->turn);
+    recorder.answers = {1};
+    ASSERT_EQ(validateCourse(1, 15), 1);
+    applyCourseChanges();
+    EXPECT_EQ(lessonIds(), std::vector<int>{foreign});
+    (void)own;
+}
