@@ -333,6 +333,10 @@ void refreshCourseScreen()
     show(COURSE_DURATION, !isModular());
     show(COURSE_HOURS, isModular());
     dim(COURSE_HRS_DISP_TYPE, isModular());
+    // A modular course's hours are one total; the choice is dimmed, so it
+    // must not stay on the per-week form another course left behind.
+    if (isModular())
+        SetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, 1);
 
     int students = 0;
     for (int i = 0; i < editedCourse->branches.count; ++i) {

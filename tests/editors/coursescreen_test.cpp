@@ -476,3 +476,22 @@ TEST_F(CourseScreen, RoomAndGroupDetailsFromTheTurnTable)
     setGroupDetailsOpener(nullptr);
     EXPECT_EQ(turnOf(course, 1, 0)->room_id, 0) << "cancelled";
 }
+
+TEST_F(CourseScreen, AStoredModularCourseShowsItsHoursWhole)
+{
+    course->type = MODULAR_COURSE;
+    CoursePart *part = storedPart(course, 1);
+    freeDurationDetail(&part->dur_str);
+    parseDurStr(&part->dur_str, "0:30");
+    SetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, 0);
+    editStored(course->id, [] {
+        int display = -1;
+        GetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, display);
+        EXPECT_EQ(display, 1);
+        EXPECT_EQ(dimmed(coursePanel, COURSE_HRS_DISP_TYPE), 1);
+        EXPECT_EQ(visible(coursePanel, COURSE_HOURS), 1);
+        EXPECT_EQ(ctrlText(coursePanel, COURSE_HOURS), "30");
+        EXPECT_EQ(cellText(coursePanel, COURSE_TABLE, 3, 1), "30");
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
+    });
+}
