@@ -252,7 +252,10 @@ TEST_F(CourseScreen, TheTurnEditorCarriesEditedAndNewTurnPartsToAnotherTurn)
             EXPECT_EQ(visible(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 1);
             ASSERT_EQ(uitest::typeText(addGroupPanel, ADD_GROUP_ACT_STUD_NO, "25"), 0);
             atDepth(3, [] {
+                // The new turn has no tutors yet: it is named by its place.
+                EXPECT_EQ(listLabels(selTurnPanel, SEL_TURN_TURNS), std::vector<std::string>{"turn 2"});
                 ASSERT_EQ(uitest::chooseItem(selTurnPanel, SEL_TURN_TURNS, 0), 0);
+                EXPECT_TRUE(uitest::savePanelPng(selTurnPanel, screenshotPath("turn_chooser")));
                 ASSERT_EQ(uitest::commit(selTurnPanel, SEL_TURN_CHOOSE), 0);
             });
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_MOVE_TURNPART), 0);
