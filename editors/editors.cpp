@@ -5,6 +5,8 @@
 #include "editors/hoursdetail.h"
 #include "editors/turneditor.h"
 #include "editors/turntutors.h"
+#include "editors/roomeditor.h"
+#include "editors/tutoreditor.h"
 #include "ui/plugins.h"
 
 void registerEditorCallbacks()
@@ -15,6 +17,8 @@ void registerEditorCallbacks()
     registerTurnEditorCallbacks();
     registerHoursDetailCallbacks();
     registerTurnTutorsCallbacks();
+    registerTutorEditorCallbacks();
+    registerRoomEditorCallbacks();
 }
 
 void installEditors()
