@@ -1,5 +1,10 @@
 #include "editors/editors.h"
 
+#include "editors/courselist.h"
+#include "editors/coursescreen.h"
+#include "editors/hoursdetail.h"
+#include "editors/turneditor.h"
+#include "editors/turntutors.h"
 #include "editors/roomeditor.h"
 #include "editors/tutoreditor.h"
 #include "ui/plugins.h"
@@ -7,6 +12,11 @@
 void registerEditorCallbacks()
 {
     // One line per editor source, in the order the menus list them.
+    registerCourseListCallbacks();
+    registerCourseScreenCallbacks();
+    registerTurnEditorCallbacks();
+    registerHoursDetailCallbacks();
+    registerTurnTutorsCallbacks();
     registerTutorEditorCallbacks();
     registerRoomEditorCallbacks();
 }

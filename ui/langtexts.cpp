@@ -194,6 +194,8 @@ std::string MSC_DATA_VALIDATION_FAILED;
 std::string MSC_SAVE_FAILED;
 std::string ESH_IO_ERROR;
 std::string EML_DUZUDODER;
+std::string ECO_TURN_PART_COUNT;
+std::string ECO_TOO_MANY_TURNS;
 std::string MAIN_LOAD_REPORT;
 std::string MAIN_LOAD_REPORT_EXAMPLE;
 std::string MAIN_LOAD_REPORT_KINDS;
@@ -417,6 +419,8 @@ const MessageKey messageKeys[] = {
     {"ESH_IO_ERROR", &ESH_IO_ERROR},
     {"EML_DUZUDODER", &EML_DUZUDODER},
     {"VIEW_SKIPPED_LESSONS", &VIEW_SKIPPED_LESSONS},
+    {"ECO_TURN_PART_COUNT", &ECO_TURN_PART_COUNT},
+    {"ECO_TOO_MANY_TURNS", &ECO_TOO_MANY_TURNS},
     // Tutor and room editors, blocked periods
     {"ETU_TOO_MANY_TUTORS", &ETU_TOO_MANY_TUTORS},
     {"ERO_TOO_MANY_ROOMS", &ERO_TOO_MANY_ROOMS},
