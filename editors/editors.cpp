@@ -7,6 +7,8 @@
 #include "editors/turntutors.h"
 #include "editors/roomeditor.h"
 #include "editors/tutoreditor.h"
+#include "engine/courseedit.h"
+#include "model/tutorroomedit.h"
 #include "ui/plugins.h"
 
 void registerEditorCallbacks()
@@ -24,4 +26,6 @@ void registerEditorCallbacks()
 void installEditors()
 {
     addCallbackRegistrar(registerEditorCallbacks);
+    // A tutor named only by the course screen's unapplied copy stays.
+    addStagedTutorUseCheck(editedCourseNamesTutor);
 }
