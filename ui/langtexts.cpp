@@ -194,6 +194,11 @@ std::string MSC_DATA_VALIDATION_FAILED;
 std::string MSC_SAVE_FAILED;
 std::string ESH_IO_ERROR;
 std::string EML_DUZUDODER;
+std::string MAIN_BRANCHES_YEAR_FULL;
+std::string MAIN_BRANCHES_FULL;
+std::string MAIN_GROUPS_BRANCH_FULL;
+std::string MAIN_GROUPS_FULL;
+std::string MAIN_GEN_GROUPS_RANGE;
 
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
@@ -393,6 +398,11 @@ const MessageKey messageKeys[] = {
     {"MSC_SAVE_FAILED", &MSC_SAVE_FAILED},
     {"ESH_IO_ERROR", &ESH_IO_ERROR},
     {"EML_DUZUDODER", &EML_DUZUDODER},
+    {"MAIN_BRANCHES_YEAR_FULL", &MAIN_BRANCHES_YEAR_FULL},
+    {"MAIN_BRANCHES_FULL", &MAIN_BRANCHES_FULL},
+    {"MAIN_GROUPS_BRANCH_FULL", &MAIN_GROUPS_BRANCH_FULL},
+    {"MAIN_GROUPS_FULL", &MAIN_GROUPS_FULL},
+    {"MAIN_GEN_GROUPS_RANGE", &MAIN_GEN_GROUPS_RANGE},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

@@ -246,3 +246,10 @@ extern std::string MSC_DATA_VALIDATION_FAILED;
 extern std::string MSC_SAVE_FAILED;
 extern std::string ESH_IO_ERROR;
 extern std::string EML_DUZUDODER;
+
+// Branch and group editors: limits
+extern std::string MAIN_BRANCHES_YEAR_FULL;
+extern std::string MAIN_BRANCHES_FULL;
+extern std::string MAIN_GROUPS_BRANCH_FULL;
+extern std::string MAIN_GROUPS_FULL;
+extern std::string MAIN_GEN_GROUPS_RANGE;

@@ -89,6 +89,11 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&EOC_DETAIL_DESCRIPTION, "sssddddddssss"},
         {&OPT_OPTIMIZATION_FINISHED, "dd"},
         {&RMP_DELETE_CHECK_MESSAGE, "s"},
+        {&MAIN_BRANCHES_YEAR_FULL, "d"},
+        {&MAIN_BRANCHES_FULL, "d"},
+        {&MAIN_GROUPS_BRANCH_FULL, "d"},
+        {&MAIN_GROUPS_FULL, "d"},
+        {&MAIN_GEN_GROUPS_RANGE, "d"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;
