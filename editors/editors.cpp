@@ -4,6 +4,8 @@
 #include "editors/groupeditor.h"
 #include "editors/groupgen.h"
 #include "editors/studentsingroups.h"
+#include "editors/roomeditor.h"
+#include "editors/tutoreditor.h"
 #include "ui/plugins.h"
 
 void registerEditorCallbacks()
@@ -14,6 +16,8 @@ void registerEditorCallbacks()
     registerGroupEditorCallbacks();
     registerGroupGenCallbacks();
     registerStudentsInGroupsCallbacks();
+    registerTutorEditorCallbacks();
+    registerRoomEditorCallbacks();
 }
 
 namespace {

@@ -200,6 +200,11 @@ std::string MAIN_GROUPS_BRANCH_FULL;
 std::string MAIN_GROUPS_FULL;
 std::string MAIN_GEN_GROUPS_RANGE;
 
+// Tutor and room editors, blocked periods
+std::string ETU_TOO_MANY_TUTORS;
+std::string ERO_TOO_MANY_ROOMS;
+std::string BLK_BAD_SEMESTER_DATES;
+
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
     {"WARNING_TITLE", &WARNING_TITLE},
@@ -403,6 +408,10 @@ const MessageKey messageKeys[] = {
     {"MAIN_GROUPS_BRANCH_FULL", &MAIN_GROUPS_BRANCH_FULL},
     {"MAIN_GROUPS_FULL", &MAIN_GROUPS_FULL},
     {"MAIN_GEN_GROUPS_RANGE", &MAIN_GEN_GROUPS_RANGE},
+    // Tutor and room editors, blocked periods
+    {"ETU_TOO_MANY_TUTORS", &ETU_TOO_MANY_TUTORS},
+    {"ERO_TOO_MANY_ROOMS", &ERO_TOO_MANY_ROOMS},
+    {"BLK_BAD_SEMESTER_DATES", &BLK_BAD_SEMESTER_DATES},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

@@ -94,6 +94,8 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&MAIN_GROUPS_BRANCH_FULL, "d"},
         {&MAIN_GROUPS_FULL, "d"},
         {&MAIN_GEN_GROUPS_RANGE, "d"},
+        {&ETU_TOO_MANY_TUTORS, "d"},
+        {&ERO_TOO_MANY_ROOMS, "d"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;
