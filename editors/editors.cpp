@@ -1,6 +1,7 @@
 #include "editors/editors.h"
 
 #include "editors/brancheditor.h"
+#include "editors/groupblocks.h"
 #include "editors/groupeditor.h"
 #include "editors/groupgen.h"
 #include "editors/studentsingroups.h"
@@ -16,6 +17,7 @@ void registerEditorCallbacks()
     registerGroupEditorCallbacks();
     registerGroupGenCallbacks();
     registerStudentsInGroupsCallbacks();
+    registerGroupBlocksCallbacks();
     registerTutorEditorCallbacks();
     registerRoomEditorCallbacks();
 }

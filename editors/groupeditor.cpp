@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/groupblocks.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
 #include "model/studentgroups.h"
@@ -248,6 +249,16 @@ int DeleteGroupCallback(int panel, int control, int event, void *callbackData, i
     return 0;
 }
 
+int EditGroupBlockCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    Group *group = activeStagedGroup();
+    if (group != nullptr)
+        openGroupBlocksEditor(group);
+    return 0;
+}
+
 int ConfirmGroupsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     if (event == EVENT_COMMIT && applyGroupChanges() == 1)
@@ -289,6 +300,7 @@ void registerGroupEditorCallbacks()
     REGISTER_CALLBACK(GroupTableValueChangedCallback);
     REGISTER_CALLBACK(AddGroupCallback);
     REGISTER_CALLBACK(DeleteGroupCallback);
+    REGISTER_CALLBACK(EditGroupBlockCallback);
     REGISTER_CALLBACK(ConfirmGroupsCallback);
     REGISTER_CALLBACK(QuitGroupsCallback);
 }

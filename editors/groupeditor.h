@@ -45,5 +45,6 @@ int GroupTableValueChangedCallback(int panel, int control, int event, void *call
                                    int eventData2);
 int AddGroupCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int DeleteGroupCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int EditGroupBlockCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int ConfirmGroupsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int QuitGroupsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
