@@ -189,6 +189,10 @@ int applyGroupChanges()
 void SelectGroupsCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
     distributeGroups(groupStaging);
+    // The branch chosen last time may have been deleted or moved to another
+    // programme or year since; the rings would not show it.
+    if (groupsEditorFilter.branchId != 0 && !filterBranchIdMatches(&groupsEditorFilter, groupsEditorFilter.branchId))
+        groupsEditorFilter.branchId = 0;
     bindSelectionFilter(&groupsEditorFilter, groupsPanel, GROUPS_PROGRAM, GROUPS_YEAR, GROUPS_BRANCH, -1, -1, -1);
     refreshGroupTable();
     ClearIntList(&groupStaging.deletedGroupIds);

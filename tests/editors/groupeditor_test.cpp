@@ -366,6 +366,23 @@ TEST_F(GroupEditor, AllBranchesListTheYearReadOnly)
     EXPECT_STREQ(getGroupById(4)->name, "renamed");
 }
 
+// A branch chosen last time and moved to another year since is not shown
+// as chosen: the rings could not show it, and edits would go astray.
+TEST_F(GroupEditor, ABranchMovedAwayIsNoLongerTheChosenOne)
+{
+    open(1, 1, 1);
+    ASSERT_EQ(uitest::commit(groupsPanel, GROUPS_QUIT), 0);
+    getBranchById(branchArray, branchCount, 1)->year = 2;
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_GROUPS), 0);
+    EXPECT_EQ(groupsEditorFilter.branchId, 0);
+    EXPECT_EQ(chosenGroupBranch(), nullptr);
+    int dimmed = 0;
+    GetCtrlAttribute(groupsPanel, GROUPS_ADD, ATTR_DIMMED, dimmed);
+    EXPECT_EQ(dimmed, 1);
+    EXPECT_EQ(rows(), 0);
+    ASSERT_EQ(uitest::commit(groupsPanel, GROUPS_QUIT), 0);
+}
+
 // Every callback the editors' panels and menu items name exists, and the
 // ones the editors are built around are bound where they belong.
 TEST(EditorPanels, EveryCallbackIsRegisteredAndBound)
@@ -382,13 +399,18 @@ TEST(EditorPanels, EveryCallbackIsRegisteredAndBound)
         {"izberi_program.uir", {"ProgramSelChangedCallback", "ChooseProgramCallback", "QuitPopupCallback"}},
         {"skupine.uir",
          {"GroupSelectBranchCallback", "GroupTableValueChangedCallback", "AddGroupCallback", "DeleteGroupCallback",
-          "ProposeGroupsCallback", "ConfirmGroupsCallback", "MapStudentsCallback", "GroupAllStudentsCallback",
+          "EditGroupBlockCallback", "ProposeGroupsCallback", "ConfirmGroupsCallback", "QuitGroupsCallback",
+          "MapStudentsCallback", "GroupAllStudentsCallback",
           "GroupBranchStudentsCallback", "ReleaseAllGroupsCallback", "ReleaseBranchGroupsCallback"}},
         {"gen_skup.uir", {"GroupGenConfirmCallback", "QuitPopupCallback"}},
         {"dodaj_student.uir",
          {"GroupSelectStudentsCallback", "DeselectStudentCallback", "SelectStudentCallback",
           "SelectStudentsPopupCallback", "ShowOnlyUnallocatedCallback", "AddStudnetsConfirmCallback",
           "QuitPopupCallback"}},
+        {"skupina_zas.uir",
+         {"ConfirmGroupBlockCallback", "GroupBlockCancelCallback", "GroupBlockTableCallback", "EditGroupDateCallback",
+          "EditGroupWeekslideCallback", "GroupsNotesCheckboxCallback", "GroupBlockDistributionTypeCallback",
+          "GroupDistributeBlocksCallback", "CheckDateCallback"}},
         {"workspace.uir", {"SelectBranchesCallback", "SelectGroupsCallback"}},
     };
     for (const Case &c : cases) {
