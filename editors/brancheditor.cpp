@@ -1,6 +1,5 @@
 #include "editors/brancheditor.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 

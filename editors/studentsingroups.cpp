@@ -27,10 +27,10 @@ namespace {
 
 // The group the dialog edits: the group editor's staged record (a group
 // added in this opening of the editor has no other), else the stored one.
-const Group *currentGroup()
+const Group *dialogGroup(int groupId)
 {
-    const Group *group = findStagedGroup(groupStaging, currentGroupId);
-    return group != nullptr ? group : getGroupById(currentGroupId);
+    const Group *group = findStagedGroup(groupStaging, groupId);
+    return group != nullptr ? group : getGroupById(groupId);
 }
 
 // Sorted by label in the program's collation, equal labels in student-array
@@ -50,7 +50,7 @@ void fillStudentList(int list, const std::vector<const Student *> &students)
 
 void fillStudentsSelList(int groupId, int onlyUngrouped)
 {
-    const Group *group = currentGroup();
+    const Group *group = dialogGroup(groupId);
     int size = group != nullptr ? group->size : 0;
     std::vector<const Student *> chosen;
     std::vector<const Student *> candidates;
@@ -171,7 +171,7 @@ int SelectStudentCallback(int panel, int control, int event, void *callbackData,
 {
     if (event != EVENT_COMMIT || listCount(ADD_STUD_ALL) == 0)
         return 0;
-    const Group *group = currentGroup();
+    const Group *group = dialogGroup(currentGroupId);
     int size = group != nullptr ? group->size : 0;
     if (listCount(ADD_STUD_SELECTED) >= size && !askYesNo(WARNING_TITLE, AST_GROUP_FULL))
         return 0;

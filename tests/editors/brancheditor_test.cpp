@@ -11,6 +11,7 @@
 #include "model/scheduledunits.h"
 #include "panels/izberi_program.h"
 #include "panels/smeri.h"
+#include "platform/msgformat.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/mainwinfixture.h"
@@ -258,4 +259,34 @@ TEST_F(BranchEditor, RowsAreReadBackByTheirIds)
     EXPECT_EQ(std::string(getBranchById(branchArray, branchCount, second)->code), std::to_string(second));
     EXPECT_LT(getBranchById(branchArray, branchCount, second)->order,
               getBranchById(branchArray, branchCount, first)->order);
+}
+
+// A full branch array refuses a new branch and a copy before anything is
+// staged.
+TEST_F(BranchEditor, AFullArrayRefusesNewBranchesWithAMessage)
+{
+    while (branchCount < BRANCH_CAPACITY) {
+        Branch &b = branchArray[branchCount];
+        b.id = 1000 + branchCount;
+        b.program_id = 2;
+        b.year = 3;
+        b.order = b.id;
+        branchCount++;
+    }
+    open();
+    choose(BRANCHES_PROGRAM, 1);
+    choose(BRANCHES_YEAR, 1);
+    ASSERT_EQ(uitest::commit(branchesPanel, BRANCHES_ADD), 0);
+    EXPECT_EQ(uitest::popupLog().back().text, formatMessage(MAIN_BRANCHES_FULL, BRANCH_CAPACITY));
+    EXPECT_EQ(rows(), 1);
+    ASSERT_EQ(uitest::clickCell(branchesPanel, BRANCHES_TABLE, 1, 1), 0);
+    ASSERT_EQ(uitest::commit(branchesPanel, BRANCHES_COPY_TO_PROGRAM), 0);
+    ASSERT_EQ(uitest::chooseItem(programSelPanel, PROGRAMSEL_RING, 0), 0);
+    ASSERT_EQ(uitest::toggleCheck(programSelPanel, PROGRAMSEL_YEAR, 1), 0);
+    ASSERT_EQ(uitest::commit(programSelPanel, PROGRAMSEL_CHOOSE), 0);
+    EXPECT_EQ(uitest::popupLog().back().text, formatMessage(MAIN_BRANCHES_FULL, BRANCH_CAPACITY));
+    EXPECT_TRUE(uitest::panelVisible(programSelPanel));
+    ASSERT_EQ(uitest::commit(programSelPanel, PROGRAMSEL_QUIT), 0);
+    ASSERT_EQ(uitest::commit(branchesPanel, BRANCHES_CONFIRM), 0);
+    EXPECT_EQ(branchCount, BRANCH_CAPACITY);
 }
