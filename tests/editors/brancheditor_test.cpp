@@ -136,7 +136,7 @@ TEST_F(BranchEditor, AddOrderCopyAndMoveSurviveSaveAndReload)
     ASSERT_EQ(uitest::chooseItem(programSelPanel, PROGRAMSEL_YEAR, 1), 0);
     ASSERT_EQ(uitest::commit(programSelPanel, PROGRAMSEL_CHOOSE), 0);
     EXPECT_EQ(rowNamed("Security"), 0);
-    uitest::savePanelPng(branchesPanel, mainWindowScreenshot("branch_editor"));
+    uitest::savePanelPng(branchesPanel, mainWindowScreenshot("branch_editor_changed"));
 
     ASSERT_EQ(uitest::commit(branchesPanel, BRANCHES_CONFIRM), 0);
     EXPECT_FALSE(uitest::panelVisible(branchesPanel));
@@ -246,6 +246,7 @@ TEST_F(BranchEditor, RowsAreReadBackByTheirIds)
     choose(BRANCHES_PROGRAM, 1);
     choose(BRANCHES_YEAR, 2);
     ASSERT_EQ(rows(), 2);
+    uitest::savePanelPng(branchesPanel, mainWindowScreenshot("branch_editor_sample"));
     int first = cellInt(6, 1);
     int second = cellInt(6, 2);
     ASSERT_EQ(uitest::clickCell(branchesPanel, BRANCHES_TABLE, 1, 1), 0);

@@ -126,6 +126,8 @@ TEST_F(GroupEditor, DeletingAGroupTakesOnlyThatGroupAndOnlyOnConfirm)
         SCOPED_TRACE(confirm);
         open(1, 1, 1);
         ASSERT_EQ(cellInt(4, 1), 1);
+        if (!confirm)
+            uitest::savePanelPng(groupsPanel, mainWindowScreenshot("group_editor"));
         ASSERT_EQ(uitest::clickCell(groupsPanel, GROUPS_TABLE, 1, 1), 0);
         uitest::answerNextGeneric(1);
         ASSERT_EQ(uitest::commit(groupsPanel, GROUPS_DELETE), 0);
@@ -162,7 +164,7 @@ TEST_F(GroupEditor, ProposalSharesTheStudentsAndRefusesImpossibleCounts)
     EXPECT_EQ(cellText(1, 1) + cellText(1, 2) + cellText(1, 3), "S1S2S3");
     EXPECT_EQ(sizes(), std::vector<int>({22, 22, 21}));
     EXPECT_EQ(value(groupsPanel, GROUPS_NOT_ALLOCATED), 0);
-    uitest::savePanelPng(groupsPanel, mainWindowScreenshot("group_editor"));
+    uitest::savePanelPng(groupsPanel, mainWindowScreenshot("group_editor_generated"));
 
     choose(groupsPanel, GROUPS_BRANCH, 51);
     propose([] {
