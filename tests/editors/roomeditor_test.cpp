@@ -297,6 +297,7 @@ TEST_F(RoomEditor, WithoutRoomsTheListDimsItsButtonsAndMovingKeepsTheOrderEveryw
     int first = 0;
     GetValueFromIndex(roomSelPanel, ROOM_SEL_RING, 0, first);
     EXPECT_EQ(first, second);
+    uitest::savePanelPng(roomSelPanel, mainWindowScreenshot("room_list"));
     closeAll();
 
     while (roomCount > 0) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/blockedperiods.h"
 #include "editors/tutoreditor.h"
 #include "model/calendar.h"
 #include "model/coursetree.h"
@@ -304,6 +305,8 @@ TEST_F(TutorEditor, ATutorWhoTeachesIsNotDeletedAndAnUnusedOneIsAfterTheQuestion
         int index = -1;
         ASSERT_GE(GetIndexFromValue(tutorSelPanel, TUTOR_SEL_RING, index, c.id), 0);
         ASSERT_EQ(uitest::chooseItem(tutorSelPanel, TUTOR_SEL_RING, index), 0);
+        if (c.deleted)
+            uitest::savePanelPng(tutorSelPanel, mainWindowScreenshot("tutor_list"));
         if (c.answer)
             uitest::answerNextGeneric(c.answer);
         ASSERT_EQ(uitest::commit(tutorSelPanel, TUTOR_SEL_DELETE), 0);
@@ -547,4 +550,37 @@ TEST_F(TutorEditor, WrongCopyRangesAndBrokenSemesterDatesCopyNothing)
         EXPECT_EQ(isWeekGridEmpty(blockWeek(&tutorWeekBuffer, week)), week == 2 ? 0 : 1) << week;
     summerToDay = savedDay, summerToMonth = savedMonth;
     closeAll();
+}
+
+TEST_F(TutorEditor, ADefaultRoomThatNoLongerExistsShowsAndIsStoredAsNone)
+{
+    const int id = tutorArray[0].id;
+    tutorArray[0].default_room = 999;  // from a document, say
+    openTutorFromList(id);
+    int room = -1;
+    GetCtrlVal(tutorPanel, TUTOR_DEFAULT_ROOM, room);
+    EXPECT_EQ(room, 0);
+    std::string label;
+    GetLabelFromIndex(tutorPanel, TUTOR_DEFAULT_ROOM, 0, label);
+    EXPECT_EQ(label, SRO_NO_ROOM);
+    int items = 0;
+    GetNumListItems(tutorPanel, TUTOR_DEFAULT_ROOM, items);
+    EXPECT_EQ(items, roomCount + 1);
+    ASSERT_EQ(uitest::commit(tutorPanel, TUTOR_COMMANDBUTTON), 0);
+    EXPECT_EQ(getTutorById(id)->default_room, 0);
+}
+
+TEST_F(TutorEditor, TodayOutsideTheSchoolYearsCalendarStartsAtWeekOne)
+{
+    // 29.2. does not exist in a school year whose February has 28 days.
+    ASSERT_EQ(setSchoolYearStart(1, 10, 2025), 0);
+    updateDate(tutorPanel, TUTOR_DATE, TUTOR_WEEK, TUTOR_WEEKSLIDE, 29, 2);
+    std::string date, label;
+    GetCtrlVal(tutorPanel, TUTOR_DATE, date);
+    GetCtrlVal(tutorPanel, TUTOR_WEEK, label);
+    EXPECT_EQ(date, "29.2.");
+    EXPECT_EQ(shownWeek(), 1);
+    EXPECT_EQ(label, "29.9. - 5.10.  (1)");
+    updateDate(tutorPanel, TUTOR_DATE, TUTOR_WEEK, TUTOR_WEEKSLIDE, 24, 12);
+    EXPECT_EQ(shownWeek(), 13);
 }
