@@ -291,3 +291,28 @@ TEST_F(BranchEditor, AFullArrayRefusesNewBranchesWithAMessage)
     ASSERT_EQ(uitest::commit(branchesPanel, BRANCHES_CONFIRM), 0);
     EXPECT_EQ(branchCount, BRANCH_CAPACITY);
 }
+
+// Move and copy act on every selected row.
+TEST_F(BranchEditor, MovingTakesEverySelectedRow)
+{
+    open();
+    choose(BRANCHES_PROGRAM, 1);
+    choose(BRANCHES_YEAR, 2);
+    ASSERT_EQ(rows(), 2);
+    ASSERT_EQ(uitest::clickCell(branchesPanel, BRANCHES_TABLE, 1, 1), 0);
+    ASSERT_EQ(uitest::clickCell(branchesPanel, BRANCHES_TABLE, 1, 2, uitest::Button::Left, false, MOD_SHIFT), 0);
+    ASSERT_EQ(uitest::commit(branchesPanel, BRANCHES_NEW_PROGRAM), 0);
+    ASSERT_EQ(uitest::chooseItem(programSelPanel, PROGRAMSEL_RING, 1), 0);
+    ASSERT_EQ(uitest::chooseItem(programSelPanel, PROGRAMSEL_YEAR, 2), 0);
+    ASSERT_EQ(uitest::commit(programSelPanel, PROGRAMSEL_CHOOSE), 0);
+    EXPECT_EQ(rows(), 0);
+    ASSERT_EQ(uitest::commit(branchesPanel, BRANCHES_CONFIRM), 0);
+    for (int id : {2, 3}) {
+        const Branch *moved = getBranchById(branchArray, branchCount, id);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->program_id, 2);
+        EXPECT_EQ(moved->year, 3);
+    }
+    // The groups follow the branch by its id.
+    EXPECT_EQ(getGroupById(4)->branch_id, 2);
+}
