@@ -1,5 +1,6 @@
 #include "editors/groupeditor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
