@@ -220,6 +220,9 @@ std::string ETU_TOO_MANY_TUTORS;
 std::string ERO_TOO_MANY_ROOMS;
 std::string BLK_BAD_SEMESTER_DATES;
 
+// Weeks and occupancy views
+std::string VIEW_SKIPPED_LESSONS;
+
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
     {"WARNING_TITLE", &WARNING_TITLE},
@@ -423,6 +426,7 @@ const MessageKey messageKeys[] = {
     {"MAIN_GROUPS_BRANCH_FULL", &MAIN_GROUPS_BRANCH_FULL},
     {"MAIN_GROUPS_FULL", &MAIN_GROUPS_FULL},
     {"MAIN_GEN_GROUPS_RANGE", &MAIN_GEN_GROUPS_RANGE},
+    {"VIEW_SKIPPED_LESSONS", &VIEW_SKIPPED_LESSONS},
     // Tutor and room editors, blocked periods
     {"ETU_TOO_MANY_TUTORS", &ETU_TOO_MANY_TUTORS},
     {"ERO_TOO_MANY_ROOMS", &ERO_TOO_MANY_ROOMS},

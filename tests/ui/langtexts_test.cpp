@@ -94,6 +94,7 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&MAIN_GROUPS_BRANCH_FULL, "d"},
         {&MAIN_GROUPS_FULL, "d"},
         {&MAIN_GEN_GROUPS_RANGE, "d"},
+        {&VIEW_SKIPPED_LESSONS, "d"},
         {&ETU_TOO_MANY_TUTORS, "d"},
         {&ERO_TOO_MANY_ROOMS, "d"},
         {&MAIN_LOAD_REPORT, "s"},
