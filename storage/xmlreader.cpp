@@ -590,13 +590,31 @@ bool duplicate(Reader &r, pugi::xml_node node, const Map *map, int id)
 // get the numbers the whole document gives them, not numbers shifted by
 // the refused copy. These walk a refused element the way the readers below
 // walk a kept one and only count.
+// Whether readTurnPart would give the turn part a number of the counter: no
+// "id", 0, or one that does not read as a number (it reads as 0 there); an
+// id past the int range leaves the turn part out without a number.
+bool takesCounterNumber(pugi::xml_node turnPart)
+{
+    pugi::xml_attribute a = turnPart.attribute("id");
+    if (!a)
+        return true;
+    int id = 0;
+    switch (readNumber(a.value(), &id)) {
+    case NumberRead::Ok:
+        return id == 0;
+    case NumberRead::Bad:
+        return true;
+    case NumberRead::OutOfRange:
+        return false;
+    }
+    return false;
+}
+
 void countIdlessTurnParts(Reader &r, pugi::xml_node turnNode)
 {
-    for (pugi::xml_node child = turnNode.child("turn_part"); child; child = child.next_sibling("turn_part")) {
-        Attributes at(child);
-        if (intAttr(at, "id") == 0)
+    for (pugi::xml_node child = turnNode.child("turn_part"); child; child = child.next_sibling("turn_part"))
+        if (takesCounterNumber(child))
             r.turnPartCounter++;
-    }
 }
 
 void countIdlessTurnPartsOfPart(Reader &r, pugi::xml_node partNode)
