@@ -280,13 +280,20 @@ void propertyIds(Reader &r, Attributes &at, std::string_view text, IntList *list
 }
 
 // The week range of a "period" attribute, pulled into 1..52; false when the
-// attribute is missing or not a range.
-bool weekRange(Attributes &at, int *first, int *last)
+// attribute is missing or not a range. `unreadable` is set for a range that
+// is written but does not read: its record then takes other weeks than the
+// file holds, which the planner must hear of.
+bool weekRange(Attributes &at, int *first, int *last, bool *unreadable = nullptr)
 {
     pugi::xml_attribute a = at.find("period");
     int from, to;
-    if (!a || parseRange(a.value(), &from, &to) != 0)
+    if (!a)
         return false;
+    if (parseRange(a.value(), &from, &to) != 0) {
+        if (unreadable && *a.value())
+            *unreadable = true;
+        return false;
+    }
     *first = clipWeek(from);
     *last = clipWeek(to);
     return true;
@@ -549,7 +556,10 @@ bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *re
     lesson->units_in_day = intAttr(r, at, "units_in_day");
     lesson->duration = intAttr(r, at, "duration");
     lesson->room_id = intAttr(r, at, "room_id");
-    bool hasWeeks = weekRange(at, &lesson->fromWeek, &lesson->toWeek);
+    bool unreadableWeeks = false;
+    bool hasWeeks = weekRange(at, &lesson->fromWeek, &lesson->toWeek, &unreadableWeeks);
+    if (unreadableWeeks)
+        lose(r, XML_LOSS_BAD_NUMBER, node);
     lesson->locked = intAttr(r, at, "locked");
     // Older documents listed the lesson's groups here too; the turn part
     // holds them now, so "groups" is not read.
@@ -690,8 +700,11 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
         return;
     }
     CoursePart *part = allocCoursePart(type, course);
-    if (!weekRange(at, &part->fromWeek, &part->toWeek))
+    bool unreadableWeeks = false;
+    if (!weekRange(at, &part->fromWeek, &part->toWeek, &unreadableWeeks))
         legacyPartWeeks(at, &part->fromWeek, &part->toWeek);
+    if (unreadableWeeks)
+        lose(r, XML_LOSS_BAD_NUMBER, node);
     pugi::xml_attribute duration = at.find("duration");
     if (duration) {
         std::string hours = textFromXml(duration.value());

@@ -66,6 +66,8 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         {"invalid_utf8.xml", {{XML_LOSS_INVALID_UTF8, 2}}, 2, 0, 0, 0, 6},
         {"iso_8859_2.xml", {}, 0, 1, 0, 0, 0},
         {"other_scripts.xml", {{XML_LOSS_CHANGED_TEXT, 4}}, 0, 3, 0, 0, 6},
+        // Weeks that do not read: the course part's and the lesson's.
+        {"bad_period.xml", {{XML_LOSS_BAD_NUMBER, 2}}, 1, 0, 0, 1, 8},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
