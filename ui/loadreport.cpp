@@ -45,6 +45,17 @@ std::string changedBySection(const XmlReadReport &report)
     return out;
 }
 
+// A file can hold an id or a tag of any length; the message quotes its start
+// only, so it still fits on the screen.
+std::string quotedStart(const std::string &utf8)
+{
+    constexpr std::size_t QUOTED_LENGTH = 24;
+    std::string text = utf8ToCp1250(utf8);  // one byte a character: cut anywhere
+    if (text.size() > QUOTED_LENGTH)
+        text = text.substr(0, QUOTED_LENGTH) + "...";
+    return text;
+}
+
 }  // namespace
 
 std::string loadReportText(const XmlReadReport &report)
@@ -64,7 +75,7 @@ std::string loadReportText(const XmlReadReport &report)
             list += formatMessage(*kindText(k), loss.count);
         list += "\n";
         for (const XmlLossExample &example : loss.examples)
-            list += formatMessage(MAIN_LOAD_REPORT_EXAMPLE, utf8ToCp1250(example.element), utf8ToCp1250(example.id),
+            list += formatMessage(MAIN_LOAD_REPORT_EXAMPLE, quotedStart(example.element), quotedStart(example.id),
                                   example.line) +
                     "\n";
     }
