@@ -805,9 +805,63 @@ void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, co
     }
 }
 
+// Whether this read takes the top-level element `name`; -1 when the format
+// has no such element.
+int sectionIsRead(const XmlReadTargets &t, std::string_view name)
+{
+    static const std::string_view settingsGroup[] = {"creator",         "settings", "misc",     "start_times",
+                                                     "end_times",       "room_properties",     "execution_types"};
+    for (std::string_view known : settingsGroup)
+        if (name == known)
+            return t.settings ? 1 : 0;
+    const struct {
+        std::string_view name;
+        bool read;
+    } sections[] = {
+        {"rooms", t.rooms && t.roomCount},          {"tutors", t.tutors && t.tutorCount},
+        {"programs", t.programs && t.programCount}, {"branches", t.branches && t.branchCount},
+        {"groups", t.groups && t.groupCount},       {"courses", t.courses != nullptr},
+        {"students", t.students && t.studentCount}, {"schedules", t.lessons && t.lessonCount},
+    };
+    for (const auto &section : sections)
+        if (name == section.name)
+            return section.read ? 1 : 0;
+    return -1;
+}
+
+// Only the first element of each section is read; a second one (two files
+// pasted together), an element the format does not have and text between
+// the sections would be gone after a save, so they are reported. A read of
+// one section (an import) speaks only of what it reads.
+void reportStrangeSections(Reader &r, pugi::xml_node root)
+{
+    std::vector<std::string_view> seen;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) {
+            if (r.targets.settings && !isBlankText(child))
+                lose(r, XML_LOSS_WRONG_ELEMENT, child);
+            continue;
+        }
+        std::string_view name = child.name();
+        int read = sectionIsRead(r.targets, name);
+        if (read < 0) {
+            if (r.targets.settings)
+                lose(r, XML_LOSS_WRONG_ELEMENT, child);
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+            if (read)
+                lose(r, XML_LOSS_WRONG_ELEMENT, child);
+            continue;
+        }
+        seen.push_back(name);
+    }
+}
+
 void readDocument(Reader &r, pugi::xml_node root)
 {
     const XmlReadTargets &t = r.targets;
+    reportStrangeSections(r, root);
     if (t.settings) {
         int basic = 0;
         readSettings(r, root, &basic);

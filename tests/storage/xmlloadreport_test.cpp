@@ -68,6 +68,8 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         {"other_scripts.xml", {{XML_LOSS_CHANGED_TEXT, 4}}, 0, 3, 0, 0, 6},
         // Weeks that do not read: the course part's and the lesson's.
         {"bad_period.xml", {{XML_LOSS_BAD_NUMBER, 2}}, 1, 0, 0, 1, 8},
+        // An element the format does not have, and a second "rooms".
+        {"repeated_section.xml", {{XML_LOSS_WRONG_ELEMENT, 2}}, 1, 0, 0, 0, 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
