@@ -957,12 +957,25 @@ void readDocument(Reader &r, pugi::xml_node root)
     }
     if (t.lessons && t.lessonCount) {
         int skipped = 0;
+        // The grid finds the lesson a planner clicks by its id: two lessons
+        // with one id would let an edit or a delete hit the other one. Nothing
+        // else names a lesson, so a repeated id is replaced by a free one.
+        IdSet taken;
+        std::vector<int> repeated;  // slots of lessons whose id an earlier one holds
+        int largest = 0;
         readArraySection(r, root, XML_SECTION_SCHEDULES, "schedules", "schedule", "XMH_LOADING_SCHEDULES",
                          t.lessons, t.lessonCount, SCHEDULE_CAPACITY,
-                         [&r, &skipped](pugi::xml_node n, ScheduleEntity *lesson, int) {
+                         [&r, &skipped, &taken, &repeated, &largest](pugi::xml_node n, ScheduleEntity *lesson,
+                                                                      int number) {
                              bool refused = false;
-                             if (readLesson(r, n, lesson, &refused))
+                             if (readLesson(r, n, lesson, &refused)) {
+                                 if (!taken.insert(lesson->id)) {
+                                     repeated.push_back(number - 1);
+                                     lose(r, XML_LOSS_LESSON_RENUMBERED, n);
+                                 }
+                                 largest = std::max(largest, lesson->id);
                                  return true;
+                             }
                              if (!refused) {
                                  skipped++;
                                  lose(r, XML_LOSS_LESSON_OUTSIDE_GRID, n);
@@ -972,6 +985,12 @@ void readDocument(Reader &r, pugi::xml_node root)
         if (skipped > 0) {
             r.report.skippedLessons += skipped;
             std::printf("  --- format warning [%d lessons outside the day's units left out]\n", skipped);
+        }
+        int next = largest < INT_MAX ? largest + 1 : 1;
+        for (int slot : repeated) {
+            while (!taken.insert(next))
+                next = next < INT_MAX ? next + 1 : 1;
+            t.lessons[slot].id = next;
         }
     }
 }

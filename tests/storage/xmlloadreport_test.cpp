@@ -70,6 +70,8 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         {"bad_period.xml", {{XML_LOSS_BAD_NUMBER, 2}}, 1, 0, 0, 1, 8},
         // An element the format does not have, and a second "rooms".
         {"repeated_section.xml", {{XML_LOSS_WRONG_ELEMENT, 2}}, 1, 0, 0, 0, 5},
+        // Lessons keep their places; the second of an id gets a free one.
+        {"repeated_lesson_id.xml", {{XML_LOSS_LESSON_RENUMBERED, 2}}, 1, 0, 0, 4, 14},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -96,6 +98,7 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         EXPECT_EQ(scheduleEntityCount, c.lessons);
         EXPECT_TRUE(idsAreUnique(roomArray, roomCount));
         EXPECT_TRUE(idsAreUnique(tutorArray, tutorCount));
+        EXPECT_TRUE(idsAreUnique(scheduleEntityArray, scheduleEntityCount));
         EXPECT_TRUE(propertyIdsAreUnique(&roomProperties));
 
         // What was kept is the year from now on: a save and a load give it
