@@ -1,7 +1,9 @@
-// The database toolkit over unixODBC. Every text goes through the wide
-// (UTF-16) entry points, so the driver manager never guesses an 8-bit
-// character set: the SQLite driver stores what it gets as UTF-8 and the
-// PostgreSQL driver talks UTF-8 to its server.
+// The database toolkit over unixODBC. Values and error texts go through the
+// wide (UTF-16) entry points, so the driver manager never guesses an 8-bit
+// character set for data. Statement and connection texts go through the
+// narrow entry points as UTF-8 bytes: the SQLite driver has no wide prepare
+// of its own, and the driver manager's stand-in cuts every character to one
+// byte (a literal 'Ž' arrived as '}').
 #include "platform/odbc.h"
 
 #include <sql.h>
@@ -255,10 +257,11 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
     SQLSetConnectAttrW(connection, SQL_ATTR_CONNECTION_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
-    std::vector<SQLWCHAR> text = wideBuffer(connectionString);
+    std::vector<SQLCHAR> text(connectionString.begin(), connectionString.end());
+    text.push_back(0);
     SQLSMALLINT outLength = 0;
-    SQLRETURN rc = SQLDriverConnectW(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
-                                     SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc = SQLDriverConnect(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
+                                    SQL_DRIVER_NOPROMPT);
     if (!succeeded(rc)) {
         int result = impl_->fail(SQL_HANDLE_DBC, connection, "Connecting");
         impl_->release();
@@ -427,8 +430,9 @@ int DbStatement::prepare(const std::string &sql)
         return DB_FAILURE;
     }
     impl_->statement.handle = handle;
-    std::vector<SQLWCHAR> text = wideBuffer(sql);
-    if (!succeeded(SQLPrepareW(handle, text.data(), SQL_NTS)))
+    std::vector<SQLCHAR> text(sql.begin(), sql.end());
+    text.push_back(0);
+    if (!succeeded(SQLPrepare(handle, text.data(), SQL_NTS)))
         return impl_->fail("Preparing the statement");
     return DB_SUCCESS;
 }

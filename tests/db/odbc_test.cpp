@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -141,6 +142,24 @@ TEST_P(ToolkitTest, TheFailureSwitchFailsExactlyTheNthCall)
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, ToolkitTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          engineParamName);
+
+TEST(ToolkitConnect, StatementAndFileNamesKeepTheirLetters)
+{
+    TempFolder folder;
+    const std::string path = folder.path() + "/\xC5\xBEi\xC4\x8Dnica.db";  // "žičnica"
+    runScript("Driver=SQLite3;Database=" + path + ";", "CREATE TABLE t (name VARCHAR(20));\n"
+                                                      "INSERT INTO t VALUES ('\xC5\xBDiga');");
+    EXPECT_TRUE(std::filesystem::exists(path));
+    DbConnection connection;
+    ASSERT_EQ(connection.connect("Driver=SQLite3;Database=" + path + ";NoCreat=1;"), DB_SUCCESS);
+    DbStatement select(connection);
+    ASSERT_EQ(select.prepare("SELECT name FROM t WHERE name = '\xC5\xBDiga'"), DB_SUCCESS);
+    ASSERT_EQ(select.execute(), DB_SUCCESS);
+    ASSERT_EQ(select.fetch(), DB_SUCCESS);
+    std::optional<std::string> name;
+    ASSERT_EQ(select.getText(1, name), DB_SUCCESS);
+    EXPECT_EQ(name, std::optional<std::string>("\xC5\xBDiga"));
+}
 
 TEST(ToolkitConnect, AMissingSqliteFileIsAnErrorWithNoCreat)
 {
