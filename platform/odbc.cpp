@@ -202,6 +202,7 @@ struct DbConnection::Impl {
     Handle connection{SQL_HANDLE_DBC};
     bool connected = false;
     bool transaction = false;
+    bool driverUndoesStatements = false;
     DbError error;
     // Statement handles of this connection still alive: freed before the
     // connection's own handle, never after it.
@@ -268,6 +269,10 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
         return result;
     }
     impl_->connected = true;
+    SQLCHAR driver[256] = {};
+    SQLSMALLINT driverLength = 0;
+    if (succeeded(SQLGetInfo(connection, SQL_DRIVER_NAME, driver, sizeof driver, &driverLength)))
+        impl_->driverUndoesStatements = std::string(reinterpret_cast<char *>(driver)).rfind("psqlodbc", 0) == 0;
     return DB_SUCCESS;
 }
 
@@ -325,8 +330,9 @@ int DbConnection::Impl::endTransaction(SQLSMALLINT how, bool injected)
         fail(SQL_HANDLE_DBC, connection.handle, how == SQL_COMMIT ? "Commit" : "Rollback");
         result = DB_FAILURE;
     }
-    // A failed commit leaves the transaction to be rolled back by the caller.
-    if (result == DB_SUCCESS || how == SQL_ROLLBACK) {
+    // A failed commit or rollback leaves the transaction open: the caller
+    // rolls back, and disconnect tries once more before it closes.
+    if (result == DB_SUCCESS) {
         SQLSetConnectAttrW(connection.handle, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
                            0);
         transaction = false;
@@ -353,6 +359,29 @@ int DbConnection::rollback()
 bool DbConnection::inTransaction() const
 {
     return impl_->transaction;
+}
+
+static const char *const SAVEPOINT_NAME = "quorel_statement";
+
+int DbConnection::setSavepoint()
+{
+    if (!impl_->transaction || impl_->driverUndoesStatements)
+        return injectedFailure(impl_->error) ? DB_FAILURE : DB_SUCCESS;
+    return execute(std::string("SAVEPOINT ") + SAVEPOINT_NAME);
+}
+
+int DbConnection::rollbackToSavepoint()
+{
+    if (!impl_->transaction || impl_->driverUndoesStatements)
+        return injectedFailure(impl_->error) ? DB_FAILURE : DB_SUCCESS;
+    return execute(std::string("ROLLBACK TO SAVEPOINT ") + SAVEPOINT_NAME);
+}
+
+int DbConnection::releaseSavepoint()
+{
+    if (!impl_->transaction || impl_->driverUndoesStatements)
+        return injectedFailure(impl_->error) ? DB_FAILURE : DB_SUCCESS;
+    return execute(std::string("RELEASE SAVEPOINT ") + SAVEPOINT_NAME);
 }
 
 int DbConnection::execute(const std::string &sql)

@@ -78,7 +78,16 @@ public:
     int rollback();
     bool inTransaction() const;
 
-    // A statement without a result, run once (savepoints, schema scripts).
+    // One savepoint inside the open transaction, set before a statement that
+    // may fail and be run again: rolling back to it undoes only that
+    // statement. Drivers that already undo a failed statement by themselves
+    // (the PostgreSQL driver sets a savepoint of its own around every
+    // statement, and one of ours would be released with it) are left to do so.
+    int setSavepoint();
+    int rollbackToSavepoint();
+    int releaseSavepoint();
+
+    // A statement without a result, run once (schema scripts).
     int execute(const std::string &sql);
 
     const DbError &lastError() const;

@@ -20,7 +20,6 @@ const char *const exportTablesClearOrder[20] = {
 
 namespace {
 
-constexpr const char *ROW_SAVEPOINT = "quorel_row";
 // Fetching the id may fail now and then; so many attempts run before the
 // planner is asked.
 constexpr int FETCH_ATTEMPTS = 4;
@@ -137,7 +136,7 @@ private:
     // -1: the query could not run.
     int queryMaxId(const SqlCall &call, long long &next, DbError &error)
     {
-        if (!savepoint("SAVEPOINT ")) {
+        if (connection_.setSavepoint() != DB_SUCCESS) {
             error = connection_.lastError();
             return -1;
         }
@@ -145,7 +144,7 @@ private:
         std::string prepareError;
         if (prepareSqlCall(statement, call, prepareError) != 0 || statement.execute() == DB_FAILURE) {
             error = statement.lastError();
-            savepoint("ROLLBACK TO SAVEPOINT ");
+            connection_.rollbackToSavepoint();
             return -1;
         }
         std::optional<long long> maximum;
@@ -155,26 +154,17 @@ private:
         if (rc == DB_FAILURE) {
             error = statement.lastError();
             statement.closeCursor();
-            if (!savepoint("ROLLBACK TO SAVEPOINT "))
+            if (connection_.rollbackToSavepoint() != DB_SUCCESS)
                 return -1;
             return 1;
         }
         statement.closeCursor();
-        if (!savepoint("RELEASE SAVEPOINT ")) {
+        if (connection_.releaseSavepoint() != DB_SUCCESS) {
             error = connection_.lastError();
             return -1;
         }
         next = maximum ? *maximum + 1 : 1;
         return 0;
-    }
-
-    // Sets, restores or releases the row's savepoint; outside a transaction
-    // there is none (each statement stands alone) and this succeeds.
-    bool savepoint(const char *command)
-    {
-        if (!connection_.inTransaction())
-            return true;
-        return connection_.execute(std::string(command) + ROW_SAVEPOINT) == DB_SUCCESS;
     }
 
     // One statement with retry: logged, run under a savepoint; a failure
@@ -185,7 +175,7 @@ private:
         bool savepointSet = false;
         for (;;) {
             if (!savepointSet) {
-                if (!savepoint("SAVEPOINT "))
+                if (connection_.setSavepoint() != DB_SUCCESS)
                     return giveUp(call, connection_.lastError());
                 savepointSet = true;
             }
@@ -198,7 +188,7 @@ private:
                 if (error.text.empty())
                     error.text = prepareError;
             } else if (statement.execute() != DB_FAILURE) {
-                if (!savepoint("RELEASE SAVEPOINT "))
+                if (connection_.releaseSavepoint() != DB_SUCCESS)
                     return giveUp(call, connection_.lastError());
                 report_.rows++;
                 return 0;
@@ -207,10 +197,10 @@ private:
             }
             if (error.connectionLost())
                 return giveUp(call, error);
-            if (!savepoint("ROLLBACK TO SAVEPOINT "))
+            if (connection_.rollbackToSavepoint() != DB_SUCCESS)
                 return giveUp(call, error);
             if (!askRetryOnSqlError(call, error))
-                return fail(error.text);
+                return fail(maskSecrets(error.text, &call));
         }
     }
 

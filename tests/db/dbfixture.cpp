@@ -174,7 +174,8 @@ std::string freshDatabase(Engine engine, const std::string &name)
         std::string path = sqliteFolder().path() + "/" + name + ".db";
         std::error_code ignored;
         fs::remove(path, ignored);
-        return "Driver=SQLite3;Database=" + path + ";";
+        // The tests need no durability: no waits for the disk.
+        return "Driver=SQLite3;Database=" + path + ";SyncPragma=OFF;";
     }
     PostgresServer &pg = server();
     if (!pg.started()) {

@@ -65,11 +65,9 @@ inline std::string engineParamName(const ::testing::TestParamInfo<Engine> &info)
 }
 
 // Rows of a query, each row's columns as text joined by '|' (NULL: "~").
-inline std::vector<std::string> queryRows(const std::string &connectionString, const std::string &sql, int columns)
+inline std::vector<std::string> queryRows(DbConnection &connection, const std::string &sql, int columns)
 {
     std::vector<std::string> rows;
-    DbConnection connection;
-    EXPECT_EQ(connection.connect(connectionString), DB_SUCCESS) << connection.lastError().text;
     DbStatement statement(connection);
     EXPECT_EQ(statement.prepare(sql), DB_SUCCESS) << sql << ": " << statement.lastError().text;
     EXPECT_EQ(statement.execute(), DB_SUCCESS) << sql << ": " << statement.lastError().text;
@@ -83,6 +81,13 @@ inline std::vector<std::string> queryRows(const std::string &connectionString, c
         rows.push_back(row);
     }
     return rows;
+}
+
+inline std::vector<std::string> queryRows(const std::string &connectionString, const std::string &sql, int columns)
+{
+    DbConnection connection;
+    EXPECT_EQ(connection.connect(connectionString), DB_SUCCESS) << connection.lastError().text;
+    return queryRows(connection, sql, columns);
 }
 
 inline long long countRows(const std::string &connectionString, const std::string &table)
