@@ -1,4 +1,5 @@
 #include "ui/callbacks.h"
+#include "ui/datamenu.h"
 #include "ui/datecheck.h"
 
 #include "ui/dialogs.h"
@@ -16,5 +17,6 @@ void registerUiCallbacks()
     registerGridEditingCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
+    registerDataMenuCallbacks();
     runCallbackRegistrars();
 }

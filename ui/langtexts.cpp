@@ -194,6 +194,11 @@ std::string MSC_DATA_VALIDATION_FAILED;
 std::string MSC_SAVE_FAILED;
 std::string ESH_IO_ERROR;
 std::string EML_DUZUDODER;
+std::string DBI_TUTOR_LIMIT;
+std::string DBI_STUDENT_LIMIT;
+std::string DBI_BRANCH_LIMIT;
+std::string DBI_MARKER_MISMATCH;
+std::string DBI_LESSONS_SKIPPED;
 
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
@@ -393,6 +398,11 @@ const MessageKey messageKeys[] = {
     {"MSC_SAVE_FAILED", &MSC_SAVE_FAILED},
     {"ESH_IO_ERROR", &ESH_IO_ERROR},
     {"EML_DUZUDODER", &EML_DUZUDODER},
+    {"DBI_TUTOR_LIMIT", &DBI_TUTOR_LIMIT},
+    {"DBI_STUDENT_LIMIT", &DBI_STUDENT_LIMIT},
+    {"DBI_BRANCH_LIMIT", &DBI_BRANCH_LIMIT},
+    {"DBI_MARKER_MISMATCH", &DBI_MARKER_MISMATCH},
+    {"DBI_LESSONS_SKIPPED", &DBI_LESSONS_SKIPPED},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

@@ -246,3 +246,10 @@ extern std::string MSC_DATA_VALIDATION_FAILED;
 extern std::string MSC_SAVE_FAILED;
 extern std::string ESH_IO_ERROR;
 extern std::string EML_DUZUDODER;
+
+// Database exchange: limits, statement markers, lessons left out of the export
+extern std::string DBI_TUTOR_LIMIT;
+extern std::string DBI_STUDENT_LIMIT;
+extern std::string DBI_BRANCH_LIMIT;
+extern std::string DBI_MARKER_MISMATCH;
+extern std::string DBI_LESSONS_SKIPPED;

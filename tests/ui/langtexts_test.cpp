@@ -89,6 +89,11 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&EOC_DETAIL_DESCRIPTION, "sssddddddssss"},
         {&OPT_OPTIMIZATION_FINISHED, "dd"},
         {&RMP_DELETE_CHECK_MESSAGE, "s"},
+        {&DBI_TUTOR_LIMIT, "d"},
+        {&DBI_STUDENT_LIMIT, "d"},
+        {&DBI_BRANCH_LIMIT, "d"},
+        {&DBI_MARKER_MISMATCH, "sdd"},
+        {&DBI_LESSONS_SKIPPED, "d"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;
