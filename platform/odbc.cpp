@@ -158,12 +158,13 @@ DbError diagnose(SQLSMALLINT type, SQLHANDLE handle, const char *what)
         }
         if (!succeeded(rc))
             break;
+        const std::string recordState = fromWide(state, 5);
         if (error.sqlState.empty())
-            error.sqlState = fromWide(state, 5);
+            error.sqlState = recordState;
         if (!error.text.empty())
             error.text += "\n";
         std::size_t used = std::min<std::size_t>(static_cast<std::size_t>(length), message.size() - 1);
-        error.text += fromWide(message.data(), used);
+        error.text += "[" + recordState + "] " + fromWide(message.data(), used);
     }
     if (error.text.empty())
         error.text = std::string(what) + " failed without a message from the driver";
@@ -192,7 +193,8 @@ bool DbError::connectionLost() const
 {
     // 08xxx: connection exceptions; 57P01..57P03: the server shut down or
     // ended the session (an administrator's terminate gives 57P01).
-    return sqlState.rfind("08", 0) == 0 || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
+    return connectionDead || sqlState.rfind("08", 0) == 0 || sqlState == "57P01" || sqlState == "57P02" ||
+           sqlState == "57P03";
 }
 
 // --- connection -------------------------------------------------------------
@@ -426,6 +428,12 @@ struct DbStatement::Impl {
     int fail(const char *what)
     {
         error = diagnose(SQL_HANDLE_STMT, statement.handle, what);
+        // Some drivers (PostgreSQL's) report a dropped session with a
+        // general SQLSTATE; the connection itself knows better.
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        if (connection.connection.handle != SQL_NULL_HANDLE &&
+            succeeded(SQLGetConnectAttr(connection.connection.handle, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)))
+            error.connectionDead = dead == SQL_CD_TRUE;
         return DB_FAILURE;
     }
     bool injected() { return injectedFailure(error); }

@@ -44,10 +44,13 @@ enum DbStatus {
 
 struct DbError {
     std::string sqlState;  // five characters of the first diagnostic record; "" when none
-    std::string text;      // every diagnostic record's text, one per line
+    std::string text;      // every diagnostic record, one per line: "[SQLSTATE] text"
+    // Set when the driver reported the connection dead after this error.
+    bool connectionDead = false;
     // True for errors after which the connection cannot serve another
     // statement (SQLSTATE class 08, a server shut down or the session
-    // terminated): repeating the statement cannot help.
+    // terminated, or a driver that says its connection is dead): repeating
+    // the statement cannot help.
     bool connectionLost() const;
 };
 

@@ -345,3 +345,47 @@ TEST_P(ExportFaultTest, AFailureAtAnyCallEndsCompleteOrLeavesTheTablesUntouched)
 INSTANTIATE_TEST_SUITE_P(SQLiteFile, ExportFaultTest, ::testing::Values(Engine::SQLite), engineParamName);
 
 } // namespace
+
+namespace {
+
+// A server session ended from outside (as an administrator or a restart
+// would): the export fails without offering a retry that could only fail
+// again, and the year's tables on the server keep what they held.
+TEST(ExportOnALostConnection, FailsWithoutAskingAndTheServerKeepsItsTables)
+{
+    if (!postgresMissingReason().empty())
+        GTEST_SKIP() << postgresMissingReason();
+    TempFolder folder;
+    setDbExchangeFolder(folder.path());
+    const std::string cs = freshDatabase(Engine::PostgreSQL, "export_lost_connection");
+    ASSERT_FALSE(cs.empty());
+    runScript(cs, exportSchemaText());
+    std::ofstream(folder.path() + "/dbsettings.ini") << "[connection]\nexport_db_conn_str=" << cs
+                                                     << "\n[logging]\nlogger=1\n";
+    allocDataModel();
+    buildSmallYear("Kept");
+    ASSERT_EQ(connectExportDatabase(), 0);
+    ASSERT_EQ(exportDatabase(dayTexts()), 0);
+    disconnectExportDatabase();
+
+    int questions = 0;
+    installDbExchangeHooks({[&](const std::string &, const std::string &) {
+        questions++;
+        return 1;
+    }});
+    buildSmallYear("Lost");
+    ASSERT_EQ(connectExportDatabase(), 0);
+    terminateOtherSessions(cs);
+    DbExportReport report;
+    EXPECT_EQ(exportDatabase(dayTexts(), &report), -1);
+    disconnectExportDatabase();
+    EXPECT_EQ(questions, 0) << report.error;
+    EXPECT_FALSE(report.error.empty());
+    EXPECT_EQ(queryRows(cs, "select Ime from izvajalec", 1), std::vector<std::string>{"Kept"});
+    installDbExchangeHooks({});
+    closeSqlLogFile();
+    setDbExchangeFolder("");
+    freeDataModel();
+}
+
+} // namespace

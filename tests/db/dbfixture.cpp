@@ -48,6 +48,8 @@ std::string postgresBinFolder()
 
 // Runs a program with an argument vector (no shell), output to `logPath`;
 // its exit status, -1 when it could not be started.
+} // namespace
+
 int runProgram(const std::vector<std::string> &args, const std::string &logPath)
 {
     pid_t pid = fork();
@@ -72,6 +74,8 @@ int runProgram(const std::vector<std::string> &args, const std::string &logPath)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+namespace {
 
 class PostgresServer {
 public:

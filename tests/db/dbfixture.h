@@ -31,6 +31,10 @@ private:
     std::string path_;
 };
 
+// Runs a program with an argument vector (no shell), its output appended to
+// `logPath`; its exit status, -1 when it could not be started.
+int runProgram(const std::vector<std::string> &args, const std::string &logPath);
+
 // Why PostgreSQL cases cannot run here ("" when they can): only the
 // server's programs being absent is a reason.
 std::string postgresMissingReason();

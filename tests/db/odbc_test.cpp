@@ -198,3 +198,31 @@ TEST(ToolkitConnect, AServerThatNeverAnswersEndsWithinTheLoginTimeout)
 }
 
 } // namespace
+
+namespace {
+
+// The shipped script makes an empty export database with all twenty tables
+// and never touches a file that is already there.
+TEST(ExportDatabaseScript, CreatesTheTablesOnceAndLeavesAnExistingFileAlone)
+{
+    TempFolder folder;
+    const std::string file = folder.path() + "/export.db";
+    const std::string script = std::string(QUOREL_SOURCE_DIR) + "/scripts/create_export_db.sh";
+    const std::string log = folder.path() + "/script.log";
+    ASSERT_EQ(runProgram({"bash", script, file}, log), 0);
+    DbConnection connection;
+    ASSERT_EQ(connection.connect("Driver=SQLite3;Database=" + file + ";NoCreat=1;"), DB_SUCCESS);
+    DbStatement tables(connection);
+    ASSERT_EQ(tables.prepare("select count(*) from sqlite_master where type = 'table'"), DB_SUCCESS);
+    ASSERT_EQ(tables.execute(), DB_SUCCESS);
+    ASSERT_EQ(tables.fetch(), DB_SUCCESS);
+    std::optional<long long> count;
+    ASSERT_EQ(tables.getInt(1, count), DB_SUCCESS);
+    EXPECT_EQ(count, 20);
+    connection.disconnect();
+    const auto size = std::filesystem::file_size(file);
+    EXPECT_EQ(runProgram({"bash", script, file}, log), 1);
+    EXPECT_EQ(std::filesystem::file_size(file), size);
+}
+
+} // namespace
