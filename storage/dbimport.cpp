@@ -26,8 +26,10 @@ public:
 
     // Runs the call; onRow reads the current row through text() and
     // number(). `logged`: the statement goes to the log first.
-    int run(const SqlCall &call, bool logged, const std::function<int(ImportQuery &)> &onRow)
+    int run(const char *key, const SqlCall &call, bool logged, const std::function<int(ImportQuery &)> &onRow)
     {
+        if (call.sql.empty())
+            return fail(std::string("dbsettings.ini has no ") + key + " in section [sql]", call);
         DbStatement statement(importConnection());
         statement_ = &statement;
         int result = runOn(statement, call, logged, onRow);
@@ -64,8 +66,6 @@ public:
 private:
     int runOn(DbStatement &statement, const SqlCall &call, bool logged, const std::function<int(ImportQuery &)> &onRow)
     {
-        if (call.sql.empty())
-            return fail("dbsettings.ini has no statement for this import in section [sql]", call);
         if (logged)
             logSql(describeSqlCall(call));
         std::string error;
@@ -149,7 +149,7 @@ int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report)
     readDbSettings(settings);
     std::vector<TutorRow> staged;
     ImportQuery query(r);
-    int rc = query.run({settings.importTutors, {}}, true, [&](ImportQuery &q) {
+    int rc = query.run("import_tutors", {settings.importTutors, {}}, true, [&](ImportQuery &q) {
         if (!hasFreeSlot(count + static_cast<int>(staged.size()), TUTOR_CAPACITY))
             return ROW_LIMIT;
         std::optional<std::string> name, surname, code;
@@ -183,7 +183,7 @@ int importStudentsFromDatabase(Student *array, int &count, long long value, DbIm
     readDbSettings(settings);
     std::vector<StudentRow> staged;
     ImportQuery query(r);
-    int rc = query.run({settings.importStudents, {sqlInt(value)}}, true, [&](ImportQuery &q) {
+    int rc = query.run("import_students", {settings.importStudents, {sqlInt(value)}}, true, [&](ImportQuery &q) {
         if (!hasFreeSlot(count + static_cast<int>(staged.size()), STUDENT_CAPACITY))
             return ROW_LIMIT;
         StudentRow row;
@@ -225,7 +225,7 @@ int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImp
     std::vector<BranchRow> staged;
     ImportQuery query(r);
     constexpr int YEARS = 4;
-    int rc = query.run({settings.importBranches, {sqlInt(value)}}, false, [&](ImportQuery &q) {
+    int rc = query.run("import_branches", {settings.importBranches, {sqlInt(value)}}, false, [&](ImportQuery &q) {
         // A row becomes four branches: all four must fit, or the row waits.
         if (count + YEARS * (static_cast<int>(staged.size()) + 1) > BRANCH_CAPACITY)
             return ROW_LIMIT;
@@ -266,7 +266,7 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
     readDbSettings(settings);
     std::vector<CourseRow> staged;
     ImportQuery query(r);
-    int rc = query.run({settings.importCourses, {sqlInt(firstValue), sqlInt(secondValue)}}, false,
+    int rc = query.run("import_courses", {settings.importCourses, {sqlInt(firstValue), sqlInt(secondValue)}}, false,
                        [&](ImportQuery &q) {
                            std::optional<std::string> yearText;
                            CourseRow row;
@@ -279,7 +279,7 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
                            DbImportReport inner;
                            ImportQuery branchQuery(inner);
                            int branchRc = branchQuery.run(
-                               {settings.importCourseBranches, {sqlText(row.code), sqlInt(secondValue)}}, false,
+                               "import_course_branches", {settings.importCourseBranches, {sqlText(row.code), sqlInt(secondValue)}}, false,
                                [&](ImportQuery &b) {
                                    std::optional<std::string> code;
                                    if (!b.text(1, code))

@@ -202,6 +202,11 @@ TEST_P(ImportTest, AStatementAskingForOtherValuesIsRefusedBeforeItRuns)
     EXPECT_EQ(report.markers.found, 0);
     EXPECT_EQ(report.markers.expected, 1);
     EXPECT_EQ(tutorCount + branchCount, 0);
+    EXPECT_NE(logText().find("SQL error\n\nThe statement has 1 '?' markers where 0 are expected"), std::string::npos)
+        << logText();
+    // A statement the settings lack is named.
+    EXPECT_EQ(importStudentsFromDatabase(studentArray, studentCount, 2025, &report), -1);
+    EXPECT_EQ(report.error, "dbsettings.ini has no import_students in section [sql]");
 }
 
 // Every toolkit call of each import failed in turn, once as a plain error
@@ -210,6 +215,7 @@ TEST_P(ImportTest, AFailureAtAnyCallAddsNothing)
 {
     insert("INSERT INTO tut VALUES (1, 'A', 'A', 'A'), (2, 'B', 'B', NULL), (3, 'C', 'C', 'C')");
     insert("INSERT INTO br VALUES ('Computing', 'RIT', 7)");
+    insert("INSERT INTO stud VALUES (1, 'Kos', 'Ana', 'RIT', 1, 7), (2, 'Bor', 'Jan', 'RIT', NULL, 7)");
     insert("INSERT INTO crs VALUES ('1', 'Algorithms', 'ALG', 7), ('1', 'Logic', 'LOG', 7)");
     insert("INSERT INTO crs_br VALUES ('ALG', 'RIT', 7), ('LOG', 'RIT', 7)");
     struct Import {
@@ -219,6 +225,8 @@ TEST_P(ImportTest, AFailureAtAnyCallAddsNothing)
     };
     const Import imports[] = {
         {"tutors", [] { return importTutorsFromDatabase(tutorArray, tutorCount); }, [] { return tutorCount; }},
+        {"students", [] { return importStudentsFromDatabase(studentArray, studentCount, 7); },
+         [] { return studentCount; }},
         {"branches", [] { return importBranchesFromDatabase(branchArray, branchCount, 7); },
          [] { return branchCount; }},
         {"courses", [] { return importCoursesFromDatabase(&courseMap, 7, 7, branchArray, branchCount); },
