@@ -3,6 +3,7 @@
 #include "platform/inifile.h"
 #include "platform/textconv.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,8 +34,8 @@ Session &session()
     return instance;
 }
 
-// The value of a password key of a connection string ("PWD=...;" or
-// "Password=...;", any case), "" when none.
+// The values of the password keys of a connection string ("PWD=...;" or
+// "Password=...;", any case).
 std::vector<std::string> connectionSecrets(const std::string &connectionString)
 {
     std::vector<std::string> secrets;
