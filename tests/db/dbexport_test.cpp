@@ -10,6 +10,7 @@
 #include "model/datamodel.h"
 #include "model/lessons.h"
 #include "model/map.h"
+#include "model/options.h"
 #include "model/records.h"
 #include "storage/csvyear.h"
 #include "storage/dbexport.h"
@@ -271,8 +272,13 @@ TEST_P(ExportTest, SmallYearGoesIntoEveryTable)
 {
     createDatabase();
     buildSmallYear("Bor");
+    setTimeLabel(startTimeLabels[0], "7.00");  // labels go as they are now, edited ones too
     DbExportReport report;
     ASSERT_EQ(runExport(&report), 0) << report.error;
+    setDefaultTimeLabels();
+    EXPECT_EQ(queryRows(target_, "select Zacetek from ura where Ura_Id = 1", 1)[0], "7.00");
+    // No code and no password: NULL in both columns.
+    EXPECT_EQ(queryRows(target_, "select Ime, Koda, Geslo from izvajalec", 3)[0], "Bor|~|~");
     struct Count {
         const char *table;
         long long rows;
