@@ -110,7 +110,9 @@ public:
             return;
         }
         std::string options = "-p " + std::to_string(port_) + " -k " + folder_.path() +
-                              " -c listen_addresses='' -c fsync=off -c full_page_writes=off";
+                              " -c listen_addresses='' -c fsync=off -c full_page_writes=off"
+                              // Several servers may run side by side (one per test program).
+                              " -c shared_buffers=16MB -c max_connections=20";
         if (run({bin_ + "/pg_ctl", "-D", data_, "-l", log_, "-w", "-o", options, "start"}) != 0) {
             why_ = "pg_ctl start failed, see " + log_;
             return;
