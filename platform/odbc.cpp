@@ -258,8 +258,6 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
     impl_->connection.handle = connection;
     SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
-    SQLSetConnectAttrW(connection, SQL_ATTR_CONNECTION_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
     std::vector<SQLCHAR> text(connectionString.begin(), connectionString.end());
     text.push_back(0);
     SQLSMALLINT outLength = 0;
