@@ -286,4 +286,27 @@ TEST_P(ImportTest, WithTheLoggerOffTheLogIsCreatedButStaysEmpty)
 INSTANTIATE_TEST_SUITE_P(BothEngines, ImportTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          engineParamName);
 
+// Cases only a server can give.
+class ImportServerTest : public ImportTest {};
+
+// The server ends the session while the courses are read (the branch
+// statement of the second course terminates its own backend): the import
+// fails and not even the first course is added.
+TEST_P(ImportServerTest, ALostConnectionInTheMiddleOfAnImportAddsNothing)
+{
+    insert("INSERT INTO crs VALUES ('1', 'Algorithms', 'ALG', 7), ('1', 'Logic', 'LOG', 7)");
+    insert("INSERT INTO crs_br VALUES ('ALG', 'RIT', 7), ('LOG', 'RIT', 7)");
+    useStatements("[sql]\nimport_courses=SELECT letnik, naziv, koda FROM crs WHERE leto = ? AND leto = ? ORDER BY naziv\n"
+                  "import_course_branches=SELECT smer FROM crs_br WHERE predmet = ? AND leto = ? "
+                  "AND (predmet <> 'LOG' OR pg_terminate_backend(pg_backend_pid()))\n");
+    connect();
+    DbImportReport report;
+    EXPECT_EQ(importCoursesFromDatabase(&courseMap, 7, 7, branchArray, branchCount, &report), -1);
+    EXPECT_EQ(courseMap.count, 0);
+    EXPECT_FALSE(report.error.empty());
+    EXPECT_EQ(report.rows, 1);  // the first course had been read: it was in the middle
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, ImportServerTest, ::testing::Values(Engine::PostgreSQL), engineParamName);
+
 } // namespace
