@@ -194,6 +194,13 @@ std::string MSC_DATA_VALIDATION_FAILED;
 std::string MSC_SAVE_FAILED;
 std::string ESH_IO_ERROR;
 std::string EML_DUZUDODER;
+std::string STU_DELETE_CHECK_MESSAGE;
+std::string STU_LIST_FULL;
+std::string STU_IMPORT_DONE;
+std::string STU_IMPORT_BAD_LINE;
+std::string STU_IMPORT_BAD_NUMBER;
+std::string STU_IMPORT_FULL;
+std::string STU_IMPORT_CANNOT_READ;
 
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
@@ -393,6 +400,13 @@ const MessageKey messageKeys[] = {
     {"MSC_SAVE_FAILED", &MSC_SAVE_FAILED},
     {"ESH_IO_ERROR", &ESH_IO_ERROR},
     {"EML_DUZUDODER", &EML_DUZUDODER},
+    {"STU_DELETE_CHECK_MESSAGE", &STU_DELETE_CHECK_MESSAGE},
+    {"STU_LIST_FULL", &STU_LIST_FULL},
+    {"STU_IMPORT_DONE", &STU_IMPORT_DONE},
+    {"STU_IMPORT_BAD_LINE", &STU_IMPORT_BAD_LINE},
+    {"STU_IMPORT_BAD_NUMBER", &STU_IMPORT_BAD_NUMBER},
+    {"STU_IMPORT_FULL", &STU_IMPORT_FULL},
+    {"STU_IMPORT_CANNOT_READ", &STU_IMPORT_CANNOT_READ},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

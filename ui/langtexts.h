@@ -246,3 +246,12 @@ extern std::string MSC_DATA_VALIDATION_FAILED;
 extern std::string MSC_SAVE_FAILED;
 extern std::string ESH_IO_ERROR;
 extern std::string EML_DUZUDODER;
+
+// Students editor and student import
+extern std::string STU_DELETE_CHECK_MESSAGE;
+extern std::string STU_LIST_FULL;
+extern std::string STU_IMPORT_DONE;
+extern std::string STU_IMPORT_BAD_LINE;
+extern std::string STU_IMPORT_BAD_NUMBER;
+extern std::string STU_IMPORT_FULL;
+extern std::string STU_IMPORT_CANNOT_READ;

@@ -89,6 +89,13 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&EOC_DETAIL_DESCRIPTION, "sssddddddssss"},
         {&OPT_OPTIMIZATION_FINISHED, "dd"},
         {&RMP_DELETE_CHECK_MESSAGE, "s"},
+        {&STU_DELETE_CHECK_MESSAGE, "s"},
+        {&STU_LIST_FULL, "d"},
+        {&STU_IMPORT_DONE, "d"},
+        {&STU_IMPORT_BAD_LINE, "dd"},
+        {&STU_IMPORT_BAD_NUMBER, "dsd"},
+        {&STU_IMPORT_FULL, "ddd"},
+        {&STU_IMPORT_CANNOT_READ, "ss"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;
