@@ -1,5 +1,9 @@
 #include "editors/editors.h"
 
+#include "editors/exectypes.h"
+#include "editors/programs.h"
+#include "editors/roomprops.h"
+#include "editors/schoolyear.h"
 #include "editors/studenteditor.h"
 #include "ui/plugins.h"
 
@@ -7,6 +11,10 @@ void registerEditorCallbacks()
 {
     // One line per editor source, in the order the menus list them.
     registerStudentEditorCallbacks();
+    registerProgramsEditorCallbacks();
+    registerRoomPropertiesCallbacks();
+    registerExecTypesCallbacks();
+    registerSchoolYearCallbacks();
 }
 
 void installEditors()

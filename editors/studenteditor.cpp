@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editors/editorrefresh.h"
 #include "editors/studentcourses.h"
 #include "model/filterrepair.h"
 #include "model/map.h"
@@ -335,8 +336,7 @@ int ConfirmEditStudentsCallback(int panel, int control, int event, void *callbac
     closeStudentEditor();
     setDocumentModified(1);
     // The student view may show a student that is gone now.
-    dropStaleChoicesOfAllFilters();
-    refreshWorkspace();
+    refreshAfterMasterDataChange();
     return 0;
 }
 

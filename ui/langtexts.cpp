@@ -201,6 +201,10 @@ std::string STU_IMPORT_BAD_LINE;
 std::string STU_IMPORT_BAD_NUMBER;
 std::string STU_IMPORT_FULL;
 std::string STU_IMPORT_CANNOT_READ;
+std::string EPR_TOO_MANY;
+std::string EXT_DELETE_USED_MESSAGE;
+std::string SET_SEMESTER_ORDER;
+std::string SET_YEAR_OUT_OF_RANGE;
 
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
@@ -407,6 +411,10 @@ const MessageKey messageKeys[] = {
     {"STU_IMPORT_BAD_NUMBER", &STU_IMPORT_BAD_NUMBER},
     {"STU_IMPORT_FULL", &STU_IMPORT_FULL},
     {"STU_IMPORT_CANNOT_READ", &STU_IMPORT_CANNOT_READ},
+    {"EPR_TOO_MANY", &EPR_TOO_MANY},
+    {"EXT_DELETE_USED_MESSAGE", &EXT_DELETE_USED_MESSAGE},
+    {"SET_SEMESTER_ORDER", &SET_SEMESTER_ORDER},
+    {"SET_YEAR_OUT_OF_RANGE", &SET_YEAR_OUT_OF_RANGE},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

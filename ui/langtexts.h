@@ -255,3 +255,9 @@ extern std::string STU_IMPORT_BAD_LINE;
 extern std::string STU_IMPORT_BAD_NUMBER;
 extern std::string STU_IMPORT_FULL;
 extern std::string STU_IMPORT_CANNOT_READ;
+
+// Study programmes, execution types and school-year settings
+extern std::string EPR_TOO_MANY;
+extern std::string EXT_DELETE_USED_MESSAGE;
+extern std::string SET_SEMESTER_ORDER;
+extern std::string SET_YEAR_OUT_OF_RANGE;

@@ -5,7 +5,6 @@
 // changed).
 #include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,12 @@
 #include "panels/edit_stud.h"
 #include "panels/student_courses.h"
 #include "platform/msgformat.h"
-#include "platform/paneldef.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/mainwinfixture.h"
 #include "ui/uifixture.h"
+
+#include "boundcallbacks.h"
 
 namespace {
 
@@ -290,7 +290,7 @@ TEST_F(StudentEditor, AFullListTakesOneMoreImportedStudentAndSaysWhy)
 
 TEST_F(StudentEditor, EveryCallbackIsRegisteredAndBound)
 {
-    const std::vector<std::pair<const char *, std::vector<const char *>>> files = {
+    expectCallbacksBound({
         {"edit_stud.uir",
          {"EditStudentSelectorCallback", "AddStudentCallback", "DeleteStudentCallback", "CSVImportStudentsCallback",
           "EditStudentCoursesCallback", "ConfirmEditStudentsCallback", "CloseEditStudentsCallback"}},
@@ -298,19 +298,5 @@ TEST_F(StudentEditor, EveryCallbackIsRegisteredAndBound)
          {"StudentCoursesSelectorCallback", "SelectStudentCourseCallback", "RemoveStudentCourseCallback",
           "ConfirmStudentCoursesCallback", "QuitStudentCoursesCallback"}},
         {"workspace.uir", {"SelectStudentsCallback"}},
-    };
-    for (const auto &[name, callbacks] : files) {
-        SCOPED_TRACE(name);
-        std::string error;
-        auto file = paneldef::readPanelFile(std::string("panels/") + name, error);
-        ASSERT_TRUE(file) << error;
-        std::set<std::string> bound;
-        for (const paneldef::CallbackUse &use : paneldef::callbacksOf(*file))
-            bound.insert(use.callback);
-        for (const char *callback : callbacks) {
-            EXPECT_TRUE(IsCallbackRegistered(callback)) << callback;
-            EXPECT_TRUE(bound.count(callback)) << callback;
-        }
-        EXPECT_TRUE(FindUnregisteredCallbacks(name).empty());
-    }
+    });
 }

@@ -96,6 +96,9 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&STU_IMPORT_BAD_NUMBER, "dsd"},
         {&STU_IMPORT_FULL, "ddd"},
         {&STU_IMPORT_CANNOT_READ, "ss"},
+        {&EPR_TOO_MANY, "d"},
+        {&EXT_DELETE_USED_MESSAGE, "sd"},
+        {&SET_YEAR_OUT_OF_RANGE, "dd"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;

@@ -28,6 +28,8 @@ const PanelFileCase panelFiles[] = {
     {"simplecoursesel.uir", true}, {"course_screen.uir", true},    {"smeri.uir", true},
     {"room_selector.uir", true},   {"sporocilo.uir", false},       {"splash.uir", false},
     {"edit_stud.uir", true},       {"student_courses.uir", true},
+    {"programs.uir", true},        {"roomprops.uir", true},        {"exec_type.uir", true},
+    {"settingspanel.uir", true},
 };
 
 std::string labelFileOf(const std::string &file) { return "lng/" + file.substr(0, file.size() - 4) + "_lng2.lwl"; }
