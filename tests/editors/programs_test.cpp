@@ -165,3 +165,36 @@ TEST_F(ProgramsEditor, TheThirtySecondProgrammeIsRefusedAndNothingIsWrittenPastT
     EXPECT_EQ(studyProgramCount, STUDY_PROGRAM_CAPACITY);
     EXPECT_EQ(studyProgramArray[0].id, 0);
 }
+
+TEST_F(ProgramsEditor, AnsweringNoToShorteningKeepsEveryBranchOnConfirm)
+{
+    const int branches = branchCount, groups = groupCount;
+    open();
+    int p = programsPanel;
+    uitest::answerNextGeneric(2);
+    uitest::editCell(p, PROGRAMS_TABLE, 2, 1, "1");
+    uitest::commit(p, PROGRAMS_CONFIRM);
+    EXPECT_EQ(studyProgramArray[1].years, 3);
+    EXPECT_EQ(branchCount, branches);
+    EXPECT_EQ(groupCount, groups);
+}
+
+TEST_F(ProgramsEditor, RowsAddedAndDeletedAgainNeverGiveTheirIdsOut)
+{
+    open();
+    int p = programsPanel;
+    uitest::commit(p, PROGRAMS_ADD);
+    uitest::commit(p, PROGRAMS_ADD);
+    ASSERT_EQ(rows(), 5);
+    // Each new row goes after the active one, the row added before.
+    int first = std::stoi(cell(4, 4)), second = std::stoi(cell(4, 5));
+    EXPECT_EQ(second, first + 1);
+    EXPECT_GT(first, 3);
+    uitest::clickCell(p, PROGRAMS_TABLE, 1, 4);
+    uitest::answerNextGeneric(1);
+    uitest::commit(p, PROGRAMS_DELETE);
+    uitest::commit(p, PROGRAMS_CONFIRM);
+    ASSERT_EQ(studyProgramCount, 5);
+    EXPECT_EQ(studyProgramArray[4].id, second);
+    EXPECT_EQ(getStudyProgramById(studyProgramArray, studyProgramCount, first), nullptr);
+}

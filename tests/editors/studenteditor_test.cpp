@@ -300,3 +300,15 @@ TEST_F(StudentEditor, EveryCallbackIsRegisteredAndBound)
         {"workspace.uir", {"SelectStudentsCallback"}},
     });
 }
+
+TEST_F(StudentEditor, EditsSurviveChangingTheYearShown)
+{
+    openEditor([] {
+        int p = editStudentsPanel;
+        uitest::editCell(p, EDIT_STUD_TABLE, 3, 1, "Renamed");
+        uitest::chooseItem(p, EDIT_STUD_YEAR, 1);  // year 2: other rows
+        EXPECT_NE(cell(3, 1), "Renamed");
+        uitest::commit(p, EDIT_STUD_CONFIRM);
+    });
+    EXPECT_STREQ(studentArray[0].name, "Renamed");
+}
