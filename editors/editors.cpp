@@ -5,6 +5,8 @@
 #include "editors/roomprops.h"
 #include "editors/schoolyear.h"
 #include "editors/studenteditor.h"
+#include "editors/roomeditor.h"
+#include "editors/tutoreditor.h"
 #include "ui/plugins.h"
 
 void registerEditorCallbacks()
@@ -15,6 +17,8 @@ void registerEditorCallbacks()
     registerRoomPropertiesCallbacks();
     registerExecTypesCallbacks();
     registerSchoolYearCallbacks();
+    registerTutorEditorCallbacks();
+    registerRoomEditorCallbacks();
 }
 
 void installEditors()

@@ -3,6 +3,7 @@
 
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
+#include "ui/moveswapmode.h"
 #include "ui/optpanels.h"
 #include "ui/plugins.h"
 #include "ui/scheduledialog.h"
@@ -14,6 +15,7 @@ void registerUiCallbacks()
     registerMainWindowCallbacks();
     registerScheduleDialogCallbacks();
     registerGridEditingCallbacks();
+    registerMoveSwapCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
     runCallbackRegistrars();
