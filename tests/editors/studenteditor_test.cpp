@@ -18,6 +18,7 @@
 #include "platform/msgformat.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
+#include "ui/workspace.h"
 #include "ui/mainwinfixture.h"
 #include "ui/uifixture.h"
 
@@ -311,4 +312,24 @@ TEST_F(StudentEditor, EditsSurviveChangingTheYearShown)
         uitest::commit(p, EDIT_STUD_CONFIRM);
     });
     EXPECT_STREQ(studentArray[0].name, "Renamed");
+}
+
+TEST_F(StudentEditor, TheStudentViewLeavesADeletedStudent)
+{
+    ASSERT_EQ(uitest::chooseItem(workspacePanel, WORKSPACE_RING, 4), 0);  // the student view
+    studentViewFilter = {1, 1, 1, -1, -1, 1};
+    refreshWorkspace();
+    ASSERT_EQ(studentViewFilter.studentId, 1);
+    openEditor([] {
+        int p = editStudentsPanel;
+        uitest::clickCell(p, EDIT_STUD_TABLE, 2, 1);
+        uitest::answerNextGeneric(1);
+        uitest::commit(p, EDIT_STUD_DELETE);
+        uitest::commit(p, EDIT_STUD_CONFIRM);
+    });
+    EXPECT_NE(studentViewFilter.studentId, 1);
+    int shown = -1;
+    GetCtrlVal(workspacePanel, WORKSPACE_STUDENT, shown);
+    EXPECT_EQ(shown, studentViewFilter.studentId);
+    EXPECT_NE(getStudentById(studentArray, studentCount, shown), nullptr);
 }
