@@ -203,8 +203,16 @@ int readStudentImportFile(const std::string &path, StudentImportReport &report)
     std::string bytes;
     char buffer[65536];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        // A year holds at most 10,000 students: a file many times that size
+        // is no student list, and reading it whole would only stall.
+        if (bytes.size() + got > STUDENT_IMPORT_MAX_BYTES) {
+            report.result = STUDENT_IMPORT_CANNOT_READ;
+            report.why = "the file is larger than " + std::to_string(STUDENT_IMPORT_MAX_BYTES / (1024 * 1024)) + " MB";
+            return report.result;
+        }
         bytes.append(buffer, got);
+    }
     if (std::ferror(file.get())) {
         int error = errno;
         report.result = STUDENT_IMPORT_CANNOT_READ;

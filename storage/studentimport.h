@@ -15,6 +15,7 @@
 // Texts are cut to the widths of the student fields.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ enum {
     STUDENT_IMPORT_BAD_NUMBER = -2,  // the enrolment number does not fit an int
     STUDENT_IMPORT_CANNOT_READ = -3  // the file cannot be opened or read (why: errno text)
 };
+
+// Larger files are refused unread (STUDENT_IMPORT_CANNOT_READ).
+constexpr std::size_t STUDENT_IMPORT_MAX_BYTES = 16u * 1024 * 1024;
 
 struct ImportedStudent {
     int line = 0;  // 1-based line number in the file

@@ -136,5 +136,10 @@ TEST(StudentImport, FilesThatCannotBeRead)
     std::ofstream(path, std::ios::binary) << "1;Kos;Ana\r\n2;Novak;Eva\r\n";
     EXPECT_EQ(readStudentImportFile(path, report), STUDENT_IMPORT_DONE);
     EXPECT_EQ(report.students.size(), 2u);
+    std::string huge = std::string(folder) + "/huge.csv";
+    std::ofstream(huge, std::ios::binary) << "1,A,B\n";
+    std::filesystem::resize_file(huge, STUDENT_IMPORT_MAX_BYTES + 1);
+    EXPECT_EQ(readStudentImportFile(huge, report), STUDENT_IMPORT_CANNOT_READ);
+    EXPECT_TRUE(report.students.empty());
     std::filesystem::remove_all(folder);
 }
