@@ -35,6 +35,17 @@ std::vector<int> groupsOfBranch(int branchId)
     return ids;
 }
 
+// Every lesson of the course, the course itself, and its id from every
+// student's courses.
+int deleteCourseEverywhere(int courseId)
+{
+    for (int i = scheduleEntityCount - 1; i >= 0; i--)
+        if (scheduleEntityArray[i].course_id == courseId)
+            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
+    removeCourseFromStudents(courseId);
+    return deleteCourseById(courseId);
+}
+
 }  // namespace
 
 int clampProgramYears(int years)
@@ -70,14 +81,6 @@ int deleteBranchGroupsAndBranch(int branchId)
     return deleteBranchById(branchArray, branchCount, branchId);
 }
 
-int deleteCourseWithLessons(int courseId)
-{
-    for (int i = scheduleEntityCount - 1; i >= 0; i--)
-        if (scheduleEntityArray[i].course_id == courseId)
-            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
-    removeCourseFromStudents(courseId);
-    return deleteCourseById(courseId);
-}
 
 int deleteBranchCascade(int branchId)
 {
@@ -92,7 +95,7 @@ int deleteBranchCascade(int branchId)
             DeleteIntByValue(&course->branches, branchId);
     }
     for (int courseId : onlyThisBranch)
-        deleteCourseWithLessons(courseId);
+        deleteCourseEverywhere(courseId);
     for (int groupId : groupsOfBranch(branchId))
         deleteGroupCascade(groupId);
     return deleteBranchById(branchArray, branchCount, branchId);

@@ -40,9 +40,6 @@ int deleteGroupCascade(int groupId);
 int deleteBranchGroupsAndBranch(int branchId);
 int deleteBranchCascade(int branchId);
 int deleteProgramCascade(int programId);
-// Every lesson of the course, the course from the course map, and its id
-// from every student's courses.
-int deleteCourseWithLessons(int courseId);
 
 // Confirming the table: programmes without a row are deleted with their
 // cascade, the array is rewritten in row order (entry 0 kept), and branches

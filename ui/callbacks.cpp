@@ -3,11 +3,14 @@
 
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
+#include "ui/obligations.h"
+#include "ui/occupancyviews.h"
 #include "ui/moveswapmode.h"
 #include "ui/optpanels.h"
 #include "ui/plugins.h"
 #include "ui/scheduledialog.h"
 #include "ui/startup.h"
+#include "ui/weeksview.h"
 
 void registerUiCallbacks()
 {
@@ -18,5 +21,8 @@ void registerUiCallbacks()
     registerMoveSwapCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
+    registerWeeksViewCallbacks();
+    registerOccupancyViewCallbacks();
+    registerObligationCallbacks();
     runCallbackRegistrars();
 }

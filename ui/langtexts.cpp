@@ -205,6 +205,13 @@ std::string EPR_TOO_MANY;
 std::string EXT_DELETE_USED_MESSAGE;
 std::string SET_SEMESTER_ORDER;
 std::string SET_YEAR_OUT_OF_RANGE;
+std::string ECO_TURN_PART_COUNT;
+std::string ECO_TOO_MANY_TURNS;
+std::string MAIN_BRANCHES_YEAR_FULL;
+std::string MAIN_BRANCHES_FULL;
+std::string MAIN_GROUPS_BRANCH_FULL;
+std::string MAIN_GROUPS_FULL;
+std::string MAIN_GEN_GROUPS_RANGE;
 std::string MAIN_LOAD_REPORT;
 std::string MAIN_LOAD_REPORT_EXAMPLE;
 std::string MAIN_LOAD_REPORT_KINDS;
@@ -225,6 +232,9 @@ std::string MAIN_SAVE_OVER_LOSSY_FILE;
 std::string ETU_TOO_MANY_TUTORS;
 std::string ERO_TOO_MANY_ROOMS;
 std::string BLK_BAD_SEMESTER_DATES;
+
+// Weeks and occupancy views
+std::string VIEW_SKIPPED_LESSONS;
 
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
@@ -435,6 +445,14 @@ const MessageKey messageKeys[] = {
     {"EXT_DELETE_USED_MESSAGE", &EXT_DELETE_USED_MESSAGE},
     {"SET_SEMESTER_ORDER", &SET_SEMESTER_ORDER},
     {"SET_YEAR_OUT_OF_RANGE", &SET_YEAR_OUT_OF_RANGE},
+    {"MAIN_BRANCHES_YEAR_FULL", &MAIN_BRANCHES_YEAR_FULL},
+    {"MAIN_BRANCHES_FULL", &MAIN_BRANCHES_FULL},
+    {"MAIN_GROUPS_BRANCH_FULL", &MAIN_GROUPS_BRANCH_FULL},
+    {"MAIN_GROUPS_FULL", &MAIN_GROUPS_FULL},
+    {"MAIN_GEN_GROUPS_RANGE", &MAIN_GEN_GROUPS_RANGE},
+    {"VIEW_SKIPPED_LESSONS", &VIEW_SKIPPED_LESSONS},
+    {"ECO_TURN_PART_COUNT", &ECO_TURN_PART_COUNT},
+    {"ECO_TOO_MANY_TURNS", &ECO_TOO_MANY_TURNS},
     // Tutor and room editors, blocked periods
     {"ETU_TOO_MANY_TUTORS", &ETU_TOO_MANY_TUTORS},
     {"ERO_TOO_MANY_ROOMS", &ERO_TOO_MANY_ROOMS},
