@@ -3,6 +3,8 @@
 
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
+#include "ui/notallocated.h"
+#include "ui/occupancypanel.h"
 #include "ui/optpanels.h"
 #include "ui/plugins.h"
 #include "ui/scheduledialog.h"
@@ -16,5 +18,7 @@ void registerUiCallbacks()
     registerGridEditingCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
+    registerOccupancyCallbacks();
+    registerNotAllocatedCallbacks();
     runCallbackRegistrars();
 }
