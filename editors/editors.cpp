@@ -1,10 +1,20 @@
 #include "editors/editors.h"
 
+#include "editors/courselist.h"
+#include "editors/coursescreen.h"
+#include "editors/hoursdetail.h"
+#include "editors/turneditor.h"
+#include "editors/turntutors.h"
 #include "ui/plugins.h"
 
 void registerEditorCallbacks()
 {
     // One line per editor source, in the order the menus list them.
+    registerCourseListCallbacks();
+    registerCourseScreenCallbacks();
+    registerTurnEditorCallbacks();
+    registerHoursDetailCallbacks();
+    registerTurnTutorsCallbacks();
 }
 
 void installEditors()

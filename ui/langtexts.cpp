@@ -194,6 +194,8 @@ std::string MSC_DATA_VALIDATION_FAILED;
 std::string MSC_SAVE_FAILED;
 std::string ESH_IO_ERROR;
 std::string EML_DUZUDODER;
+std::string ECO_TURN_PART_COUNT;
+std::string ECO_TOO_MANY_TURNS;
 
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
@@ -393,6 +395,8 @@ const MessageKey messageKeys[] = {
     {"MSC_SAVE_FAILED", &MSC_SAVE_FAILED},
     {"ESH_IO_ERROR", &ESH_IO_ERROR},
     {"EML_DUZUDODER", &EML_DUZUDODER},
+    {"ECO_TURN_PART_COUNT", &ECO_TURN_PART_COUNT},
+    {"ECO_TOO_MANY_TURNS", &ECO_TOO_MANY_TURNS},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

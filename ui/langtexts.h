@@ -246,3 +246,5 @@ extern std::string MSC_DATA_VALIDATION_FAILED;
 extern std::string MSC_SAVE_FAILED;
 extern std::string ESH_IO_ERROR;
 extern std::string EML_DUZUDODER;
+extern std::string ECO_TURN_PART_COUNT;
+extern std::string ECO_TOO_MANY_TURNS;
