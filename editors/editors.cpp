@@ -1,8 +1,12 @@
 #include "editors/editors.h"
 
+#include "editors/branchcoursedialog.h"
+#include "editors/coursebranchdialog.h"
 #include "editors/courselist.h"
 #include "editors/coursescreen.h"
+#include "editors/groupdetails.h"
 #include "editors/hoursdetail.h"
+#include "editors/toschedule.h"
 #include "editors/turneditor.h"
 #include "editors/turntutors.h"
 #include "ui/plugins.h"
@@ -15,6 +19,10 @@ void registerEditorCallbacks()
     registerTurnEditorCallbacks();
     registerHoursDetailCallbacks();
     registerTurnTutorsCallbacks();
+    registerCourseBranchDialogCallbacks();
+    registerBranchCourseDialogCallbacks();
+    registerToScheduleCallbacks();
+    registerGroupDetailsCallbacks();
 }
 
 void installEditors()
