@@ -16,22 +16,12 @@
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/occupancypanel.h"
+#include "ui/popupdepth.h"
 #include "ui/resources.h"
 
 using namespace courseui;
 
 namespace {
-
-// Runs the action when exactly `depth` popups are shown.
-void whenDepth(int depth, std::function<void()> action)
-{
-    uitest::post([depth, action] {
-        if (uitest::popupDepth() != depth)
-            whenDepth(depth, action);
-        else
-            action();
-    });
-}
 
 class CourseDialogs : public CourseUiTest {
 protected:

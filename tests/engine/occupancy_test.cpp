@@ -10,6 +10,7 @@
 #include "model/calendar.h"
 #include "model/options.h"
 #include "platform/msgformat.h"
+#include "plan_helpers.h"
 #include "schedule_fixture.h"
 
 using namespace schedtest;
@@ -18,15 +19,6 @@ namespace {
 
 class Occupancy : public ScheduleYear {
 public:
-    static void setPlan(TurnPart *tp, const char *hours, int fromWeek, int toWeek)
-    {
-        CoursePart *part = tp->turn->coursePart;
-        freeDurationDetail(&part->dur_str);
-        initDurationDetail(&part->dur_str);
-        parseDurStr(&part->dur_str, hours);
-        part->fromWeek = fromWeek;
-        part->toWeek = toWeek;
-    }
     static OccupancyMarkers letters() { return {"A", "B", "B", "C", "C"}; }
 };
 
@@ -60,7 +52,7 @@ TEST_F(Occupancy, InsertOffersTheNextLessonOfTheRunAndWeeksOnlyInsideTheYear)
         SCOPED_TRACE(c.name);
         scheduleEntityCount = 0;
         TurnPart *tp = c.modular ? tpC1 : tpA1;
-        setPlan(tp, c.hours, c.modular ? 20 : 1, c.modular ? 30 : 15);
+        setPartPlan(tp, c.hours, c.modular ? 20 : 1, c.modular ? 30 : 15);
         for (const auto &l : c.lessons)
             addLesson(tp, ROOM_A, 0, 0, l[0], l[1], l[2]);
         recountScheduledUnits();
@@ -81,7 +73,7 @@ TEST_F(Occupancy, InsertOffersTheNextLessonOfTheRunAndWeeksOnlyInsideTheYear)
 
 TEST_F(Occupancy, OverScheduledRunIsMinusOneWithWeeksSet)
 {
-    setPlan(tpA1, "1-15:2", 1, 15);
+    setPartPlan(tpA1, "1-15:2", 1, 15);
     addLesson(tpA1, ROOM_A, 0, 0, 6, 1, 15);
     recountScheduledUnits();
     int first = 99, last = 99;
@@ -95,7 +87,7 @@ TEST_F(Occupancy, OverScheduledRunIsMinusOneWithWeeksSet)
 
 TEST_F(Occupancy, RemainingUnitsFollowThePlanEntryOfTheWeek)
 {
-    setPlan(tpA1, "1-10:2,11-15:3", 1, 15);
+    setPartPlan(tpA1, "1-10:2,11-15:3", 1, 15);
     addLesson(tpA1, ROOM_A, 0, 0, 3, 5, 12);
     addLesson(tpA2, ROOM_A, 1, 0, 2, 1, 15);  // another turn part: not counted
     EXPECT_EQ(sumScheduledUnits(tpA1->id, 5), 3);

@@ -9,24 +9,14 @@
 
 #include "engine/unallocated.h"
 #include "model/options.h"
+#include "plan_helpers.h"
 #include "schedule_fixture.h"
 
 using namespace schedtest;
 
 namespace {
 
-class Unallocated : public ScheduleYear {
-public:
-    static void setPlan(TurnPart *tp, const char *hours, int fromWeek, int toWeek)
-    {
-        CoursePart *part = tp->turn->coursePart;
-        freeDurationDetail(&part->dur_str);
-        initDurationDetail(&part->dur_str);
-        parseDurStr(&part->dur_str, hours);
-        part->fromWeek = fromWeek;
-        part->toWeek = toWeek;
-    }
-};
+using Unallocated = ScheduleYear;
 
 TEST_F(Unallocated, MissingWeeksCompareSumsToFindARunAndSingleWeeksToExtendIt)
 {
@@ -50,7 +40,7 @@ TEST_F(Unallocated, MissingWeeksCompareSumsToFindARunAndSingleWeeksToExtendIt)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         scheduleEntityCount = 0;
-        setPlan(tpA1, c.hours, 1, 52);
+        setPartPlan(tpA1, c.hours, 1, 52);
         for (const auto &l : c.lessons)
             addLesson(tpA1, ROOM_A, 0, 0, l[0], l[1], l[2]);
         EXPECT_EQ(formatUnallocatedWeeks(tpA1), c.weeks);
@@ -64,7 +54,7 @@ TEST_F(Unallocated, RowsAreTheTurnPartsWithHoursMissing)
     executionTypes.entries[0].id = 1;
     executionTypes.entries[0].name = strdup("Lectures");
     executionTypes.count = 1;
-    setPlan(tpA1, "1-15:2", 1, 15);          // course 1: tpA1, tpA2, tpB1 share the plan
+    setPartPlan(tpA1, "1-15:2", 1, 15);          // course 1: tpA1, tpA2, tpB1 share the plan
     addLesson(tpA1, ROOM_A, 0, 0, 2, 1, 10);  // 10 of 30 hours
     addLesson(tpA2, ROOM_A, 1, 0, 4, 1, 15);  // placed in full
     // tpB1: week 14 lacks hours and week 15 has twice its plan: the total
@@ -96,7 +86,7 @@ TEST_F(Unallocated, InsertWeeksAreAlwaysARangeOfTheYear)
     EXPECT_EQ(first, 9);
     EXPECT_EQ(last, 9);
 
-    setPlan(tpA1, "1-15:2", 1, 15);
+    setPartPlan(tpA1, "1-15:2", 1, 15);
     addLesson(tpA1, ROOM_A, 0, 0, 2, 1, 10);
     ASSERT_EQ(getUnallocatedInsertWeeks(tpA1, 9, &first, &last), 0);
     EXPECT_EQ(first, 1);
@@ -104,7 +94,7 @@ TEST_F(Unallocated, InsertWeeksAreAlwaysARangeOfTheYear)
 
     // Placed week by week: the part's weeks, cut to the year.
     scheduleEntityCount = 0;
-    setPlan(tpA1, "1-15:2", 0, 60);
+    setPartPlan(tpA1, "1-15:2", 0, 60);
     addLesson(tpA1, ROOM_A, 0, 0, 4, 1, 15);
     ASSERT_EQ(getUnallocatedInsertWeeks(tpA1, 9, &first, &last), 0);
     EXPECT_EQ(first, 1);

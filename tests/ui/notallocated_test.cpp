@@ -5,6 +5,7 @@
 #include "model/options.h"
 #include "panels/not_allocated_screen.h"
 #include "panels/zasedenost.h"
+#include "popupdepth.h"
 #include "schedule_uifixture.h"
 #include "ui/notallocated.h"
 #include "ui/occupancypanel.h"
@@ -13,16 +14,6 @@
 using namespace scheduleui;
 
 namespace {
-
-void whenDepth(int depth, std::function<void()> action)
-{
-    uitest::post([depth, action] {
-        if (uitest::popupDepth() != depth)
-            whenDepth(depth, action);
-        else
-            action();
-    });
-}
 
 class NotAllocatedReport : public ScheduleUiTest {
 protected:

@@ -7,6 +7,7 @@
 #include "engine/occupancy.h"
 #include "model/options.h"
 #include "panels/zasedenost.h"
+#include "popupdepth.h"
 #include "schedule_uifixture.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
@@ -17,18 +18,6 @@
 using namespace scheduleui;
 
 namespace {
-
-// Runs the action once exactly `depth` popups are shown: an action meant
-// for the panel waits until the lesson dialog above it has closed.
-void whenDepth(int depth, std::function<void()> action)
-{
-    uitest::post([depth, action] {
-        if (uitest::popupDepth() != depth)
-            whenDepth(depth, action);
-        else
-            action();
-    });
-}
 
 class OccupancyPanel : public ScheduleUiTest {
 protected:

@@ -14,21 +14,12 @@
 #include "model/scheduledunits.h"
 #include "panels/urnik.h"
 #include "panels/zasedenost.h"
+#include "popupdepth.h"
 #include "ui/listfills.h"
 #include "ui/occupancypanel.h"
 #include "ui/workspace.h"
 
 namespace {
-
-void whenDepth(int depth, std::function<void()> action)
-{
-    uitest::post([depth, action] {
-        if (uitest::popupDepth() != depth)
-            whenDepth(depth, action);
-        else
-            action();
-    });
-}
 
 int dialogValue(int control)
 {
