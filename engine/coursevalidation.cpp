@@ -182,8 +182,15 @@ void applyCourseChanges()
     } else {
         copyCourse(storedCourse, editedCourse);
     }
-    for (int i = 0; i < deletedTurnPartIds.count; ++i)
-        deleteSchedulesOfTurnPart(scheduleEntityArray, scheduleEntityCount, deletedTurnPartIds.items[i]);
+    // Only this course's lessons: a document may give two courses turn parts
+    // with the same id, and the other course's lessons must stay.
+    for (int i = 0; i < scheduleEntityCount;) {
+        const ScheduleEntity &lesson = scheduleEntityArray[i];
+        if (isLessonOf(lesson, storedCourse->id, &deletedTurnPartIds))
+            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
+        else
+            ++i;
+    }
     if (clipPending)
         clipCourseToPartWeeks(storedCourse);
     clipPending = 0;

@@ -320,6 +320,33 @@ bool duplicate(const Map *map, int id)
     return true;
 }
 
+// A turn part stored without an id takes the next number of the read, and
+// it does so even inside an element that is then refused as a duplicate:
+// later id-less turn parts, and the lessons that name them by number, must
+// get the numbers the whole document gives them, not numbers shifted by
+// the refused copy. These walk a refused element the way the readers below
+// walk a kept one and only count.
+void countIdlessTurnParts(Reader &r, pugi::xml_node turnNode)
+{
+    for (pugi::xml_node child = turnNode.child("turn_part"); child; child = child.next_sibling("turn_part")) {
+        Attributes at(child);
+        if (intAttr(at, "id") == 0)
+            r.turnPartCounter++;
+    }
+}
+
+void countIdlessTurnPartsOfPart(Reader &r, pugi::xml_node partNode)
+{
+    for (pugi::xml_node child = partNode.child("turn"); child; child = child.next_sibling("turn"))
+        countIdlessTurnParts(r, child);
+}
+
+void countIdlessTurnPartsOfCourse(Reader &r, pugi::xml_node courseNode)
+{
+    for (pugi::xml_node child = courseNode.child("course_part"); child; child = child.next_sibling("course_part"))
+        countIdlessTurnPartsOfPart(r, child);
+}
+
 void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
 {
     Attributes at(node);
@@ -342,8 +369,10 @@ void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
 {
     Attributes at(node);
     int id = intAttr(at, "id");
-    if (duplicate(&part->turns, id))
+    if (duplicate(&part->turns, id)) {
+        countIdlessTurnParts(r, node);
         return;
+    }
     Turn *turn = allocTurn(id, part);
     turn->index = index;
     turn->room_id = intAttr(at, "room_id", -1);
@@ -371,8 +400,10 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
 {
     Attributes at(node);
     int type = intAttr(at, "type");
-    if (duplicate(&course->courseParts, type))
+    if (duplicate(&course->courseParts, type)) {
+        countIdlessTurnPartsOfPart(r, node);
         return;
+    }
     CoursePart *part = allocCoursePart(type, course);
     if (!weekRange(at, &part->fromWeek, &part->toWeek))
         legacyPartWeeks(at, &part->fromWeek, &part->toWeek);
@@ -405,8 +436,12 @@ void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
     int order = intAttr(at, "order");
     // A course without its branches is not a course this format ever wrote.
     pugi::xml_attribute branches = at.find("branches");
-    if (!branches || duplicate(courses, id))
+    if (!branches)
         return;
+    if (duplicate(courses, id)) {
+        countIdlessTurnPartsOfCourse(r, node);
+        return;
+    }
     Course *course = allocCourse(id);
     parseIntList(branches.value(), &course->branches);
     course->name = textFromXml(name.value());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editors/coursescreen.h"
+#include "model/calendar.h"
 #include "model/coursetree.h"
 #include "model/lessons.h"
 #include "panels/course_screen.h"
@@ -49,12 +50,16 @@ protected:
         courseSelectionFilter = {scheduleui::PROGRAM_1, 1, BRANCH_1, -1, -1, -1};
         course->order = 1;
         course2->order = 2;
+        // Week 1 holds the first day of the winter semester, as a read document sets it.
+        setDefaultSchoolYearSettings();
+        setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear);
     }
     void TearDown() override
     {
         // A test that failed half-way may leave dialogs open.
         while (uitest::popupDepth() > 0)
             RemovePopup(0);
+        setSchoolYearStart(3, 10, 2005);
         ScheduleUiTest::TearDown();
     }
 

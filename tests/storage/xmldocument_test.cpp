@@ -163,6 +163,52 @@ TEST_F(XmlReader, OlderFormsAndMissingValues)
     EXPECT_EQ(scheduleEntityArray[2].toWeek, 52);
 }
 
+// Id-less turn parts are numbered over the whole document, those inside a
+// refused duplicate included, so the lessons of the later course (which
+// name turn parts 4 and 5) stay with the turn parts they were placed in.
+TEST_F(XmlReader, IdlessTurnPartsInsideARefusedDuplicateStillTakeTheirNumbers)
+{
+    const char *fixtures[] = {"idless_in_duplicate_course.xml", "idless_in_duplicate_part.xml",
+                              "idless_in_duplicate_turn.xml"};
+    for (const char *fixture : fixtures) {
+        SCOPED_TRACE(fixture);
+        freeDataModel();
+        allocDataModel();
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(readOpenYear(xmlFixture(fixture)), 0);
+        std::string out = testing::internal::GetCapturedStdout();
+        // The refused copy is reported once, as before, and nothing of it kept.
+        EXPECT_EQ(out, "  -- element with id '1' already exists!\n");
+        ASSERT_EQ(courseMap.count, 2);
+        EXPECT_EQ(getCourseById(1)->name.value_or(""), "A");
+        EXPECT_EQ(getCourseById(1)->courseParts.count, 1);
+        const auto *part = static_cast<const CoursePart *>(getCourseById(1)->courseParts.elements[0]);
+        ASSERT_EQ(part->turns.count, 1);
+        EXPECT_EQ(static_cast<const Turn *>(part->turns.elements[0])->turnParts.count, 1);
+        EXPECT_NE(getTurnPartOfCourse(1, 1), nullptr);
+
+        // Save and reload keep each lesson in its turn part.
+        std::string path = scratch("saved.xml");
+        for (int round = 0; round < 2; round++) {
+            SCOPED_TRACE(round == 0 ? "as read" : "after save and reload");
+            ASSERT_EQ(scheduleEntityCount, 2);
+            EXPECT_EQ(getTurnPartOfCourse(2, 4), getTurnPartOfCourse(2, scheduleEntityArray[0].turn_part_id));
+            ASSERT_NE(getTurnPartOfCourse(2, 4), nullptr);
+            ASSERT_NE(getTurnPartOfCourse(2, 5), nullptr);
+            EXPECT_EQ(scheduleEntityArray[0].turn_part_id, 4);
+            EXPECT_EQ(scheduleEntityArray[1].turn_part_id, 5);
+            EXPECT_EQ(getTurnPartOfCourse(2, 2), nullptr);
+            EXPECT_EQ(getTurnPartOfCourse(2, 3), nullptr);
+            if (round == 0) {
+                ASSERT_EQ(writeOpenYear(path), 0);
+                freeDataModel();
+                allocDataModel();
+                ASSERT_EQ(readOpenYear(path), 0);
+            }
+        }
+    }
+}
+
 TEST_F(XmlReader, MissingSectionsLeaveTheArraysAndEntryZeroExists)
 {
     ASSERT_EQ(readOpenYear(xmlFixture("rooms.xml")), 0);
