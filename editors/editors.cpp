@@ -9,6 +9,8 @@
 #include "editors/toschedule.h"
 #include "editors/turneditor.h"
 #include "editors/turntutors.h"
+#include "editors/roomeditor.h"
+#include "editors/tutoreditor.h"
 #include "ui/plugins.h"
 
 void registerEditorCallbacks()
@@ -23,6 +25,8 @@ void registerEditorCallbacks()
     registerBranchCourseDialogCallbacks();
     registerToScheduleCallbacks();
     registerGroupDetailsCallbacks();
+    registerTutorEditorCallbacks();
+    registerRoomEditorCallbacks();
 }
 
 void installEditors()

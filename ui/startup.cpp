@@ -163,8 +163,8 @@ int startQuorel(int argc, char **argv)
     SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, 1);
 
     // The start document, whatever "config.ini" names; without it the
-    // planner starts from an empty, untitled year.
-    if (loadDocument(START_DOCUMENT, 0) != 0)
+    // planner starts from an empty, untitled year, and is told why.
+    if (loadDocument(START_DOCUMENT, 1) != 0)
         startEmptyDocument();
     updateWeekSlider(workspacePanel, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, 1);
 

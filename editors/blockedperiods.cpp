@@ -1,0 +1,221 @@
+#include "editors/blockedperiods.h"
+
+#include <string>
+
+#include "model/calendar.h"
+#include "platform/msgformat.h"
+#include "platform/toolbox.h"
+#include "platform/userint.h"
+#include "ui/datecheck.h"
+#include "ui/dialogs.h"
+#include "ui/langtexts.h"
+#include "ui/resources.h"
+#include "ui/weektable.h"
+#include "ui/workspacecommands.h"
+
+void updateDate(int panel, int dateControl, int weekLabelControl, int sliderControl, int day, int month)
+{
+    SetCtrlVal(panel, dateControl, formatDayMonth(day, month));
+    // Today may be a day the school year's calendar does not hold (29.2.
+    // when its February has 28 days); the slider then starts at week 1
+    // rather than at no week at all.
+    int week = getWeekOfDate(day, month);
+    if (week < 1 || week > WEEKS_IN_YEAR)
+        week = 1;
+    updateWeekSlider(panel, weekLabelControl, sliderControl, week);
+}
+
+void markLessonCells(int panel, int table, const std::vector<LessonCells> &cells)
+{
+    for (const LessonCells &lesson : cells)
+        paintEmptyCells(panel, table, lesson.day, lesson.firstUnit, lesson.count, occupiedColor);
+}
+
+void loadBlockEditor(const BlockEditorScreen &screen, const PeriodGridList *reservations,
+                     const PeriodGridList *comments)
+{
+    loadBlockWeeks(screen.buffer, reservations, comments);
+    int month = 0, day = 0, year = 0;
+    GetTodayDate(month, day, year);
+    const BlockPanelControls &c = screen.controls;
+    updateDate(*screen.panel, c.date, c.weekLabel, c.weekSlider, day, month);
+}
+
+int shownBlockWeek(const BlockEditorScreen &screen)
+{
+    int week = 1;
+    GetCtrlVal(*screen.panel, screen.controls.weekSlider, week);
+    if (week < 1)
+        return 1;
+    return week > WEEKS_IN_YEAR ? WEEKS_IN_YEAR : week;
+}
+
+namespace {
+
+WeekGrid *shownGrid(const BlockEditorScreen &screen)
+{
+    return blockWeek(screen.buffer, shownBlockWeek(screen));
+}
+
+// The table as it is now goes back into the shown week's grid.
+void readShownWeek(const BlockEditorScreen &screen)
+{
+    readWeekGridFromTable(*screen.panel, screen.controls.table, shownGrid(screen));
+}
+
+}  // namespace
+
+void showBlockWeek(const BlockEditorScreen &screen)
+{
+    const int panel = *screen.panel;
+    const BlockPanelControls &c = screen.controls;
+    const int week = shownBlockWeek(screen);
+    showWeekGridInTable(panel, c.table, blockWeek(screen.buffer, week));
+    if (screen.markLessons)
+        screen.markLessons(panel, c.table, week);
+
+    const int notes = *screen.notesMode ? 1 : 0;
+    for (int control : c.dimmedInNotesMode)
+        SetCtrlAttribute(panel, control, ATTR_DIMMED, notes);
+    // Our tables carry the mode per cell: hot cells take typed notes,
+    // normal ones leave the clicks to the painting.
+    SetTableCellRangeAttribute(panel, c.table, MakeRect(1, 1, GRID_UNITS, GRID_DAYS), ATTR_CELL_MODE,
+                               notes ? VAL_HOT : VAL_NORMAL);
+    if (screen.afterShow)
+        screen.afterShow();
+    ProcessDrawEvents();
+}
+
+int storeBlockEditor(const BlockEditorScreen &screen, PeriodGridList *reservations, PeriodGridList *comments)
+{
+    if (storeBlockWeeks(screen.buffer, reservations, comments) == 0)
+        return 0;
+    showMessage(ERROR_TITLE, RSV_CANNOT_INSERT);
+    return -1;
+}
+
+int blockDateCallback(const BlockEditorScreen &screen, int event)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int panel = *screen.panel;
+    const BlockPanelControls &c = screen.controls;
+    std::string text;
+    if (checkDateInput(panel, c.date, text) != 0)
+        return 0;
+    int week = weekOfDateInput(text);
+    if (week < 1 || week > WEEKS_IN_YEAR) {
+        showMessage(ERROR_TITLE, DTU_WRONG_WEEK);
+        SetActiveCtrl(panel, c.date);
+        return 0;
+    }
+    // The week left keeps what the table shows now.
+    readShownWeek(screen);
+    updateWeekSlider(panel, c.weekLabel, c.weekSlider, week);
+    showBlockWeek(screen);
+    return 0;
+}
+
+int blockWeekslideCallback(const BlockEditorScreen &screen, int event)
+{
+    if (event != EVENT_VAL_CHANGED)
+        return 0;
+    const int panel = *screen.panel;
+    const BlockPanelControls &c = screen.controls;
+    // Every change of the table is already in the buffer: nothing to read.
+    updateWeekSlider(panel, c.weekLabel, c.weekSlider, shownBlockWeek(screen));
+    SetCtrlVal(panel, c.date, "");
+    showBlockWeek(screen);
+    return 0;
+}
+
+int blockTableCallback(const BlockEditorScreen &screen, int event, int eventData1, int eventData2)
+{
+    const bool click = event == EVENT_LEFT_CLICK || event == EVENT_LEFT_DOUBLE_CLICK || event == EVENT_RIGHT_CLICK ||
+                       event == EVENT_RIGHT_DOUBLE_CLICK;
+    if (event != EVENT_VAL_CHANGED && !click)
+        return 0;
+    // In notes mode a click only chooses the cell to type into.
+    if (click && *screen.notesMode)
+        return 0;
+    const int panel = *screen.panel;
+    const int code = screen.paintCode ? screen.paintCode() : GRID_BLOCKED;
+    handleWeekTableMouse(panel, screen.controls.table, event, eventData1, eventData2, gridCodeToColor(code));
+    readShownWeek(screen);
+    return 0;
+}
+
+int blockNotesCallback(const BlockEditorScreen &screen, int event)
+{
+    if (event != EVENT_VAL_CHANGED)
+        return 0;
+    int on = 0;
+    GetCtrlVal(*screen.panel, screen.controls.notesCheckbox, on);
+    *screen.notesMode = on ? 1 : 0;
+    showBlockWeek(screen);
+    return 0;
+}
+
+int blockDistChoiceCallback(const BlockEditorScreen &screen, int event)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int panel = *screen.panel;
+    const BlockPanelControls &c = screen.controls;
+    int choice = 0;
+    GetCtrlIndex(panel, c.distChoice, choice);
+    const int dimmed = choice == BLOCK_DIST_CHOSEN ? 0 : 1;
+    SetCtrlAttribute(panel, c.distFrom, ATTR_DIMMED, dimmed);
+    SetCtrlAttribute(panel, c.distTo, ATTR_DIMMED, dimmed);
+    return 0;
+}
+
+namespace {
+
+// A wrong typed range field: the message, and the focus back to the field.
+void tellWrongField(const BlockEditorScreen &screen, int control, const BlockRange &range)
+{
+    const std::string &title = screen.distributeTitle ? *screen.distributeTitle : ERROR_TITLE;
+    if (range.dateCode == DATE_WRONG_MONTH)
+        showMessage(ERROR_TITLE, DTU_WRONG_MONTH);
+    else if (range.dateCode == DATE_WRONG_DAY)
+        showMessage(ERROR_TITLE, formatMessage(DTU_WRONG_DAY, daysInSchoolMonth(range.month)));
+    else
+        showMessage(title, DTU_WRONG_WEEK);
+    SetActiveCtrl(*screen.panel, control);
+}
+
+}  // namespace
+
+int blockDistributeCallback(const BlockEditorScreen &screen, int event)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int panel = *screen.panel;
+    const BlockPanelControls &c = screen.controls;
+    int choice = 0;
+    GetCtrlIndex(panel, c.distChoice, choice);
+    std::string from, to;
+    GetCtrlVal(panel, c.distFrom, from);
+    GetCtrlVal(panel, c.distTo, to);
+    BlockRange range;
+    switch (blockDistributionRange(choice, from.c_str(), to.c_str(), &range)) {
+    case BLOCK_RANGE_OK:
+        break;
+    case BLOCK_RANGE_BAD_FROM:
+        tellWrongField(screen, c.distFrom, range);
+        return 0;
+    case BLOCK_RANGE_BAD_TO:
+        tellWrongField(screen, c.distTo, range);
+        return 0;
+    case BLOCK_RANGE_BAD_SETTINGS:
+        showMessage(ERROR_TITLE, BLK_BAD_SEMESTER_DATES);
+        return 0;
+    default:
+        return 0;
+    }
+    WeekGrid shown;
+    readWeekGridFromTable(panel, c.table, &shown);
+    distributeBlockWeek(screen.buffer, &shown, range.first, range.last);
+    return 0;
+}

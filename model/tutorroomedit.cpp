@@ -1,0 +1,126 @@
+#include "model/tutorroomedit.h"
+
+#include <vector>
+
+#include "model/coursetree.h"
+#include "model/options.h"
+#include "model/records.h"
+
+namespace {
+
+std::vector<int (*)(int)> &stagedTutorUseChecks()
+{
+    static std::vector<int (*)(int)> checks;
+    return checks;
+}
+
+}  // namespace
+
+int canAddTutor()
+{
+    return hasFreeSlot(tutorCount, TUTOR_CAPACITY);
+}
+
+int prepareNewTutor(Tutor *working)
+{
+    if (!working)
+        return EDIT_NOT_FOUND;
+    if (!canAddTutor())
+        return EDIT_REFUSED_FULL;
+    clearTutor(working);
+    working->weekGrid = nullptr;
+    working->id = getNextTutorId();
+    return 0;
+}
+
+int writeBackTutor(const Tutor *working, int isNew)
+{
+    if (!working)
+        return EDIT_NOT_FOUND;
+    if (isNew) {
+        // Checked again here: the slot after the last tutor exists only
+        // below the capacity.
+        if (!canAddTutor())
+            return EDIT_REFUSED_FULL;
+        Tutor *slot = &tutorArray[tutorCount];
+        copyTutor(slot, working);
+        return tutorCount++;
+    }
+    int index = getTutorIndexFromId(working->id);
+    if (index < 0)
+        return EDIT_NOT_FOUND;
+    copyTutor(&tutorArray[index], working);
+    return index;
+}
+
+void addStagedTutorUseCheck(int (*namesTutor)(int tutorId))
+{
+    if (namesTutor)
+        stagedTutorUseChecks().push_back(namesTutor);
+}
+
+int canDeleteTutor(int tutorId)
+{
+    if (!isTutorUnused(tutorId))
+        return 0;
+    for (int (*namesTutor)(int) : stagedTutorUseChecks())
+        if (namesTutor(tutorId))
+            return 0;
+    return 1;
+}
+
+int deleteTutorEverywhere(int tutorId)
+{
+    if (getTutorIndexFromId(tutorId) < 0)
+        return -1;
+    removeTutorFromCourses(tutorId);
+    return deleteTutorById(tutorId);
+}
+
+int canAddRoom()
+{
+    return hasFreeSlot(roomCount, ROOM_CAPACITY);
+}
+
+int prepareNewRoom(Room *working)
+{
+    if (!working)
+        return EDIT_NOT_FOUND;
+    if (!canAddRoom())
+        return EDIT_REFUSED_FULL;
+    clearRoom(working);
+    working->weekGrid = nullptr;
+    working->id = getNextRoomId(roomArray, roomCount);
+    working->num_of_seats = defaultSeats;
+    return 0;
+}
+
+int writeBackRoom(const Room *working, int isNew)
+{
+    if (!working)
+        return EDIT_NOT_FOUND;
+    if (isNew) {
+        if (!canAddRoom())
+            return EDIT_REFUSED_FULL;
+        copyRoom(&roomArray[roomCount], working);
+        return roomCount++;
+    }
+    int index = getRoomIndexFromId(roomArray, roomCount, working->id);
+    if (index < 0)
+        return EDIT_NOT_FOUND;
+    copyRoom(&roomArray[index], working);
+    return index;
+}
+
+int deleteRoomEverywhere(int roomId)
+{
+    // Nothing at all changes for an id that names no room: deleteRoomById
+    // would still delete lessons that carry it.
+    if (getRoomIndexFromId(roomArray, roomCount, roomId) < 0)
+        return -1;
+    removeRoomFromCourses(roomId);
+    for (int i = 0; i < tutorCount; i++)
+        if (tutorArray[i].default_room == roomId)
+            tutorArray[i].default_room = 0;
+    return deleteRoomById(roomArray, roomCount, roomId);
+}
