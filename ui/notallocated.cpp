@@ -90,11 +90,13 @@ void insertUnallocatedTurnPart(int turnPartId)
 {
     const TurnPart *turnPart = getTurnPartById(turnPartId);
     int first = 0, last = 0;
-    if (getUnallocatedInsertWeeks(turnPart, getSelectedWeek(), &first, &last) < 0)
+    // A turn part deleted since the table was filled: the refill drops it.
+    if (getUnallocatedInsertWeeks(turnPart, getSelectedWeek(), &first, &last) < 0 ||
+        prepareOccupancyForTurnPart(turnPart, first, last) < 0) {
+        fillUnallocatedTable();
         return;
+    }
     enableSchedulePartiallyInsertMode(first, last);
-    if (prepareOccupancyForTurnPart(turnPart, first, last) < 0)
-        return;
     SetWaitCursor(0);
     recountScheduledUnits();
     runOccupancyPanel();

@@ -152,6 +152,14 @@ TEST_F(NotAllocatedReport, InsertWithTheChosenRowGoneDoesNothing)
     ASSERT_EQ(reportRows(), 1);
     ASSERT_EQ(uitest::commit(notAllocatedPanel, NOT_ALLOC_INSERT), 0);
     EXPECT_EQ(uitest::popupDepth(), 1);
+
+    // The turn part of the chosen row is deleted: no panel, the row goes.
+    ASSERT_EQ(uitest::clickCell(notAllocatedPanel, NOT_ALLOC_TABLE, 1, 1), 0);
+    ASSERT_EQ(deleteTurnPart(tp3), 0);
+    tp3 = nullptr;
+    ASSERT_EQ(uitest::commit(notAllocatedPanel, NOT_ALLOC_INSERT), 0);
+    EXPECT_EQ(uitest::popupDepth(), 1);
+    EXPECT_EQ(reportRows(), 0);
 }
 
 } // namespace
