@@ -5,6 +5,7 @@
 #include "ui/gridediting.h"
 #include "ui/notallocated.h"
 #include "ui/occupancypanel.h"
+#include "ui/moveswapmode.h"
 #include "ui/optpanels.h"
 #include "ui/plugins.h"
 #include "ui/scheduledialog.h"
@@ -16,6 +17,7 @@ void registerUiCallbacks()
     registerMainWindowCallbacks();
     registerScheduleDialogCallbacks();
     registerGridEditingCallbacks();
+    registerMoveSwapCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
     registerOccupancyCallbacks();

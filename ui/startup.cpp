@@ -126,6 +126,9 @@ void registerMainWindowCallbacks()
     REGISTER_CALLBACK(WeekslideCallback);
     REGISTER_CALLBACK(DateInputCallback);
     REGISTER_CALLBACK(MoveRoomCallback);
+    REGISTER_CALLBACK(HelpContentCallback);
+    REGISTER_CALLBACK(TulvoLinkCallback);
+    REGISTER_CALLBACK(RoomBlockTypeCallback);
     REGISTER_CALLBACK(MiscMenuCallback);
     REGISTER_CALLBACK(ConfirmMiscCallback);
     REGISTER_CALLBACK(SetDefaultsMiscCallback);

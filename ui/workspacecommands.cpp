@@ -18,6 +18,7 @@
 #include "ui/listfills.h"
 #include "ui/panelhandles.h"
 #include "ui/workspace.h"
+#include "platform/toolbox.h"
 
 void updateWeekSlider(int panel, int weekLabelControl, int sliderControl, int week)
 {
@@ -110,5 +111,48 @@ int MoveRoomCallback(int panel, int control, int event, void *callbackData, int 
         setDocumentModified(1);
     }
     SetActiveCtrl(panel, ROOM_SEL_RING);
+    return 0;
+}
+
+std::string helpFilePath(int language)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "Help/TulvoDuzudoderHelp_lng%d.chm", language);
+    return path;
+}
+
+std::string chooseHelpFile(int language)
+{
+    for (const std::string &path : {helpFilePath(language), helpFilePath(2)})
+        if (FileExists(path))
+            return path;
+    return std::string();
+}
+
+const char *makerWebAddress()
+{
+    return QUOREL_WEB_ADDRESS;
+}
+
+void HelpContentCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    std::string path = chooseHelpFile(uiLanguage);
+    if (!path.empty())
+        ShowHtmlHelp(path, HELP_SHOW_INDEX);
+}
+
+int TulvoLinkCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_LEFT_CLICK)
+        InetLaunchDefaultWebBrowser(makerWebAddress());
+    return 0;
+}
+
+int RoomBlockTypeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT) {
+        int index = 0;
+        GetCtrlIndex(panel, control, index);
+    }
     return 0;
 }
