@@ -13,6 +13,7 @@
 #include "panels/simplecoursesel.h"
 #include "panels/to_schedule.h"
 #include "panels/zasedenost.h"
+#include "platform/paneldef.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/occupancypanel.h"
@@ -267,6 +268,68 @@ TEST_F(CourseDialogs, GroupDetailsShowTheTurnPartsAndCloseOnAClick)
         EXPECT_EQ(uitest::popupDepth(), 1);
         quitCourseScreen();
     });
+}
+
+} // namespace
+
+namespace {
+
+// Every command of the occupancy panel, the report and the course screen's
+// dialogs is registered and reached from its file.
+using CourseDialogBindings = UiTest;
+
+TEST_F(CourseDialogBindings, EveryCommandIsRegisteredAndBoundInItsFile)
+{
+    struct Case {
+        const char *file;
+        const char *callback;
+        std::vector<std::string> owners;
+    };
+    const std::vector<Case> cases = {
+        {"workspace.uir", "ShowOccupancyCallback", {"menu item MENUBAR_ANALYSIS_OCCUPANCY"}},
+        {"workspace.uir", "NotAllocatedPrintoutCallback", {"menu item MENUBAR_ANALYSIS_NOT_ALLOCATED"}},
+        {"zasedenost.uir", "OccupancyAddTutorCallback", {"control OCCUPANCY_ALL_TUTORS", "control OCCUPANCY_ADD_TUTOR"}},
+        {"zasedenost.uir", "OccupancyRemoveTutorCallback",
+         {"control OCCUPANCY_REMOVE_TUTOR", "control OCCUPANCY_SEL_TUTORS"}},
+        {"zasedenost.uir", "OccupancyAddGroupCallback", {"control OCCUPANCY_ALL_GROUPS", "control OCCUPANCY_ADD_GROUP"}},
+        {"zasedenost.uir", "OccupancyRemoveGroupCallback",
+         {"control OCCUPANCY_REMOVE_GROUP", "control OCCUPANCY_SEL_GROUPS"}},
+        {"zasedenost.uir", "OccupancySelectRoomCallback", {"control OCCUPANCY_ROOMS"}},
+        {"zasedenost.uir", "OccupancyChangeFromWeekCallback", {"control OCCUPANCY_FROM"}},
+        {"zasedenost.uir", "OccupancyChangeToWeekCallback", {"control OCCUPANCY_TO"}},
+        {"zasedenost.uir", "OccupancyTableCallback", {"control OCCUPANCY_TABLE"}},
+        {"zasedenost.uir", "QuitOccupancyCallback", {"control OCCUPANCY_QUIT"}},
+        {"zasedenost.uir", "ShowDetailsCallback", {"menu item POPUPMENU_PM_DETAILS"}},
+        {"zasedenost.uir", "OccupancyInsertCallback", {"menu item POPUPMENU_PM_INSERT"}},
+        {"not_allocated_screen.uir", "InsertNotAllocatedCallback",
+         {"control NOT_ALLOC_TABLE", "control NOT_ALLOC_INSERT"}},
+        {"not_allocated_screen.uir", "CloseNotAllocatedCallback", {"control NOT_ALLOC_QUIT"}},
+        {"course_screen.uir", "EditBranchesCallback", {"control COURSE_EDIT_BRANCHES"}},
+        {"course_screen.uir", "ToScheduleCallback", {"control COURSE_INSERT"}},
+        {"dodaj_smer.uir", "AddBranchSelectCallback", {"control ADD_BRANCH_PROGRAM", "control ADD_BRANCH_YEAR"}},
+        {"dodaj_smer.uir", "AddBranchCallback", {"control ADD_BRANCH_ALL", "control ADD_BRANCH_ADD"}},
+        {"dodaj_smer.uir", "RemoveBranchCallback", {"control ADD_BRANCH_REMOVE", "control ADD_BRANCH_SELECTED"}},
+        {"dodaj_smer.uir", "AddBranchConfirmCallback", {"control ADD_BRANCH_CONFIRM"}},
+        {"dodaj_smer.uir", "QuitPopupCallback", {"control ADD_BRANCH_QUIT"}},
+        {"izberi_predmet.uir", "AddCourseAddToBranchCallback", {"control COURSE_SEL_ADDBRANCH"}},
+        {"simplecoursesel.uir", "AddCoursesSelectCallback", {"control SMPLCRSSEL_CONFIRM"}},
+        {"simplecoursesel.uir", "QuitPopupCallback", {"control SMPLCRSSEL_QUIT"}},
+        {"to_schedule.uir", "InsertTurnCallback", {"control TO_SCH_TABLE", "control TO_SCH_INSERT"}},
+        {"to_schedule.uir", "QuitToScheduleCallback", {"control TO_SCH_CLOSE"}},
+        {"group_details.uir", "CloseCallback", {"control GRP_DETAIL_TABLE"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.callback);
+        EXPECT_TRUE(IsCallbackRegistered(c.callback));
+        std::string error;
+        auto file = paneldef::readPanelFile(std::string("panels/") + c.file, error);
+        ASSERT_TRUE(file) << error;
+        std::vector<std::string> owners;
+        for (const auto &use : paneldef::callbacksOf(*file))
+            if (use.callback == c.callback)
+                owners.push_back(use.owner);
+        EXPECT_EQ(owners, c.owners);
+    }
 }
 
 } // namespace
