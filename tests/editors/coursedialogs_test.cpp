@@ -1,6 +1,7 @@
 // The course screen's dialogs driven through their panels: the branches of
 // the course, adding courses to a branch, inserting a turn's parts through
 // the occupancy panel, and the groups of a turn.
+#include <filesystem>
 #include "course_uifixture.h"
 
 #include "editors/coursebranchdialog.h"
@@ -29,6 +30,7 @@ protected:
     void SetUp() override
     {
         CourseUiTest::SetUp();
+        std::filesystem::create_directories("screenshots");
         quickInsert = 0;
         lecturerMode = 0;
         addProgram(2, "Physics", 3);
@@ -163,9 +165,11 @@ TEST_F(CourseDialogs, CoursesLackingTheBranchAreOfferedAndTheTickedOnesGetIt)
 
 TEST_F(CourseDialogs, InsertOfATurnWithSeveralPartsChoosesOneAndPlacesIt)
 {
-    editStored(course->id, [this] {
+    // Applying the course rebuilds its tree: the fixture's pointers go stale.
+    const int firstPartId = tp1->id;
+    editStored(course->id, [this, firstPartId] {
         ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
-        whenDepth(2, [this] {
+        whenDepth(2, [firstPartId] {
             ASSERT_TRUE(uitest::panelVisible(toSchedulePanel));
             EXPECT_EQ(ctrlText(toSchedulePanel, TO_SCH_NAME), "Novak");
             EXPECT_EQ(ctrlText(toSchedulePanel, TO_SCH_COURSE), "Algorithms, Lectures");
@@ -181,8 +185,8 @@ TEST_F(CourseDialogs, InsertOfATurnWithSeveralPartsChoosesOneAndPlacesIt)
             EXPECT_EQ(cellColour(toSchedulePanel, TO_SCH_TABLE, 1, 2), VAL_TRANSPARENT);
             EXPECT_TRUE(uitest::savePanelPng(toSchedulePanel, screenshotPath("to_schedule_dialog")));
 
-            whenDepth(3, [this] {
-                EXPECT_EQ(occupancyTurnPartId, tp1->id);
+            whenDepth(3, [firstPartId] {
+                EXPECT_EQ(occupancyTurnPartId, firstPartId);
                 EXPECT_EQ(dimmed(occupancyPanel, OCCUPANCY_ADD_TUTOR), 1);
                 EXPECT_EQ(ctrlValue(occupancyPanel, OCCUPANCY_FROM), 1);
                 EXPECT_EQ(ctrlValue(occupancyPanel, OCCUPANCY_TO), 15);
@@ -212,7 +216,7 @@ TEST_F(CourseDialogs, InsertOfATurnWithSeveralPartsChoosesOneAndPlacesIt)
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
     });
     ASSERT_EQ(scheduleEntityCount, 1);
-    EXPECT_EQ(scheduleEntityArray[0].turn_part_id, tp1->id);
+    EXPECT_EQ(scheduleEntityArray[0].turn_part_id, firstPartId);
     EXPECT_EQ(scheduleEntityArray[0].day, 1);
     EXPECT_EQ(scheduleEntityArray[0].units_in_day, 4);
     ASSERT_EQ(uitest::popupLog().size(), 2u);

@@ -1,5 +1,6 @@
 // The report of lessons not placed, opened from the main menu: its rows,
 // the chosen row, and its insert through the occupancy panel.
+#include <filesystem>
 #include <string>
 
 #include "model/options.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override
     {
         ScheduleUiTest::SetUp();
+        std::filesystem::create_directories("screenshots");
         quickInsert = 0;
         lecturerMode = 0;
         // A modular course needing 6 hours, nothing placed.

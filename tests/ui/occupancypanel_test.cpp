@@ -1,6 +1,7 @@
 // The occupancy panel driven through its real controls: free and turn-part
 // mode, the limits of the chosen lists, the week rings, the insert through
 // the lesson dialog or at once, and the faults it must not have.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ protected:
     void SetUp() override
     {
         ScheduleUiTest::SetUp();
+        std::filesystem::create_directories("screenshots");
         quickInsert = 0;
         lecturerMode = 0;
         occupancyCourseId = occupancyTurnPartId = 0;
