@@ -69,15 +69,14 @@ int ringValue(int control, int fallback)
 // part is chosen and described with.
 void fillPartLists()
 {
-    ClearListCtrl(coursePanel, COURSE_EXEC_PART);
-    for (int i = 0; i < executionTypes.count; ++i)
-        InsertListItem(coursePanel, COURSE_EXEC_PART, -1, executionTypes.entries[i].name ? executionTypes.entries[i].name : "",
-                       executionTypes.entries[i].id);
-    ClearListCtrl(coursePanel, COURSE_PREREQUISITES);
-    for (int i = 0; i < roomProperties.count; ++i)
-        InsertListItem(coursePanel, COURSE_PREREQUISITES, -1,
-                       roomProperties.entries[i].name ? roomProperties.entries[i].name : "",
-                       roomProperties.entries[i].id);
+    auto fill = [](int control, const PropertyList &list) {
+        ClearListCtrl(coursePanel, control);
+        for (int i = 0; i < list.count; ++i)
+            InsertListItem(coursePanel, control, -1, list.entries[i].name ? list.entries[i].name : "",
+                           list.entries[i].id);
+    };
+    fill(COURSE_EXEC_PART, executionTypes);
+    fill(COURSE_PREREQUISITES, roomProperties);
     fillWeekLists(coursePanel, COURSE_FROM, COURSE_TO);
 }
 
@@ -333,6 +332,10 @@ void refreshCourseScreen()
     show(COURSE_DURATION, !isModular());
     show(COURSE_HOURS, isModular());
     dim(COURSE_HRS_DISP_TYPE, isModular());
+    // A modular course's hours are one total; the choice is dimmed, so it
+    // must not stay on the per-week form another course left behind.
+    if (isModular())
+        SetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, 1);
 
     int students = 0;
     for (int i = 0; i < editedCourse->branches.count; ++i) {

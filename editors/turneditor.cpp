@@ -63,6 +63,17 @@ void showCustomNumber(const TurnPart *turnPart)
     SetCtrlAttribute(addGroupPanel, ADD_GROUP_ACT_STUD_NO, ATTR_VISIBLE, turnPart->use_cust_stud_num ? 1 : 0);
 }
 
+// A turn is named by its tutors; one without tutors yet by its place in the
+// part, so that the chooser never offers an empty line.
+std::string turnChoiceLabel(const Turn *turn)
+{
+    std::string tutors = formatTutorNames(turn->tutors.items, turn->tutors.count, lecturerMode == 1 ? 1 : 0);
+    if (!tutors.empty())
+        return tutors;
+    int position = getIndexFromId(&turn->coursePart->turns, turn->id) + 1;
+    return ESC_TURN + " " + std::to_string(position);
+}
+
 void quitChooser()
 {
     QuitUserInterface(0);
@@ -270,8 +281,7 @@ int MoveTurnpartCallback(int, int, int event, void *, int, int)
         return -1;
     selTurnPanel = panel;
     for (const Turn *turn : otherTurnsOfPart())
-        InsertListItem(selTurnPanel, SEL_TURN_TURNS, -1,
-                       formatTutorNames(turn->tutors.items, turn->tutors.count, lecturerMode == 1 ? 1 : 0), turn->id);
+        InsertListItem(selTurnPanel, SEL_TURN_TURNS, -1, turnChoiceLabel(turn), turn->id);
     InstallPopup(selTurnPanel);
     RunUserInterface();
     RemovePopup(selTurnPanel);

@@ -66,6 +66,30 @@ TurnPart *addNewTurnPart(Turn *turn)
     return turnPart;
 }
 
+// Lessons may still name a course or turn part that is gone (a document
+// from elsewhere); a new record must never take such an id and inherit them.
+int largestLessonCourseId()
+{
+    int largest = 0;
+    for (int i = 0; i < scheduleEntityCount; ++i)
+        largest = std::max(largest, scheduleEntityArray[i].course_id);
+    return largest;
+}
+
+int freshTurnPartId()
+{
+    int largest = 0;
+    for (int i = 0; i < scheduleEntityCount; ++i)
+        largest = std::max(largest, scheduleEntityArray[i].turn_part_id);
+    return std::max(getNextTurnPartId(), largest + 1);
+}
+
+int freshCourseId()
+{
+    courseMap.lastId = std::max(courseMap.lastId, largestLessonCourseId());
+    return getNextCourseId();
+}
+
 } // namespace
 
 void setCourseEditHooks(const CourseEditHooks *newHooks)
@@ -99,11 +123,11 @@ void refreshNextTurnId()
 void beginNewCourse(int branchId, int selectedWeek)
 {
     refreshNextTurnId();
-    nextTurnPartId = getNextTurnPartId();
+    nextTurnPartId = freshTurnPartId();
     courseScreenState = COURSE_SCREEN_NEW;
     storedCourse = nullptr;
     ClearIntList(&deletedTurnPartIds);
-    replaceEditedCourse(allocCourse(getNextCourseId()));
+    replaceEditedCourse(allocCourse(freshCourseId()));
     if (executionTypes.count > 0)
         newCoursePart(editedCourse, executionTypes.entries[0].id, selectedWeek);
     if (branchId > 0)
@@ -116,7 +140,7 @@ int beginEditCourse(Course *stored)
     if (!stored)
         return -1;
     refreshNextTurnId();
-    nextTurnPartId = getNextTurnPartId();
+    nextTurnPartId = freshTurnPartId();
     courseScreenState = COURSE_SCREEN_STORED;
     storedCourse = stored;
     Course *copy = allocCourse(stored->id);

@@ -4,6 +4,7 @@
 // and RI-2) and "Databases" of a second-year branch.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ protected:
     void SetUp() override
     {
         ScheduleUiTest::SetUp();
+        std::filesystem::create_directories("screenshots");
         courseSelectionFilter = {scheduleui::PROGRAM_1, 1, BRANCH_1, -1, -1, -1};
         course->order = 1;
         course2->order = 2;

@@ -252,7 +252,10 @@ TEST_F(CourseScreen, TheTurnEditorCarriesEditedAndNewTurnPartsToAnotherTurn)
             EXPECT_EQ(visible(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 1);
             ASSERT_EQ(uitest::typeText(addGroupPanel, ADD_GROUP_ACT_STUD_NO, "25"), 0);
             atDepth(3, [] {
+                // The new turn has no tutors yet: it is named by its place.
+                EXPECT_EQ(listLabels(selTurnPanel, SEL_TURN_TURNS), std::vector<std::string>{"turn 2"});
                 ASSERT_EQ(uitest::chooseItem(selTurnPanel, SEL_TURN_TURNS, 0), 0);
+                EXPECT_TRUE(uitest::savePanelPng(selTurnPanel, screenshotPath("turn_chooser")));
                 ASSERT_EQ(uitest::commit(selTurnPanel, SEL_TURN_CHOOSE), 0);
             });
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_MOVE_TURNPART), 0);
@@ -475,4 +478,57 @@ TEST_F(CourseScreen, RoomAndGroupDetailsFromTheTurnTable)
     });
     setGroupDetailsOpener(nullptr);
     EXPECT_EQ(turnOf(course, 1, 0)->room_id, 0) << "cancelled";
+}
+
+TEST_F(CourseScreen, AStoredModularCourseShowsItsHoursWhole)
+{
+    course->type = MODULAR_COURSE;
+    CoursePart *part = storedPart(course, 1);
+    freeDurationDetail(&part->dur_str);
+    parseDurStr(&part->dur_str, "0:30");
+    SetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, 0);
+    editStored(course->id, [] {
+        int display = -1;
+        GetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, display);
+        EXPECT_EQ(display, 1);
+        EXPECT_EQ(dimmed(coursePanel, COURSE_HRS_DISP_TYPE), 1);
+        EXPECT_EQ(visible(coursePanel, COURSE_HOURS), 1);
+        EXPECT_EQ(ctrlText(coursePanel, COURSE_HOURS), "30");
+        EXPECT_EQ(cellText(coursePanel, COURSE_TABLE, 3, 1), "30");
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
+    });
+}
+
+TEST_F(CourseScreen, AMoveToABusyTutorAsksAndNoKeepsTheChooserOpen)
+{
+    // Turn part 2 teaches on Tuesday, units 4 and 5; the other turn's tutor
+    // (Kranjc) is blocked then.
+    addLesson(tp2, ROOM_A, 1, 4, 2, 3, 10);
+    WeekGrid grid;
+    grid.codes[1][4] = 1;
+    ASSERT_EQ(insertPeriodGrid(&tutorArray[1].reservations, 5, 6, &grid), 0);
+    const Turn *original = tp2->turn;
+    Turn *other = allocTurn(getNextTurnId(), original->coursePart);
+    ASSERT_EQ(AddElement(&other->coursePart->turns, other->id, other), 0);
+    AddToIntList(&other->tutors, TUTOR_2);
+    editStored(course->id, [] {
+        atDepth(2, [] {
+            ASSERT_EQ(uitest::chooseItem(addGroupPanel, ADD_GROUP_TURN_PARTS, 1), 0);
+            atDepth(3, [] {
+                ASSERT_EQ(uitest::chooseItem(selTurnPanel, SEL_TURN_TURNS, 0), 0);
+                uitest::answerNextGeneric(2);
+                ASSERT_EQ(uitest::commit(selTurnPanel, SEL_TURN_CHOOSE), 0);
+                EXPECT_TRUE(uitest::panelVisible(selTurnPanel)) << "answered no: still choosing";
+                uitest::answerNextGeneric(1);
+                ASSERT_EQ(uitest::commit(selTurnPanel, SEL_TURN_CHOOSE), 0);
+            });
+            ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_MOVE_TURNPART), 0);
+            EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), std::vector<std::string>{"1."});
+            ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_QUIT), 0);
+        });
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Left, true), 0);
+        EXPECT_EQ(cellText(coursePanel, COURSE_TABLE, 2, 1), "2") << "the editor was left: nothing moved";
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
+    });
+    EXPECT_EQ(popupTexts(), (std::vector<std::string>{ESC_TUTOR_ALLOCATED, ESC_TUTOR_ALLOCATED}));
 }

@@ -172,3 +172,17 @@ TEST_F(CourseEdit, AScreenOpenedOutsideTheListHandsOutFreshTurnIds)
     ASSERT_NE(turn, nullptr);
     EXPECT_GE(turn->id, getNextTurnId());
 }
+
+TEST_F(CourseEdit, NewIdsNeverMeetIdsThatLessonsStillName)
+{
+    // Lessons left behind by records long gone, as another program may write them.
+    ScheduleEntity *orphan = appendSchedule(scheduleEntityArray, scheduleEntityCount);
+    orphan->course_id = 40;
+    orphan->turn_part_id = 70;
+    beginNewCourse(BRANCH_1, 1);
+    EXPECT_GT(editedCourse->id, 40);
+    EXPECT_GT(nextTurnPartId, 70);
+    endCourseEditing();
+    ASSERT_EQ(beginEditCourse(course1), 0);
+    EXPECT_GT(nextTurnPartId, 70);
+}
