@@ -9,8 +9,15 @@
 #include "editors/toschedule.h"
 #include "editors/turneditor.h"
 #include "editors/turntutors.h"
+#include "editors/brancheditor.h"
+#include "editors/groupblocks.h"
+#include "editors/groupeditor.h"
+#include "editors/groupgen.h"
+#include "editors/studentsingroups.h"
 #include "editors/roomeditor.h"
 #include "editors/tutoreditor.h"
+#include "engine/courseedit.h"
+#include "model/tutorroomedit.h"
 #include "ui/plugins.h"
 
 void registerEditorCallbacks()
@@ -25,11 +32,41 @@ void registerEditorCallbacks()
     registerBranchCourseDialogCallbacks();
     registerToScheduleCallbacks();
     registerGroupDetailsCallbacks();
+    registerBranchEditorCallbacks();
+    registerProgramChooserCallbacks();
+    registerGroupEditorCallbacks();
+    registerGroupGenCallbacks();
+    registerStudentsInGroupsCallbacks();
+    registerGroupBlocksCallbacks();
     registerTutorEditorCallbacks();
     registerRoomEditorCallbacks();
 }
 
+namespace {
+
+// The branch and group editors' working copies and the add-students
+// dialog's list live for the whole run.
+void startGroupEditors()
+{
+    createStudentSelection();
+    prepareBranchStaging();
+    prepareGroupStaging();
+}
+
+void stopGroupEditors()
+{
+    discardStudentSelection();
+    releaseBranchStaging();
+    releaseGroupStaging();
+}
+
+}  // namespace
+
 void installEditors()
 {
     addCallbackRegistrar(registerEditorCallbacks);
+    // A tutor named only by the course screen's unapplied copy stays.
+    addStagedTutorUseCheck(editedCourseNamesTutor);
+    addStartupStep(startGroupEditors);
+    addShutdownStep(stopGroupEditors);
 }

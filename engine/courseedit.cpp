@@ -384,3 +384,16 @@ int swapCourseOrder(Course *a, Course *b)
     std::swap(a->order, b->order);
     return 0;
 }
+
+int editedCourseNamesTutor(int tutorId)
+{
+    if (!editedCourse)
+        return 0;
+    for (int p = 0; p < editedCourse->courseParts.count; p++) {
+        const auto *part = static_cast<const CoursePart *>(editedCourse->courseParts.elements[p]);
+        for (int t = 0; t < part->turns.count; t++)
+            if (IntListContains(&static_cast<const Turn *>(part->turns.elements[t])->tutors, tutorId))
+                return 1;
+    }
+    return 0;
+}

@@ -64,6 +64,10 @@ void setCourseEditHooks(const CourseEditHooks *hooks);  // NULL restores the def
 int askCourseQuestion(const char *titleKey, const char *messageKey);
 void tellCourseMessage(const char *titleKey, const char *messageKey);
 
+// 1 when a turn of the working copy names the tutor: such a tutor must not
+// be deleted while the copy waits to be applied.
+int editedCourseNamesTutor(int tutorId);
+
 // --- opening and closing
 // Raises nextTurnId to at least getNextTurnId(): the course list sets it when
 // it opens, and a screen opened from elsewhere must not hand out stale ids.

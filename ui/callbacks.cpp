@@ -5,11 +5,14 @@
 #include "ui/gridediting.h"
 #include "ui/notallocated.h"
 #include "ui/occupancypanel.h"
+#include "ui/obligations.h"
+#include "ui/occupancyviews.h"
 #include "ui/moveswapmode.h"
 #include "ui/optpanels.h"
 #include "ui/plugins.h"
 #include "ui/scheduledialog.h"
 #include "ui/startup.h"
+#include "ui/weeksview.h"
 
 void registerUiCallbacks()
 {
@@ -22,5 +25,8 @@ void registerUiCallbacks()
     registerDateCheckCallbacks();
     registerOccupancyCallbacks();
     registerNotAllocatedCallbacks();
+    registerWeeksViewCallbacks();
+    registerOccupancyViewCallbacks();
+    registerObligationCallbacks();
     runCallbackRegistrars();
 }

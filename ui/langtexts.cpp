@@ -196,6 +196,11 @@ std::string ESH_IO_ERROR;
 std::string EML_DUZUDODER;
 std::string ECO_TURN_PART_COUNT;
 std::string ECO_TOO_MANY_TURNS;
+std::string MAIN_BRANCHES_YEAR_FULL;
+std::string MAIN_BRANCHES_FULL;
+std::string MAIN_GROUPS_BRANCH_FULL;
+std::string MAIN_GROUPS_FULL;
+std::string MAIN_GEN_GROUPS_RANGE;
 std::string MAIN_LOAD_REPORT;
 std::string MAIN_LOAD_REPORT_EXAMPLE;
 std::string MAIN_LOAD_REPORT_KINDS;
@@ -216,6 +221,9 @@ std::string MAIN_SAVE_OVER_LOSSY_FILE;
 std::string ETU_TOO_MANY_TUTORS;
 std::string ERO_TOO_MANY_ROOMS;
 std::string BLK_BAD_SEMESTER_DATES;
+
+// Weeks and occupancy views
+std::string VIEW_SKIPPED_LESSONS;
 
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
@@ -415,6 +423,12 @@ const MessageKey messageKeys[] = {
     {"MSC_SAVE_FAILED", &MSC_SAVE_FAILED},
     {"ESH_IO_ERROR", &ESH_IO_ERROR},
     {"EML_DUZUDODER", &EML_DUZUDODER},
+    {"MAIN_BRANCHES_YEAR_FULL", &MAIN_BRANCHES_YEAR_FULL},
+    {"MAIN_BRANCHES_FULL", &MAIN_BRANCHES_FULL},
+    {"MAIN_GROUPS_BRANCH_FULL", &MAIN_GROUPS_BRANCH_FULL},
+    {"MAIN_GROUPS_FULL", &MAIN_GROUPS_FULL},
+    {"MAIN_GEN_GROUPS_RANGE", &MAIN_GEN_GROUPS_RANGE},
+    {"VIEW_SKIPPED_LESSONS", &VIEW_SKIPPED_LESSONS},
     {"ECO_TURN_PART_COUNT", &ECO_TURN_PART_COUNT},
     {"ECO_TOO_MANY_TURNS", &ECO_TOO_MANY_TURNS},
     // Tutor and room editors, blocked periods

@@ -249,6 +249,14 @@ extern std::string EML_DUZUDODER;
 extern std::string ECO_TURN_PART_COUNT;
 extern std::string ECO_TOO_MANY_TURNS;
 
+// Branch and group editors: limits
+extern std::string MAIN_BRANCHES_YEAR_FULL;
+extern std::string MAIN_BRANCHES_FULL;
+extern std::string MAIN_GROUPS_BRANCH_FULL;
+extern std::string MAIN_GROUPS_FULL;
+extern std::string MAIN_GEN_GROUPS_RANGE;
+// Weeks and occupancy views
+extern std::string VIEW_SKIPPED_LESSONS;
 // Tutor and room editors, blocked periods
 extern std::string ETU_TOO_MANY_TUTORS;
 extern std::string ERO_TOO_MANY_ROOMS;
