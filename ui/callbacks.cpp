@@ -3,6 +3,8 @@
 
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
+#include "ui/notallocated.h"
+#include "ui/occupancypanel.h"
 #include "ui/obligations.h"
 #include "ui/occupancyviews.h"
 #include "ui/moveswapmode.h"
@@ -21,6 +23,8 @@ void registerUiCallbacks()
     registerMoveSwapCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
+    registerOccupancyCallbacks();
+    registerNotAllocatedCallbacks();
     registerWeeksViewCallbacks();
     registerOccupancyViewCallbacks();
     registerObligationCallbacks();
