@@ -4,11 +4,16 @@
 
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
+#include "ui/notallocated.h"
+#include "ui/occupancypanel.h"
+#include "ui/obligations.h"
+#include "ui/occupancyviews.h"
 #include "ui/moveswapmode.h"
 #include "ui/optpanels.h"
 #include "ui/plugins.h"
 #include "ui/scheduledialog.h"
 #include "ui/startup.h"
+#include "ui/weeksview.h"
 
 void registerUiCallbacks()
 {
@@ -20,5 +25,10 @@ void registerUiCallbacks()
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
     registerDataMenuCallbacks();
+    registerOccupancyCallbacks();
+    registerNotAllocatedCallbacks();
+    registerWeeksViewCallbacks();
+    registerOccupancyViewCallbacks();
+    registerObligationCallbacks();
     runCallbackRegistrars();
 }
