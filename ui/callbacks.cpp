@@ -1,8 +1,11 @@
 #include "ui/callbacks.h"
 #include "ui/datecheck.h"
 
+#include "ui/about.h"
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
+#include "ui/helpcallbacks.h"
+#include "ui/mailcommand.h"
 #include "ui/optpanels.h"
 #include "ui/plugins.h"
 #include "ui/scheduledialog.h"
@@ -16,5 +19,8 @@ void registerUiCallbacks()
     registerGridEditingCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
+    registerMailCallbacks();
+    registerHelpCallbacks();
+    registerAboutCallbacks();
     runCallbackRegistrars();
 }

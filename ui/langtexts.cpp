@@ -200,6 +200,10 @@ std::string ETU_TOO_MANY_TUTORS;
 std::string ERO_TOO_MANY_ROOMS;
 std::string BLK_BAD_SEMESTER_DATES;
 
+// Mailing a tutor's timetable
+std::string EML_PREPARE_FAILED;
+std::string EML_SEND_FAILED;
+
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
     {"WARNING_TITLE", &WARNING_TITLE},
@@ -402,6 +406,9 @@ const MessageKey messageKeys[] = {
     {"ETU_TOO_MANY_TUTORS", &ETU_TOO_MANY_TUTORS},
     {"ERO_TOO_MANY_ROOMS", &ERO_TOO_MANY_ROOMS},
     {"BLK_BAD_SEMESTER_DATES", &BLK_BAD_SEMESTER_DATES},
+    // Mailing a tutor's timetable
+    {"EML_PREPARE_FAILED", &EML_PREPARE_FAILED},
+    {"EML_SEND_FAILED", &EML_SEND_FAILED},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

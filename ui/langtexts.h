@@ -251,3 +251,7 @@ extern std::string EML_DUZUDODER;
 extern std::string ETU_TOO_MANY_TUTORS;
 extern std::string ERO_TOO_MANY_ROOMS;
 extern std::string BLK_BAD_SEMESTER_DATES;
+
+// Mailing a tutor's timetable
+extern std::string EML_PREPARE_FAILED;
+extern std::string EML_SEND_FAILED;
