@@ -218,3 +218,33 @@ TEST(WebPage, OnlyWebAddressesReachTheBrowser)
     }
     EXPECT_EQ(stubs.waitForCalls(started).size(), started);
 }
+
+TEST(HelpPages, EveryLinkAndPictureOfTheManualLeadsToAFile)
+{
+    const fs::path help = fs::path(QUOREL_SOURCE_DIR) / "Help";
+    ASSERT_TRUE(fs::exists(help / helpIndexPath(HELP_FALLBACK_LANGUAGE).substr(5))) << "no English index page";
+    const std::regex reference("(?:href|src)=\"([^\"]*)\"");
+    std::set<fs::path> used;
+    std::size_t pages = 0;
+    for (const auto &entry : fs::recursive_directory_iterator(help)) {
+        if (entry.path().extension() != ".html")
+            continue;
+        pages++;
+        std::string text = fileText(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
+            std::string target = (*it)[1];
+            SCOPED_TRACE(entry.path().filename().string() + ": " + target);
+            if (target.rfind("https://", 0) == 0 || target.rfind("http://", 0) == 0)
+                continue;
+            std::string file = target.substr(0, target.find('#'));
+            ASSERT_FALSE(file.empty());
+            fs::path resolved = fs::weakly_canonical(entry.path().parent_path() / file);
+            EXPECT_TRUE(fs::is_regular_file(resolved));
+            used.insert(resolved);
+        }
+    }
+    EXPECT_GT(pages, 1u);
+    // A picture no page shows is a sign of a page that lost it.
+    for (const auto &entry : fs::directory_iterator(help / "images"))
+        EXPECT_TRUE(used.count(fs::weakly_canonical(entry.path()))) << entry.path() << " is shown nowhere";
+}

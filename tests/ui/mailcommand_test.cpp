@@ -93,6 +93,7 @@ TEST_F(MailSend, TheTutorsTimetableGoesToMailpostAsOneArgumentPerText)
     fs::current_path(folder);
 
     int tutorId = showFirstTutor();
+    EXPECT_TRUE(uitest::savePanelPng(workspacePanel, mainWindowScreenshot("main_window_tutor_view")));
     const Tutor *tutor = getTutorById(tutorId);
     ASSERT_NE(tutor, nullptr);
     ASSERT_EQ(send(), 0);
