@@ -8,6 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -179,4 +184,39 @@ BENCHMARK(BM_PugixmlBareWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// The console report, with the times kept so the ratios the reader and the
+// writer are held to can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatio(const char *what, const std::string &ours, const std::string &bare) const
+    {
+        auto a = times_.find(ours), b = times_.find(bare);
+        if (a != times_.end() && b != times_.end() && b->second > 0)
+            std::printf("%s: %.2fx (%.2f ms against %.2f ms)\n", what, a->second / b->second, a->second, b->second);
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("load / bare parse", "BM_LoadDocument", "BM_PugixmlBareParse");
+    reporter.printRatio("save / bare write", "BM_SaveDocument", "BM_PugixmlBareWrite");
+    benchmark::Shutdown();
+    return 0;
+}

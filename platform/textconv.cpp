@@ -1,95 +1,223 @@
 #include "platform/textconv.h"
 
+#include <array>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <iconv.h>
 
 namespace {
 
-// One iconv descriptor per direction, opened on first use and closed at exit.
-class Converter {
-public:
-    Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            std::fprintf(stderr, "Cannot open the %s -> %s text conversion.\n", from, to);
-            std::abort();
-        }
-    }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter &) = delete;
-    Converter &operator=(const Converter &) = delete;
+// The characters of bytes 0x80..0xFF; 0 marks the five undefined bytes.
+constexpr std::uint16_t HIGH_HALF[128] = {
+    0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x0000, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+    0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0000, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
 
-    // Converts `in`; on a character that cannot be converted, `skip` says how
-    // many input bytes to drop in its place and a '?' is written instead.
-    template <typename Skip>
-    std::string run(std::string_view in, int *replaced, Skip skip) {
-        std::string out;
-        out.reserve(in.size() * 2 + 4);
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char *src = const_cast<char *>(in.data());
-        size_t srcLeft = in.size();
-        char buf[1024];
-        int count = 0;
-        while (srcLeft > 0) {
-            char *dst = buf;
-            size_t dstLeft = sizeof buf;
-            size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-            out.append(buf, static_cast<size_t>(dst - buf));
-            if (rc != static_cast<size_t>(-1)) {
-                continue;
-            }
-            if (errno == E2BIG) {
-                continue;
-            }
-            // EILSEQ or EINVAL: an unconvertible or broken character.
-            size_t n = skip(reinterpret_cast<const unsigned char *>(src), srcLeft);
-            src += n;
-            srcLeft -= n;
-            out.push_back('?');
-            ++count;
-            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        }
-        if (replaced) {
-            *replaced = count;
-        }
-        return out;
+// The highest character Windows-1250 holds is U+2122 (trade mark).
+constexpr std::uint32_t LAST_MAPPED = 0x2122;
+
+// Character -> byte for every character up to LAST_MAPPED; 0 where
+// Windows-1250 has none (below 0x80 the byte is the character itself).
+struct ReverseTable {
+    std::array<unsigned char, LAST_MAPPED + 1> byteOf{};
+    constexpr ReverseTable()
+    {
+        for (std::uint32_t c = 0; c < 0x80; c++)
+            byteOf[c] = static_cast<unsigned char>(c);
+        for (int i = 0; i < 128; i++)
+            if (HIGH_HALF[i] != 0)
+                byteOf[HIGH_HALF[i]] = static_cast<unsigned char>(0x80 + i);
     }
+};
+constexpr ReverseTable REVERSE;
+
+// Length of the UTF-8 sequence starting at p, at least 1 and at most
+// `left`: the shape its lead byte announces when the continuation bytes are
+// there, else 1, so a broken sequence is dropped byte by byte. iconv reports
+// a sequence it refuses at its lead byte, and this is how many bytes the
+// program has always skipped there.
+std::size_t sequenceLength(const unsigned char *p, std::size_t left)
+{
+    std::size_t want = 1;
+    if (p[0] >= 0xF0 && p[0] <= 0xF4)
+        want = 4;
+    else if (p[0] >= 0xE0)
+        want = 3;
+    else if (p[0] >= 0xC2 && p[0] <= 0xDF)
+        want = 2;
+    if (want > left)
+        return 1;
+    for (std::size_t i = 1; i < want; i++)
+        if ((p[i] & 0xC0) != 0x80)
+            return 1;
+    return want;
+}
+
+// The character of a complete sequence of `n` bytes, or -1 where UTF-8
+// does not allow it (overlong forms, surrogates, past U+10FFFF, lead bytes
+// F5..FF).
+long decode(const unsigned char *p, std::size_t n)
+{
+    switch (n) {
+    case 2:
+        return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    case 3: {
+        if (p[0] > 0xEF)
+            return -1;
+        long c = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+            return -1;
+        return c;
+    }
+    case 4: {
+        long c = ((p[0] & 0x07L) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+        if (c < 0x10000 || c > 0x10FFFF)
+            return -1;
+        return c;
+    }
+    default:
+        return -1;
+    }
+}
+
+void appendUtf8(std::string &out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+std::string utf8ToCp1250(std::string_view utf8, TextConvLoss *loss)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    TextConvLoss counted;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    std::size_t left = utf8.size();
+    while (left > 0) {
+        if (p[0] < 0x80) {
+            out.push_back(static_cast<char>(p[0]));
+            p++;
+            left--;
+            continue;
+        }
+        std::size_t n = sequenceLength(p, left);
+        long c = n > 1 ? decode(p, n) : -1;
+        if (c >= 0xE0000 && c <= 0xE007F) {
+            // Language tags are invisible; iconv drops them without a word,
+            // and so do we.
+        } else if (c < 0) {
+            counted.invalid++;
+            out.push_back('?');
+        } else if (c <= static_cast<long>(LAST_MAPPED) && REVERSE.byteOf[c] != 0) {
+            out.push_back(static_cast<char>(REVERSE.byteOf[c]));
+        } else {
+            counted.unmappable++;
+            out.push_back('?');
+        }
+        p += n;
+        left -= n;
+    }
+    if (loss)
+        *loss = counted;
+    return out;
+}
+
+std::string utf8ToCp1250(std::string_view utf8, int *replaced)
+{
+    TextConvLoss loss;
+    std::string out = utf8ToCp1250(utf8, &loss);
+    if (replaced)
+        *replaced = loss.invalid + loss.unmappable;
+    return out;
+}
+
+std::string cp1250ToUtf8(std::string_view cp1250)
+{
+    std::string out;
+    out.reserve(cp1250.size() + cp1250.size() / 4);
+    for (char ch : cp1250) {
+        auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            out.push_back(ch);
+            continue;
+        }
+        std::uint16_t c = HIGH_HALF[b - 0x80];
+        if (c == 0)
+            out.push_back('?');
+        else
+            appendUtf8(out, c);
+    }
+    return out;
+}
+
+namespace {
+
+// One iconv descriptor, closed on every path out.
+class IconvHandle {
+public:
+    IconvHandle(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    ~IconvHandle()
+    {
+        if (ok())
+            iconv_close(cd_);
+    }
+    IconvHandle(const IconvHandle &) = delete;
+    IconvHandle &operator=(const IconvHandle &) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
 
 private:
     iconv_t cd_;
 };
 
-// Length of the UTF-8 sequence starting at p, at least 1 and at most `left`;
-// a broken sequence is dropped byte by byte.
-size_t utf8SequenceLength(const unsigned char *p, size_t left) {
-    size_t want = 1;
-    if (p[0] >= 0xF0 && p[0] <= 0xF4) {
-        want = 4;
-    } else if (p[0] >= 0xE0) {
-        want = 3;
-    } else if (p[0] >= 0xC2 && p[0] <= 0xDF) {
-        want = 2;
+}  // namespace
+
+int convertToUtf8(std::string_view text, const char *fromCharset, std::string &out, std::string &error)
+{
+    IconvHandle cd("UTF-8", fromCharset);
+    if (!cd.ok()) {
+        error = std::string("unknown character set ") + fromCharset;
+        return -1;
     }
-    if (want > left) {
-        return 1;
-    }
-    for (size_t i = 1; i < want; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            return 1;
+    out.clear();
+    out.reserve(text.size() + text.size() / 2);
+    char *src = const_cast<char *>(text.data());
+    std::size_t srcLeft = text.size();
+    char buf[4096];
+    while (srcLeft > 0) {
+        char *dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        std::size_t rc = iconv(cd.get(), &src, &srcLeft, &dst, &dstLeft);
+        out.append(buf, static_cast<std::size_t>(dst - buf));
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            error = std::string("the text is not valid ") + fromCharset + " at byte " +
+                    std::to_string(text.size() - srcLeft);
+            return -1;
         }
     }
-    return want;
-}
-
-} // namespace
-
-std::string utf8ToCp1250(std::string_view utf8, int *replaced) {
-    static Converter conv("WINDOWS-1250", "UTF-8");
-    return conv.run(utf8, replaced, utf8SequenceLength);
-}
-
-std::string cp1250ToUtf8(std::string_view cp1250) {
-    static Converter conv("UTF-8", "WINDOWS-1250");
-    return conv.run(cp1250, nullptr, [](const unsigned char *, size_t) -> size_t { return 1; });
+    return 0;
 }

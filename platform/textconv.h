@@ -3,17 +3,36 @@
 // Inside the program every text is Windows-1250 bytes: the collation, the
 // fixed-width record fields and the exports depend on it. The XML document,
 // the Qt widgets, the database and the language files speak UTF-8, so every
-// edge converts through these two functions and nowhere else.
+// edge converts through these functions and nowhere else.
+//
+// Windows-1250 is one byte per character, so both directions go through a
+// table of its 256 characters: a full year's document holds millions of
+// texts and a call into iconv for each cost a sixth of a load. The results
+// are those of iconv's WINDOWS-1250 converter, byte for byte (a test holds
+// the two side by side over every character).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+// What a conversion to Windows-1250 could not keep, each replaced by '?'.
+struct TextConvLoss {
+    int invalid = 0;     // broken UTF-8: each byte or malformed sequence
+    int unmappable = 0;  // characters Windows-1250 has no place for
+    bool any() const { return invalid > 0 || unmappable > 0; }
+};
+
 // UTF-8 -> Windows-1250. A character Windows-1250 cannot hold, and every byte
 // that is not valid UTF-8, becomes '?'. When `replaced` is given it receives
-// how many characters were replaced.
+// how many characters were replaced; `loss` receives the two kinds apart.
 std::string utf8ToCp1250(std::string_view utf8, int *replaced = nullptr);
+std::string utf8ToCp1250(std::string_view utf8, TextConvLoss *loss);
 
 // Windows-1250 -> UTF-8. The five byte values Windows-1250 leaves undefined
 // (0x81, 0x83, 0x88, 0x90, 0x98) become '?'.
 std::string cp1250ToUtf8(std::string_view cp1250);
+
+// Any character set iconv knows (a document's declared encoding) -> UTF-8.
+// 0, or -1 when the set is unknown or the text does not convert, with
+// `error` saying why.
+int convertToUtf8(std::string_view text, const char *fromCharset, std::string &out, std::string &error);

@@ -505,6 +505,11 @@ void RegisterCallback(const std::string &name, CtrlCallbackPtr callback) { regis
 void RegisterCallback(const std::string &name, PanelCallbackPtr callback) { registerAny(name, callback); }
 void RegisterCallback(const std::string &name, MenuCallbackPtr callback) { registerAny(name, callback); }
 bool IsCallbackRegistered(const std::string &name) { return registered(name); }
+std::vector<std::string> GetRegisteredCallbackNames() {
+    std::vector<std::string> names;
+    for (const auto &entry : registry()) names.push_back(entry.first);
+    return names;
+}
 
 std::vector<std::string> FindUnregisteredCallbacks(const std::string &panelFile) {
     std::vector<std::string> out;

@@ -134,6 +134,8 @@ void RegisterCallback(const std::string &name, PanelCallbackPtr callback);
 void RegisterCallback(const std::string &name, MenuCallbackPtr callback);
 #define REGISTER_CALLBACK(function) RegisterCallback(#function, function)
 bool IsCallbackRegistered(const std::string &name);
+// The names of every registered callback, in name order.
+std::vector<std::string> GetRegisteredCallbackNames();
 
 // Every callback a panel file names that is not registered, as
 // "file: owner names 'Callback'" lines (empty when all are present). Lets a

@@ -150,15 +150,20 @@ std::string xmlText(std::string_view cp1250)
     return out;
 }
 
-std::string textFromXml(std::string_view utf8)
+std::string textFromXml(std::string_view utf8, TextConvLoss *loss)
 {
-    if (isPlainAscii(utf8))
+    if (isPlainAscii(utf8)) {
+        if (loss)
+            *loss = TextConvLoss{};
         return std::string(utf8);
-    return hasForbiddenControl(utf8) ? utf8ToCp1250(withoutControls(utf8)) : utf8ToCp1250(utf8);
+    }
+    return hasForbiddenControl(utf8) ? utf8ToCp1250(withoutControls(utf8), loss) : utf8ToCp1250(utf8, loss);
 }
 
-int copyTextFromXml(char *field, std::size_t size, std::string_view utf8)
+int copyTextFromXml(char *field, std::size_t size, std::string_view utf8, TextConvLoss *loss)
 {
+    if (loss)
+        *loss = TextConvLoss{};
     if (!field || size == 0)
         return 0;
     if (isPlainAscii(utf8)) {
@@ -167,7 +172,7 @@ int copyTextFromXml(char *field, std::size_t size, std::string_view utf8)
         field[n] = '\0';
         return utf8.size() >= size ? 1 : 0;
     }
-    std::string text = textFromXml(utf8);
+    std::string text = textFromXml(utf8, loss);
     int cut = 0;
     if (text.size() >= size) {
         text.resize(size - 1);
@@ -205,25 +210,37 @@ void parseIntList(std::string_view text, IntList *list)
     const int step = list->growBy;
     if (pieces > list->capacity && pieces - list->capacity > step)
         list->growBy = pieces - list->capacity;
-    forEachListPiece(text, [list](int value) { AddToIntList(list, value); });
+    if (pieces > list->capacity || (pieces > 0 && !list->items)) {
+        AddToIntList(list, 0);  // the one growth, to room for every piece
+        ClearIntList(list);
+    }
+    if (list->items && list->capacity >= pieces) {
+        // Room for every piece: written in place, one pass over the text.
+        forEachListPiece(text, [list](int value) { list->items[list->count++] = value; });
+    } else {
+        forEachListPiece(text, [list](int value) { AddToIntList(list, value); });
+    }
     list->growBy = step;
 }
 
-void parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list)
+int parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list)
 {
     if (!list)
-        return;
+        return 0;
     ClearIntList(list);
     if (!properties)
-        return;
-    forEachListPiece(text, [properties, list](int value) {
+        return 0;
+    int leftOut = 0;
+    forEachListPiece(text, [properties, list, &leftOut](int value) {
         for (int i = 0; i < properties->count; i++) {
             if (properties->entries[i].id == value) {
                 AddToIntList(list, value);
                 return;
             }
         }
+        leftOut++;
     });
+    return leftOut;
 }
 
 void formatRange(std::string &out, int first, int last)

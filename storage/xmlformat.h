@@ -15,6 +15,7 @@
 #include "model/intlist.h"
 #include "model/properties.h"
 #include "model/weekgrid.h"
+#include "platform/textconv.h"
 
 // --- texts
 // A Windows-1250 text as UTF-8 for the document. Control characters other
@@ -25,10 +26,11 @@ void appendXmlText(std::string &out, std::string_view cp1250);
 std::string xmlText(std::string_view cp1250);
 // A UTF-8 document text as Windows-1250, with the same control characters
 // dropped (a hand-edited file may carry them as character references).
-std::string textFromXml(std::string_view utf8);
+// `loss` receives what had to be replaced by '?'.
+std::string textFromXml(std::string_view utf8, TextConvLoss *loss = nullptr);
 // The same into a fixed record field of `size` bytes (terminator included):
 // a longer text is cut at the field's width. Returns 1 when it was cut.
-int copyTextFromXml(char *field, std::size_t size, std::string_view utf8);
+int copyTextFromXml(char *field, std::size_t size, std::string_view utf8, TextConvLoss *loss = nullptr);
 
 // --- id lists: decimal ids joined by "," (the empty list is the empty text)
 void formatIntList(std::string &out, const int *ids, int count);
@@ -39,8 +41,10 @@ void formatIntList(std::string &out, const IntList *list);
 // trailing comma adds a 0). Values past the int range saturate.
 void parseIntList(std::string_view text, IntList *list);
 // The same pieces, keeping only ids that the property list holds, in text
-// order, duplicates included. A null property list keeps nothing.
-void parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list);
+// order, duplicates included; the result is how many were left out. A null
+// property list keeps nothing (and counts nothing: there was no list to
+// hold the ids against).
+int parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list);
 
 // --- ranges
 // "%d-%d" of two integers (week ranges, unit windows).

@@ -1,9 +1,13 @@
 #include "storage/xmlreader.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "model/calendar.h"
@@ -22,13 +26,126 @@ constexpr unsigned int PARSE_FLAGS = (pugi::parse_default | pugi::parse_ws_pcdat
 // Settings a document without them gets.
 constexpr int DEFAULT_SCHOOL_YEAR = 2006;
 
+// Ids a section has taken, to refuse a record whose id an earlier one holds
+// (two rooms with one id are two rooms nobody can tell apart: lessons,
+// tutors and the optimiser would book them as one). Small ids, the usual
+// ones, go in a bit map.
+class IdSet {
+public:
+    // false when the id was there already
+    bool insert(int id)
+    {
+        if (id >= 0 && id < SMALL_LIMIT) {
+            auto index = static_cast<std::size_t>(id);
+            if (index >= small_.size())
+                small_.resize(std::max<std::size_t>(index + 1, small_.size() * 2), false);
+            if (small_[index])
+                return false;
+            small_[index] = true;
+            return true;
+        }
+        return rest_.insert(id).second;
+    }
+
+private:
+    static constexpr int SMALL_LIMIT = 1 << 22;
+    std::vector<bool> small_;
+    std::unordered_set<int> rest_;
+};
+
 // State of one read.
 struct Reader {
     const XmlReadTargets &targets;
     XmlProgress *progress;
     XmlReadReport &report;
+    const XmlSourceDocument *source = nullptr;
     int turnPartCounter = 1;  // ids for turn parts stored without one
+    int kind = XML_SECTION_COUNT;  // the section being read, for the counts of changed texts
 };
+
+// Counts one loss and keeps the first few places.
+void lose(Reader &r, XmlLossKind kind, pugi::xml_node node, int count = 1)
+{
+    XmlLoss &loss = r.report.losses[kind];
+    loss.count += count;
+    if (static_cast<int>(loss.examples.size()) >= XML_LOSS_EXAMPLES || !node)
+        return;
+    XmlLossExample example;
+    example.element = node.type() == pugi::node_element ? node.name() : "text";
+    example.id = node.attribute("id").value();
+    example.line = r.source ? r.source->lineAt(node.offset_debug()) : 0;
+    loss.examples.push_back(std::move(example));
+}
+
+// What a text conversion replaced, on the report.
+void noteTextLoss(Reader &r, pugi::xml_node node, const TextConvLoss &loss)
+{
+    if (loss.invalid > 0) {
+        r.report.invalidBytes += loss.invalid;
+        lose(r, XML_LOSS_INVALID_UTF8, node);
+    }
+    if (loss.unmappable > 0) {
+        r.report.changedTexts[r.kind]++;
+        lose(r, XML_LOSS_CHANGED_TEXT, node);
+    }
+}
+
+// A number as the document writes it: optional blanks, an optional sign,
+// decimal digits, optional blanks. An empty text reads as 0, as it always
+// has; anything else that is not such a number is refused, and so is a
+// number past the int range (it used to be pulled to the nearest int, and
+// two different ids could become one).
+enum class NumberRead { Ok, Bad, OutOfRange };
+
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+NumberRead readNumber(const char *text, int *value)
+{
+    // Almost every number in a document is a few plain digits.
+    if (text[0] >= '0' && text[0] <= '9') {
+        int v = text[0] - '0';
+        int i = 1;
+        for (; i < 9 && text[i] >= '0' && text[i] <= '9'; i++)
+            v = v * 10 + (text[i] - '0');
+        if (text[i] == '\0') {
+            *value = v;
+            return NumberRead::Ok;
+        }
+    }
+    const char *p = text;
+    while (isBlank(*p))
+        p++;
+    if (*p == '\0') {
+        *value = 0;
+        return NumberRead::Ok;
+    }
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (*p < '0' || *p > '9')
+        return NumberRead::Bad;
+    long long v = 0;
+    bool over = false;
+    for (; *p >= '0' && *p <= '9'; p++) {
+        if (!over) {
+            v = v * 10 + (*p - '0');
+            over = v > 2147483648LL;
+        }
+    }
+    while (isBlank(*p))
+        p++;
+    if (*p != '\0')
+        return NumberRead::Bad;
+    if (negative)
+        v = -v;
+    if (over || v > INT_MAX || v < INT_MIN)
+        return NumberRead::OutOfRange;
+    *value = static_cast<int>(v);
+    return NumberRead::Ok;
+}
 
 // The attributes of one element, looked up by name. The writer puts them in
 // a fixed order and the reader asks for them in that order, so each lookup
@@ -39,6 +156,8 @@ public:
     explicit Attributes(pugi::xml_node node) : node_(node), next_(node.first_attribute()) {}
     // `name` is a string literal: the comparison with the expected attribute
     // is a fixed-size memcmp the compiler turns into a few word compares.
+    pugi::xml_node node() const { return node_; }
+
     template <std::size_t N>
     pugi::xml_attribute find(const char (&name)[N])
     {
@@ -70,21 +189,94 @@ int intAttr(Attributes &at, const char (&name)[K], int missing = 0)
     return at.find(name).as_int(missing);
 }
 
+// A number attribute; one that does not read is reported and reads as a
+// missing one.
+template <std::size_t K>
+int intAttr(Reader &r, Attributes &at, const char (&name)[K], int missing = 0)
+{
+    pugi::xml_attribute a = at.find(name);
+    if (!a)
+        return missing;
+    int value;
+    if (readNumber(a.value(), &value) == NumberRead::Ok)
+        return value;
+    lose(r, XML_LOSS_BAD_NUMBER, at.node());
+    return missing;
+}
+
+// A record's "id": false when the record is to be left out (an id past the
+// int range names nothing the rest of the year can refer to).
+bool idAttr(Reader &r, Attributes &at, int *id)
+{
+    *id = 0;
+    pugi::xml_attribute a = at.find("id");
+    if (!a)
+        return true;
+    switch (readNumber(a.value(), id)) {
+    case NumberRead::Ok:
+        return true;
+    case NumberRead::OutOfRange:
+        lose(r, XML_LOSS_ID_OUT_OF_RANGE, at.node());
+        return false;
+    case NumberRead::Bad:
+        lose(r, XML_LOSS_BAD_NUMBER, at.node());
+        *id = 0;
+        return true;
+    }
+    return true;
+}
+
+// A record's id, refused when out of range or when an earlier record of
+// the section holds it.
+bool uniqueId(Reader &r, Attributes &at, IdSet &taken, int *id)
+{
+    if (!idAttr(r, at, id))
+        return false;
+    if (!taken.insert(*id)) {
+        std::printf("  -- element with id '%i' already exists!\n", *id);
+        lose(r, XML_LOSS_DUPLICATE_ID, at.node());
+        return false;
+    }
+    return true;
+}
+
 template <std::size_t N, std::size_t K>
 void fixedText(Reader &r, char (&field)[N], Attributes &at, const char (&name)[K])
 {
-    r.report.cutTexts += copyTextFromXml(field, N, attr(at, name));
+    TextConvLoss loss;
+    if (copyTextFromXml(field, N, attr(at, name), &loss)) {
+        r.report.cutTexts++;
+        lose(r, XML_LOSS_CUT_TEXT, at.node());
+    }
+    noteTextLoss(r, at.node(), loss);
+}
+
+// A text of the document, with what its conversion replaced reported.
+std::string readText(Reader &r, pugi::xml_node node, std::string_view utf8)
+{
+    TextConvLoss loss;
+    std::string text = textFromXml(utf8, &loss);
+    noteTextLoss(r, node, loss);
+    return text;
 }
 
 // An optional text: absent when the attribute is missing.
 template <std::size_t K>
-void heapText(HeapText &field, Attributes &at, const char (&name)[K])
+void heapText(Reader &r, HeapText &field, Attributes &at, const char (&name)[K])
 {
     pugi::xml_attribute a = at.find(name);
     if (a)
-        field = textFromXml(a.value());
+        field = readText(r, at.node(), a.value());
     else
         field.reset();
+}
+
+// Room properties and prerequisites; ids no property has are dropped.
+void propertyIds(Reader &r, Attributes &at, std::string_view text, IntList *list)
+{
+    int leftOut = parsePropertyIds(r.targets.roomProperties, text, list);
+    if (leftOut > 0)
+        lose(r, XML_LOSS_UNKNOWN_PROPERTY, at.node(), leftOut);
 }
 
 // The week range of a "period" attribute, pulled into 1..52; false when the
@@ -163,98 +355,164 @@ void readPropertyList(Reader &r, pugi::xml_node sectionNode, PropertyList *list)
         if (child.type() != pugi::node_element)
             continue;
         Attributes at(child);
-        int id = intAttr(at, "id");
+        int id = 0;
+        if (!idAttr(r, at, &id))
+            continue;
         if (id <= 0 || getPropertyNameById(list, id)) {
             std::printf("  --- format warning [property id '%d' left out]\n", id);
+            lose(r, id <= 0 ? XML_LOSS_BAD_NUMBER : XML_LOSS_DUPLICATE_ID, child);
             continue;
         }
         PropertyEntry &entry = list->entries[list->count++];
         entry.id = id;
-        std::string name = textFromXml(attr(at, "name"));
+        std::string name = readText(r, child, attr(at, "name"));
         entry.name = dupText(name.c_str());
     }
 }
 
 // ---------------------------------------------------------------- records
 
-void readRoom(Reader &r, pugi::xml_node node, Room *room)
+// Text between elements that is more than layout (comments and processing
+// instructions count as layout too).
+bool isBlankText(pugi::xml_node node)
+{
+    if (node.type() != pugi::node_pcdata && node.type() != pugi::node_cdata)
+        return true;
+    for (const char *p = node.value(); *p; p++)
+        if (!isBlank(*p))
+            return false;
+    return true;
+}
+
+// Children of a course-tree element other than the kind `tag` names are
+// not read; they are reported.
+void reportStrangers(Reader &r, pugi::xml_node node, std::string_view tag)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element ? child.name() != tag : !isBlankText(child))
+            lose(r, XML_LOSS_WRONG_ELEMENT, child);
+    }
+}
+
+// Blocked periods and notes of a room, tutor or group, with what did not
+// fit reported.
+void periodsOf(Reader &r, pugi::xml_node node, PeriodGridList *reservations, PeriodGridList *comments)
+{
+    TextConvLoss notes;
+    int dropped = readReservationsAndComments(node, reservations, comments, &notes);
+    if (dropped > 0)
+        lose(r, XML_LOSS_PERIOD_DROPPED, node, dropped);
+    noteTextLoss(r, node, notes);
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        std::string_view name = child.name();
+        if (child.type() == pugi::node_element ? name != "reservation" && name != "comment"
+                                               : !isBlankText(child))
+            lose(r, XML_LOSS_WRONG_ELEMENT, child);
+    }
+}
+
+bool readRoom(Reader &r, pugi::xml_node node, Room *room, IdSet &taken)
 {
     Attributes at(node);
+    int id;
+    if (!uniqueId(r, at, taken, &id))
+        return false;
     // The slot's own lists are emptied and reused; every field is set below.
     clearRoom(room);
     room->weekGrid = nullptr;
-    room->id = intAttr(at, "id");
+    room->id = id;
     fixedText(r, room->name, at, "name");
-    room->num_of_seats = intAttr(at, "num_of_seats");
-    room->strict = intAttr(at, "strict");
-    parsePropertyIds(r.targets.roomProperties, attr(at, "room_properties"), &room->room_properties);
-    readReservationsAndComments(node, &room->reservations, &room->comments);
+    room->num_of_seats = intAttr(r, at, "num_of_seats");
+    room->strict = intAttr(r, at, "strict");
+    propertyIds(r, at, attr(at, "room_properties"), &room->room_properties);
+    periodsOf(r, node, &room->reservations, &room->comments);
+    return true;
 }
 
-void readTutor(Reader &r, pugi::xml_node node, Tutor *tutor)
+bool readTutor(Reader &r, pugi::xml_node node, Tutor *tutor, IdSet &taken)
 {
     Attributes at(node);
+    int id;
+    if (!uniqueId(r, at, taken, &id))
+        return false;
     initTutor(tutor);
-    tutor->id = intAttr(at, "id");
+    tutor->id = id;
     fixedText(r, tutor->name, at, "name");
     fixedText(r, tutor->surname, at, "surname");
-    heapText(tutor->code, at, "code");
-    heapText(tutor->password, at, "password");
-    tutor->default_room = intAttr(at, "default_room");
-    readReservationsAndComments(node, &tutor->reservations, &tutor->comments);
+    heapText(r, tutor->code, at, "code");
+    heapText(r, tutor->password, at, "password");
+    tutor->default_room = intAttr(r, at, "default_room");
+    periodsOf(r, node, &tutor->reservations, &tutor->comments);
+    return true;
 }
 
-void readProgram(Reader &r, pugi::xml_node node, StudyProgram *program)
+bool readProgram(Reader &r, pugi::xml_node node, StudyProgram *program, IdSet &taken)
 {
     Attributes at(node);
+    int id;
+    if (!uniqueId(r, at, taken, &id))
+        return false;
     initStudyProgram(program);
-    program->id = intAttr(at, "id");
+    program->id = id;
     fixedText(r, program->name, at, "name");
-    program->years = intAttr(at, "years");
-    heapText(program->code, at, "code");
+    program->years = intAttr(r, at, "years");
+    heapText(r, program->code, at, "code");
+    return true;
 }
 
-void readBranch(Reader &r, pugi::xml_node node, Branch *branch, int position)
+bool readBranch(Reader &r, pugi::xml_node node, Branch *branch, int position, IdSet &taken)
 {
     Attributes at(node);
+    int id;
+    if (!uniqueId(r, at, taken, &id))
+        return false;
     initBranch(branch);
-    branch->id = intAttr(at, "id");
+    branch->id = id;
     fixedText(r, branch->name, at, "name");
     fixedText(r, branch->code, at, "code");
-    branch->year = intAttr(at, "year");
-    branch->students = intAttr(at, "students");
-    branch->groups = intAttr(at, "groups");
-    branch->program_id = intAttr(at, "program_id");
-    branch->order = intAttr(at, "order");
+    branch->year = intAttr(r, at, "year");
+    branch->students = intAttr(r, at, "students");
+    branch->groups = intAttr(r, at, "groups");
+    branch->program_id = intAttr(r, at, "program_id");
+    branch->order = intAttr(r, at, "order");
     if (branch->order <= 0)
         branch->order = position;
+    return true;
 }
 
-void readGroup(Reader &r, pugi::xml_node node, Group *group)
+bool readGroup(Reader &r, pugi::xml_node node, Group *group, IdSet &taken)
 {
     Attributes at(node);
+    int id;
+    if (!uniqueId(r, at, taken, &id))
+        return false;
     initGroup(group);
-    group->id = intAttr(at, "id");
+    group->id = id;
     fixedText(r, group->name, at, "name");
     fixedText(r, group->note, at, "note");
-    group->branch_id = intAttr(at, "branch_id");
-    group->size = intAttr(at, "size");
-    readReservationsAndComments(node, &group->reservations, &group->comments);
+    group->branch_id = intAttr(r, at, "branch_id");
+    group->size = intAttr(r, at, "size");
+    periodsOf(r, node, &group->reservations, &group->comments);
+    return true;
 }
 
-void readStudent(Reader &r, pugi::xml_node node, Student *student)
+bool readStudent(Reader &r, pugi::xml_node node, Student *student, IdSet &taken)
 {
     Attributes at(node);
+    int id;
+    if (!uniqueId(r, at, taken, &id))
+        return false;
     // The slot's own lists are emptied and reused; every field is set below.
     clearStudent(student);
-    student->id = intAttr(at, "id");
+    student->id = id;
     fixedText(r, student->name, at, "name");
     fixedText(r, student->surname, at, "surname");
-    student->enrol_num = intAttr(at, "enrol_num");
+    student->enrol_num = intAttr(r, at, "enrol_num");
     fixedText(r, student->code, at, "code");
-    student->year = intAttr(at, "year");
+    student->year = intAttr(r, at, "year");
     parseIntList(attr(at, "group_id"), &student->group_id);
     parseIntList(attr(at, "course_id"), &student->course_id);
+    return true;
 }
 
 // The course part of the course `courseId` in `courses` (the map being
@@ -275,19 +533,24 @@ const CoursePart *partHoldingTurnPart(const Map *courses, int courseId, int turn
 
 // A lesson outside the day's grid would be drawn and checked past the ends of
 // every week grid; it is left out.
-bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson)
+bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *refused)
 {
     Attributes at(node);
+    int id;
+    if (!idAttr(r, at, &id)) {
+        *refused = true;
+        return false;
+    }
     initScheduleEntity(lesson);
-    lesson->id = intAttr(at, "id");
-    lesson->course_id = intAttr(at, "course_id");
-    lesson->turn_part_id = intAttr(at, "turn_part_id");
-    lesson->day = intAttr(at, "day");
-    lesson->units_in_day = intAttr(at, "units_in_day");
-    lesson->duration = intAttr(at, "duration");
-    lesson->room_id = intAttr(at, "room_id");
+    lesson->id = id;
+    lesson->course_id = intAttr(r, at, "course_id");
+    lesson->turn_part_id = intAttr(r, at, "turn_part_id");
+    lesson->day = intAttr(r, at, "day");
+    lesson->units_in_day = intAttr(r, at, "units_in_day");
+    lesson->duration = intAttr(r, at, "duration");
+    lesson->room_id = intAttr(r, at, "room_id");
     bool hasWeeks = weekRange(at, &lesson->fromWeek, &lesson->toWeek);
-    lesson->locked = intAttr(at, "locked");
+    lesson->locked = intAttr(r, at, "locked");
     // Older documents listed the lesson's groups here too; the turn part
     // holds them now, so "groups" is not read.
     if (lesson->day < 0 || lesson->day >= GRID_DAYS || lesson->units_in_day < 0 ||
@@ -312,11 +575,12 @@ bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson)
 
 // A second element with an id its parent already holds is not kept; the line
 // is the one the course maps print for a duplicate id.
-bool duplicate(const Map *map, int id)
+bool duplicate(Reader &r, pugi::xml_node node, const Map *map, int id)
 {
     if (!MapContainsId(map, id))
         return false;
     std::printf("  -- element with id '%i' already exists!\n", id);
+    lose(r, XML_LOSS_DUPLICATE_ID, node);
     return true;
 }
 
@@ -350,17 +614,19 @@ void countIdlessTurnPartsOfCourse(Reader &r, pugi::xml_node courseNode)
 void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
 {
     Attributes at(node);
-    int id = intAttr(at, "id");
+    int id;
+    if (!idAttr(r, at, &id))
+        return;
     if (id == 0)
         id = r.turnPartCounter++;
-    if (duplicate(&turn->turnParts, id))
+    if (duplicate(r, node, &turn->turnParts, id))
         return;
     TurnPart *turnPart = allocTurnPart(id, turn);
     pugi::xml_attribute displayName = at.find("display_name");
     if (displayName && *displayName.value())
-        turnPart->display_name = textFromXml(displayName.value());
-    turnPart->use_cust_stud_num = intAttr(at, "use_cust_stud_num");
-    turnPart->actual_students = intAttr(at, "actual_students");
+        turnPart->display_name = readText(r, node, displayName.value());
+    turnPart->use_cust_stud_num = intAttr(r, at, "use_cust_stud_num");
+    turnPart->actual_students = intAttr(r, at, "actual_students");
     parseIntList(attr(at, "groups"), &turnPart->groups);
     AddElement(&turn->turnParts, id, turnPart);
 }
@@ -368,18 +634,19 @@ void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
 void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
 {
     Attributes at(node);
-    int id = intAttr(at, "id");
-    if (duplicate(&part->turns, id)) {
+    int id;
+    if (!idAttr(r, at, &id) || duplicate(r, node, &part->turns, id)) {
         countIdlessTurnParts(r, node);
         return;
     }
     Turn *turn = allocTurn(id, part);
     turn->index = index;
-    turn->room_id = intAttr(at, "room_id", -1);
+    turn->room_id = intAttr(r, at, "room_id", -1);
     parseIntList(attr(at, "tutors"), &turn->tutors);
     // "pauses" of older documents has no meaning any more.
     for (pugi::xml_node child = node.child("turn_part"); child; child = child.next_sibling("turn_part"))
         readTurnPart(r, child, turn);
+    reportStrangers(r, node, "turn_part");
     AddElement(&part->turns, id, turn);
 }
 
@@ -399,8 +666,8 @@ void legacyPartWeeks(Attributes &at, int *first, int *last)
 void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
 {
     Attributes at(node);
-    int type = intAttr(at, "type");
-    if (duplicate(&course->courseParts, type)) {
+    int type = intAttr(r, at, "type");
+    if (duplicate(r, node, &course->courseParts, type)) {
         countIdlessTurnPartsOfPart(r, node);
         return;
     }
@@ -418,38 +685,43 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
     pugi::xml_attribute durStr = at.find("dur_str");
     if (durStr)
         parseDurStr(&part->dur_str, textFromXml(durStr.value()).c_str());
-    parsePropertyIds(r.targets.roomProperties, attr(at, "prerequisites"), &part->prerequisites);
+    propertyIds(r, at, attr(at, "prerequisites"), &part->prerequisites);
     int index = 0;
     for (pugi::xml_node child = node.child("turn"); child; child = child.next_sibling("turn"))
         readTurn(r, child, part, index++);
+    reportStrangers(r, node, "turn");
     AddElement(&course->courseParts, type, part);
 }
 
 void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
 {
     Attributes at(node);
-    int id = intAttr(at, "id");
+    int id;
+    bool idRead = idAttr(r, at, &id);
     pugi::xml_attribute name = at.find("name");
-    int type = intAttr(at, "type");
+    int type = intAttr(r, at, "type");
     pugi::xml_attribute code = at.find("code");
-    int selectable = intAttr(at, "selectable");
-    int order = intAttr(at, "order");
+    int selectable = intAttr(r, at, "selectable");
+    int order = intAttr(r, at, "order");
     // A course without its branches is not a course this format ever wrote.
     pugi::xml_attribute branches = at.find("branches");
-    if (!branches)
+    if (!branches) {
+        lose(r, XML_LOSS_WRONG_ELEMENT, node);
         return;
-    if (duplicate(courses, id)) {
+    }
+    if (!idRead || duplicate(r, node, courses, id)) {
         countIdlessTurnPartsOfCourse(r, node);
         return;
     }
     Course *course = allocCourse(id);
     parseIntList(branches.value(), &course->branches);
-    course->name = textFromXml(name.value());
+    course->name = readText(r, node, name.value());
     if (code)
-        course->code = textFromXml(code.value());
+        course->code = readText(r, node, code.value());
     course->type = type;
     for (pugi::xml_node child = node.child("course_part"); child; child = child.next_sibling("course_part"))
         readCoursePart(r, child, course);
+    reportStrangers(r, node, "course_part");
     course->selectable = selectable;
     course->order = order > 0 ? order : position;
     AddElement(courses, id, course);
@@ -458,11 +730,13 @@ void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
 // ---------------------------------------------------------------- sections
 
 // Reads a record section into an array of `capacity` slots from index 0.
-// Records past the capacity are counted and reported once; `readOne` may
-// refuse a record (false), which then takes no slot.
+// Each child must be a `tag` element; anything else is reported and
+// skipped. Records past the capacity are counted and reported; `readOne`
+// may refuse a record (false), which then takes no slot.
 template <typename Record, typename ReadOne>
 void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, const char *sectionName,
-                      const char *captionKey, Record *array, int *count, int capacity, ReadOne readOne)
+                      const char *tag, const char *captionKey, Record *array, int *count, int capacity,
+                      ReadOne readOne)
 {
     pugi::xml_node sectionNode = root.child(sectionName);
     // The total is only shown, so it is only counted for someone watching.
@@ -470,19 +744,30 @@ void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, co
     section(r, captionKey, total);
     if (!sectionNode)
         return;
+    r.kind = which;
+    std::string_view expected = tag;
     int n = 0, number = 0, dropped = 0;
     for (pugi::xml_node child = sectionNode.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
+        if (child.type() != pugi::node_element) {
+            if (!isBlankText(child))
+                lose(r, XML_LOSS_WRONG_ELEMENT, child);
             continue;
+        }
         counter(r, ++number, total);
+        if (child.name() != expected) {
+            lose(r, XML_LOSS_WRONG_ELEMENT, child);
+            continue;
+        }
         if (n >= capacity) {
             dropped++;
+            lose(r, XML_LOSS_BEYOND_CAPACITY, child);
             continue;
         }
         if (readOne(child, &array[n], n + 1))
             n++;
     }
     *count = n;
+    r.kind = XML_SECTION_COUNT;
     if (dropped > 0) {
         r.report.dropped[which] += dropped;
         std::printf("  --- format warning [%d %s read, %d more exceed the capacity]\n", n, sectionName, dropped);
@@ -505,18 +790,20 @@ void readDocument(Reader &r, pugi::xml_node root)
             readTimeLabels(labels, endTimeLabels, basic);
     }
 
-    if (t.rooms && t.roomCount)
-        readArraySection(r, root, XML_SECTION_ROOMS, "rooms", "XMH_LOADING_ROOMS", t.rooms, t.roomCount,
-                         ROOM_CAPACITY, [&r](pugi::xml_node n, Room *room, int) {
-                             readRoom(r, n, room);
-                             return true;
+    if (t.rooms && t.roomCount) {
+        IdSet taken;
+        readArraySection(r, root, XML_SECTION_ROOMS, "rooms", "room", "XMH_LOADING_ROOMS", t.rooms, t.roomCount,
+                         ROOM_CAPACITY, [&r, &taken](pugi::xml_node n, Room *room, int) {
+                             return readRoom(r, n, room, taken);
                          });
-    if (t.tutors && t.tutorCount)
-        readArraySection(r, root, XML_SECTION_TUTORS, "tutors", "XMH_LOADING_TUTORS", t.tutors, t.tutorCount,
-                         TUTOR_CAPACITY, [&r](pugi::xml_node n, Tutor *tutor, int) {
-                             readTutor(r, n, tutor);
-                             return true;
+    }
+    if (t.tutors && t.tutorCount) {
+        IdSet taken;
+        readArraySection(r, root, XML_SECTION_TUTORS, "tutors", "tutor", "XMH_LOADING_TUTORS", t.tutors,
+                         t.tutorCount, TUTOR_CAPACITY, [&r, &taken](pugi::xml_node n, Tutor *tutor, int) {
+                             return readTutor(r, n, tutor, taken);
                          });
+    }
     if (t.programs && t.programCount) {
         // Entry 0, the no-programme entry, exists whether or not the
         // document has programmes.
@@ -529,53 +816,72 @@ void readDocument(Reader &r, pugi::xml_node root)
         none->years = 4;
         *t.programCount = 1;
         int taken = 0;
-        readArraySection(r, root, XML_SECTION_PROGRAMS, "programs", "XMH_LOADING_PROGRAMS", t.programs + 1,
-                         &taken, STUDY_PROGRAM_CAPACITY - 1, [&r](pugi::xml_node n, StudyProgram *program, int) {
-                             readProgram(r, n, program);
-                             return true;
+        IdSet ids;
+        ids.insert(0);  // entry 0's
+        readArraySection(r, root, XML_SECTION_PROGRAMS, "programs", "program", "XMH_LOADING_PROGRAMS",
+                         t.programs + 1, &taken, STUDY_PROGRAM_CAPACITY - 1,
+                         [&r, &ids](pugi::xml_node n, StudyProgram *program, int) {
+                             return readProgram(r, n, program, ids);
                          });
         *t.programCount = 1 + taken;
     }
-    if (t.branches && t.branchCount)
-        readArraySection(r, root, XML_SECTION_BRANCHES, "branches", "XMH_LOADING_BRANCHES", t.branches,
-                         t.branchCount, BRANCH_CAPACITY, [&r](pugi::xml_node n, Branch *branch, int position) {
-                             readBranch(r, n, branch, position);
-                             return true;
+    if (t.branches && t.branchCount) {
+        IdSet taken;
+        readArraySection(r, root, XML_SECTION_BRANCHES, "branches", "branch", "XMH_LOADING_BRANCHES", t.branches,
+                         t.branchCount, BRANCH_CAPACITY,
+                         [&r, &taken](pugi::xml_node n, Branch *branch, int position) {
+                             return readBranch(r, n, branch, position, taken);
                          });
-    if (t.groups && t.groupCount)
-        readArraySection(r, root, XML_SECTION_GROUPS, "groups", "XMH_LOADING_GROUPS", t.groups, t.groupCount,
-                         GROUP_CAPACITY, [&r](pugi::xml_node n, Group *group, int) {
-                             readGroup(r, n, group);
-                             return true;
+    }
+    if (t.groups && t.groupCount) {
+        IdSet taken;
+        readArraySection(r, root, XML_SECTION_GROUPS, "groups", "group", "XMH_LOADING_GROUPS", t.groups,
+                         t.groupCount, GROUP_CAPACITY, [&r, &taken](pugi::xml_node n, Group *group, int) {
+                             return readGroup(r, n, group, taken);
                          });
+    }
     if (t.courses) {
         pugi::xml_node sectionNode = root.child("courses");
         int total = sectionNode && r.progress ? countChildren(sectionNode) : 0;
         section(r, "XMH_LOADING_COURSES", total);
         if (sectionNode) {
+            r.kind = XML_SECTION_COURSES;
             int position = 0;
             for (pugi::xml_node child = sectionNode.first_child(); child; child = child.next_sibling()) {
-                if (child.type() != pugi::node_element)
+                if (child.type() != pugi::node_element) {
+                    if (!isBlankText(child))
+                        lose(r, XML_LOSS_WRONG_ELEMENT, child);
                     continue;
+                }
                 counter(r, ++position, total);
+                if (std::string_view(child.name()) != "course") {
+                    lose(r, XML_LOSS_WRONG_ELEMENT, child);
+                    continue;
+                }
                 readCourse(r, child, t.courses, position);
             }
+            r.kind = XML_SECTION_COUNT;
         }
     }
-    if (t.students && t.studentCount)
-        readArraySection(r, root, XML_SECTION_STUDENTS, "students", "XMH_LOADING_STUDENTS", t.students,
-                         t.studentCount, STUDENT_CAPACITY, [&r](pugi::xml_node n, Student *student, int) {
-                             readStudent(r, n, student);
-                             return true;
+    if (t.students && t.studentCount) {
+        IdSet taken;
+        readArraySection(r, root, XML_SECTION_STUDENTS, "students", "student", "XMH_LOADING_STUDENTS", t.students,
+                         t.studentCount, STUDENT_CAPACITY, [&r, &taken](pugi::xml_node n, Student *student, int) {
+                             return readStudent(r, n, student, taken);
                          });
+    }
     if (t.lessons && t.lessonCount) {
         int skipped = 0;
-        readArraySection(r, root, XML_SECTION_SCHEDULES, "schedules", "XMH_LOADING_SCHEDULES", t.lessons,
-                         t.lessonCount, SCHEDULE_CAPACITY,
+        readArraySection(r, root, XML_SECTION_SCHEDULES, "schedules", "schedule", "XMH_LOADING_SCHEDULES",
+                         t.lessons, t.lessonCount, SCHEDULE_CAPACITY,
                          [&r, &skipped](pugi::xml_node n, ScheduleEntity *lesson, int) {
-                             if (readLesson(r, n, lesson))
+                             bool refused = false;
+                             if (readLesson(r, n, lesson, &refused))
                                  return true;
-                             skipped++;
+                             if (!refused) {
+                                 skipped++;
+                                 lose(r, XML_LOSS_LESSON_OUTSIDE_GRID, n);
+                             }
                              return false;
                          });
         if (skipped > 0) {
@@ -583,13 +889,6 @@ void readDocument(Reader &r, pugi::xml_node root)
             std::printf("  --- format warning [%d lessons outside the day's units left out]\n", skipped);
         }
     }
-}
-
-int failRead(XmlReadReport *report, const std::string &why)
-{
-    if (report)
-        report->error = why;
-    return -1;
 }
 
 } // namespace
@@ -659,7 +958,7 @@ int readLegacyWeekGrid(pugi::xml_node record, WeekGrid *grid)
     return decodeLegacyWeekGrid(record.attribute("weektable").value(), grid);
 }
 
-void readReservation(pugi::xml_node reservation, PeriodGridList *reservations)
+int readReservation(pugi::xml_node reservation, PeriodGridList *reservations)
 {
     Attributes at(reservation);
     WeekGrid grid;
@@ -667,12 +966,12 @@ void readReservation(pugi::xml_node reservation, PeriodGridList *reservations)
     if (!weekRange(at, &first, &last))
         first = last = 1;
     if (first > last)
-        return;
+        return 1;
     decodeWeekGrid(attr(at, "weektable"), &grid);
-    insertPeriodGrid(reservations, first, last, &grid);
+    return insertPeriodGrid(reservations, first, last, &grid) < 0 ? 1 : 0;
 }
 
-void readCommentNotes(pugi::xml_node comment, WeekGrid *grid)
+void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss)
 {
     for (pugi::xml_node note = comment.first_child(); note; note = note.next_sibling()) {
         if (note.type() != pugi::node_element)
@@ -682,7 +981,12 @@ void readCommentNotes(pugi::xml_node comment, WeekGrid *grid)
         int unit = intAttr(at, "units_in_day");
         if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
             continue;
-        std::string text = textFromXml(note.text().get());
+        TextConvLoss one;
+        std::string text = textFromXml(note.text().get(), &one);
+        if (loss) {
+            loss->invalid += one.invalid;
+            loss->unmappable += one.unmappable;
+        }
         if (text.empty())
             grid->notes[day][unit].reset();
         else
@@ -690,7 +994,7 @@ void readCommentNotes(pugi::xml_node comment, WeekGrid *grid)
     }
 }
 
-void readComment(pugi::xml_node comment, PeriodGridList *comments)
+int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *loss)
 {
     Attributes at(comment);
     WeekGrid grid;
@@ -698,80 +1002,208 @@ void readComment(pugi::xml_node comment, PeriodGridList *comments)
     if (!weekRange(at, &first, &last))
         first = last = 1;
     if (first > last)
-        return;
-    readCommentNotes(comment, &grid);
-    insertPeriodGrid(comments, first, last, &grid);
+        return 1;
+    readCommentNotes(comment, &grid, loss);
+    return insertPeriodGrid(comments, first, last, &grid) < 0 ? 1 : 0;
 }
 
-void readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservations, PeriodGridList *comments)
+int readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservations, PeriodGridList *comments,
+                                TextConvLoss *loss)
 {
+    int dropped = 0;
     // Older documents held one grid of blocked cells for the whole summer;
     // it becomes the first blocked period, weeks 20 to 35.
     clearPeriodGridList(reservations);
     clearPeriodGridList(comments);
     if (record.attribute("weektable")) {
         WeekGrid legacy;
-        if (readLegacyWeekGrid(record, &legacy) == 0 && !isWeekGridEmpty(&legacy))
-            insertPeriodGrid(reservations, 20, 35, &legacy);
+        if (readLegacyWeekGrid(record, &legacy) == 0 && !isWeekGridEmpty(&legacy) &&
+            insertPeriodGrid(reservations, 20, 35, &legacy) < 0)
+            dropped++;
     }
     for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
         std::string_view name = child.name();
         if (name == "reservation")
-            readReservation(child, reservations);
+            dropped += readReservation(child, reservations);
         else if (name == "comment")
-            readComment(child, comments);
+            dropped += readComment(child, comments, loss);
     }
+    return dropped;
 }
 
 namespace {
 
-int readParsed(pugi::xml_document &doc, const pugi::xml_parse_result &parsed, const XmlReadTargets &targets,
-               XmlProgress *progress, XmlReadReport *report)
+// The encoding an XML declaration names, or "" when there is none. Only the
+// declaration at the very start counts (after a UTF-8 byte-order mark).
+std::string declaredEncoding(std::string_view text)
 {
-    XmlReadReport scratch;
-    XmlReadReport &rep = report ? *report : scratch;
-    if (!parsed)
-        return failRead(&rep, std::string("not a well-formed document: ") + parsed.description() + " at offset " +
-                                  std::to_string(parsed.offset));
-    pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "root")
-        return failRead(&rep, "not a timetable document");
-    Reader r{targets, progress, rep};
-    readDocument(r, root);
-    return 0;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    if (text.substr(0, 5) != "<?xml")
+        return {};
+    std::size_t end = text.find("?>");
+    if (end == std::string_view::npos)
+        return {};
+    std::string_view declaration = text.substr(0, end);
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return {};
+    std::size_t quote = declaration.find_first_of("\"'", at);
+    if (quote == std::string_view::npos)
+        return {};
+    std::size_t close = declaration.find(declaration[quote], quote + 1);
+    if (close == std::string_view::npos)
+        return {};
+    return std::string(declaration.substr(quote + 1, close - quote - 1));
+}
+
+bool isUtf8Name(const std::string &name)
+{
+    std::string lower;
+    for (char c : name)
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return lower == "utf-8" || lower == "utf8";
+}
+
+bool hasUtf16Or32Mark(std::string_view text)
+{
+    return text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF" ||
+           text.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4);
+}
+
+int failRead(std::string &error, const std::string &why)
+{
+    error = why;
+    return -1;
 }
 
 } // namespace
 
+int XmlSourceDocument::load(const char *path, std::string &error)
+{
+    if (!path)
+        return failRead(error, "no file name");
+    path_ = path;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return failRead(error, std::string("cannot open ") + path);
+    std::streamoff size = in.tellg();
+    if (size < 0)
+        return failRead(error, std::string("cannot read ") + path);
+    // Read straight into uninitialised memory: a zero-filled buffer first
+    // would cost a pass over a file that can be hundreds of megabytes.
+    size_ = static_cast<std::size_t>(size);
+    text_.reset(new char[size_ + 1]);
+    in.seekg(0);
+    if (size_ > 0 && !in.read(text_.get(), static_cast<std::streamsize>(size_)))
+        return failRead(error, std::string("cannot read ") + path);
+    return parse(error);
+}
+
+int XmlSourceDocument::loadMemory(const void *data, std::size_t size, std::string &error)
+{
+    path_.clear();
+    size_ = size;
+    text_.reset(new char[size_ + 1]);
+    if (size > 0)
+        std::memcpy(text_.get(), data, size);
+    original_.assign(text_.get(), size_);
+    return parse(error);
+}
+
+int XmlSourceDocument::parse(std::string &error)
+{
+    encoding_.clear();
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    std::string_view text(text_.get(), size_);
+    if (!hasUtf16Or32Mark(text)) {
+        std::string declared = declaredEncoding(text);
+        if (!declared.empty() && !isUtf8Name(declared)) {
+            std::string why;
+            if (convertToUtf8(text, declared.c_str(), original_, why) != 0)
+                return failRead(error, "the file says it is written in " + declared + ", but " + why);
+            // Lines are counted in what was parsed, so the converted text is
+            // kept beside the copy that is parsed in place.
+            size_ = original_.size();
+            text_.reset(new char[size_ + 1]);
+            std::memcpy(text_.get(), original_.data(), size_);
+            encoding_ = declared;
+        }
+        encoding = pugi::encoding_utf8;
+    }
+    // The whole document is parsed before anything is changed, so a file
+    // that turns out broken leaves the year as it was.
+    pugi::xml_parse_result parsed = doc_.load_buffer_inplace(text_.get(), size_, PARSE_FLAGS, encoding);
+    if (!parsed)
+        return failRead(error, std::string("not a well-formed document: ") + parsed.description() + " at offset " +
+                                   std::to_string(parsed.offset));
+    if (std::string_view(doc_.document_element().name()) != "root")
+        return failRead(error, "not a timetable document");
+    return 0;
+}
+
+int XmlSourceDocument::lineAt(std::ptrdiff_t offset) const
+{
+    if (offset < 0)
+        return 0;
+    if (lineStarts_.empty()) {
+        // The parse changed the text in place, so lines are counted in the
+        // bytes as they were: kept for documents from memory or converted,
+        // read again from the file otherwise (only once, and only when
+        // something is to be reported).
+        std::string again;
+        const std::string *bytes = &original_;
+        if (original_.empty() && !path_.empty()) {
+            std::ifstream in(path_, std::ios::binary);
+            again.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            bytes = &again;
+        }
+        lineStarts_.push_back(0);
+        for (std::size_t i = 0; i < bytes->size(); i++)
+            if ((*bytes)[i] == '\n')
+                lineStarts_.push_back(i + 1);
+    }
+    auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<std::size_t>(offset));
+    return static_cast<int>(next - lineStarts_.begin());
+}
+
+int readXmlDocument(const XmlSourceDocument &source, const XmlReadTargets &targets, XmlProgress *progress,
+                    XmlReadReport *report)
+{
+    XmlReadReport scratch;
+    XmlReadReport &rep = report ? *report : scratch;
+    rep.encoding = source.encoding();
+    Reader r{targets, progress, rep};
+    r.source = &source;
+    readDocument(r, source.root());
+    return 0;
+}
+
 int readXmlMemory(const void *data, std::size_t size, const XmlReadTargets &targets, XmlProgress *progress,
                   XmlReadReport *report)
 {
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(data, size, PARSE_FLAGS);
-    return readParsed(doc, parsed, targets, progress, report);
+    XmlSourceDocument source;
+    std::string error;
+    if (source.loadMemory(data, size, error) != 0) {
+        if (report)
+            report->error = error;
+        return -1;
+    }
+    return readXmlDocument(source, targets, progress, report);
 }
 
 int readXmlFile(const char *path, const XmlReadTargets &targets, XmlProgress *progress, XmlReadReport *report)
 {
-    if (!path)
-        return failRead(report, "no file name");
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return failRead(report, std::string("cannot open ") + path);
-    std::streamoff size = in.tellg();
-    if (size < 0)
-        return failRead(report, std::string("cannot read ") + path);
-    std::vector<char> data(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(data.data(), size))
-        return failRead(report, std::string("cannot read ") + path);
-    // The whole document is parsed before anything is changed, so a file
-    // that turns out broken leaves the year as it was.
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer_inplace(data.data(), data.size(), PARSE_FLAGS);
-    return readParsed(doc, parsed, targets, progress, report);
+    XmlSourceDocument source;
+    std::string error;
+    if (source.load(path, error) != 0) {
+        if (report)
+            report->error = error;
+        return -1;
+    }
+    return readXmlDocument(source, targets, progress, report);
 }
 
 int readXmlFile(const char *path, Room *rooms, int *roomCount, Tutor *tutors, int *tutorCount,

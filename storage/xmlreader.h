@@ -17,7 +17,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -25,6 +27,7 @@
 #include "model/lessons.h"
 #include "model/options.h"
 #include "model/records.h"
+#include "platform/textconv.h"
 #include "storage/xmlprogress.h"
 
 enum XmlRecordSection {
@@ -39,12 +42,50 @@ enum XmlRecordSection {
     XML_SECTION_COUNT
 };
 
-// What a read left out, so the caller can tell the planner.
+// What a read could not keep as the document holds it. Each kind is
+// counted, with the first few places it happened, so the planner can be
+// told and can look before a save makes the loss permanent.
+enum XmlLossKind {
+    XML_LOSS_BEYOND_CAPACITY,    // records past an array's capacity: left out
+    XML_LOSS_WRONG_ELEMENT,      // an element (or text) where it does not belong: skipped
+    XML_LOSS_BAD_NUMBER,         // a number that does not read: the value a missing one has
+    XML_LOSS_ID_OUT_OF_RANGE,    // a record whose id is no int: left out
+    XML_LOSS_DUPLICATE_ID,       // a record whose id an earlier one of its kind holds: left out
+    XML_LOSS_LESSON_OUTSIDE_GRID,// a lesson outside the day's units: left out
+    XML_LOSS_CUT_TEXT,           // a text longer than its field: cut
+    XML_LOSS_INVALID_UTF8,       // a text with bytes that are not UTF-8: each shown as '?'
+    XML_LOSS_CHANGED_TEXT,       // a text with characters Windows-1250 cannot hold: each shown as '?'
+    XML_LOSS_UNKNOWN_PROPERTY,   // a room property or prerequisite no property has: dropped
+    XML_LOSS_PERIOD_DROPPED,     // a blocked period or note period overlapping another: dropped
+    XML_LOSS_KIND_COUNT
+};
+
+inline constexpr int XML_LOSS_EXAMPLES = 3;
+
+// One place: the element's tag, its "id" as written (empty when it has
+// none) and its line in the file (0 when unknown).
+struct XmlLossExample {
+    std::string element;
+    std::string id;
+    int line = 0;
+};
+
+struct XmlLoss {
+    int count = 0;
+    std::vector<XmlLossExample> examples;  // the first XML_LOSS_EXAMPLES
+};
+
 struct XmlReadReport {
     int dropped[XML_SECTION_COUNT] = {};  // records beyond the array's capacity
     int skippedLessons = 0;   // lessons outside the grid (day, start unit, duration)
     int cutTexts = 0;         // texts longer than their record field
     std::string error;        // why the read failed (result -1)
+    XmlLoss losses[XML_LOSS_KIND_COUNT];
+    // Texts that lost characters Windows-1250 cannot hold, by the section
+    // they stand in; the last entry counts the settings and property lists.
+    int changedTexts[XML_SECTION_COUNT + 1] = {};
+    int invalidBytes = 0;     // bytes that were not UTF-8
+    std::string encoding;     // the declared encoding the file was converted from, if not UTF-8
 
     int droppedTotal() const
     {
@@ -52,6 +93,14 @@ struct XmlReadReport {
         for (int n : dropped)
             total += n;
         return total;
+    }
+    // Anything at all that the year in memory holds otherwise than the file.
+    bool lossy() const
+    {
+        for (const XmlLoss &loss : losses)
+            if (loss.count > 0)
+                return true;
+        return false;
     }
 };
 
@@ -83,6 +132,38 @@ struct XmlReadTargets {
 // property lists and the settings, as start-up and the load command read them.
 XmlReadTargets openYearTargets();
 
+// A document file read and parsed, with nothing of the year touched yet:
+// the load command checks a file this way and then reads the same parse,
+// so a big file is parsed once. A file that declares an 8-bit encoding other
+// than UTF-8 (ISO-8859-2, Windows-1250, ...) is converted before parsing.
+class XmlSourceDocument {
+public:
+    // 0, or -1 with `error` saying why (no such file, not well-formed, not
+    // a timetable document, an encoding that does not convert).
+    int load(const char *path, std::string &error);
+    int loadMemory(const void *data, std::size_t size, std::string &error);
+    const std::string &encoding() const { return encoding_; }
+    pugi::xml_node root() const { return doc_.document_element(); }
+    // The line of a byte offset of the parsed text, from 1; 0 when unknown.
+    int lineAt(std::ptrdiff_t offset) const;
+
+private:
+    int parse(std::string &error);
+
+    std::string path_;
+    std::unique_ptr<char[]> text_;  // parsed in place, so no longer the file's bytes
+    std::size_t size_ = 0;
+    std::string original_;  // the bytes parsed, kept where the file cannot be read again
+    std::string encoding_;
+    pugi::xml_document doc_;
+    mutable std::vector<std::size_t> lineStarts_;
+};
+
+// Reads a parsed document into `targets`; always 0 (the document was
+// checked when it was loaded).
+int readXmlDocument(const XmlSourceDocument &source, const XmlReadTargets &targets, XmlProgress *progress = nullptr,
+                    XmlReadReport *report = nullptr);
+
 // Reads the document at `path`. 0 when read; -1 when there is no such file
 // or it is not a well-formed timetable document, with nothing changed and
 // `report->error` saying why. Each count that is read is set to the number
@@ -106,9 +187,12 @@ void readMiscSettings(pugi::xml_node misc);
 // labels (nothing changed) or a label was too long (the labels before it
 // were taken).
 int readTimeLabels(pugi::xml_node labelElement, char (*labels)[TIME_LABEL_LENGTH + 1], int basic);
-void readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservations, PeriodGridList *comments);
-void readReservation(pugi::xml_node reservation, PeriodGridList *reservations);
-void readComment(pugi::xml_node comment, PeriodGridList *comments);
-void readCommentNotes(pugi::xml_node comment, WeekGrid *grid);
+// The three give how many periods were dropped (they overlap another).
+// `loss` adds up what the conversion of the notes replaced.
+int readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservations, PeriodGridList *comments,
+                                TextConvLoss *loss = nullptr);
+int readReservation(pugi::xml_node reservation, PeriodGridList *reservations);
+int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *loss = nullptr);
+void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss = nullptr);
 // The older 180-digit "weektable" attribute of a room, tutor or group.
 int readLegacyWeekGrid(pugi::xml_node record, WeekGrid *grid);

@@ -6,6 +6,7 @@
 #include "ui/gridediting.h"
 #include "ui/helpcallbacks.h"
 #include "ui/mailcommand.h"
+#include "ui/moveswapmode.h"
 #include "ui/optpanels.h"
 #include "ui/plugins.h"
 #include "ui/scheduledialog.h"
@@ -17,6 +18,7 @@ void registerUiCallbacks()
     registerMainWindowCallbacks();
     registerScheduleDialogCallbacks();
     registerGridEditingCallbacks();
+    registerMoveSwapCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
     registerMailCallbacks();

@@ -17,6 +17,7 @@
 #include "ui/dialogs.h"
 #include "ui/listfills.h"
 #include "ui/langtexts.h"
+#include "ui/loadreport.h"
 #include "ui/panelhandles.h"
 #include "ui/startup.h"
 #include "ui/weektable.h"
@@ -78,24 +79,16 @@ void emptyYear()
     clearPropertyList(&executionTypes);
 }
 
-int readWholeDocument(const std::string &path, std::string &error)
-{
-    XmlReadTargets targets = openYearTargets();
-    DocumentProgressPanel progress;
-    XmlReadReport report;
-    int result = readXmlFile(path.c_str(), targets, &progress, &report);
-    error = report.error;
-    return result;
-}
+// The file that was opened with losses, until a save replaces it: saving
+// over it then asks first, so a planner cannot shrink a file by accident.
+std::string lossyFilePath;
 
-// 0 when `path` holds a readable timetable document; nothing is read.
-int checkDocument(const std::string &path, std::string &error)
+// 1 go on with a save to `path`, 0 the planner would rather not.
+int confirmSaveOver(const std::string &path)
 {
-    XmlReadTargets none;
-    XmlReadReport report;
-    int result = readXmlFile(path.c_str(), none, nullptr, &report);
-    error = report.error;
-    return result;
+    if (lossyFilePath.empty() || lossyFilePath != path)
+        return 1;
+    return askYesNo(WARNING_TITLE, MAIN_SAVE_OVER_LOSSY_FILE) ? 1 : 0;
 }
 
 int askForSavePath(std::string &path)
@@ -110,7 +103,8 @@ int saveUnderNewPath(const std::string &path)
 {
     std::string previous = currentFilePath;
     currentFilePath = path;
-    if (saveXmlToCurrentFile() != 0) {
+    // The planner chose the name in the chooser just now: no question.
+    if (saveXmlToCurrentFile(0) != 0) {
         currentFilePath = previous;
         return -1;
     }
@@ -145,8 +139,10 @@ void setMainTitle(const std::string &path)
     SetPanelAttribute(workspacePanel, ATTR_TITLE, mainTitleText(path));
 }
 
-int saveXmlToCurrentFile()
+int saveXmlToCurrentFile(int askOverLossyFile)
 {
+    if (askOverLossyFile && !confirmSaveOver(currentFilePath))
+        return 1;
     SetWaitCursor(1);
     std::string error;
     int result;
@@ -166,6 +162,8 @@ int saveXmlToCurrentFile()
         showMessage(ERROR_TITLE, failureText(MAIN_SAVE_FAILED, currentFilePath, error));
         return -1;
     }
+    if (lossyFilePath == currentFilePath)
+        lossyFilePath.clear();
     setDocumentModified(0);
     return 0;
 }
@@ -198,9 +196,12 @@ int loadDocument(const std::string &path, int report)
     SetWaitCursor(1);
     std::string error;
     int result = -1;
+    XmlReadReport losses;
     // A file that is no timetable document must not cost the planner the
-    // year on screen, so it is tried before anything is emptied.
-    if (checkDocument(path, error) == 0) {
+    // year on screen, so it is parsed whole before anything is emptied; the
+    // same parse is then read.
+    XmlSourceDocument source;
+    if (source.load(path.c_str(), error) == 0) {
         studyProgramCount = 0;
         branchCount = 0;
         groupCount = 0;
@@ -209,13 +210,15 @@ int loadDocument(const std::string &path, int report)
         scheduleEntityCount = 0;
         studentCount = 0;
         freeAllCourses();
-        result = readWholeDocument(path, error);
+        {
+            DocumentProgressPanel progress;
+            result = readXmlDocument(source, openYearTargets(), &progress, &losses);
+        }
         if (result != 0) {
-            // The file changed under us: an empty, untitled year is all that
-            // is left, and no save can write it over that file.
             startEmptyDocument();
         } else {
             currentFilePath = path;
+            lossyFilePath = losses.lossy() ? path : std::string();
             recountScheduledUnits();
             resetSelectionFilters();
             setMainTitle(currentFilePath);
@@ -228,6 +231,8 @@ int loadDocument(const std::string &path, int report)
     SetWaitCursor(0);
     if (result != 0 && report)
         showMessage(ERROR_TITLE, failureText(MAIN_LOAD_FAILED, path, error));
+    if (result == 0)
+        showLoadReport(path, losses);
     return result;
 }
 
@@ -300,6 +305,8 @@ int readImportedSections(const std::string &path, const XmlReadTargets &targets)
     SetWaitCursor(0);
     if (result != 0)
         showMessage(ERROR_TITLE, failureText(MAIN_IMPORT_FAILED, path, report.error));
+    else
+        showLoadReport(path, report);
     return result;
 }
 

@@ -24,8 +24,10 @@ void setMainTitle(const std::string &path);
 // 0 saved, 1 the planner cancelled the chooser, -1 the save failed (the
 // planner has been told; the document stays modified).
 int saveXmlFile();
-// Writes the document to currentFilePath. 0, or -1 after telling the planner.
-int saveXmlToCurrentFile();
+// Writes the document to currentFilePath. 0, or -1 after telling the
+// planner. Over a file that was opened with losses the planner is asked
+// first (unless `askOverLossyFile` is 0): 1 when the answer was no.
+int saveXmlToCurrentFile(int askOverLossyFile = 1);
 
 // Reads the document at `path` as the open document (the load command after
 // its chooser; start-up reads the start document the same way). 0, or -1

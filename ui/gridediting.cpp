@@ -12,6 +12,7 @@
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
+#include "ui/moveswapmode.h"
 #include "ui/panelhandles.h"
 #include "ui/scheduledialog.h"
 #include "ui/workspace.h"
@@ -25,6 +26,11 @@ namespace {
 constexpr int SCROLL_BAR_MARGIN = 20;
 
 int currentScheduleId = 0;  // 0: none
+
+// A double click arrives after its own left click. When that click ended
+// move mode, the double click belongs to it and must not open the lesson
+// dialog at the cell the lesson was just moved to.
+bool clickEndedMoveMode = false;
 
 // The pick menu's items in order, and the id of the first.
 int auxMenu = 0;
@@ -217,10 +223,34 @@ void SelectFromMultipleSchedulesCallback(int, int menuItem, void *, int)
 
 int ScheduleTableCallback(int panel, int control, int event, void *, int eventData1, int eventData2)
 {
-    if (event == EVENT_LEFT_DOUBLE_CLICK)
-        onDoubleClick(panel, control, eventData1, eventData2);
-    else if (event == EVENT_RIGHT_CLICK)
-        onRightClick(panel, control, eventData1, eventData2);
+    // Other events (the active cell following the press) come in between.
+    const bool afterModeClick = clickEndedMoveMode;
+    if (event == EVENT_LEFT_CLICK || event == EVENT_LEFT_DOUBLE_CLICK || event == EVENT_RIGHT_CLICK ||
+        event == EVENT_RIGHT_DOUBLE_CLICK)
+        clickEndedMoveMode = false;
+    switch (event) {
+    case EVENT_LEFT_CLICK:
+        // Only move mode acts on a single click.
+        if (moveModeActive) {
+            completeMoveAtPoint(panel, control, eventData1, eventData2);
+            clickEndedMoveMode = !moveModeActive;
+        }
+        break;
+    case EVENT_LEFT_DOUBLE_CLICK:
+        if (moveModeActive)
+            Beep();
+        else if (!afterModeClick)
+            onDoubleClick(panel, control, eventData1, eventData2);
+        break;
+    case EVENT_RIGHT_CLICK:
+        if (moveModeActive)
+            Beep();
+        else
+            onRightClick(panel, control, eventData1, eventData2);
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 

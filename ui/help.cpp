@@ -6,10 +6,6 @@
 #include "platform/userint.h"
 #include "ui/langtexts.h"
 
-#ifndef QUOREL_WEB_ADDRESS
-#define QUOREL_WEB_ADDRESS "https://quorel.org/"
-#endif
-
 std::string helpIndexPath(int language)
 {
     return "Help/TulvoDuzudoderHelp_lng" + std::to_string(language) + "/index.html";

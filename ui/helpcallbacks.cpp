@@ -45,8 +45,7 @@
     X(TutorViewCallback)         \
     X(UrnikCallback)             \
     X(WeekScreenCallback)        \
-    X(ZasedenostCallback)        \
-    X(GroupSelectorCallback)
+    X(ZasedenostCallback)
 
 QUOREL_HELP_CALLBACKS(HELP_PANEL_CALLBACK)
 

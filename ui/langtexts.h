@@ -255,3 +255,18 @@ extern std::string BLK_BAD_SEMESTER_DATES;
 // Mailing a tutor's timetable
 extern std::string EML_PREPARE_FAILED;
 extern std::string EML_SEND_FAILED;
+extern std::string MAIN_LOAD_REPORT;
+extern std::string MAIN_LOAD_REPORT_EXAMPLE;
+extern std::string MAIN_LOAD_REPORT_KINDS;
+extern std::string MAIN_LOAD_BEYOND_CAPACITY;
+extern std::string MAIN_LOAD_WRONG_ELEMENT;
+extern std::string MAIN_LOAD_BAD_NUMBER;
+extern std::string MAIN_LOAD_ID_OUT_OF_RANGE;
+extern std::string MAIN_LOAD_DUPLICATE_ID;
+extern std::string MAIN_LOAD_LESSON_OUTSIDE_GRID;
+extern std::string MAIN_LOAD_CUT_TEXT;
+extern std::string MAIN_LOAD_INVALID_UTF8;
+extern std::string MAIN_LOAD_CHANGED_TEXT;
+extern std::string MAIN_LOAD_UNKNOWN_PROPERTY;
+extern std::string MAIN_LOAD_PERIOD_DROPPED;
+extern std::string MAIN_SAVE_OVER_LOSSY_FILE;

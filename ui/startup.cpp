@@ -126,6 +126,9 @@ void registerMainWindowCallbacks()
     REGISTER_CALLBACK(WeekslideCallback);
     REGISTER_CALLBACK(DateInputCallback);
     REGISTER_CALLBACK(MoveRoomCallback);
+    REGISTER_CALLBACK(HelpContentCallback);
+    REGISTER_CALLBACK(TulvoLinkCallback);
+    REGISTER_CALLBACK(RoomBlockTypeCallback);
     REGISTER_CALLBACK(MiscMenuCallback);
     REGISTER_CALLBACK(ConfirmMiscCallback);
     REGISTER_CALLBACK(SetDefaultsMiscCallback);
@@ -163,8 +166,8 @@ int startQuorel(int argc, char **argv)
     SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, 1);
 
     // The start document, whatever "config.ini" names; without it the
-    // planner starts from an empty, untitled year.
-    if (loadDocument(START_DOCUMENT, 0) != 0)
+    // planner starts from an empty, untitled year, and is told why.
+    if (loadDocument(START_DOCUMENT, 1) != 0)
         startEmptyDocument();
     updateWeekSlider(workspacePanel, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, 1);
 

@@ -12,12 +12,14 @@
 #include "panels/izvajalec.h"
 #include "panels/workspace.h"
 #include "ui/filecommands.h"
+#include "ui/help.h"
 #include "platform/userint.h"
 #include "ui/dialogs.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
 #include "ui/panelhandles.h"
 #include "ui/workspace.h"
+#include "platform/toolbox.h"
 
 void updateWeekSlider(int panel, int weekLabelControl, int sliderControl, int week)
 {
@@ -110,5 +112,26 @@ int MoveRoomCallback(int panel, int control, int event, void *callbackData, int 
         setDocumentModified(1);
     }
     SetActiveCtrl(panel, ROOM_SEL_RING);
+    return 0;
+}
+
+void HelpContentCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    openHelpContents(uiLanguage);
+}
+
+int TulvoLinkCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_LEFT_CLICK)
+        InetLaunchDefaultWebBrowser(webPageAddress());
+    return 0;
+}
+
+int RoomBlockTypeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT) {
+        int index = 0;
+        GetCtrlIndex(panel, control, index);
+    }
     return 0;
 }

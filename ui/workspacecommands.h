@@ -1,6 +1,9 @@
 // Main-window commands around the grid: the week slider and the typed week
-// or date, the room and tutor rings, and the window's tool tips.
+// or date, the room and tutor rings, the window's tool tips, the help
+// command and the link to the maker's web page.
 #pragma once
+
+#include <string>
 
 // The slider := week; the label := "d.m. - d.m.  (week)" of its Monday and
 // Sunday.
@@ -16,3 +19,11 @@ int MoveRoomCallback(int panel, int control, int event, void *callbackData, int 
 
 int WeekslideCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int DateInputCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+
+// Help > Contents: the manual of the interface language, else the English
+// one (ui/help.h); the link opens the maker's web page.
+void HelpContentCallback(int menuBar, int menuItem, void *callbackData, int panel);
+int TulvoLinkCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+// The room editor's block type list: choosing an item changes nothing
+// here; the painting reads the list's index when a cell is painted.
+int RoomBlockTypeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

@@ -11,6 +11,7 @@
 #include "model/scheduledunits.h"
 #include "platform/userint.h"
 #include "ui/listfills.h"
+#include "ui/moveswapmode.h"
 #include "ui/panelhandles.h"
 #include "ui/selector.h"
 #include "ui/guitools.h"
@@ -256,6 +257,8 @@ void refreshWorkspace()
     }
 
     copyBackground(workspacePanel, WORKSPACE_TABLE_2, workspacePanel, WORKSPACE_TABLE);
+    // The move-mode colours are gone with the redraw, and so is the mode.
+    endMoveMode();
     ProcessDrawEvents();
 }
 

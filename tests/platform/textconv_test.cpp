@@ -1,5 +1,10 @@
 #include "platform/textconv.h"
 
+#include <cerrno>
+#include <iconv.h>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 TEST(TextConv, RoundTripsCentralEuropeanLetters) {
@@ -37,4 +42,126 @@ TEST(TextConv, LongTextsPassWhole) {
     std::string big(100000, '\x9A'); // š
     std::string back = utf8ToCp1250(cp1250ToUtf8(big));
     EXPECT_EQ(back, big);
+}
+
+namespace {
+
+// iconv's own WINDOWS-1250 converter, with the skip rule the program has
+// always used at a character iconv refuses: the reference the tables must
+// match byte for byte.
+std::string iconvConvert(const char *to, const char *from, const std::string &in, int *replaced,
+                         bool utf8Input)
+{
+    iconv_t cd = iconv_open(to, from);
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string out;
+    char *src = const_cast<char *>(in.data());
+    size_t left = in.size();
+    int count = 0;
+    while (left > 0) {
+        char buf[256];
+        char *dst = buf;
+        size_t room = sizeof buf;
+        size_t rc = iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, static_cast<size_t>(dst - buf));
+        if (rc != static_cast<size_t>(-1) || errno == E2BIG)
+            continue;
+        auto *p = reinterpret_cast<const unsigned char *>(src);
+        size_t skip = 1;
+        if (utf8Input) {
+            size_t want = p[0] >= 0xF0 && p[0] <= 0xF4 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC2 && p[0] <= 0xDF ? 2 : 1;
+            skip = want;
+            if (want > left)
+                skip = 1;
+            for (size_t i = 1; i < skip; i++)
+                if ((p[i] & 0xC0) != 0x80)
+                    skip = 1;
+        }
+        src += skip;
+        left -= skip;
+        out.push_back('?');
+        count++;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    if (replaced)
+        *replaced = count;
+    return out;
+}
+
+std::string utf8Of(unsigned long c)
+{
+    std::string s;
+    if (c < 0x80) {
+        s.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        s.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        s.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        s.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(TextConv, TablesGiveWhatIconvGivesForEveryCharacter) {
+    // Every byte one way.
+    for (int b = 0; b < 256; b++) {
+        std::string one(1, static_cast<char>(b));
+        ASSERT_EQ(cp1250ToUtf8(one), iconvConvert("UTF-8", "WINDOWS-1250", one, nullptr, false)) << b;
+    }
+    // Every character the other way (surrogates too: UTF-8 forbids them).
+    for (unsigned long c = 1; c <= 0x10FFFF; c++) {
+        std::string in = "a" + utf8Of(c) + "b";
+        int expectedReplaced = 0, replaced = -1;
+        std::string expected = iconvConvert("WINDOWS-1250", "UTF-8", in, &expectedReplaced, true);
+        ASSERT_EQ(utf8ToCp1250(in, &replaced), expected) << std::hex << c;
+        ASSERT_EQ(replaced, expectedReplaced) << std::hex << c;
+    }
+}
+
+TEST(TextConv, BrokenUtf8IsReplacedAsIconvReplacesIt) {
+    // Overlong forms, stray continuation bytes, cut sequences, bytes UTF-8
+    // never uses, and a seeded run of random bytes.
+    std::vector<std::string> inputs = {"\xC0\xAF", "\xE0\x80\xAF", "\xF0\x80\x80\xAF", "\x80\x80", "\xE2\x82",
+                                       "\xE2\x82" "A", "\xF5\x80\x80", "\xFE\xFF", "\xF4\x90\x80\x80",
+                                       "\xED\xA0\x80", "\xC3"};
+    unsigned state = 12345;
+    for (int n = 0; n < 2000; n++) {
+        std::string bytes;
+        for (int i = 0; i < 12; i++) {
+            state = state * 1103515245u + 12345u;
+            bytes.push_back(static_cast<char>((state >> 16) & 0xFF));
+        }
+        inputs.push_back(bytes);
+    }
+    for (const std::string &in : inputs) {
+        int expectedReplaced = 0, replaced = -1;
+        TextConvLoss loss;
+        std::string expected = iconvConvert("WINDOWS-1250", "UTF-8", in, &expectedReplaced, true);
+        ASSERT_EQ(utf8ToCp1250(in, &replaced), expected);
+        ASSERT_EQ(replaced, expectedReplaced);
+        utf8ToCp1250(in, &loss);
+        ASSERT_EQ(loss.invalid + loss.unmappable, expectedReplaced);
+    }
+    TextConvLoss loss;
+    utf8ToCp1250("\xFF" "日č", &loss);
+    EXPECT_EQ(loss.invalid, 1);
+    EXPECT_EQ(loss.unmappable, 1);
+}
+
+TEST(TextConv, DeclaredCharsetsConvertToUtf8) {
+    std::string out, error;
+    ASSERT_EQ(convertToUtf8("\xE8\xB9\xBE", "ISO-8859-2", out, error), 0) << error;
+    EXPECT_EQ(out, "čšž");
+    EXPECT_EQ(convertToUtf8("abc", "NO-SUCH-SET", out, error), -1);
+    EXPECT_NE(error.find("NO-SUCH-SET"), std::string::npos);
 }

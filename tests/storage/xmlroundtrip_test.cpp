@@ -12,7 +12,8 @@ namespace {
 
 bool reportIsClean(const XmlReadReport &report)
 {
-    return report.droppedTotal() == 0 && report.cutTexts == 0 && report.skippedLessons == 0 && report.error.empty();
+    return !report.lossy() && report.droppedTotal() == 0 && report.cutTexts == 0 && report.skippedLessons == 0 &&
+           report.error.empty();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/lessons.h"
 #include "model/properties.h"
 #include "model/records.h"
+#include "platform/msgformat.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 
@@ -214,4 +215,71 @@ TEST_F(FileCommands, CsvExportWritesTheFileAndReportsOneItCannotWrite)
     uitest::answerNextFile(path("no-such-folder/timetable.csv"));
     choose(MENUBAR_DATA_CSV_EXPORT);
     EXPECT_EQ(lastPopup().title, ERROR_TITLE);
+}
+
+TEST_F(FileCommands, OpeningAFileWithLossesTellsAndTheFirstSaveOverItAsks)
+{
+    std::string damaged = path("damaged.xml");
+    std::filesystem::copy_file(std::string(QUOREL_TEST_DATA) + "/xml/bad/duplicate_room.xml", damaged);
+    std::string before = readFile(damaged);
+    uitest::answerNextFile(damaged);
+    choose(MENUBAR_FILE_LOAD);
+    ASSERT_EQ(currentFilePath, damaged);
+    EXPECT_EQ(lastPopup().title, WARNING_TITLE);
+    EXPECT_NE(lastPopup().text.find(formatMessage(MAIN_LOAD_DUPLICATE_ID, 1)), std::string::npos) << lastPopup().text;
+    EXPECT_NE(lastPopup().text.find("<room id=\"1\"> at line 9"), std::string::npos) << lastPopup().text;
+    EXPECT_EQ(roomCount, 2);
+
+    // Save over it: asked; no keeps the file as it was.
+    uitest::clearPopupLog();
+    setDocumentModified(1);
+    uitest::answerNextGeneric(2);
+    choose(MENUBAR_FILE_SAVE);
+    ASSERT_EQ(uitest::popupLog().size(), 1u);
+    EXPECT_EQ(uitest::popupLog()[0].text, MAIN_SAVE_OVER_LOSSY_FILE);
+    EXPECT_EQ(readFile(damaged), before);
+    EXPECT_EQ(saveDimmed(), 0);
+
+    // Yes saves, and from then on the file holds what is shown: no more questions.
+    uitest::answerNextGeneric(1);
+    choose(MENUBAR_FILE_SAVE);
+    EXPECT_NE(readFile(damaged), before);
+    EXPECT_EQ(saveDimmed(), 1);
+    uitest::clearPopupLog();
+    setDocumentModified(1);
+    choose(MENUBAR_FILE_SAVE);
+    EXPECT_TRUE(uitest::popupLog().empty());
+}
+
+TEST_F(FileCommands, OpeningACleanFileTellsNothing)
+{
+    std::string copy = path("clean.xml");
+    uitest::answerNextFile(copy);
+    choose(MENUBAR_FILE_SAVEAS);
+    uitest::clearPopupLog();
+    uitest::answerNextFile(copy);
+    choose(MENUBAR_FILE_LOAD);
+    EXPECT_EQ(currentFilePath, copy);
+    for (const uitest::PopupRecord &popup : uitest::popupLog())  // the file chooser only
+        EXPECT_NE(popup.title, WARNING_TITLE) << popup.text;
+}
+
+namespace {
+
+// A start document that is there but cannot be read.
+class UnreadableStartDocument : public MainWindowTest {
+protected:
+    void prepareFiles() override { std::ofstream(directory / "samples/sample_uni.xml") << "<root><rooms>"; }
+};
+
+}  // namespace
+
+TEST_F(UnreadableStartDocument, StartsEmptyAndSaysWhy)
+{
+    ASSERT_FALSE(uitest::popupLog().empty());
+    EXPECT_EQ(uitest::popupLog()[0].title, ERROR_TITLE);
+    EXPECT_EQ(uitest::popupLog()[0].text.rfind(MAIN_LOAD_FAILED, 0), 0u) << uitest::popupLog()[0].text;
+    EXPECT_NE(uitest::popupLog()[0].text.find("not a well-formed document"), std::string::npos);
+    EXPECT_EQ(currentFilePath, "");
+    EXPECT_EQ(roomCount, 0);
 }

@@ -91,6 +91,19 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&RMP_DELETE_CHECK_MESSAGE, "s"},
         {&ETU_TOO_MANY_TUTORS, "d"},
         {&ERO_TOO_MANY_ROOMS, "d"},
+        {&MAIN_LOAD_REPORT, "s"},
+        {&MAIN_LOAD_REPORT_EXAMPLE, "ssd"},
+        {&MAIN_LOAD_BEYOND_CAPACITY, "d"},
+        {&MAIN_LOAD_WRONG_ELEMENT, "d"},
+        {&MAIN_LOAD_BAD_NUMBER, "d"},
+        {&MAIN_LOAD_ID_OUT_OF_RANGE, "d"},
+        {&MAIN_LOAD_DUPLICATE_ID, "d"},
+        {&MAIN_LOAD_LESSON_OUTSIDE_GRID, "d"},
+        {&MAIN_LOAD_CUT_TEXT, "d"},
+        {&MAIN_LOAD_INVALID_UTF8, "dd"},
+        {&MAIN_LOAD_CHANGED_TEXT, "ds"},
+        {&MAIN_LOAD_UNKNOWN_PROPERTY, "d"},
+        {&MAIN_LOAD_PERIOD_DROPPED, "d"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;

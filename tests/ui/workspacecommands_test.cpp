@@ -1,12 +1,30 @@
 // Printing, the week controls and the room order of the main window.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "mainwinfixture.h"
 #include "model/options.h"
 #include "model/records.h"
+#include "ui/help.h"
+#include "panels/dodaj_izvajalec.h"
+#include "panels/dodaj_smer.h"
+#include "panels/dodaj_student.h"
+#include "panels/gen_skup.h"
+#include "panels/izberi_izvajalec.h"
+#include "panels/izberi_predmet.h"
+#include "panels/izberi_program.h"
 #include "panels/izberi_prostor.h"
+#include "panels/izvajalec.h"
 #include "panels/printhelp.h"
 #include "panels/printhelpwsat.h"
+#include "panels/simplecoursesel.h"
+#include "panels/skupine.h"
+#include "panels/smeri.h"
 #include "platform/msgformat.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
@@ -132,8 +150,7 @@ TEST_F(WorkspaceCommands, TheSliderAndTheTypedWeekOrDateChooseTheWeek)
 TEST_F(WorkspaceCommands, MovingARoomChangesTheOrderAndMarksTheDocument)
 {
     ASSERT_GE(roomCount, 3);
-    InstallCtrlCallback(roomSelPanel, ROOM_SEL_UP, MoveRoomCallback, nullptr);
-    InstallCtrlCallback(roomSelPanel, ROOM_SEL_DOWN, MoveRoomCallback, nullptr);
+    // Through the buttons as the room list binds them.
     DisplayPanel(roomSelPanel);
     fillRoomLists();
     int first = roomArray[0].id, second = roomArray[1].id;
@@ -159,4 +176,121 @@ TEST_F(WorkspaceCommands, MovingARoomChangesTheOrderAndMarksTheDocument)
     int last = roomArray[roomCount - 1].id;
     ASSERT_EQ(uitest::commit(roomSelPanel, ROOM_SEL_DOWN), 0);
     EXPECT_EQ(roomArray[roomCount - 1].id, last);
+}
+
+namespace {
+
+// The help files of the test's own folder, and an "xdg-open" on the PATH
+// that writes down what it was asked to open instead of opening it.
+class DesktopHandOver : public WorkspaceCommands {
+protected:
+    void prepareFiles() override
+    {
+        namespace fs = std::filesystem;
+        fs::remove(directory / "Help");
+        fs::create_directory(directory / "Help");
+        fs::create_directory(directory / "bin");
+        const fs::path opener = directory / "bin" / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << (directory / "opened.txt").string()
+                              << "'\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        const char *path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        setenv("PATH", ((directory / "bin").string() + ":" + savedPath).c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", savedPath.c_str(), 1);
+        WorkspaceCommands::TearDown();
+    }
+    void addHelpFile(int language)
+    {
+        std::filesystem::path index = helpIndexPath(language);
+        std::filesystem::create_directories(index.parent_path());
+        std::ofstream(index) << "help";
+    }
+    // What the opener was given, waiting for it a while: it runs on its own.
+    std::vector<std::string> opened(size_t expected)
+    {
+        std::vector<std::string> lines;
+        for (int tries = 0; tries < 200; ++tries) {
+            lines.clear();
+            std::ifstream in(path("opened.txt"));
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            if (lines.size() >= expected)
+                break;
+            usleep(10000);
+        }
+        return lines;
+    }
+    std::string savedPath;
+};
+
+}  // namespace
+
+TEST_F(DesktopHandOver, HelpOpensTheLanguagesFileElseTheEnglishOne)
+{
+    struct Case {
+        int language;
+        std::vector<int> files;  // help files present
+        std::string chosen;      // empty: nothing opens
+    };
+    const Case cases[] = {
+        {2, {}, ""},
+        {3, {2}, "Help/TulvoDuzudoderHelp_lng2/index.html"},
+        {3, {2, 3}, "Help/TulvoDuzudoderHelp_lng3/index.html"},
+        {4, {3}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        for (int language : c.files)
+            addHelpFile(language);
+        EXPECT_EQ(findHelpIndex(c.language, 2), c.chosen.empty() ? "" : path(c.chosen));
+        std::filesystem::remove_all("Help");
+        std::filesystem::create_directory("Help");
+    }
+
+    // Through the menu, with language 3 and only the English file.
+    addHelpFile(2);
+    uiLanguage = 3;
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_HELP_CONTENT), 0);
+    uiLanguage = 2;
+    EXPECT_EQ(opened(1), std::vector<std::string>{path("Help/TulvoDuzudoderHelp_lng2/index.html")});
+}
+
+TEST_F(DesktopHandOver, TheLinkOpensTheMakersPage)
+{
+    ASSERT_EQ(uitest::clickControl(workspacePanel, WORKSPACE_TEXTMSG), 0);
+    EXPECT_EQ(opened(1), std::vector<std::string>{webPageAddress()});
+    EXPECT_EQ(std::string(webPageAddress()).rfind("https://", 0), 0u);
+}
+
+// The close buttons of the lists, choosers and editors remove their popup;
+// the group proposal's also ends the loop its opener waits in.
+TEST_F(WorkspaceCommands, CloseButtonsRemoveTheirPopup)
+{
+    struct Case {
+        const char *name;
+        int panel, control;
+    };
+    const Case cases[] = {
+        {"tutor list", tutorSelPanel, TUTOR_SEL_QUIT},     {"room list", roomSelPanel, ROOM_SEL_QUIT},
+        {"course list", courseSelPanel, COURSE_SEL_QUIT},  {"programme chooser", programSelPanel, PROGRAMSEL_QUIT},
+        {"tutor editor", tutorPanel, TUTOR_QUIT},          {"groups editor", groupsPanel, GROUPS_QUIT},
+        {"branch editor", branchesPanel, BRANCHES_QUIT},   {"add tutors", addTutorPanel, ADD_TUTOR_QUIT},
+        {"add branches", addBranchPanel, ADD_BRANCH_QUIT}, {"add students", addStudentPanel, ADD_STUD_QUIT},
+        {"simple course chooser", simpleCourseSelPanel, SMPLCRSSEL_QUIT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(InstallPopup(c.panel), 0);
+        ASSERT_EQ(uitest::commit(c.panel, c.control), 0);
+        EXPECT_EQ(uitest::popupDepth(), 0);
+    }
+    ASSERT_EQ(InstallPopup(groupsGenPanel), 0);
+    uitest::post([] { EXPECT_EQ(uitest::commit(groupsGenPanel, GROUPS_GEN_CANCEL), 0); });
+    RunUserInterface();
+    EXPECT_EQ(uitest::popupDepth(), 0);
+    EXPECT_EQ(uitest::loopTimeouts(), 0);
 }

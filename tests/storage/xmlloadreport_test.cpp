@@ -1,0 +1,191 @@
+// Well-formed documents that are not quite right: everything the reader
+// cannot keep as written is counted on the report with where it stood, so
+// the planner can be told before a save makes it permanent, and what is
+// kept saves and reloads as the same year.
+#include "xmldocument_support.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+struct LossCount {
+    XmlLossKind kind;
+    int count;
+};
+
+// The report's losses as kind -> count, only the kinds that happened.
+std::map<int, int> lossesOf(const XmlReadReport &report)
+{
+    std::map<int, int> out;
+    for (int k = 0; k < XML_LOSS_KIND_COUNT; k++)
+        if (report.losses[k].count > 0)
+            out[k] = report.losses[k].count;
+    return out;
+}
+
+template <typename Record>
+bool idsAreUnique(const Record *array, int count)
+{
+    std::set<int> ids;
+    for (int i = 0; i < count; i++)
+        if (!ids.insert(array[i].id).second)
+            return false;
+    return true;
+}
+
+bool propertyIdsAreUnique(const PropertyList *list)
+{
+    std::set<int> ids;
+    for (int i = 0; i < list->count; i++)
+        if (!ids.insert(list->entries[i].id).second)
+            return false;
+    return true;
+}
+
+} // namespace
+
+using XmlLoadReport = XmlDocumentTest;
+
+TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
+{
+    struct Case {
+        const char *file;
+        std::vector<LossCount> losses;
+        int rooms, tutors, students, lessons;
+        int line;  // of the first example
+    } cases[] = {
+        {"wrong_element.xml", {{XML_LOSS_WRONG_ELEMENT, 1}}, 1, 1, 0, 0, 7},
+        {"text_in_section.xml", {{XML_LOSS_WRONG_ELEMENT, 1}}, 1, 0, 0, 0, 7},
+        {"text_not_number.xml", {{XML_LOSS_BAD_NUMBER, 2}}, 1, 1, 0, 1, 6},
+        {"id_past_int_max.xml", {{XML_LOSS_ID_OUT_OF_RANGE, 2}}, 1, 0, 0, 0, 8},
+        {"id_below_int_min.xml", {{XML_LOSS_ID_OUT_OF_RANGE, 1}}, 1, 0, 0, 0, 8},
+        {"duplicate_room.xml", {{XML_LOSS_DUPLICATE_ID, 1}}, 2, 0, 0, 0, 9},
+        {"duplicate_property.xml", {{XML_LOSS_DUPLICATE_ID, 1}}, 1, 0, 0, 0, 4},
+        {"invalid_utf8.xml", {{XML_LOSS_INVALID_UTF8, 2}}, 2, 0, 0, 0, 6},
+        {"iso_8859_2.xml", {}, 0, 1, 0, 0, 0},
+        {"other_scripts.xml", {{XML_LOSS_CHANGED_TEXT, 4}}, 0, 3, 0, 0, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        freeDataModel();
+        allocDataModel();
+        XmlReadReport report;
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(readOpenYear(xmlFixture(std::string("bad/") + c.file), &report), 0) << report.error;
+        testing::internal::GetCapturedStdout();
+
+        std::map<int, int> expected;
+        for (const LossCount &l : c.losses)
+            expected[l.kind] = l.count;
+        EXPECT_EQ(lossesOf(report), expected);
+        EXPECT_EQ(report.lossy(), !c.losses.empty());
+        if (!c.losses.empty()) {
+            const XmlLoss &first = report.losses[c.losses[0].kind];
+            ASSERT_FALSE(first.examples.empty());
+            EXPECT_EQ(first.examples[0].line, c.line);
+        }
+        EXPECT_EQ(roomCount, c.rooms);
+        EXPECT_EQ(tutorCount, c.tutors);
+        EXPECT_EQ(studentCount, c.students);
+        EXPECT_EQ(scheduleEntityCount, c.lessons);
+        EXPECT_TRUE(idsAreUnique(roomArray, roomCount));
+        EXPECT_TRUE(idsAreUnique(tutorArray, tutorCount));
+        EXPECT_TRUE(propertyIdsAreUnique(&roomProperties));
+
+        // What was kept is the year from now on: a save and a load give it
+        // back with nothing more to report.
+        std::string kept = openYearText();
+        std::string path = scratch("saved.xml");
+        ASSERT_EQ(writeOpenYear(path), 0);
+        freeDataModel();
+        allocDataModel();
+        XmlReadReport again;
+        ASSERT_EQ(readOpenYear(path, &again), 0);
+        EXPECT_FALSE(again.lossy());
+        EXPECT_TRUE(openYearText() == kept);
+    }
+}
+
+TEST_F(XmlLoadReport, WhatIsKeptOfEachBadDocument)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(readOpenYear(xmlFixture("bad/wrong_element.xml")), 0);
+    EXPECT_STREQ(roomArray[0].name, "A1");  // the tutor among the rooms did not become a room
+
+    ASSERT_EQ(readOpenYear(xmlFixture("bad/text_not_number.xml")), 0);
+    EXPECT_EQ(roomArray[0].num_of_seats, 0);
+    EXPECT_EQ(scheduleEntityArray[0].course_id, 0);
+
+    ASSERT_EQ(readOpenYear(xmlFixture("bad/duplicate_room.xml")), 0);
+    EXPECT_STREQ(roomArray[0].name, "A1");  // the first of a repeated id is kept
+    EXPECT_EQ(roomArray[0].num_of_seats, 30);
+
+    // The properties the rooms name survive a repeated property.
+    ASSERT_EQ(readOpenYear(xmlFixture("bad/duplicate_property.xml")), 0);
+    ASSERT_EQ(roomProperties.count, 2);
+    EXPECT_EQ(roomArray[0].room_properties.count, 2);
+
+    XmlReadReport report;
+    ASSERT_EQ(readOpenYear(xmlFixture("bad/invalid_utf8.xml"), &report), 0);
+    EXPECT_STREQ(roomArray[0].name, "A?1");
+    EXPECT_EQ(report.invalidBytes, 2);
+
+    // A declared ISO-8859-2 file is converted, every letter kept.
+    XmlReadReport latin2;
+    ASSERT_EQ(readOpenYear(xmlFixture("bad/iso_8859_2.xml"), &latin2), 0);
+    EXPECT_EQ(latin2.encoding, "ISO-8859-2");
+    EXPECT_STREQ(tutorArray[0].name, "\xE8\x9A\x9E");     // čšž in Windows-1250
+    EXPECT_STREQ(tutorArray[0].surname, "\xC8\x8A\x8E");  // ČŠŽ
+
+    // Names in other scripts: the texts that changed are counted by kind;
+    // the letters Windows-1250 holds are kept exactly.
+    XmlReadReport scripts;
+    ASSERT_EQ(readOpenYear(xmlFixture("bad/other_scripts.xml"), &scripts), 0);
+    EXPECT_EQ(scripts.changedTexts[XML_SECTION_TUTORS], 4);
+    EXPECT_EQ(scripts.losses[XML_LOSS_CHANGED_TEXT].count, 4);
+    EXPECT_STREQ(tutorArray[2].name, "\xC8\xE6\xF0");
+    EXPECT_STREQ(tutorArray[2].surname, "\x8A\x9E");
+    testing::internal::GetCapturedStdout();
+}
+
+// Records past each array's capacity are counted, the first ones kept.
+TEST_F(XmlLoadReport, RecordsPastEachCapacityAreCounted)
+{
+    struct Case {
+        const char *section, *tag;
+        int capacity;
+        int *count;
+    } cases[] = {
+        {"rooms", "room", ROOM_CAPACITY, &roomCount},
+        {"tutors", "tutor", TUTOR_CAPACITY, &tutorCount},
+        {"programs", "program", STUDY_PROGRAM_CAPACITY - 1, nullptr},
+        {"branches", "branch", BRANCH_CAPACITY, &branchCount},
+        {"groups", "group", GROUP_CAPACITY, &groupCount},
+        {"students", "student", STUDENT_CAPACITY, &studentCount},
+        {"schedules", "schedule", SCHEDULE_CAPACITY, &scheduleEntityCount},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.section);
+        std::string text = "<root><" + std::string(c.section) + ">\n";
+        for (int i = 1; i <= c.capacity + 2; i++)
+            text += "<" + std::string(c.tag) + " id=\"" + std::to_string(i) +
+                    "\" day=\"0\" units_in_day=\"0\" duration=\"2\" />\n";
+        text += "</" + std::string(c.section) + "></root>\n";
+        freeDataModel();
+        allocDataModel();
+        XmlReadReport report;
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(readXmlMemory(text.data(), text.size(), openYearTargets(), nullptr, &report), 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(report.losses[XML_LOSS_BEYOND_CAPACITY].count, 2);
+        ASSERT_FALSE(report.losses[XML_LOSS_BEYOND_CAPACITY].examples.empty());
+        EXPECT_EQ(report.losses[XML_LOSS_BEYOND_CAPACITY].examples[0].id, std::to_string(c.capacity + 1));
+        EXPECT_EQ(report.losses[XML_LOSS_BEYOND_CAPACITY].examples[0].line, c.capacity + 2);
+        if (c.count)
+            EXPECT_EQ(*c.count, c.capacity);
+        else
+            EXPECT_EQ(studyProgramCount, STUDY_PROGRAM_CAPACITY);
+    }
+}

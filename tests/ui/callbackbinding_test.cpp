@@ -1,0 +1,112 @@
+// The reverse of the panel loader's check: every callback the program
+// registers is named by a panel or menu file, so the running program can
+// reach it. A callback registered and bound to nothing is a command the
+// planner clicks without effect.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/paneldef.h"
+#include "platform/userint.h"
+#include "uifixture.h"
+
+namespace {
+
+// Callbacks the code attaches at run time instead of through a file.
+const std::set<std::string> attachedAtRunTime = {
+    "SelectFromMultipleSchedulesCallback",  // the pick menu is built item by item for each use
+};
+
+// F1 callbacks of panels whose files are still to come: each is bound by
+// its panel file as soon as that file exists.
+const std::map<std::string, std::string> helpCallbackOfPanelFile = {
+    {"DetDurScreenCallback", "det_dur_screen.uir"},
+    {"DodajSkupinaCallback", "dodaj_skupina.uir"},
+    {"EditStudCallback", "edit_stud.uir"},
+    {"ExecTypeCallback", "exec_type.uir"},
+    {"NotAllocatedScreenCallback", "not_allocated_screen.uir"},
+    {"ObvSkupCallback", "obv_skup.uir"},
+    {"ObveznostiCallback", "obveznosti.uir"},
+    {"ProgramsCallback", "programs.uir"},
+    {"RoomViewCallback", "room_view.uir"},
+    {"RoomPropsCallback", "roomprops.uir"},
+    {"SelTurnCallback", "sel_turn.uir"},
+    {"SettingsPanelCallback", "settingspanel.uir"},
+    {"SkupinaZasCallback", "skupina_zas.uir"},
+    {"TutorViewCallback", "tutor_view.uir"},
+    {"WeekScreenCallback", "week_screen.uir"},
+};
+
+bool panelFileToCome(const std::string &callback)
+{
+    auto it = helpCallbackOfPanelFile.find(callback);
+    return it != helpCallbackOfPanelFile.end() && !std::filesystem::exists("panels/" + it->second);
+}
+
+std::set<std::string> callbacksNamedByPanelFiles()
+{
+    std::set<std::string> named;
+    for (const auto &entry : std::filesystem::directory_iterator("panels")) {
+        if (entry.path().extension() != ".uir")
+            continue;
+        std::string error;
+        auto file = paneldef::readPanelFile(entry.path().string(), error);
+        EXPECT_TRUE(file) << error;
+        if (!file)
+            continue;
+        for (const auto &use : paneldef::callbacksOf(*file))
+            named.insert(use.callback);
+    }
+    return named;
+}
+
+} // namespace
+
+TEST_F(UiTest, EveryRegisteredCallbackIsNamedByAPanelOrMenuFile)
+{
+    const std::set<std::string> named = callbacksNamedByPanelFiles();
+    std::vector<std::string> unbound;
+    for (const std::string &name : GetRegisteredCallbackNames())
+        if (!named.count(name) && !attachedAtRunTime.count(name) && !panelFileToCome(name))
+            unbound.push_back(name);
+    EXPECT_EQ(unbound, std::vector<std::string>{});
+    for (const std::string &name : attachedAtRunTime)
+        EXPECT_TRUE(IsCallbackRegistered(name)) << name << " is no longer registered: drop it from the list";
+}
+
+// The commands of the main window's grid, help and link, and of the room
+// list, are reached from their files.
+TEST_F(UiTest, MainWindowCommandsAreBoundInTheirFiles)
+{
+    struct Case {
+        const char *file;
+        const char *callback;
+        std::vector<std::string> owners;
+    };
+    const std::vector<Case> cases = {
+        {"workspace.uir", "SwapSchedulesCallback", {"menu item MAINPMENU_PM_SWAP", "menu item MAINPMENU_PM_SWAP_THIS"}},
+        {"workspace.uir", "WorkspaceCallback", {"panel WORKSPACE"}},
+        {"workspace.uir", "HelpContentCallback", {"menu item MENUBAR_HELP_CONTENT"}},
+        {"workspace.uir", "TulvoLinkCallback", {"control WORKSPACE_TEXTMSG"}},
+        {"izberi_prostor.uir", "MoveRoomCallback", {"control ROOM_SEL_UP", "control ROOM_SEL_DOWN"}},
+        {"prostor.uir", "RoomBlockTypeCallback", {"control ROOM_BLOCKTYPE"}},
+        {"izberi_prostor.uir", "QuitPopupCallback", {"control ROOM_SEL_QUIT"}},
+        {"izberi_izvajalec.uir", "QuitPopupCallback", {"control TUTOR_SEL_QUIT"}},
+        {"gen_skup.uir", "QuitPopupCallback", {"control GROUPS_GEN_CANCEL"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.callback);
+        std::string error;
+        auto file = paneldef::readPanelFile(std::string("panels/") + c.file, error);
+        ASSERT_TRUE(file) << error;
+        std::vector<std::string> owners;
+        for (const auto &use : paneldef::callbacksOf(*file))
+            if (use.callback == c.callback)
+                owners.push_back(use.owner);
+        EXPECT_EQ(owners, c.owners);
+    }
+}

@@ -1,0 +1,81 @@
+#include "ui/loadreport.h"
+
+#include "platform/msgformat.h"
+#include "platform/textconv.h"
+#include "ui/dialogs.h"
+#include "ui/langtexts.h"
+
+namespace {
+
+// The message text of each kind, in the reader's order.
+const std::string *kindText(int kind)
+{
+    static const std::string *const texts[XML_LOSS_KIND_COUNT] = {
+        &MAIN_LOAD_BEYOND_CAPACITY, &MAIN_LOAD_WRONG_ELEMENT,       &MAIN_LOAD_BAD_NUMBER,
+        &MAIN_LOAD_ID_OUT_OF_RANGE, &MAIN_LOAD_DUPLICATE_ID,        &MAIN_LOAD_LESSON_OUTSIDE_GRID,
+        &MAIN_LOAD_CUT_TEXT,        &MAIN_LOAD_INVALID_UTF8,        &MAIN_LOAD_CHANGED_TEXT,
+        &MAIN_LOAD_UNKNOWN_PROPERTY, &MAIN_LOAD_PERIOD_DROPPED,
+    };
+    return texts[kind];
+}
+
+// "tutors 12, courses 9": the sections whose texts changed, with the names
+// the language file gives them (one comma-separated text).
+std::string changedBySection(const XmlReadReport &report)
+{
+    std::vector<std::string> names;
+    std::string all = MAIN_LOAD_REPORT_KINDS;
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        std::size_t comma = all.find(',', start);
+        if (comma == std::string::npos)
+            comma = all.size();
+        names.push_back(all.substr(start, comma - start));
+        start = comma + 1;
+    }
+    std::string out;
+    for (int k = 0; k <= XML_SECTION_COUNT; k++) {
+        if (report.changedTexts[k] == 0)
+            continue;
+        if (!out.empty())
+            out += ", ";
+        out += (k < static_cast<int>(names.size()) ? names[k] : std::string()) + " " +
+               std::to_string(report.changedTexts[k]);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string loadReportText(const XmlReadReport &report)
+{
+    if (!report.lossy())
+        return {};
+    std::string list;
+    for (int k = 0; k < XML_LOSS_KIND_COUNT; k++) {
+        const XmlLoss &loss = report.losses[k];
+        if (loss.count == 0)
+            continue;
+        if (k == XML_LOSS_INVALID_UTF8)
+            list += formatMessage(*kindText(k), loss.count, report.invalidBytes);
+        else if (k == XML_LOSS_CHANGED_TEXT)
+            list += formatMessage(*kindText(k), loss.count, changedBySection(report));
+        else
+            list += formatMessage(*kindText(k), loss.count);
+        list += "\n";
+        for (const XmlLossExample &example : loss.examples)
+            list += formatMessage(MAIN_LOAD_REPORT_EXAMPLE, utf8ToCp1250(example.element), utf8ToCp1250(example.id),
+                                  example.line) +
+                    "\n";
+    }
+    return formatMessage(MAIN_LOAD_REPORT, list);
+}
+
+int showLoadReport(const std::string &path, const XmlReadReport &report)
+{
+    std::string text = loadReportText(report);
+    if (text.empty())
+        return 0;
+    showMessage(WARNING_TITLE, path.empty() ? text : path + "\n\n" + text);
+    return 1;
+}
