@@ -6,6 +6,7 @@
 #include "model/coursetree.h"
 #include "model/records.h"
 #include "panels/workspace.h"
+#include "platform/textconv.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
 #include "storage/mailhandover.h"
@@ -63,7 +64,8 @@ std::string getDuzudoderTempFilePath()
 {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::current_path(ec);
-    return (folder / mailFileName(EML_DUZUDODER)).string();
+    // The name is a message text (Windows-1250); the file system speaks UTF-8.
+    return (folder / cp1250ToUtf8(mailFileName(EML_DUZUDODER))).string();
 }
 
 std::string getDuzudoderTitleText()

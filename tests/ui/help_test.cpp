@@ -115,7 +115,9 @@ TEST_F(Help, OnlyTheMenusContentsFallsBackToEnglish)
     uiLanguage = 1;
     pressF1OnTheLessonDialog();
     EXPECT_TRUE(stubs.waitForCalls(0).empty());
-    EXPECT_EQ(openHelpContents(1), 0);
+    int bar = 0;
+    GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, bar);
+    ASSERT_EQ(uitest::chooseMenuItem(bar, MENUBAR_HELP_CONTENT), 0);
     EXPECT_EQ(stubs.waitForCalls(1), (Calls{{"xdg-open", help.index(2)}}));
 }
 
