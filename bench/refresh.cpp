@@ -1,6 +1,9 @@
 // Redrawing the main window's grid (refreshWorkspace) on the busiest view of
 // a generated school year at the data model's capacities: the room, tutor or
-// all-groups-of-a-year view and week that show the most lessons.
+// all-groups-of-a-year view and week that show the most lessons. Beside it,
+// the tutor occupancy view of the same year and week (one row per tutor):
+// redrawn after a change, as refreshWorkspace does, and drawn afresh for
+// another day page, and opened.
 //
 //   build/bench/bench_refresh
 //
@@ -18,6 +21,7 @@
 #include "model/lessons.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
+#include "panels/tutor_view.h"
 #include "panels/workspace.h"
 #include "platform/runtime.h"
 #include "platform/userint.h"
@@ -26,6 +30,7 @@
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
+#include "ui/occupancyviews.h"
 #include "ui/panelhandles.h"
 #include "ui/resources.h"
 #include "ui/workspace.h"
@@ -145,13 +150,20 @@ bool prepareWindow(benchmark::State &state, BusiestView &busiest)
     return true;
 }
 
+// The window and the year are made once for every benchmark here; each
+// benchmark function is called several times while it settles its
+// iteration count.
+BusiestView busiest;
+
+bool windowReady(benchmark::State &state)
+{
+    static bool prepared = prepareWindow(state, busiest);
+    return prepared;
+}
+
 void BM_RefreshBusiestView(benchmark::State &state)
 {
-    // The window and the year are made once; the benchmark calls this
-    // function several times while it settles the iteration count.
-    static BusiestView busiest;
-    static bool prepared = prepareWindow(state, busiest);
-    if (!prepared)
+    if (!windowReady(state))
         return;
     for (auto _ : state)
         refreshWorkspace();
@@ -165,6 +177,60 @@ void BM_RefreshBusiestView(benchmark::State &state)
 }
 BENCHMARK(BM_RefreshBusiestView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Opens the tutor view on the busiest week once; false when the window could
+// not be prepared.
+bool openTutorView(benchmark::State &state)
+{
+    if (!windowReady(state))
+        return false;
+    if (tutorViewPanel <= 0)
+        ViewTutorsCallback(0, 0, nullptr, workspacePanel);
+    if (tutorViewPanel <= 0) {
+        state.SkipWithError("the tutor view did not open");
+        return false;
+    }
+    state.counters["tutors"] = tutorCount;
+    state.counters["week"] = busiest.week;
+    return true;
+}
+
+// What every change of the timetable costs while the view is open.
+void BM_TutorViewRedraw(benchmark::State &state)
+{
+    if (!openTutorView(state))
+        return;
+    for (auto _ : state)
+        refreshTutorView();
+}
+BENCHMARK(BM_TutorViewRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Another day page, each already drawn once: only what differs is redrawn.
+void BM_TutorViewDayPage(benchmark::State &state)
+{
+    if (!openTutorView(state))
+        return;
+    int day = 0;
+    for (auto _ : state) {
+        int previous = day;
+        day = (day + 1) % 6;
+        SetActiveTabPage(tutorViewPanel, TUTORVIEW_TAB, day);
+        ViewTutorTabCallback(tutorViewPanel, TUTORVIEW_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, previous, day);
+    }
+}
+BENCHMARK(BM_TutorViewDayPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Opening the view: the panel loaded and its first day page built whole.
+void BM_TutorViewOpen(benchmark::State &state)
+{
+    if (!openTutorView(state))
+        return;
+    for (auto _ : state) {
+        CloseTutorViewCallback(tutorViewPanel, TUTORVIEW_QUIT, EVENT_COMMIT, nullptr, 0, 0);
+        ViewTutorsCallback(0, 0, nullptr, workspacePanel);
+    }
+}
+BENCHMARK(BM_TutorViewOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -172,6 +238,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    closeOccupancyViews();
     clearYear();
     // The application object goes before the exit handlers, while the
     // platform plug-in it draws with still exists.

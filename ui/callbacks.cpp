@@ -6,11 +6,14 @@
 #include "ui/gridediting.h"
 #include "ui/helpcallbacks.h"
 #include "ui/mailcommand.h"
+#include "ui/obligations.h"
+#include "ui/occupancyviews.h"
 #include "ui/moveswapmode.h"
 #include "ui/optpanels.h"
 #include "ui/plugins.h"
 #include "ui/scheduledialog.h"
 #include "ui/startup.h"
+#include "ui/weeksview.h"
 
 void registerUiCallbacks()
 {
@@ -24,5 +27,8 @@ void registerUiCallbacks()
     registerMailCallbacks();
     registerHelpCallbacks();
     registerAboutCallbacks();
+    registerWeeksViewCallbacks();
+    registerOccupancyViewCallbacks();
+    registerObligationCallbacks();
     runCallbackRegistrars();
 }

@@ -1,5 +1,7 @@
 // F1 on a panel opens the manual. Every panel that offers it names its own
-// panel callback in its panel file; they all behave alike.
+// panel callback in its panel file; they all behave alike. The read-only
+// views (obligations, tutor and room occupancy, weeks) have panel callbacks
+// of their own that also close them on Escape (ui/viewkeys.h).
 #include "ui/helpcallbacks.h"
 
 #include "platform/userint.h"
@@ -28,12 +30,9 @@
     X(IzvajalecCallback)         \
     X(MiscScreenCallback)        \
     X(NotAllocatedScreenCallback) \
-    X(ObvSkupCallback)           \
-    X(ObveznostiCallback)        \
     X(OptSettingsCallback)       \
     X(ProgramsCallback)          \
     X(ProstorCallback)           \
-    X(RoomViewCallback)          \
     X(RoomPropsCallback)         \
     X(SelTurnCallback)           \
     X(SettingsPanelCallback)     \
@@ -42,9 +41,7 @@
     X(SmeriCallback)             \
     X(HTimeLabelsCallback)       \
     X(ToSchCallback)             \
-    X(TutorViewCallback)         \
     X(UrnikCallback)             \
-    X(WeekScreenCallback)        \
     X(ZasedenostCallback)
 
 QUOREL_HELP_CALLBACKS(HELP_PANEL_CALLBACK)

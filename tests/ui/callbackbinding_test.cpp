@@ -24,21 +24,7 @@ const std::set<std::string> attachedAtRunTime = {
 // F1 callbacks of panels whose files are still to come: each is bound by
 // its panel file as soon as that file exists.
 const std::map<std::string, std::string> helpCallbackOfPanelFile = {
-    {"DetDurScreenCallback", "det_dur_screen.uir"},
-    {"DodajSkupinaCallback", "dodaj_skupina.uir"},
-    {"EditStudCallback", "edit_stud.uir"},
-    {"ExecTypeCallback", "exec_type.uir"},
     {"NotAllocatedScreenCallback", "not_allocated_screen.uir"},
-    {"ObvSkupCallback", "obv_skup.uir"},
-    {"ObveznostiCallback", "obveznosti.uir"},
-    {"ProgramsCallback", "programs.uir"},
-    {"RoomViewCallback", "room_view.uir"},
-    {"RoomPropsCallback", "roomprops.uir"},
-    {"SelTurnCallback", "sel_turn.uir"},
-    {"SettingsPanelCallback", "settingspanel.uir"},
-    {"SkupinaZasCallback", "skupina_zas.uir"},
-    {"TutorViewCallback", "tutor_view.uir"},
-    {"WeekScreenCallback", "week_screen.uir"},
 };
 
 bool panelFileToCome(const std::string &callback)
