@@ -147,12 +147,16 @@ TEST_F(MailSend, NoTutorShownWritesAndStartsNothing)
     EXPECT_TRUE(stubs.waitForCalls(0).empty());
 }
 
-TEST_F(MailSend, AMissingMailpostIsToldToThePlanner)
+TEST_F(MailSend, AMissingMailpostIsToldToThePlannerAndNeverLookedUpInPath)
 {
     showFirstTutor();
-    fs::remove(stubs.folder() / "Mailpost");
+    // The stub stays first on PATH; Mailpost's own folder has none.
+    fs::path empty = directory / "programs";
+    fs::create_directory(empty);
+    mailpostFolder = empty.string();
     ASSERT_EQ(send(), 0);
     ASSERT_EQ(uitest::popupLog().size(), 1u);
     EXPECT_EQ(uitest::popupLog()[0].text.rfind(EML_SEND_FAILED, 0), 0u);
     EXPECT_TRUE(fs::exists(directory / EML_DUZUDODER));
+    EXPECT_TRUE(stubs.waitForCalls(0).empty());
 }
