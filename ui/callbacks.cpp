@@ -6,6 +6,8 @@
 #include "ui/gridediting.h"
 #include "ui/helpcallbacks.h"
 #include "ui/mailcommand.h"
+#include "ui/notallocated.h"
+#include "ui/occupancypanel.h"
 #include "ui/obligations.h"
 #include "ui/occupancyviews.h"
 #include "ui/moveswapmode.h"
@@ -27,6 +29,8 @@ void registerUiCallbacks()
     registerMailCallbacks();
     registerHelpCallbacks();
     registerAboutCallbacks();
+    registerOccupancyCallbacks();
+    registerNotAllocatedCallbacks();
     registerWeeksViewCallbacks();
     registerOccupancyViewCallbacks();
     registerObligationCallbacks();

@@ -3,7 +3,6 @@
 // reach it. A callback registered and bound to nothing is a command the
 // planner clicks without effect.
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,18 +19,6 @@ namespace {
 const std::set<std::string> attachedAtRunTime = {
     "SelectFromMultipleSchedulesCallback",  // the pick menu is built item by item for each use
 };
-
-// F1 callbacks of panels whose files are still to come: each is bound by
-// its panel file as soon as that file exists.
-const std::map<std::string, std::string> helpCallbackOfPanelFile = {
-    {"NotAllocatedScreenCallback", "not_allocated_screen.uir"},
-};
-
-bool panelFileToCome(const std::string &callback)
-{
-    auto it = helpCallbackOfPanelFile.find(callback);
-    return it != helpCallbackOfPanelFile.end() && !std::filesystem::exists("panels/" + it->second);
-}
 
 std::set<std::string> callbacksNamedByPanelFiles()
 {
@@ -57,7 +44,7 @@ TEST_F(UiTest, EveryRegisteredCallbackIsNamedByAPanelOrMenuFile)
     const std::set<std::string> named = callbacksNamedByPanelFiles();
     std::vector<std::string> unbound;
     for (const std::string &name : GetRegisteredCallbackNames())
-        if (!named.count(name) && !attachedAtRunTime.count(name) && !panelFileToCome(name))
+        if (!named.count(name) && !attachedAtRunTime.count(name))
             unbound.push_back(name);
     EXPECT_EQ(unbound, std::vector<std::string>{});
     for (const std::string &name : attachedAtRunTime)
