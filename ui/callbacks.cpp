@@ -2,8 +2,11 @@
 #include "ui/datamenu.h"
 #include "ui/datecheck.h"
 
+#include "ui/about.h"
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
+#include "ui/helpcallbacks.h"
+#include "ui/mailcommand.h"
 #include "ui/notallocated.h"
 #include "ui/occupancypanel.h"
 #include "ui/obligations.h"
@@ -25,6 +28,9 @@ void registerUiCallbacks()
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
     registerDataMenuCallbacks();
+    registerMailCallbacks();
+    registerHelpCallbacks();
+    registerAboutCallbacks();
     registerOccupancyCallbacks();
     registerNotAllocatedCallbacks();
     registerWeeksViewCallbacks();

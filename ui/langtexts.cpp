@@ -238,6 +238,9 @@ std::string ETU_TOO_MANY_TUTORS;
 std::string ERO_TOO_MANY_ROOMS;
 std::string BLK_BAD_SEMESTER_DATES;
 
+// Mailing a tutor's timetable
+std::string EML_PREPARE_FAILED;
+std::string EML_SEND_FAILED;
 // Weeks and occupancy views
 std::string VIEW_SKIPPED_LESSONS;
 
@@ -467,6 +470,9 @@ const MessageKey messageKeys[] = {
     {"ETU_TOO_MANY_TUTORS", &ETU_TOO_MANY_TUTORS},
     {"ERO_TOO_MANY_ROOMS", &ERO_TOO_MANY_ROOMS},
     {"BLK_BAD_SEMESTER_DATES", &BLK_BAD_SEMESTER_DATES},
+    // Mailing a tutor's timetable
+    {"EML_PREPARE_FAILED", &EML_PREPARE_FAILED},
+    {"EML_SEND_FAILED", &EML_SEND_FAILED},
     {"MAIN_LOAD_REPORT", &MAIN_LOAD_REPORT},
     {"MAIN_LOAD_REPORT_EXAMPLE", &MAIN_LOAD_REPORT_EXAMPLE},
     {"MAIN_LOAD_REPORT_KINDS", &MAIN_LOAD_REPORT_KINDS},

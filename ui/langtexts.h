@@ -281,6 +281,10 @@ extern std::string VIEW_SKIPPED_LESSONS;
 extern std::string ETU_TOO_MANY_TUTORS;
 extern std::string ERO_TOO_MANY_ROOMS;
 extern std::string BLK_BAD_SEMESTER_DATES;
+
+// Mailing a tutor's timetable
+extern std::string EML_PREPARE_FAILED;
+extern std::string EML_SEND_FAILED;
 extern std::string MAIN_LOAD_REPORT;
 extern std::string MAIN_LOAD_REPORT_EXAMPLE;
 extern std::string MAIN_LOAD_REPORT_KINDS;
