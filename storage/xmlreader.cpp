@@ -401,6 +401,20 @@ void reportStrangers(Reader &r, pugi::xml_node node, std::string_view tag)
     }
 }
 
+// A note for a cell outside the week grid has nowhere to go: the reader
+// skips it, and the planner hears of it.
+void reportNotesOutsideTheGrid(Reader &r, pugi::xml_node comment)
+{
+    for (pugi::xml_node note = comment.first_child(); note; note = note.next_sibling()) {
+        if (note.type() != pugi::node_element)
+            continue;
+        int day = note.attribute("day").as_int();
+        int unit = note.attribute("units_in_day").as_int();
+        if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
+            lose(r, XML_LOSS_WRONG_ELEMENT, note);
+    }
+}
+
 // Blocked periods and notes of a room, tutor or group, with what did not
 // fit reported.
 void periodsOf(Reader &r, pugi::xml_node node, PeriodGridList *reservations, PeriodGridList *comments)
@@ -415,6 +429,8 @@ void periodsOf(Reader &r, pugi::xml_node node, PeriodGridList *reservations, Per
         if (child.type() == pugi::node_element ? name != "reservation" && name != "comment"
                                                : !isBlankText(child))
             lose(r, XML_LOSS_WRONG_ELEMENT, child);
+        else if (name == "comment")
+            reportNotesOutsideTheGrid(r, child);
     }
 }
 

@@ -72,6 +72,7 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         {"repeated_section.xml", {{XML_LOSS_WRONG_ELEMENT, 2}}, 1, 0, 0, 0, 5},
         // Lessons keep their places; the second of an id gets a free one.
         {"repeated_lesson_id.xml", {{XML_LOSS_LESSON_RENUMBERED, 2}}, 1, 0, 0, 4, 14},
+        {"note_outside_grid.xml", {{XML_LOSS_WRONG_ELEMENT, 1}}, 1, 0, 0, 0, 8},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
