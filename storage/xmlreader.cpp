@@ -280,16 +280,18 @@ void propertyIds(Reader &r, Attributes &at, std::string_view text, IntList *list
 }
 
 // The week range of a "period" attribute, pulled into 1..52; false when the
-// attribute is missing or not a range. `unreadable` is set for a range that
-// is written but does not read: its record then takes other weeks than the
-// file holds, which the planner must hear of.
+// attribute is missing or not a range. With `unreadable` given, a range that
+// runs backwards is no range either (a lesson of weeks 30-20 would be shown
+// in no week at all), and `unreadable` is set for a range that is written
+// but does not read: its record then takes other weeks than the file holds,
+// which the planner must hear of.
 bool weekRange(Attributes &at, int *first, int *last, bool *unreadable = nullptr)
 {
     pugi::xml_attribute a = at.find("period");
     int from, to;
     if (!a)
         return false;
-    if (parseRange(a.value(), &from, &to) != 0) {
+    if (parseRange(a.value(), &from, &to) != 0 || (unreadable && from > to)) {
         if (unreadable && *a.value())
             *unreadable = true;
         return false;
