@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editors/editors.h"
 #include "model/coursetree.h"
 #include "model/datamodel.h"
 #include "model/lessons.h"
@@ -119,6 +120,9 @@ bool prepareWindow(benchmark::State &state, BusiestView &busiest)
         state.SkipWithError("no user-interface run-time");
         return false;
     }
+    // The main window's menus name the editors' callbacks too: without
+    // them its panel does not load.
+    installEditors();
     registerUiCallbacks();
     uiLanguage = 2;
     loadMessages(uiLanguage);
