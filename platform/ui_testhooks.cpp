@@ -389,6 +389,25 @@ std::string toolTipText(int panel, int control) {
     return c ? c->toolTip : std::string();
 }
 
+CellTextShown cellTextShown(int panel, int control, int column, int row) {
+    CellTextShown shown;
+    Ctrl *c = findCtrl(panel, control);
+    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    if (!t || row < 1 || column < 1 || row > t->rowCount() || column > t->columnCount()) return shown;
+    for (const QString &line : cellTextLines(t, row - 1, column - 1, shown.lineSpacing, shown.height))
+        shown.lines.push_back(line.toUtf8().toStdString());
+    return shown;
+}
+
+bool cellShowsPicture(int panel, int control, int column, int row) {
+    Ctrl *c = findCtrl(panel, control);
+    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    QTableWidgetItem *item = t ? t->item(row - 1, column - 1) : nullptr;
+    if (!item || item->data(RoleType).toInt() != VAL_CELL_PICTURE) return false;
+    const QPixmap *pix = bitmapOf(item->data(RoleBitmap).toInt());
+    return pix && !pix->isNull();
+}
+
 bool toolTipEnabled(int panel, int control) {
     Ctrl *c = findCtrl(panel, control);
     return c && c->toolTipOn && !c->toolTip.empty();
