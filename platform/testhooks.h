@@ -103,6 +103,9 @@ int closeWindow(int panel);
 int resizeWindow(int panel, int width, int height);
 
 // --- looking -------------------------------------------------------------
+// Paints a control now, as the screen would, into an image that is thrown
+// away (also a hidden control): what a redraw of it costs, for benchmarks.
+bool paintControl(int panel, int control);
 // Saves a PNG of the panel as it would be drawn (also a hidden panel).
 bool savePanelPng(int panel, const std::string &path);
 // The cursor the layer last set (VAL_..._CURSOR), wait cursor on or off,

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QHash>
 #include <QStyledItemDelegate>
+#include <QStaticText>
 #include <QTextLayout>
 #include <QTableWidget>
 
@@ -51,6 +52,7 @@ QTableWidgetItem *newCell(const Column &col) {
 // text is most of what painting a cell costs.
 struct CellLines {
     QStringList lines;      // whole lines; the last one ends with an ellipsis when text was left out
+    std::vector<QStaticText> shaped;  // the same lines, shaped once for painting
     int lineSpacing = 0;
 };
 
@@ -119,8 +121,14 @@ public:
             const QString last = fm.elidedText(rest, Qt::ElideRight, width);
             wrapped.last() = last;
         }
-        for (QString &line : wrapped)
+        for (QString &line : wrapped) {
             while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+            QStaticText shaped(line);
+            shaped.setTextFormat(Qt::PlainText);
+            shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+            shaped.prepare(QTransform(), font);
+            out.shaped.push_back(shaped);
+        }
         out.lines = wrapped;
         return out;
     }
@@ -152,13 +160,16 @@ public:
         : QStyledItemDelegate(parent), panel_(panel), control_(control), highlight_(highlight) {}
 
     void paint(QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &idx) const override {
+        // No save and restore of the painter: every cell sets the pen and font
+        // it draws with, and a grid paints hundreds of cells at a time.
         const QRect r = opt.rect;
-        p->save();
         const QAbstractItemModel *model = idx.model();
         const auto data = [&](int role) { return model->data(idx, role); };
         const QVariant bgData = data(RoleBg);
         const int bg = bgData.isValid() ? bgData.toInt() : VAL_TRANSPARENT;
-        p->fillRect(r, bg == VAL_TRANSPARENT ? opt.palette.base() : QBrush(toColor(bg)));
+        // A cell without a colour shows the view's own background, which the
+        // view has painted already.
+        if (bg != VAL_TRANSPARENT) p->fillRect(r, toColor(bg));
         if (const int bitmap = data(RoleBitmap).toInt()) {
             if (const QPixmap *pix = bitmapOf(bitmap)) {
                 const QPixmap &scaled = scaledBitmap(bitmap, *pix, r.adjusted(2, 2, -2, -2).size());
@@ -181,12 +192,18 @@ public:
             // One line sits in the middle of its cell; wrapped text starts at
             // the top, so a block's text reads from its first line.
             int y = n == 1 ? box.y() + (box.height() - laid.lineSpacing) / 2 : box.y();
-            p->setClipRect(r);
-            for (const QString &line : laid.lines) {
-                p->drawText(QRect(box.x(), y, box.width(), laid.lineSpacing), int(h | Qt::AlignVCenter), line);
+            // Whole lines always fit, but one line may be taller than a low cell.
+            const bool clip = n * laid.lineSpacing > box.height();
+            if (clip) p->setClipRect(r);
+            for (const QStaticText &line : laid.shaped) {
+                const int width = static_cast<int>(line.size().width() + 0.5);
+                int x = box.x();
+                if (h == Qt::AlignHCenter) x += (box.width() - width) / 2;
+                else if (h == Qt::AlignRight) x += box.width() - width;
+                p->drawStaticText(QPoint(x, y + (laid.lineSpacing - static_cast<int>(line.size().height())) / 2), line);
                 y += laid.lineSpacing;
             }
-            p->setClipping(false);
+            if (clip) p->setClipping(false);
         }
         // Column separators always; the line under a cell only where the
         // program asks for it (hour lines, lesson ends).
@@ -210,7 +227,6 @@ public:
             p->setPen(QPen(opt.palette.color(QPalette::Highlight), 2));
             p->drawRect(r.adjusted(1, 1, -1, -1));
         }
-        p->restore();
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &idx) const override {
@@ -258,23 +274,32 @@ void fillRow(Ctrl &c, QTableWidget *t, int row) {
         t->setItem(row, col, newCell(static_cast<std::size_t>(col) < c.columns.size() ? c.columns[static_cast<std::size_t>(col)] : Column()));
 }
 
+// A grid is rebuilt whole on every change, and most of its cells come out as
+// they were: a cell left as it is costs no change signal and no repaint.
+void setIfChanged(QTableWidgetItem *item, int role, int value) {
+    const QVariant now = item->data(role);
+    if (!now.isValid() || now.toInt() != value) item->setData(role, value);
+}
+
 int setCellAttr(Ctrl &c, QTableWidgetItem *item, int attribute, int value) {
     switch (attribute) {
-    case ATTR_TEXT_BGCOLOR: item->setData(RoleBg, value); return 0;
-    case ATTR_TEXT_COLOR: item->setData(RoleFg, value); return 0;
+    case ATTR_TEXT_BGCOLOR: setIfChanged(item, RoleBg, value); return 0;
+    case ATTR_TEXT_COLOR: setIfChanged(item, RoleFg, value); return 0;
     case ATTR_CELL_TYPE:
         if (value < VAL_CELL_STRING || value > VAL_CELL_PICTURE) return fail(UIE_BAD_TYPE);
+        if (item->data(RoleType).toInt() == value) return 0;
         item->setData(RoleType, value);
         updateFlags(item);
         return 0;
     case ATTR_CELL_MODE:
         if (value < VAL_NORMAL || value > VAL_HOT) return fail(UIE_BAD_TYPE);
+        if (item->data(RoleMode).toInt() == value) return 0;
         item->setData(RoleMode, value);
         updateFlags(item);
         return 0;
-    case ATTR_CELL_JUSTIFY: item->setData(RoleJustify, value); return 0;
-    case ATTR_CELL_LINE_UNDER: item->setData(RoleLineUnder, value ? 1 : 0); return 0;
-    case ATTR_CELL_LINE_RIGHT: item->setData(RoleLineRight, value ? 1 : 0); return 0;
+    case ATTR_CELL_JUSTIFY: setIfChanged(item, RoleJustify, value); return 0;
+    case ATTR_CELL_LINE_UNDER: setIfChanged(item, RoleLineUnder, value ? 1 : 0); return 0;
+    case ATTR_CELL_LINE_RIGHT: setIfChanged(item, RoleLineRight, value ? 1 : 0); return 0;
     default: return fail(UIE_BAD_ATTRIBUTE, c.name + ": cell attribute " + std::to_string(attribute));
     }
 }
@@ -473,8 +498,12 @@ int setCellValue(int panel, int control, Point cell, qint64 value, const std::st
     if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
     ProgramChange change;
     if (text) {
-        item->setData(RoleCp, QByteArray::fromStdString(*text));
-        item->setData(Qt::DisplayRole, toQ(*text));
+        const QByteArray cp = QByteArray::fromStdString(*text);
+        if (item->data(RoleType).toInt() != VAL_CELL_STRING || item->data(RoleCp).toByteArray() != cp ||
+            !item->data(Qt::DisplayRole).isValid()) {
+            item->setData(RoleCp, cp);
+            item->setData(Qt::DisplayRole, toQ(*text));
+        }
         if (item->data(RoleType).toInt() == VAL_CELL_NUMERIC) item->setData(RoleValue, qint64(std::atoll(text->c_str())));
     } else {
         item->setData(RoleValue, value);
@@ -556,7 +585,7 @@ int SetTableCellPicture(int panel, int control, Point cell, int bitmap) {
     if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
     if (bitmap != 0 && !bitmapOf(bitmap)) return fail(UIE_BAD_HANDLE, "no bitmap " + std::to_string(bitmap));
     ProgramChange change;
-    item->setData(RoleBitmap, bitmap);
+    setIfChanged(item, RoleBitmap, bitmap);
     return 0;
 }
 

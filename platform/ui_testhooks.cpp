@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -371,6 +372,16 @@ int resizeWindow(int panel, int width, int height) {
     p->window->resize(width, height + menu);
     QCoreApplication::processEvents();
     return p->area->width() == width && p->area->height() == height ? 0 : UIE_BAD_ATTRIBUTE;
+}
+
+bool paintControl(int panel, int control) {
+    Ctrl *c = findCtrl(panel, control);
+    if (!c || !c->widget) return false;
+    QWidget *w = c->widget;
+    static QImage canvas;
+    if (canvas.size() != w->size()) canvas = QImage(w->size(), QImage::Format_ARGB32_Premultiplied);
+    w->render(&canvas);
+    return true;
 }
 
 bool savePanelPng(int panel, const std::string &path) {
