@@ -168,8 +168,9 @@ public:
         const QVariant bgData = data(RoleBg);
         const int bg = bgData.isValid() ? bgData.toInt() : VAL_TRANSPARENT;
         // A cell without a colour shows the view's own background, which the
-        // view has painted already.
+        // view has painted already, unless the style marked it as selected.
         if (bg != VAL_TRANSPARENT) p->fillRect(r, toColor(bg));
+        else if (opt.state & QStyle::State_Selected) p->fillRect(r, opt.palette.base());
         if (const int bitmap = data(RoleBitmap).toInt()) {
             if (const QPixmap *pix = bitmapOf(bitmap)) {
                 const QPixmap &scaled = scaledBitmap(bitmap, *pix, r.adjusted(2, 2, -2, -2).size());

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 
 #include "mainwinfixture.h"
@@ -141,6 +143,42 @@ TEST_F(MainWindow, LayoutFollowsTheWindowsWidthWithoutOverlaps)
             showView(VIEW_GROUP);
             EXPECT_TRUE(uitest::savePanelPng(workspacePanel, mainWindowScreenshot(c.picture)));
         }
+    }
+}
+
+// A click leaves no current-cell frame or selection tint on the grid: its
+// colours are the timetable's own.
+TEST_F(MainWindow, ClickingTheGridLeavesNoHighlight)
+{
+    // Saturday 07:00 is empty in the sample's first room and week.
+    ASSERT_EQ(cellColor(WORKSPACE_TABLE, 6, 1), VAL_TRANSPARENT);
+    ASSERT_EQ(uitest::clickCell(workspacePanel, WORKSPACE_TABLE, 6, 1), 0);
+    ASSERT_EQ(uitest::clickCell(workspacePanel, WORKSPACE_TABLE, 6, 2), 0);
+    std::string picture = mainWindowScreenshot("main_window_after_click");
+    ASSERT_TRUE(uitest::savePanelPng(workspacePanel, picture));
+    QImage shot(QString::fromStdString(picture));
+    ASSERT_FALSE(shot.isNull());
+
+    Box grid = ctrlBox(workspacePanel, WORKSPACE_TABLE);
+    int labels = 0, rowLabels = 0, left = 0, width = 0, height = 0;
+    GetCtrlAttribute(workspacePanel, WORKSPACE_TABLE, ATTR_COLUMN_LABELS_HEIGHT, labels);
+    GetCtrlAttribute(workspacePanel, WORKSPACE_TABLE, ATTR_ROW_LABELS_WIDTH, rowLabels);
+    for (int day = 1; day < 6; day++) {
+        GetTableColumnAttribute(workspacePanel, WORKSPACE_TABLE, day, ATTR_COLUMN_WIDTH, width);
+        left += width;
+    }
+    GetTableColumnAttribute(workspacePanel, WORKSPACE_TABLE, 6, ATTR_COLUMN_WIDTH, width);
+    GetTableRowAttribute(workspacePanel, WORKSPACE_TABLE, 1, ATTR_ROW_HEIGHT, height);
+    // The picture includes the menu bar above the panel's area.
+    int menu = shot.height() - panelBox(workspacePanel).height;
+    for (int row = 0; row < 2; row++) {
+        SCOPED_TRACE(row);
+        int x = grid.left + rowLabels + left + 4;  // inside the cell, clear of its frame and text
+        int y = menu + grid.top + labels + row * height + 4;
+        QColor seen = shot.pixelColor(x, y);
+        EXPECT_EQ(seen, QColor(Qt::white)) << seen.name().toStdString();
+        seen = shot.pixelColor(x + width / 2, y + height / 2 - 4);
+        EXPECT_EQ(seen, QColor(Qt::white)) << seen.name().toStdString();
     }
 }
 
