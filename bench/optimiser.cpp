@@ -11,8 +11,10 @@
 // Counters: violations (hard rules broken by new lessons: must be 0),
 // locked_changed (locked lesson-weeks gone or added: must be 0),
 // missing_units (planned units not placed, all weeks, of planned_units),
-// unplaceable_units (planned units beyond every free room cell of the hours
-// open to new lessons: the part of missing_units no optimiser can place), group_gap_h and
+// missing_no_last_step (the same without the week's last step that tries
+// the items left out once more), unplaceable_units (planned units beyond
+// every free room cell of the hours open to new lessons: the part of
+// missing_units no optimiser can place), group_gap_h and
 // tutor_gap_h (gap hours over the 52 weeks), longest_ms (the longest
 // iteration), lessons (lessons in the result).
 #include "engine/optrun.h"
@@ -189,6 +191,7 @@ void runFixture(benchmark::State &state, const Fixture &fixture)
     double longestMs = 0;
     int lessons = 0;
     long unplaceable = 0;
+    long missingWithoutLastStep = 0;
     for (auto _ : state) {
         state.PauseTiming();
         allocDataModel();
@@ -218,12 +221,22 @@ void runFixture(benchmark::State &state, const Fixture &fixture)
                          check.saturdayLessons);
         longestMs = progress.longestMs;
         lessons = scheduleEntityCount;
+        // The same run without the week's last step (items left out tried
+        // once more in the final timetable), untimed, for what it adds.
+        scheduleEntityCount = static_cast<int>(before.size());
+        std::copy(before.begin(), before.end(), scheduleEntityArray);
+        optLeftoverPass = 0;
+        OptSeededRandom again(seed);
+        runOptimizer(again, nullptr, nullptr, nullptr);
+        optLeftoverPass = 1;
+        missingWithoutLastStep = checkTimetable(before).missingUnits;
         freeDataModel();
         state.ResumeTiming();
     }
     state.counters["violations"] = static_cast<double>(check.hardViolations());
     state.counters["locked_changed"] = static_cast<double>(check.lockedMissing + check.lockedAdded);
     state.counters["missing_units"] = static_cast<double>(check.missingUnits);
+    state.counters["missing_no_last_step"] = static_cast<double>(missingWithoutLastStep);
     state.counters["planned_units"] = static_cast<double>(check.plannedUnits);
     state.counters["unplaceable_units"] = static_cast<double>(unplaceable);
     state.counters["group_gap_h"] = check.groupGapHours();

@@ -4,6 +4,9 @@
 //   fill           refreshWorkspace alone: the grids' cells rebuilt from the data
 //   fill_and_paint refreshWorkspace and the paint of both grid tables, what a
 //                  planner waits for after every change
+// Beside it, the tutor occupancy view of the same year and week (one row per
+// tutor): redrawn after a change, as refreshWorkspace does, and drawn afresh
+// for another day page, and opened.
 //
 //   build/bench/bench_refresh
 //
@@ -21,6 +24,7 @@
 #include "model/lessons.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
+#include "panels/tutor_view.h"
 #include "panels/workspace.h"
 #include "platform/runtime.h"
 #include "platform/userint.h"
@@ -31,6 +35,7 @@
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
+#include "ui/occupancyviews.h"
 #include "ui/panelhandles.h"
 #include "ui/resources.h"
 #include "ui/workspace.h"
@@ -151,14 +156,20 @@ bool prepareWindow(benchmark::State &state, BusiestView &busiest)
     return true;
 }
 
+// The window and the year are made once for every benchmark here; each
+// benchmark function is called several times while it settles its
+// iteration count.
+BusiestView busiest;
+
+bool windowReady(benchmark::State &state)
+{
+    static bool prepared = prepareWindow(state, busiest);
+    return prepared;
+}
+
 void runRefresh(benchmark::State &state, bool paint)
 {
-    // The window and the year are made once for both benchmarks; the library
-    // calls these functions several times while it settles the iteration
-    // count.
-    static BusiestView busiest;
-    static bool prepared = prepareWindow(state, busiest);
-    if (!prepared)
+    if (!windowReady(state))
         return;
     for (auto _ : state) {
         refreshWorkspace();
@@ -181,6 +192,60 @@ void BM_RefreshBusiestView_fill_and_paint(benchmark::State &state) { runRefresh(
 BENCHMARK(BM_RefreshBusiestView_fill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RefreshBusiestView_fill_and_paint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Opens the tutor view on the busiest week once; false when the window could
+// not be prepared.
+bool openTutorView(benchmark::State &state)
+{
+    if (!windowReady(state))
+        return false;
+    if (tutorViewPanel <= 0)
+        ViewTutorsCallback(0, 0, nullptr, workspacePanel);
+    if (tutorViewPanel <= 0) {
+        state.SkipWithError("the tutor view did not open");
+        return false;
+    }
+    state.counters["tutors"] = tutorCount;
+    state.counters["week"] = busiest.week;
+    return true;
+}
+
+// What every change of the timetable costs while the view is open.
+void BM_TutorViewRedraw(benchmark::State &state)
+{
+    if (!openTutorView(state))
+        return;
+    for (auto _ : state)
+        refreshTutorView();
+}
+BENCHMARK(BM_TutorViewRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Another day page, each already drawn once: only what differs is redrawn.
+void BM_TutorViewDayPage(benchmark::State &state)
+{
+    if (!openTutorView(state))
+        return;
+    int day = 0;
+    for (auto _ : state) {
+        int previous = day;
+        day = (day + 1) % 6;
+        SetActiveTabPage(tutorViewPanel, TUTORVIEW_TAB, day);
+        ViewTutorTabCallback(tutorViewPanel, TUTORVIEW_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, previous, day);
+    }
+}
+BENCHMARK(BM_TutorViewDayPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Opening the view: the panel loaded and its first day page built whole.
+void BM_TutorViewOpen(benchmark::State &state)
+{
+    if (!openTutorView(state))
+        return;
+    for (auto _ : state) {
+        CloseTutorViewCallback(tutorViewPanel, TUTORVIEW_QUIT, EVENT_COMMIT, nullptr, 0, 0);
+        ViewTutorsCallback(0, 0, nullptr, workspacePanel);
+    }
+}
+BENCHMARK(BM_TutorViewOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -188,6 +253,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    closeOccupancyViews();
     clearYear();
     // The application object goes before the exit handlers, while the
     // platform plug-in it draws with still exists.

@@ -9,6 +9,14 @@ add_custom_target(runtime ALL
           -P ${PROJECT_SOURCE_DIR}/cmake/RunFolder.cmake
   COMMENT "Copying run-time files to ${QUOREL_RUNDIR}")
 
+# Quorel starts Mailpost from its own folder, never through PATH, so the two
+# programs live side by side in the run directory.
+foreach(program Quorel Mailpost)
+  if(TARGET ${program})
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUOREL_RUNDIR})
+  endif()
+endforeach()
+
 # What scripts/run.sh builds: the program, its mail sender and the run
 # folder, without the test and benchmark programs.
 add_custom_target(quorel_program)

@@ -4,6 +4,7 @@
 
 #include "engine/optimprove.h"
 #include "engine/optindex.h"
+#include "engine/optprofile.h"
 #include "engine/optprogress.h"
 #include "engine/optrandom.h"
 #include "model/options.h"
@@ -687,6 +688,67 @@ int prepareAndOptimizeWeek(ScheduleEntity *buffer, int count)
     return optimizeWeek(10, 0);
 }
 
+int optLeftoverPass = 1;
+
+// The slot the week's result is collected from (optcollect.cpp chooses the
+// same way): more items placed, then fewer group gaps, then fewer tutor gaps.
+static int resultSlot()
+{
+    const SolutionScore &a = solutionScores[0], &b = solutionScores[1];
+    bool second = b.placedCount > a.placedCount ||
+                  (b.placedCount == a.placedCount && b.groupGapUnits < a.groupGapUnits) ||
+                  (b.placedCount == a.placedCount && b.groupGapUnits == a.groupGapUnits &&
+                   b.tutorGapUnits < a.tutorGapUnits);
+    return second && b.placedCount > 0 ? 1 : 0;
+}
+
+// The room grid and occupancy of the current slot as its items stand, with
+// every period open that the week's last phase opens.
+static void rebuildWorkingGrid(int undesired)
+{
+    workingSlotGrid = baseSlotGrid;
+    blockClosedPeriods();
+    if (undesired)
+        openPeriodsForPhase(1);
+    if (genSaturdays)
+        openPeriodsForPhase(2);
+    for (int i = 0; i < engineItemCount; i++) {
+        const OptimizerItem &it = optimizerItems[i];
+        if (it.locked || keptItems[i] || !it.slots[solutionSlot].placed)
+            continue;  // locked and kept items are in the base grid
+        int position = itemRoomPosition(i);
+        if (position >= 0)
+            markRoomSlots(position, it.slots[solutionSlot].day, it.slots[solutionSlot].unit, it.duration);
+    }
+    rebuildOccupancy();
+}
+
+int placeLeftoverItems(int undesired)
+{
+    // The iterations place items in a random order, and the gap repairs move
+    // items after the last placement pass, so a lesson can end the week out
+    // while a legal place stands free in the very timetable collected: later
+    // weeks would then place it there and the plan's weeks would differ.
+    // Every item still out gets one more try against the final timetable, in
+    // item order, under the same rules; nothing placed moves.
+    solutionSlot = static_cast<std::uint16_t>(resultSlot());
+    rebuildWorkingGrid(undesired);
+    int placed = 0;
+    for (int i = 0; i < engineItemCount; i++) {
+        if (isAbortRequested())
+            return -1;
+        const OptimizerItem &it = optimizerItems[i];
+        if (it.locked || it.slots[solutionSlot].placed)
+            continue;
+        placeItem(i);
+        if (it.slots[solutionSlot].placed)
+            placed++;
+    }
+    if (placed > 0)
+        evaluateSolution(solutionSlot);
+    return placed;
+}
+
 int optimizeWeek(int iterations, int improve)
 {
     unsigned bestPlaced = 0;
@@ -748,5 +810,7 @@ int optimizeWeek(int iterations, int improve)
                 break;
         }
     }
+    if (optLeftoverPass && placeLeftoverItems(undesired) < 0)
+        return 0;
     return 1;
 }

@@ -73,6 +73,12 @@ void prepareWeek(ScheduleEntity *buffer, int count);
 void sortItemsByDuration();
 void buildWeekIndex();  // per-item and per-record lookups of the week's items
 int optimizeWeek(int iterations, int improve);
+// The last step of a week: every item still out is tried once more, in item
+// order, in the timetable that will be collected. The number placed, or -1
+// when the abort flag stopped it. `undesired`: the week has undesired units.
+int placeLeftoverItems(int undesired);
+// 0 leaves that step out (tests compare the two).
+extern int optLeftoverPass;
 
 // --- greedy placement
 int placeItemsGreedy(int fixedRoomsOnly);

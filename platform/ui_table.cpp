@@ -339,6 +339,8 @@ QTableWidget *makeTable(Ctrl &c, const paneldef::ControlDef &def, QWidget *paren
     t->setContextMenuPolicy(Qt::NoContextMenu);
     t->horizontalHeader()->setStretchLastSection(false);
     t->horizontalHeader()->setHighlightSections(false);
+    // Narrow columns (one per half hour) keep the width the program asks for.
+    t->horizontalHeader()->setMinimumSectionSize(1);
     t->horizontalHeader()->setVisible(def.columnLabels);
     t->verticalHeader()->setHighlightSections(false);
     t->verticalHeader()->setMinimumSectionSize(1);

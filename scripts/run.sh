@@ -18,4 +18,4 @@ BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target quorel_program
 cd "$BUILD_DIR/run"
-exec ../editors/Quorel "$@"
+exec ./Quorel "$@"

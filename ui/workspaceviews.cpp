@@ -15,6 +15,7 @@
 #include "ui/panelhandles.h"
 #include "ui/selector.h"
 #include "ui/guitools.h"
+#include "ui/occupancyviews.h"
 #include "ui/weektable.h"
 #include "ui/workspace.h"
 
@@ -257,6 +258,8 @@ void refreshWorkspace()
     }
 
     copyBackground(workspacePanel, WORKSPACE_TABLE_2, workspacePanel, WORKSPACE_TABLE);
+    refreshRoomView();
+    refreshTutorView();
     // The move-mode colours are gone with the redraw, and so is the mode.
     endMoveMode();
     ProcessDrawEvents();
