@@ -349,9 +349,11 @@ int buildPanel(int parentPanel, const paneldef::PanelFile &file, const paneldef:
         auto *area = new QWidget(window);
         area->setGeometry(0, 0, def.width, def.height);
         window->resize(def.width, def.height);
-        if (def.resizable)
-            window->setMinimumSize(def.minWidth > 0 ? std::min(def.minWidth, def.width) : std::min(def.width, 320),
-                                   def.minHeight > 0 ? std::min(def.minHeight, def.height) : std::min(def.height, 240));
+        if (def.resizable) {
+            p.minArea = QSize(def.minWidth > 0 ? std::min(def.minWidth, def.width) : std::min(def.width, 320),
+                              def.minHeight > 0 ? std::min(def.minHeight, def.height) : std::min(def.height, 240));
+            window->setMinimumSize(p.minArea);
+        }
         else window->setFixedSize(def.width, def.height);
         if (def.left >= 0 && def.top >= 0) {
             window->move(def.left, def.top);

@@ -104,6 +104,7 @@ struct Panel {
     int menuBar = 0;
     int backColor = -1;
     bool positioned = false;          // left/top given or set
+    QSize minArea;                    // resizable: the smallest area, below the menu bar
     std::string title;
 };
 

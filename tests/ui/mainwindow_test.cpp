@@ -122,9 +122,19 @@ TEST_F(MainWindow, LayoutFollowsTheWindowsWidthWithoutOverlaps)
                     }
             }
         }
+        for (int column : columnControls) {
+            Box a = ctrlBox(workspacePanel, column);
+            EXPECT_LE(a.top + a.height, area.height) << column;
+            for (int other : columnControls)
+                if (other != column) {
+                    EXPECT_FALSE(a.overlaps(ctrlBox(workspacePanel, other))) << column << " and " << other;
+                }
+        }
         Box grid = ctrlBox(workspacePanel, WORKSPACE_TABLE);
         Box toggle = ctrlBox(workspacePanel, WORKSPACE_TOGGLEBUTTON);
         EXPECT_EQ(area.width - (toggle.left + toggle.width), 10);  // the column keeps to the right edge
+        Box quit = ctrlBox(workspacePanel, WORKSPACE_QUIT);
+        EXPECT_EQ(area.height - (quit.top + quit.height), 10);      // and Exit to the bottom
         EXPECT_LT(grid.left + grid.width, toggle.left);
         int labels = 0, first = 0, widths = 0;
         GetCtrlAttribute(workspacePanel, WORKSPACE_TABLE, ATTR_ROW_LABELS_WIDTH, labels);
