@@ -59,7 +59,12 @@ struct CellLines {
 class CellTextCache {
 public:
     const CellLines &lines(const QString &text, const QFont &font, int width, int height) {
-        const Key key{text, font.key(), width, height};
+        // Every cell of a grid paints in the same font: its key is made once.
+        if (fontKey_.isEmpty() || !(font == font_)) {
+            font_ = font;
+            fontKey_ = font.key();
+        }
+        const Key key{text, fontKey_, width, height};
         auto it = cache_.find(key);
         if (it != cache_.end()) return it.value();
         if (cache_.size() > 4000) cache_.clear();  // texts of grids long gone
@@ -135,6 +140,8 @@ public:
 
 private:
     QHash<Key, CellLines> cache_;
+    QFont font_;
+    QString fontKey_;
 };
 
 // A picture scaled to a cell size, kept for the next paint of the same size.

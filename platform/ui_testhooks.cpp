@@ -380,7 +380,9 @@ bool paintControl(int panel, int control) {
     QWidget *w = c->widget;
     static QImage canvas;
     if (canvas.size() != w->size()) canvas = QImage(w->size(), QImage::Format_ARGB32_Premultiplied);
-    w->render(&canvas);
+    // As the screen paints it: the control's own background only where it
+    // fills it itself (a window background is the panel's, painted apart).
+    w->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
     return true;
 }
 
