@@ -216,6 +216,7 @@ std::string MAIN_LOAD_CHANGED_TEXT;
 std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 std::string MAIN_LOAD_PERIOD_DROPPED;
 std::string MAIN_SAVE_OVER_LOSSY_FILE;
+std::string DET_WRONG_HOURS;
 
 // Tutor and room editors, blocked periods
 std::string ETU_TOO_MANY_TUTORS;
@@ -450,6 +451,7 @@ const MessageKey messageKeys[] = {
     {"MAIN_LOAD_UNKNOWN_PROPERTY", &MAIN_LOAD_UNKNOWN_PROPERTY},
     {"MAIN_LOAD_PERIOD_DROPPED", &MAIN_LOAD_PERIOD_DROPPED},
     {"MAIN_SAVE_OVER_LOSSY_FILE", &MAIN_SAVE_OVER_LOSSY_FILE},
+    {"DET_WRONG_HOURS", &DET_WRONG_HOURS},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

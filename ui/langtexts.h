@@ -276,3 +276,4 @@ extern std::string MAIN_LOAD_CHANGED_TEXT;
 extern std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 extern std::string MAIN_LOAD_PERIOD_DROPPED;
 extern std::string MAIN_SAVE_OVER_LOSSY_FILE;
+extern std::string DET_WRONG_HOURS;

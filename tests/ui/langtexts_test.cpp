@@ -110,6 +110,7 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&MAIN_LOAD_CHANGED_TEXT, "ds"},
         {&MAIN_LOAD_UNKNOWN_PROPERTY, "d"},
         {&MAIN_LOAD_PERIOD_DROPPED, "d"},
+        {&DET_WRONG_HOURS, "d"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;
