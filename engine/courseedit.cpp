@@ -46,6 +46,13 @@ int firstPartKey(const Course *course)
     return part ? part->type : -1;
 }
 
+// The document names each turn's position in its part.
+void numberTurns(CoursePart *part)
+{
+    for (int t = 0; part && t < part->turns.count; ++t)
+        elementAt<Turn>(part->turns, t)->index = t;
+}
+
 void listTurnPartsAsDeleted(const Turn *turn)
 {
     for (int k = 0; k < turn->turnParts.count; ++k)
@@ -268,6 +275,7 @@ Turn *addTurnWithOnePart(CoursePart *part)
         return nullptr;
     }
     nextTurnId++;
+    numberTurns(part);
     addNewTurnPart(turn);
     return turn;
 }
@@ -299,7 +307,10 @@ int removeTurn(Turn *turn)
     if (!turn)
         return -1;
     listTurnPartsAsDeleted(turn);
-    return deleteTurn(turn);
+    CoursePart *part = turn->coursePart;
+    int result = deleteTurn(turn);
+    numberTurns(part);
+    return result;
 }
 
 int setTurnTutors(Turn *turn, const std::vector<int> &tutorIds)

@@ -186,3 +186,16 @@ TEST_F(CourseEdit, NewIdsNeverMeetIdsThatLessonsStillName)
     ASSERT_EQ(beginEditCourse(course1), 0);
     EXPECT_GT(nextTurnPartId, 70);
 }
+
+// A document names each turn's position in its part; turns added and
+// removed on the screen keep those positions right.
+TEST_F(CourseEdit, TurnsAddedAndRemovedKeepTheirPositions)
+{
+    ASSERT_EQ(beginEditCourse(course1), 0);
+    CoursePart *part = editedPart();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(addTurnWithOnePart(part), nullptr);
+    ASSERT_EQ(removeTurn(static_cast<Turn *>(GetElementByIndex(&part->turns, 1))), 0);
+    for (int t = 0; t < part->turns.count; ++t)
+        EXPECT_EQ(static_cast<Turn *>(GetElementByIndex(&part->turns, t))->index, t);
+}
