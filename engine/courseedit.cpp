@@ -324,7 +324,10 @@ int setTurnTutors(Turn *turn, const std::vector<int> &tutorIds)
     // (-1) or with one keeps what the planner chose.
     if (tutorIds.size() == 1 && turn->room_id == 0) {
         const Tutor *tutor = getTutorById(tutorIds[0]);
-        turn->room_id = tutor ? tutor->default_room : 0;
+        // A default room that names no room (a room import can leave one)
+        // gives the turn none.
+        const int room = tutor ? tutor->default_room : 0;
+        turn->room_id = room > 0 && getRoomById(roomArray, roomCount, room) ? room : 0;
     }
     return 0;
 }

@@ -160,6 +160,11 @@ TEST_F(CourseEdit, TutorsOfATurnAndItsDefaultRoom)
         EXPECT_EQ(std::vector<int>(turn->tutors.items, turn->tutors.items + turn->tutors.count), c.tutors);
         EXPECT_EQ(turn->room_id, c.roomAfter);
     }
+    // A default room that names no room (left by a room import) is none.
+    tutorArray[1].default_room = 99;
+    turn->room_id = 0;
+    ASSERT_EQ(setTurnTutors(turn, {TUTOR_2}), 0);
+    EXPECT_EQ(turn->room_id, 0);
     EXPECT_EQ(setTurnTutors(turn, {}), -1);
     EXPECT_EQ(turn->tutors.count, 1);
 }
