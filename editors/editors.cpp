@@ -1,8 +1,17 @@
 #include "editors/editors.h"
 
+#include "editors/exectypes.h"
+#include "editors/programs.h"
+#include "editors/roomprops.h"
+#include "editors/schoolyear.h"
+#include "editors/studenteditor.h"
+#include "editors/branchcoursedialog.h"
+#include "editors/coursebranchdialog.h"
 #include "editors/courselist.h"
 #include "editors/coursescreen.h"
+#include "editors/groupdetails.h"
 #include "editors/hoursdetail.h"
+#include "editors/toschedule.h"
 #include "editors/turneditor.h"
 #include "editors/turntutors.h"
 #include "editors/brancheditor.h"
@@ -19,11 +28,20 @@
 void registerEditorCallbacks()
 {
     // One line per editor source, in the order the menus list them.
+    registerStudentEditorCallbacks();
+    registerProgramsEditorCallbacks();
+    registerRoomPropertiesCallbacks();
+    registerExecTypesCallbacks();
+    registerSchoolYearCallbacks();
     registerCourseListCallbacks();
     registerCourseScreenCallbacks();
     registerTurnEditorCallbacks();
     registerHoursDetailCallbacks();
     registerTurnTutorsCallbacks();
+    registerCourseBranchDialogCallbacks();
+    registerBranchCourseDialogCallbacks();
+    registerToScheduleCallbacks();
+    registerGroupDetailsCallbacks();
     registerBranchEditorCallbacks();
     registerProgramChooserCallbacks();
     registerGroupEditorCallbacks();
