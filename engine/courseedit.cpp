@@ -262,6 +262,20 @@ int changeCoursePartHours(CoursePart *part, const char *text, int modular)
     return 0;
 }
 
+int hoursTextIsPlan(const CoursePart *part, const char *text, int modular)
+{
+    if (!part || !text)
+        return 0;
+    if (formatDurationText(&part->dur_str, part->fromWeek, part->toWeek) == text)
+        return 1;
+    if (modular)
+        return getHoursValue(text) > 0 ? 1 : 0;
+    DurationDetail scratch{};
+    const int read = parseDurationInput(&scratch, text, part->fromWeek, part->toWeek) == 0 ? 1 : 0;
+    freeDurationDetail(&scratch);
+    return read;
+}
+
 // --- turns and turn parts
 
 Turn *addTurnWithOnePart(CoursePart *part)

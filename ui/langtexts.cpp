@@ -233,6 +233,7 @@ std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 std::string MAIN_LOAD_PERIOD_DROPPED;
 std::string MAIN_SAVE_OVER_LOSSY_FILE;
 std::string DET_WRONG_HOURS;
+std::string ECO_WRONG_HOURS_TEXT;
 
 // Tutor and room editors, blocked periods
 std::string ETU_TOO_MANY_TUTORS;
@@ -490,6 +491,7 @@ const MessageKey messageKeys[] = {
     {"MAIN_LOAD_PERIOD_DROPPED", &MAIN_LOAD_PERIOD_DROPPED},
     {"MAIN_SAVE_OVER_LOSSY_FILE", &MAIN_SAVE_OVER_LOSSY_FILE},
     {"DET_WRONG_HOURS", &DET_WRONG_HOURS},
+    {"ECO_WRONG_HOURS_TEXT", &ECO_WRONG_HOURS_TEXT},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

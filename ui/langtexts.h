@@ -301,3 +301,4 @@ extern std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 extern std::string MAIN_LOAD_PERIOD_DROPPED;
 extern std::string MAIN_SAVE_OVER_LOSSY_FILE;
 extern std::string DET_WRONG_HOURS;
+extern std::string ECO_WRONG_HOURS_TEXT;

@@ -368,6 +368,20 @@ TEST_F(CourseScreen, HoursDetailSendsBackAWeekThatHoldsNoHours)
     EXPECT_EQ(formatDurStr(&storedPart(course, 1)->dur_str), "1-10:2") << "closed without OK";
 }
 
+TEST_F(CourseScreen, HoursThatCannotBeReadAreNotDroppedOnOk)
+{
+    editStored(course->id, [] {
+        // Read as far as "1-5:2"; the rest never reaches the plan.
+        ASSERT_EQ(uitest::typeText(coursePanel, COURSE_DURATION, "1-5:2; 6-10:4"), 0);
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_CONFIRM), 0);
+        EXPECT_TRUE(uitest::panelVisible(coursePanel)) << "the screen stays for the correction";
+        ASSERT_EQ(uitest::typeText(coursePanel, COURSE_DURATION, "1-5:2,6-10:4"), 0);
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_CONFIRM), 0);
+    });
+    EXPECT_EQ(popupTexts(), std::vector<std::string>{ECO_WRONG_HOURS_TEXT});
+    EXPECT_EQ(formatDurStr(&storedPart(course, 1)->dur_str), "1-5:2,6-10:4");
+}
+
 TEST_F(CourseScreen, PartsAndCourseTypeOnANewCourse)
 {
     addExecutionType(2, "Exercises");

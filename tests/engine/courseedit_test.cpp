@@ -3,6 +3,7 @@
 #include "course_fixture.h"
 
 #include "model/calendar.h"
+#include "model/durationdetail.h"
 
 using namespace coursetest;
 using CourseEdit = CourseYear;
@@ -135,6 +136,33 @@ TEST_F(CourseEdit, WeeksAndHoursOfAPart)
     EXPECT_EQ(changeCoursePartHours(part, "0", 1), -1);
     EXPECT_EQ(changeCoursePartHours(part, "30", 1), 0);
     EXPECT_EQ(formatDurStr(&part->dur_str), "0-0:30");
+}
+
+// The screen's hours text against the plan: a text that never reached the
+// plan must not pass for it.
+TEST_F(CourseEdit, AnHoursTextIsThePlanOnlyWhenThePlanCouldTakeIt)
+{
+    ASSERT_EQ(beginEditCourse(course1), 0);
+    CoursePart *part = editedPart();
+    setCoursePartWeeks(part, 1, 10);
+    const std::string shown = formatDurationText(&part->dur_str, 1, 10);
+    struct Case {
+        std::string text;
+        int modular;
+        int isPlan;
+    } cases[] = {
+        {shown, 0, 1},        {"3", 0, 1},           {"1-5:2,6-10:4", 0, 1}, {"1-5:2; 6-10:4", 0, 0},
+        {"2x", 0, 0},         {"2-5:3,", 0, 0},      {"", 0, 0},             {"4", 1, 1},
+        {"0", 1, 0},          {"abc", 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(hoursTextIsPlan(part, c.text.c_str(), c.modular), c.isPlan);
+    }
+    EXPECT_EQ(formatDurationText(&part->dur_str, 1, 10), shown) << "the plan is only read";
+    // A part without hours shows an empty text, which is its plan.
+    freeDurationDetail(&part->dur_str);
+    EXPECT_EQ(hoursTextIsPlan(part, "", 0), 1);
 }
 
 TEST_F(CourseEdit, TutorsOfATurnAndItsDefaultRoom)
