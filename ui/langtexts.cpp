@@ -234,6 +234,9 @@ std::string MAIN_LOAD_PERIOD_DROPPED;
 std::string MAIN_SAVE_OVER_LOSSY_FILE;
 std::string DET_WRONG_HOURS;
 std::string ECO_WRONG_HOURS_TEXT;
+std::string OPT_OPTIMIZATION_STOPPED;
+std::string MAIN_REPLACE_FILE;
+std::string MAIN_HIDDEN_LESSONS;
 
 // Tutor and room editors, blocked periods
 std::string ETU_TOO_MANY_TUTORS;
@@ -492,6 +495,9 @@ const MessageKey messageKeys[] = {
     {"MAIN_SAVE_OVER_LOSSY_FILE", &MAIN_SAVE_OVER_LOSSY_FILE},
     {"DET_WRONG_HOURS", &DET_WRONG_HOURS},
     {"ECO_WRONG_HOURS_TEXT", &ECO_WRONG_HOURS_TEXT},
+    {"OPT_OPTIMIZATION_STOPPED", &OPT_OPTIMIZATION_STOPPED},
+    {"MAIN_REPLACE_FILE", &MAIN_REPLACE_FILE},
+    {"MAIN_HIDDEN_LESSONS", &MAIN_HIDDEN_LESSONS},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 
