@@ -301,6 +301,8 @@ extern std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 extern std::string MAIN_LOAD_PERIOD_DROPPED;
 extern std::string MAIN_SAVE_OVER_LOSSY_FILE;
 extern std::string MAIN_LOAD_LESSON_RENUMBERED;
+extern std::string DET_WRONG_HOURS;
+extern std::string ECO_WRONG_HOURS_TEXT;
 
 // Main window: stopped optimisation, file name completed on saving, hidden lessons
 extern std::string OPT_OPTIMIZATION_STOPPED;
