@@ -160,6 +160,29 @@ TEST_F(SettingsEditors, ADeletedExecutionTypeTakesItsPartsAndANewOneAdoptsNothin
     uitest::commit(execTypesPanel, EXEC_TYPE_QUIT);
 }
 
+TEST_F(SettingsEditors, CancellingTheDeletionOfAUsedTypeAnywhereKeepsItsPartsAndLessons)
+{
+    const int lab = 3;
+    const int labParts = countCoursePartsOfType(lab), lessons = scheduleEntityCount;
+    ASSERT_GT(labParts, 0);
+    for (bool answerYes : {false, true}) {
+        SCOPED_TRACE(answerYes);
+        choose(MENUBAR_SETTINGS_EXECTYPES);
+        int p = execTypesPanel;
+        int row = rowOfId(p, EXEC_TYPE_TABLE, lab);
+        uitest::clickCell(p, EXEC_TYPE_TABLE, 1, row);
+        uitest::answerNextGeneric(answerYes ? 1 : 2);
+        uitest::commit(p, EXEC_TYPE_DELETE);
+        EXPECT_EQ(rowOfId(p, EXEC_TYPE_TABLE, lab) != 0, !answerYes);
+        // "No" to the question and then OK, or "yes" and then Cancel.
+        uitest::commit(p, answerYes ? EXEC_TYPE_QUIT : EXEC_TYPE_CONFIRM);
+        EXPECT_EQ(execTypesPanel, 0);
+        EXPECT_EQ(executionTypes.count, 3);
+        EXPECT_EQ(countCoursePartsOfType(lab), labParts);
+        EXPECT_EQ(scheduleEntityCount, lessons);
+    }
+}
+
 TEST_F(SettingsEditors, AnUnusedExecutionTypeIsAskedAboutPlainly)
 {
     choose(MENUBAR_SETTINGS_EXECTYPES);
