@@ -227,6 +227,7 @@ std::string MAIN_LOAD_CHANGED_TEXT;
 std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 std::string MAIN_LOAD_PERIOD_DROPPED;
 std::string MAIN_SAVE_OVER_LOSSY_FILE;
+std::string SET_DATE_NOT_DAY_MONTH;
 
 // Tutor and room editors, blocked periods
 std::string ETU_TOO_MANY_TUTORS;
@@ -472,6 +473,7 @@ const MessageKey messageKeys[] = {
     {"MAIN_LOAD_UNKNOWN_PROPERTY", &MAIN_LOAD_UNKNOWN_PROPERTY},
     {"MAIN_LOAD_PERIOD_DROPPED", &MAIN_LOAD_PERIOD_DROPPED},
     {"MAIN_SAVE_OVER_LOSSY_FILE", &MAIN_SAVE_OVER_LOSSY_FILE},
+    {"SET_DATE_NOT_DAY_MONTH", &SET_DATE_NOT_DAY_MONTH},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

@@ -290,3 +290,5 @@ extern std::string MAIN_LOAD_CHANGED_TEXT;
 extern std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 extern std::string MAIN_LOAD_PERIOD_DROPPED;
 extern std::string MAIN_SAVE_OVER_LOSSY_FILE;
+// School-year settings: a date field without day.month
+extern std::string SET_DATE_NOT_DAY_MONTH;

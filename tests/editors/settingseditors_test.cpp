@@ -212,7 +212,7 @@ TEST_F(SettingsEditors, SchoolYearRefusesABareWeekAndMovesWeekOneOnAValidDate)
     // Typed and confirmed without leaving the field.
     uitest::typeText(p, SETTINGS_FROM_1, "12", false);
     uitest::commit(p, SETTINGS_CONFIRM);
-    EXPECT_EQ(lastPopup().text, DTU_WRONG_MONTH);
+    EXPECT_EQ(lastPopup().text, SET_DATE_NOT_DAY_MONTH);
     EXPECT_EQ(settingsPanel, p);  // still open
     int focus = 0;
     GetActiveCtrl(p, focus);
