@@ -5,9 +5,13 @@
 #include "editors/roomprops.h"
 #include "editors/schoolyear.h"
 #include "editors/studenteditor.h"
+#include "editors/branchcoursedialog.h"
+#include "editors/coursebranchdialog.h"
 #include "editors/courselist.h"
 #include "editors/coursescreen.h"
+#include "editors/groupdetails.h"
 #include "editors/hoursdetail.h"
+#include "editors/toschedule.h"
 #include "editors/turneditor.h"
 #include "editors/turntutors.h"
 #include "editors/brancheditor.h"
@@ -34,6 +38,10 @@ void registerEditorCallbacks()
     registerTurnEditorCallbacks();
     registerHoursDetailCallbacks();
     registerTurnTutorsCallbacks();
+    registerCourseBranchDialogCallbacks();
+    registerBranchCourseDialogCallbacks();
+    registerToScheduleCallbacks();
+    registerGroupDetailsCallbacks();
     registerBranchEditorCallbacks();
     registerProgramChooserCallbacks();
     registerGroupEditorCallbacks();

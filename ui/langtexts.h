@@ -249,6 +249,12 @@ extern std::string EML_DUZUDODER;
 extern std::string ECO_TURN_PART_COUNT;
 extern std::string ECO_TOO_MANY_TURNS;
 
+// Database exchange: limits, statement markers, lessons left out of the export
+extern std::string DBI_TUTOR_LIMIT;
+extern std::string DBI_STUDENT_LIMIT;
+extern std::string DBI_BRANCH_LIMIT;
+extern std::string DBI_MARKER_MISMATCH;
+extern std::string DBI_LESSONS_SKIPPED;
 // Students editor and student import
 extern std::string STU_DELETE_CHECK_MESSAGE;
 extern std::string STU_LIST_FULL;
@@ -275,6 +281,10 @@ extern std::string VIEW_SKIPPED_LESSONS;
 extern std::string ETU_TOO_MANY_TUTORS;
 extern std::string ERO_TOO_MANY_ROOMS;
 extern std::string BLK_BAD_SEMESTER_DATES;
+
+// Mailing a tutor's timetable
+extern std::string EML_PREPARE_FAILED;
+extern std::string EML_SEND_FAILED;
 extern std::string MAIN_LOAD_REPORT;
 extern std::string MAIN_LOAD_REPORT_EXAMPLE;
 extern std::string MAIN_LOAD_REPORT_KINDS;
