@@ -179,14 +179,15 @@ int parseStudentImportText(std::string_view bytes, StudentImportReport &report)
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
+        // A line ends at LF, CR-LF or a lone CR (older Mac spreadsheets).
+        std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = bytes.size();
         std::string_view raw = bytes.substr(start, end - start);
         start = end + 1;
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
+            start++;
         lineNumber++;
-        if (!raw.empty() && raw.back() == '\r')
-            raw.remove_suffix(1);
         if (blank(raw)) {
             report.emptyLines++;
             continue;

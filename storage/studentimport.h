@@ -11,7 +11,7 @@
 //
 // A file holding a NUL byte (UTF-16, or no text at all) is refused whole.
 //
-// Reading: a trailing carriage return is removed from every line; empty
+// Reading: a line ends at LF, CR-LF or a lone CR; empty
 // lines are skipped; the first line that cannot be read stops the import
 // with its line number, and the students read before it stay in the report.
 // Texts are cut to the widths of the student fields.

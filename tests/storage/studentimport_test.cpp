@@ -66,6 +66,9 @@ TEST(StudentImport, FilesAsPlannersWriteThem)
         // Windows-1250: 0x81 is unassigned, a tab is a control character.
         {"bytes no name may hold", "9,A\x81" "b,C\td\n", STUDENT_IMPORT_DONE, 0, {{9, "A?b", "C?d"}}},
         {"empty file", "", STUDENT_IMPORT_DONE, 0, none()},
+        // As a spreadsheet saves "CSV (Macintosh)".
+        {"lines ended by a lone CR", "1,Kos,Ana\r2,Zupan,Eva\r\r3,Novak;Ana\r", STUDENT_IMPORT_BAD_LINE, 4,
+         {{1, "Kos", "Ana"}, {2, "Zupan", "Eva"}}},
         // UTF-16 would pass the separator counts and give names like "?N?o?v?a?k".
         {"UTF-16 is refused whole", std::string("\xFF\xFE" "1\0,\0K\0,\0A\0\r\0\n\0", 16),
          STUDENT_IMPORT_CANNOT_READ, 0, none()},
