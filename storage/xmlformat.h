@@ -31,6 +31,8 @@ std::string textFromXml(std::string_view utf8, TextConvLoss *loss = nullptr);
 // The same into a fixed record field of `size` bytes (terminator included):
 // a longer text is cut at the field's width. Returns 1 when it was cut.
 int copyTextFromXml(char *field, std::size_t size, std::string_view utf8, TextConvLoss *loss = nullptr);
+// The same from a zero-terminated text (null reads as empty).
+int copyTextFromXml(char *field, std::size_t size, const char *utf8, TextConvLoss *loss = nullptr);
 
 // --- id lists: decimal ids joined by "," (the empty list is the empty text)
 void formatIntList(std::string &out, const int *ids, int count);
