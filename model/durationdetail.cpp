@@ -170,9 +170,13 @@ int addDurationWeeks(DurationDetail *plan, int firstWeek, int lastWeek, const ch
     // Checked before the loop so that no range, however wild, makes it long.
     if (!weekInRange(firstWeek) || !weekInRange(lastWeek))
         return -1;
-    for (int week = firstWeek; week <= lastWeek; week++)
-        if (addDurationWeek(plan, week, hours) != 0)
-            return -1;
+    if (addDurationWeek(plan, firstWeek, hours) != 0)
+        return -1;
+    // Each later week would follow the entry the first one ended in, with
+    // its very text, and only extend it: the entry takes them all at once
+    // (a document holds a range like this for every course part).
+    if (hours && hours[0] != '\0' && hours[0] != '0')
+        plan->entries[plan->count - 1].toWeek = lastWeek;
     return 0;
 }
 

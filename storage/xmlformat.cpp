@@ -91,6 +91,21 @@ bool readDecimal(const char *&p, const char *end, int &value)
     return any;
 }
 
+// One to nine plain digits at p (no blank, no sign: a number that cannot
+// leave the int range); p is left after them. False, with p anywhere in
+// them, for anything else.
+inline bool plainNumber(const char *&p, const char *end, int &value)
+{
+    const char *start = p;
+    int v = 0;
+    while (p < end && isDigit(*p) && p - start < 9)
+        v = v * 10 + (*p++ - '0');
+    if (p == start || (p < end && isDigit(*p)))
+        return false;
+    value = v;
+    return true;
+}
+
 bool expect(const char *&p, const char *end, char c)
 {
     while (p < end && isBlank(*p))
@@ -221,6 +236,20 @@ int copyTextFromXml(char *field, std::size_t size, const char *utf8, TextConvLos
             break;
         field[n] = static_cast<char>(c);
     }
+    // The rest, from the first letter past ASCII on, converted into the
+    // field behind the copied part (an ASCII prefix converts to itself, so
+    // this is the whole text's conversion). Long texts and texts with
+    // control characters take the general way.
+    std::string_view rest(utf8 + n);
+    char converted[256];
+    if (n + 1 < size && rest.size() <= sizeof converted && !hasForbiddenControl(rest)) {
+        std::size_t length = utf8ToCp1250(rest, converted, loss);
+        std::size_t room = size - 1 - n;
+        std::size_t kept = length < room ? length : room;
+        std::memcpy(field + n, converted, kept);
+        field[n + kept] = '\0';
+        return length > room ? 1 : 0;
+    }
     return copyTextFromXml(field, size, std::string_view(utf8), loss);
 }
 
@@ -294,6 +323,13 @@ int parseRange(std::string_view text, int *first, int *last)
     const char *p = text.data();
     const char *end = p + text.size();
     int a = 0, b = 0;
+    // The shape the writer gives every range: plain digits, "-", plain digits.
+    if (plainNumber(p, end, a) && p < end && *p == '-' && plainNumber(++p, end, b) && p == end) {
+        *first = a;
+        *last = b;
+        return 0;
+    }
+    p = text.data();
     if (!readDecimal(p, end, a) || !expect(p, end, '-') || !readDecimal(p, end, b))
         return -1;
     *first = a;

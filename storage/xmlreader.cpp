@@ -103,19 +103,9 @@ inline bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-NumberRead readNumber(const char *text, int *value)
+// Every number that is not a few plain digits.
+NumberRead readNumberInFull(const char *text, int *value)
 {
-    // Almost every number in a document is a few plain digits.
-    if (text[0] >= '0' && text[0] <= '9') {
-        int v = text[0] - '0';
-        int i = 1;
-        for (; i < 9 && text[i] >= '0' && text[i] <= '9'; i++)
-            v = v * 10 + (text[i] - '0');
-        if (text[i] == '\0') {
-            *value = v;
-            return NumberRead::Ok;
-        }
-    }
     const char *p = text;
     while (isBlank(*p))
         p++;
@@ -146,6 +136,26 @@ NumberRead readNumber(const char *text, int *value)
         return NumberRead::OutOfRange;
     *value = static_cast<int>(v);
     return NumberRead::Ok;
+}
+
+// Almost every number in a document is a few plain digits (at most nine,
+// so they cannot leave the int range): read here, inline.
+inline NumberRead readNumber(const char *text, int *value)
+{
+    unsigned v = static_cast<unsigned char>(text[0]) - '0';
+    if (v < 10) {
+        for (int i = 1; i < 10; i++) {
+            unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+            if (digit >= 10) {
+                if (text[i] != '\0')
+                    break;
+                *value = static_cast<int>(v);
+                return NumberRead::Ok;
+            }
+            v = v * 10 + digit;
+        }
+    }
+    return readNumberInFull(text, value);
 }
 
 // The attribute names one kind of element is read for, in the order the
