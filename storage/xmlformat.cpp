@@ -337,11 +337,6 @@ int parseRange(std::string_view text, int *first, int *last)
     return 0;
 }
 
-int clipWeek(int week)
-{
-    return week < 1 ? 1 : (week > WEEKS_IN_YEAR ? WEEKS_IN_YEAR : week);
-}
-
 void formatSemester(std::string &out, int fromDay, int fromMonth, int toDay, int toMonth)
 {
     appendInt(out, fromDay);

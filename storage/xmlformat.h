@@ -55,7 +55,10 @@ void formatRange(std::string &out, int first, int last);
 // number ignored). 0, or -1 when the text has not that shape.
 int parseRange(std::string_view text, int *first, int *last);
 // Week numbers run 1..52; anything outside is pulled to the nearer end.
-int clipWeek(int week);
+inline int clipWeek(int week)
+{
+    return week < 1 ? 1 : (week > WEEKS_IN_YEAR ? WEEKS_IN_YEAR : week);
+}
 
 // "%d.%d. - %d.%d." of a semester.
 void formatSemester(std::string &out, int fromDay, int fromMonth, int toDay, int toMonth);

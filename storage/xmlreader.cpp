@@ -158,6 +158,25 @@ inline NumberRead readNumber(const char *text, int *value)
     return readNumberInFull(text, value);
 }
 
+// One to nine plain digits at p (no blank, no sign, so never past the int
+// range); p is left after them. False for anything else.
+inline bool plainDigits(const char *&p, int *value)
+{
+    unsigned v = static_cast<unsigned char>(*p) - '0';
+    if (v >= 10)
+        return false;
+    for (int i = 1; i < 10; i++) {
+        unsigned digit = static_cast<unsigned char>(p[i]) - '0';
+        if (digit >= 10) {
+            p += i;
+            *value = static_cast<int>(v);
+            return true;
+        }
+        v = v * 10 + digit;
+    }
+    return false;
+}
+
 // The attribute names one kind of element is read for, in the order the
 // writer puts them. `NAMES["id"]` is the index of "id", found at compile
 // time, so a misspelt name does not build.
@@ -369,8 +388,14 @@ void propertyIds(Reader &r, const Attributes<NAMES> &at, std::size_t i, IntList 
 // attribute is missing or not a range.
 bool weekRange(const char *text, int *first, int *last)
 {
+    if (!text)
+        return false;
     int from, to;
-    if (!text || parseRange(text, &from, &to) != 0)
+    // The writer's shape, plain digits around a "-", read inline; anything
+    // else by the general rules.
+    const char *p = text;
+    if (!(plainDigits(p, &from) && *p == '-' && plainDigits(++p, &to) && *p == '\0') &&
+        parseRange(text, &from, &to) != 0)
         return false;
     *first = clipWeek(from);
     *last = clipWeek(to);
@@ -826,7 +851,6 @@ void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, co
     if (!sectionNode)
         return;
     r.kind = which;
-    std::string_view expected = tag;
     int n = 0, number = 0, dropped = 0;
     for (pugi::xml_node child = sectionNode.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) {
@@ -835,7 +859,7 @@ void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, co
             continue;
         }
         counter(r, ++number, total);
-        if (child.name() != expected) {
+        if (std::strcmp(child.name(), tag) != 0) {
             lose(r, XML_LOSS_WRONG_ELEMENT, child);
             continue;
         }
