@@ -12,3 +12,11 @@ add_custom_target(runtime ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/samples ${QUOREL_RUNDIR}/samples
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Help ${QUOREL_RUNDIR}/Help
   COMMENT "Copying run-time files to ${QUOREL_RUNDIR}")
+
+# Quorel starts Mailpost from its own folder, never through PATH, so the two
+# programs live side by side in the run directory.
+foreach(program Quorel Mailpost)
+  if(TARGET ${program})
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUOREL_RUNDIR})
+  endif()
+endforeach()

@@ -1,5 +1,7 @@
 #include "model/tutorroomedit.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "model/coursetree.h"
@@ -55,8 +57,9 @@ int writeBackTutor(const Tutor *working, int isNew)
 
 void addStagedTutorUseCheck(int (*namesTutor)(int tutorId))
 {
-    if (namesTutor)
-        stagedTutorUseChecks().push_back(namesTutor);
+    auto &checks = stagedTutorUseChecks();
+    if (namesTutor && std::find(checks.begin(), checks.end(), namesTutor) == checks.end())
+        checks.push_back(namesTutor);
 }
 
 int canDeleteTutor(int tutorId)

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char **environ;
 
@@ -38,13 +39,38 @@ int LaunchExecutable(const std::vector<std::string> &argv) {
     return 0;
 }
 
+std::string GetProgramDirectory() {
+    std::string path(4096, '\0');
+    ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<size_t>(length) >= path.size()) return std::string();
+    path.resize(static_cast<size_t>(length));
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+int LaunchExecutableFromFolder(const std::string &folder, const std::vector<std::string> &argv) {
+    if (argv.empty() || argv[0].empty() || argv[0].find('/') != std::string::npos) return -1;
+    std::string directory = folder.empty() ? GetProgramDirectory() : folder;
+    if (directory.empty()) return -1;
+    // A path with a '/' is never searched for in PATH.
+    std::string program = directory;
+    if (program.back() != '/') program += '/';
+    program += argv[0];
+    if (program[0] != '/' && program.rfind("./", 0) != 0) program = "./" + program;
+    if (!FileExists(program) || access(program.c_str(), X_OK) != 0) return -1;
+    std::vector<std::string> args = argv;
+    args[0] = program;
+    return LaunchExecutable(args);
+}
+
 int ShowHtmlHelp(const std::string &helpFile, int /*command*/) {
     if (!FileExists(helpFile)) return -1;
     return LaunchExecutable({"xdg-open", helpFile});
 }
 
 int InetLaunchDefaultWebBrowser(const std::string &address) {
-    if (address.empty()) return -1;
+    if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) return -1;
     return LaunchExecutable({"xdg-open", address});
 }
 

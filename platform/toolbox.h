@@ -16,12 +16,24 @@ int FileExists(const std::string &path, long long *size = nullptr);
 // the background. 0 when started, -1 when it could not be.
 int LaunchExecutable(const std::vector<std::string> &argv);
 
+// The folder of the running program's file ("/.../build/run"), without a
+// trailing '/'; "" when it cannot be found.
+std::string GetProgramDirectory();
+// Starts the program `folder`/`argv[0]` (folder "" = GetProgramDirectory())
+// with exactly these arguments. The program is never looked up in PATH, so
+// a same-named program elsewhere cannot stand in for it. Does not wait.
+// 0 when started, -1 when the file is missing, not executable or could not
+// be started.
+int LaunchExecutableFromFolder(const std::string &folder, const std::vector<std::string> &argv);
+
 // Opens a help file with the desktop's viewer (xdg-open). The page shown
 // (contents, index) is the viewer's choice; 0 when the viewer was started.
 inline constexpr int HELP_SHOW_CONTENTS = 1;
 inline constexpr int HELP_SHOW_INDEX = 2;
 int ShowHtmlHelp(const std::string &helpFile, int command);
-// Opens an address in the default web browser (xdg-open); 0 when started.
+// Opens an http:// or https:// address in the default web browser
+// (xdg-open); 0 when started, -1 for any other kind of address (a file or a
+// program name must never reach the browser launcher from a setting).
 int InetLaunchDefaultWebBrowser(const std::string &address);
 
 // Today's date from the local clock: month 1..12, day 1..31, four-digit year.

@@ -10,8 +10,8 @@ fi
 export BUILD_DIR=${BUILD_DIR:-build}
 bash scripts/build.sh
 cd "$BUILD_DIR/run"
-if [ -x ../editors/Quorel ]; then
-  exec ../editors/Quorel
+if [ -x ./Quorel ]; then
+  exec ./Quorel
 fi
 echo "Quorel is not built yet; running the test suites' smoke path instead."
 exec ctest --test-dir .. --output-on-failure

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libgl-dev libxkbcommon-dev
   libpugixml-dev
-  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql
+  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3
   xdg-utils xvfb xauth
   clang libclang-rt-14-dev
   fonts-dejavu-core

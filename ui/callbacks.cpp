@@ -1,8 +1,14 @@
 #include "ui/callbacks.h"
+#include "ui/datamenu.h"
 #include "ui/datecheck.h"
 
+#include "ui/about.h"
 #include "ui/dialogs.h"
 #include "ui/gridediting.h"
+#include "ui/helpcallbacks.h"
+#include "ui/mailcommand.h"
+#include "ui/notallocated.h"
+#include "ui/occupancypanel.h"
 #include "ui/obligations.h"
 #include "ui/occupancyviews.h"
 #include "ui/moveswapmode.h"
@@ -21,6 +27,12 @@ void registerUiCallbacks()
     registerMoveSwapCallbacks();
     registerOptimizerCallbacks();
     registerDateCheckCallbacks();
+    registerDataMenuCallbacks();
+    registerMailCallbacks();
+    registerHelpCallbacks();
+    registerAboutCallbacks();
+    registerOccupancyCallbacks();
+    registerNotAllocatedCallbacks();
     registerWeeksViewCallbacks();
     registerOccupancyViewCallbacks();
     registerObligationCallbacks();

@@ -246,13 +246,45 @@ extern std::string MSC_DATA_VALIDATION_FAILED;
 extern std::string MSC_SAVE_FAILED;
 extern std::string ESH_IO_ERROR;
 extern std::string EML_DUZUDODER;
+extern std::string ECO_TURN_PART_COUNT;
+extern std::string ECO_TOO_MANY_TURNS;
 
+// Database exchange: limits, statement markers, lessons left out of the export
+extern std::string DBI_TUTOR_LIMIT;
+extern std::string DBI_STUDENT_LIMIT;
+extern std::string DBI_BRANCH_LIMIT;
+extern std::string DBI_MARKER_MISMATCH;
+extern std::string DBI_LESSONS_SKIPPED;
+// Students editor and student import
+extern std::string STU_DELETE_CHECK_MESSAGE;
+extern std::string STU_LIST_FULL;
+extern std::string STU_IMPORT_DONE;
+extern std::string STU_IMPORT_BAD_LINE;
+extern std::string STU_IMPORT_BAD_NUMBER;
+extern std::string STU_IMPORT_FULL;
+extern std::string STU_IMPORT_CANNOT_READ;
+
+// Study programmes, execution types and school-year settings
+extern std::string EPR_TOO_MANY;
+extern std::string EXT_DELETE_USED_MESSAGE;
+extern std::string SET_SEMESTER_ORDER;
+extern std::string SET_YEAR_OUT_OF_RANGE;
+// Branch and group editors: limits
+extern std::string MAIN_BRANCHES_YEAR_FULL;
+extern std::string MAIN_BRANCHES_FULL;
+extern std::string MAIN_GROUPS_BRANCH_FULL;
+extern std::string MAIN_GROUPS_FULL;
+extern std::string MAIN_GEN_GROUPS_RANGE;
 // Weeks and occupancy views
 extern std::string VIEW_SKIPPED_LESSONS;
 // Tutor and room editors, blocked periods
 extern std::string ETU_TOO_MANY_TUTORS;
 extern std::string ERO_TOO_MANY_ROOMS;
 extern std::string BLK_BAD_SEMESTER_DATES;
+
+// Mailing a tutor's timetable
+extern std::string EML_PREPARE_FAILED;
+extern std::string EML_SEND_FAILED;
 extern std::string MAIN_LOAD_REPORT;
 extern std::string MAIN_LOAD_REPORT_EXAMPLE;
 extern std::string MAIN_LOAD_REPORT_KINDS;

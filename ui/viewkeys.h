@@ -5,6 +5,6 @@
 enum ViewKey { VIEW_KEY_NONE = 0, VIEW_KEY_ESCAPE = 1 };
 
 // For a panel callback's event and its first event data. F1 is handled here:
-// "Help/TulvoDuzudoderHelp_lng<language>.chm" opened at its index when it
-// exists. Escape is returned for the caller to act on.
+// the manual of the interface language opens at its index when it exists
+// (ui/help.h). Escape is returned for the caller to act on.
 int viewKeyPressed(int event, int key);

@@ -12,6 +12,7 @@
 #include "panels/izvajalec.h"
 #include "panels/workspace.h"
 #include "ui/filecommands.h"
+#include "ui/help.h"
 #include "platform/userint.h"
 #include "ui/dialogs.h"
 #include "ui/langtexts.h"
@@ -114,37 +115,15 @@ int MoveRoomCallback(int panel, int control, int event, void *callbackData, int 
     return 0;
 }
 
-std::string helpFilePath(int language)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "Help/TulvoDuzudoderHelp_lng%d.chm", language);
-    return path;
-}
-
-std::string chooseHelpFile(int language)
-{
-    for (const std::string &path : {helpFilePath(language), helpFilePath(2)})
-        if (FileExists(path))
-            return path;
-    return std::string();
-}
-
-const char *makerWebAddress()
-{
-    return QUOREL_WEB_ADDRESS;
-}
-
 void HelpContentCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    std::string path = chooseHelpFile(uiLanguage);
-    if (!path.empty())
-        ShowHtmlHelp(path, HELP_SHOW_INDEX);
+    openHelpContents(uiLanguage);
 }
 
 int TulvoLinkCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     if (event == EVENT_LEFT_CLICK)
-        InetLaunchDefaultWebBrowser(makerWebAddress());
+        InetLaunchDefaultWebBrowser(webPageAddress());
     return 0;
 }
 

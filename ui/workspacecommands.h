@@ -20,14 +20,8 @@ int MoveRoomCallback(int panel, int control, int event, void *callbackData, int 
 int WeekslideCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int DateInputCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 
-// The help file of a language: "Help/TulvoDuzudoderHelp_lng<language>.chm".
-std::string helpFilePath(int language);
-// The help file the help command opens: the interface language's, else
-// the English one (language 2); empty when neither exists.
-std::string chooseHelpFile(int language);
-// The maker's web page, a setting of the build (QUOREL_WEB_ADDRESS).
-const char *makerWebAddress();
-
+// Help > Contents: the manual of the interface language, else the English
+// one (ui/help.h); the link opens the maker's web page.
 void HelpContentCallback(int menuBar, int menuItem, void *callbackData, int panel);
 int TulvoLinkCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 // The room editor's block type list: choosing an item changes nothing

@@ -7,6 +7,8 @@
 
 #include "editors/blockedperiods.h"
 #include "editors/tutoreditor.h"
+#include "engine/courseedit.h"
+#include "model/datamodel.h"
 #include "model/calendar.h"
 #include "model/coursetree.h"
 #include "model/lessons.h"
@@ -583,4 +585,28 @@ TEST_F(TutorEditor, TodayOutsideTheSchoolYearsCalendarStartsAtWeekOne)
     EXPECT_EQ(label, "29.9. - 5.10.  (1)");
     updateDate(tutorPanel, TUTOR_DATE, TUTOR_WEEK, TUTOR_WEEKSLIDE, 24, 12);
     EXPECT_EQ(shownWeek(), 13);
+}
+
+// A tutor that only the course screen's unapplied copy names is not free to
+// delete: applying the copy later would name a tutor that is gone.
+TEST(TutorDelete, ATutorNamedOnlyByTheCourseScreensCopyIsKept)
+{
+    allocDataModel();
+    Tutor &t = tutorArray[tutorCount++];
+    t.id = 7;
+    Course *course = allocCourse(1);
+    ASSERT_EQ(AddElement(&courseMap, 1, course), 0);
+    CoursePart *part = allocCoursePart(1, course);
+    ASSERT_EQ(AddElement(&course->courseParts, 1, part), 0);
+    Turn *turn = allocTurn(1, part);
+    ASSERT_EQ(AddElement(&part->turns, 1, turn), 0);
+    EXPECT_EQ(canDeleteTutor(7), 1);
+
+    ASSERT_EQ(beginEditCourse(course), 0);
+    auto *copyPart = static_cast<CoursePart *>(editedCourse->courseParts.elements[0]);
+    AddToIntList(&static_cast<Turn *>(copyPart->turns.elements[0])->tutors, 7);
+    EXPECT_EQ(canDeleteTutor(7), 0);
+    endCourseEditing();
+    EXPECT_EQ(canDeleteTutor(7), 1);
+    freeDataModel();
 }

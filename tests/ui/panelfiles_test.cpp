@@ -27,6 +27,9 @@ const PanelFileCase panelFiles[] = {
     {"dodaj_smer.uir", true},      {"to_schedule.uir", true},      {"group_details.uir", true},
     {"simplecoursesel.uir", true}, {"course_screen.uir", true},    {"smeri.uir", true},
     {"room_selector.uir", true},   {"sporocilo.uir", false},       {"splash.uir", false},
+    {"edit_stud.uir", true},       {"student_courses.uir", true},
+    {"programs.uir", true},        {"roomprops.uir", true},        {"exec_type.uir", true},
+    {"settingspanel.uir", true},
     {"week_screen.uir", true},     {"tutor_view.uir", true},       {"room_view.uir", true},
     {"obveznosti.uir", true},      {"obv_skup.uir", true},
 };

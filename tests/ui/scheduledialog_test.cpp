@@ -23,7 +23,8 @@ TEST_F(ScheduleDialog, NewLessonFromTheGridIsChosenAndStored)
     EXPECT_EQ(value(SCHEDULE_TO_WEEK), 15);
     EXPECT_EQ(value(SCHEDULE_ROOM), ROOM_B);
     EXPECT_EQ(text(SCHEDULE_SEL_ROOM), "P2");
-    EXPECT_EQ(attribute(SCHEDULE_EDIT_COURSE, ATTR_DIMMED), 1);
+    // The course screen is installed with the editors, so the course can be edited.
+    EXPECT_EQ(attribute(SCHEDULE_EDIT_COURSE, ATTR_DIMMED), 0);
     EXPECT_EQ(attribute(SCHEDULE_FROM_WEEK, ATTR_DIMMED), 0);
     EXPECT_EQ(attribute(SCHEDULE_TO_WEEK, ATTR_VISIBLE), 1);
     ASSERT_EQ(rows(SCHEDULE_COURSES), 1);

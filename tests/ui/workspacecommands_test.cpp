@@ -10,6 +10,7 @@
 #include "mainwinfixture.h"
 #include "model/options.h"
 #include "model/records.h"
+#include "ui/help.h"
 #include "panels/dodaj_izvajalec.h"
 #include "panels/dodaj_smer.h"
 #include "panels/dodaj_student.h"
@@ -204,7 +205,9 @@ protected:
     }
     void addHelpFile(int language)
     {
-        std::ofstream(helpFilePath(language)) << "help";
+        std::filesystem::path index = helpIndexPath(language);
+        std::filesystem::create_directories(index.parent_path());
+        std::ofstream(index) << "help";
     }
     // What the opener was given, waiting for it a while: it runs on its own.
     std::vector<std::string> opened(size_t expected)
@@ -235,15 +238,15 @@ TEST_F(DesktopHandOver, HelpOpensTheLanguagesFileElseTheEnglishOne)
     };
     const Case cases[] = {
         {2, {}, ""},
-        {3, {2}, "Help/TulvoDuzudoderHelp_lng2.chm"},
-        {3, {2, 3}, "Help/TulvoDuzudoderHelp_lng3.chm"},
+        {3, {2}, "Help/TulvoDuzudoderHelp_lng2/index.html"},
+        {3, {2, 3}, "Help/TulvoDuzudoderHelp_lng3/index.html"},
         {4, {3}, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
         for (int language : c.files)
             addHelpFile(language);
-        EXPECT_EQ(chooseHelpFile(c.language), c.chosen);
+        EXPECT_EQ(findHelpIndex(c.language, 2), c.chosen.empty() ? "" : path(c.chosen));
         std::filesystem::remove_all("Help");
         std::filesystem::create_directory("Help");
     }
@@ -253,14 +256,14 @@ TEST_F(DesktopHandOver, HelpOpensTheLanguagesFileElseTheEnglishOne)
     uiLanguage = 3;
     ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_HELP_CONTENT), 0);
     uiLanguage = 2;
-    EXPECT_EQ(opened(1), std::vector<std::string>{"Help/TulvoDuzudoderHelp_lng2.chm"});
+    EXPECT_EQ(opened(1), std::vector<std::string>{path("Help/TulvoDuzudoderHelp_lng2/index.html")});
 }
 
 TEST_F(DesktopHandOver, TheLinkOpensTheMakersPage)
 {
     ASSERT_EQ(uitest::clickControl(workspacePanel, WORKSPACE_TEXTMSG), 0);
-    EXPECT_EQ(opened(1), std::vector<std::string>{makerWebAddress()});
-    EXPECT_EQ(std::string(makerWebAddress()).rfind("https://", 0), 0u);
+    EXPECT_EQ(opened(1), std::vector<std::string>{webPageAddress()});
+    EXPECT_EQ(std::string(webPageAddress()).rfind("https://", 0), 0u);
 }
 
 // The close buttons of the lists, choosers and editors remove their popup;

@@ -1,0 +1,118 @@
+#include "editors/exectypes.h"
+
+#include <vector>
+
+#include "editors/editorrefresh.h"
+#include "editors/propertytable.h"
+#include "model/coursetree.h"
+#include "model/intlist.h"
+#include "model/propertyedit.h"
+#include "model/scheduledunits.h"
+#include "panels/exec_type.h"
+#include "platform/msgformat.h"
+#include "platform/userint.h"
+#include "ui/dialogs.h"
+#include "ui/filecommands.h"
+#include "ui/langpanels.h"
+#include "ui/langtexts.h"
+
+int execTypesPanel = 0;
+
+namespace {
+
+int nextExecTypeId = 1;
+// Types deleted in the draft: their course parts go on OK.
+IntList deletedExecTypeIds = {};
+
+}  // namespace
+
+int getExecTypeInsertRow()
+{
+    return getActivePropertyTableRow(execTypesPanel, EXEC_TYPE_TABLE);
+}
+
+void closeExecTypesScreen()
+{
+    if (execTypesPanel <= 0)
+        return;
+    RemovePopup(execTypesPanel);
+    DiscardPanel(execTypesPanel);
+    execTypesPanel = 0;
+    DiscardIntList(&deletedExecTypeIds);
+}
+
+void EditExecTypesCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    if (execTypesPanel > 0)
+        return;
+    int handle = loadLangPanel(0, "exec_type.uir", EXEC_TYPE, uiLanguage);
+    if (handle < 0)
+        return;
+    execTypesPanel = handle;
+    deletedExecTypeIds = NewIntList(1, 1);
+    nextExecTypeId = firstFreeExecTypeId();
+    fillPropertyTable(handle, EXEC_TYPE_TABLE, &executionTypes);
+    ProcessDrawEvents();
+    InstallPopup(handle);
+}
+
+int AddNewExecTypeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    noteExecTypeIdIssued(nextExecTypeId);
+    insertPropertyRow(panel, EXEC_TYPE_TABLE, nextExecTypeId++);
+    return 0;
+}
+
+int DeleteExecTypeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    int row = getExecTypeInsertRow();
+    if (row >= 1) {
+        std::string name = propertyRowName(panel, EXEC_TYPE_TABLE, row);
+        int id = propertyRowId(panel, EXEC_TYPE_TABLE, row);
+        int parts = countCoursePartsOfType(id);
+        std::string question = parts > 0 ? formatMessage(EXT_DELETE_USED_MESSAGE, name, parts)
+                                         : formatMessage(RMP_DELETE_CHECK_MESSAGE, name);
+        if (askYesNo(WARNING_TITLE, question)) {
+            AddToIntListIN(&deletedExecTypeIds, id);
+            DeleteTableRows(panel, EXEC_TYPE_TABLE, row, 1);
+        }
+    }
+    SetActiveCtrl(panel, EXEC_TYPE_TABLE);
+    return 0;
+}
+
+int ConfirmExecTypesScreen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    SetWaitCursor(1);
+    rewritePropertyList(&executionTypes, readPropertyTable(panel, EXEC_TYPE_TABLE));
+    for (int i = 0; i < deletedExecTypeIds.count; i++)
+        deleteCoursePartsOfType(deletedExecTypeIds.items[i]);
+    recountScheduledUnits();
+    SetWaitCursor(0);
+    setDocumentModified(1);
+    closeExecTypesScreen();
+    refreshAfterMasterDataChange();
+    return 0;
+}
+
+int QuitExecTypesScreen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT)
+        closeExecTypesScreen();
+    return 0;
+}
+
+void registerExecTypesCallbacks()
+{
+    REGISTER_CALLBACK(EditExecTypesCallback);
+    REGISTER_CALLBACK(AddNewExecTypeCallback);
+    REGISTER_CALLBACK(DeleteExecTypeCallback);
+    REGISTER_CALLBACK(ConfirmExecTypesScreen);
+    REGISTER_CALLBACK(QuitExecTypesScreen);
+}

@@ -1,0 +1,206 @@
+#include "editors/programs.h"
+
+#include <string>
+#include <vector>
+
+#include "editors/editorrefresh.h"
+#include "model/programcascade.h"
+#include "model/records.h"
+#include "panels/programs.h"
+#include "platform/msgformat.h"
+#include "platform/userint.h"
+#include "ui/dialogs.h"
+#include "ui/filecommands.h"
+#include "ui/langpanels.h"
+#include "ui/langtexts.h"
+
+int programsPanel = 0;
+
+namespace {
+
+enum ProgramColumn { COL_NAME = 1, COL_YEARS, COL_CODE, COL_ID };
+
+// The id of the next added row; rows added and deleted again while the
+// editor is open never give theirs out twice.
+int nextProgramId = 1;
+
+int tableRows()
+{
+    int rows = 0;
+    GetNumTableRows(programsPanel, PROGRAMS_TABLE, rows);
+    return rows;
+}
+
+int cellInt(int column, int row)
+{
+    int value = 0;
+    GetTableCellVal(programsPanel, PROGRAMS_TABLE, MakePoint(column, row), value);
+    return value;
+}
+
+std::string cellText(int column, int row)
+{
+    std::string text;
+    GetTableCellVal(programsPanel, PROGRAMS_TABLE, MakePoint(column, row), text);
+    return text;
+}
+
+void setRow(int row, const std::string &name, int years, const std::string &code, int id)
+{
+    SetTableCellVal(programsPanel, PROGRAMS_TABLE, MakePoint(COL_NAME, row), name);
+    SetTableCellVal(programsPanel, PROGRAMS_TABLE, MakePoint(COL_YEARS, row), years);
+    SetTableCellVal(programsPanel, PROGRAMS_TABLE, MakePoint(COL_CODE, row), code);
+    SetTableCellVal(programsPanel, PROGRAMS_TABLE, MakePoint(COL_ID, row), id);
+}
+
+void fillProgramTable()
+{
+    DeleteTableRows(programsPanel, PROGRAMS_TABLE, 1, -1);
+    int programs = studyProgramCount - 1;
+    if (programs > 0)
+        InsertTableRows(programsPanel, PROGRAMS_TABLE, -1, programs);
+    for (int i = 1; i < studyProgramCount; i++) {
+        const StudyProgram &program = studyProgramArray[i];
+        setRow(i, program.name, program.years, program.code.value_or(std::string()), program.id);
+    }
+}
+
+std::vector<ProgramRow> readProgramTable()
+{
+    std::vector<ProgramRow> rows;
+    int count = tableRows();
+    for (int row = 1; row <= count; row++) {
+        ProgramRow values;
+        values.name = cellText(COL_NAME, row);
+        values.years = cellInt(COL_YEARS, row);
+        values.code = cellText(COL_CODE, row);
+        values.id = cellInt(COL_ID, row);
+        rows.push_back(values);
+    }
+    return rows;
+}
+
+}  // namespace
+
+int getActiveProgramRow()
+{
+    int rows = tableRows();
+    Point cell;
+    if (GetActiveTableCell(programsPanel, PROGRAMS_TABLE, cell) < 0 || cell.y < 1 || cell.y > rows)
+        return rows;
+    return cell.y;
+}
+
+int programRowMissing(int id)
+{
+    int rows = tableRows();
+    for (int row = 1; row <= rows; row++)
+        if (cellInt(COL_ID, row) == id)
+            return 0;
+    return 1;
+}
+
+void closeProgramsEditor()
+{
+    if (programsPanel <= 0)
+        return;
+    RemovePopup(programsPanel);
+    DiscardPanel(programsPanel);
+    programsPanel = 0;
+}
+
+void EditProgramsCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    if (programsPanel > 0)
+        return;
+    int handle = loadLangPanel(0, "programs.uir", PROGRAMS, uiLanguage);
+    if (handle < 0)
+        return;
+    programsPanel = handle;
+    SetTableColumnAttribute(handle, PROGRAMS_TABLE, COL_NAME, ATTR_MAX_ENTRY_LENGTH, STUDY_PROGRAM_NAME_LENGTH - 1);
+    nextProgramId = firstFreeProgramId();
+    fillProgramTable();
+    InstallPopup(handle);
+    SetActiveCtrl(handle, PROGRAMS_TABLE);
+}
+
+int AddNewProgramCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    // The array holds the no-programme entry and at most 31 programmes.
+    if (tableRows() >= MAX_PROGRAM_ROWS) {
+        showMessage(ERROR_TITLE, formatMessage(EPR_TOO_MANY, MAX_PROGRAM_ROWS));
+        return 0;
+    }
+    int row = getActiveProgramRow() + 1;
+    InsertTableRows(panel, PROGRAMS_TABLE, row, 1);
+    noteProgramIdIssued(nextProgramId);
+    setRow(row, EPR_DEFAULT_NAME, 4, "", nextProgramId++);
+    SetActiveCtrl(panel, PROGRAMS_TABLE);
+    SetActiveTableCell(panel, PROGRAMS_TABLE, MakePoint(COL_NAME, row));
+    return 0;
+}
+
+int DeleteProgramCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    int row = getActiveProgramRow();
+    if (row >= 1 && askYesNo(WARNING_TITLE, formatMessage(EPR_DELETE_CHECK_MESSAGE, cellText(COL_NAME, row))))
+        DeleteTableRows(panel, PROGRAMS_TABLE, row, 1);
+    SetActiveCtrl(panel, PROGRAMS_TABLE);
+    return 0;
+}
+
+int ProgramTableCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_VAL_CHANGED)
+        return 0;
+    int row = eventData1;
+    if (row < 1 || row > tableRows())
+        return 0;
+    int years = cellInt(COL_YEARS, row);
+    int kept = clampProgramYears(years);
+    if (kept != years)
+        SetTableCellVal(panel, PROGRAMS_TABLE, MakePoint(COL_YEARS, row), kept);
+    const StudyProgram *stored = getStudyProgramById(studyProgramArray, studyProgramCount, cellInt(COL_ID, row));
+    if (stored != nullptr && stored->id != 0 && kept < stored->years && !askYesNo(WARNING_TITLE, EPR_SHORTEN_PROGRAM))
+        SetTableCellVal(panel, PROGRAMS_TABLE, MakePoint(COL_YEARS, row), stored->years);
+    return 0;
+}
+
+int ConfirmEditProgramsScreen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    SetWaitCursor(1);
+    std::vector<ProgramRow> rows = readProgramTable();
+    int result = applyProgramRows(rows);
+    SetWaitCursor(0);
+    if (result != 0) {
+        showMessage(ERROR_TITLE, formatMessage(EPR_TOO_MANY, MAX_PROGRAM_ROWS));
+        return 0;
+    }
+    setDocumentModified(1);
+    closeProgramsEditor();
+    refreshAfterMasterDataChange();
+    return 0;
+}
+
+int QuitEditProgramsScreen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT)
+        closeProgramsEditor();
+    return 0;
+}
+
+void registerProgramsEditorCallbacks()
+{
+    REGISTER_CALLBACK(EditProgramsCallback);
+    REGISTER_CALLBACK(AddNewProgramCallback);
+    REGISTER_CALLBACK(DeleteProgramCallback);
+    REGISTER_CALLBACK(ProgramTableCallback);
+    REGISTER_CALLBACK(ConfirmEditProgramsScreen);
+    REGISTER_CALLBACK(QuitEditProgramsScreen);
+}

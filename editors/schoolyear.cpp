@@ -1,0 +1,120 @@
+#include "editors/schoolyear.h"
+
+#include <string>
+
+#include "model/calendar.h"
+#include "model/schoolyearsettings.h"
+#include "panels/settingspanel.h"
+#include "panels/workspace.h"
+#include "platform/msgformat.h"
+#include "platform/userint.h"
+#include "ui/dialogs.h"
+#include "ui/filecommands.h"
+#include "ui/langpanels.h"
+#include "ui/langtexts.h"
+#include "ui/listfills.h"
+#include "ui/panelhandles.h"
+#include "ui/resources.h"
+#include "ui/workspace.h"
+#include "ui/workspacecommands.h"
+
+int settingsPanel = 0;
+
+namespace {
+
+// The date fields in the order of SchoolYearField.
+const int dateFields[SCHOOL_YEAR_FIELD_COUNT] = {SETTINGS_FROM_1, SETTINGS_TO_1, SETTINGS_FROM_2, SETTINGS_TO_2};
+
+void tellProblem(const SchoolYearProblem &problem)
+{
+    switch (problem.code) {
+    case DATE_WRONG_MONTH:
+        showMessage(ERROR_TITLE, DTU_WRONG_MONTH);
+        break;
+    case DATE_WRONG_DAY:
+        showMessage(ERROR_TITLE, formatMessage(DTU_WRONG_DAY, problem.days));
+        break;
+    case SEMESTER_WRONG_ORDER:
+        showMessage(ERROR_TITLE, SET_SEMESTER_ORDER);
+        break;
+    default:
+        showMessage(ERROR_TITLE, formatMessage(SET_YEAR_OUT_OF_RANGE, MIN_SCHOOL_YEAR, MAX_SCHOOL_YEAR));
+        break;
+    }
+    SetActiveCtrl(settingsPanel, problem.field >= 0 ? dateFields[problem.field] : SETTINGS_YEAR);
+}
+
+}  // namespace
+
+void fillSettingsPanel()
+{
+    SetCtrlVal(settingsPanel, SETTINGS_YEAR, schoolYear);
+    SetCtrlVal(settingsPanel, SETTINGS_FROM_1, formatDayMonth(winterFromDay, winterFromMonth));
+    SetCtrlVal(settingsPanel, SETTINGS_TO_1, formatDayMonth(winterToDay, winterToMonth));
+    SetCtrlVal(settingsPanel, SETTINGS_FROM_2, formatDayMonth(summerFromDay, summerFromMonth));
+    SetCtrlVal(settingsPanel, SETTINGS_TO_2, formatDayMonth(summerToDay, summerToMonth));
+}
+
+void closeSettingsPanel()
+{
+    if (settingsPanel <= 0)
+        return;
+    RemovePopup(settingsPanel);
+    DiscardPanel(settingsPanel);
+    settingsPanel = 0;
+}
+
+void SettingsDetailsCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    if (settingsPanel > 0)
+        return;
+    int handle = loadLangPanel(0, "settingspanel.uir", SETTINGS, uiLanguage);
+    if (handle < 0)
+        return;
+    settingsPanel = handle;
+    for (int heading : {SETTINGS_TEXTMSG_3, SETTINGS_TEXTMSG, SETTINGS_TEXTMSG_2})
+        SetCtrlAttribute(handle, heading, ATTR_TEXT_BGCOLOR, selectionTextColor);
+    SetCtrlAttribute(handle, SETTINGS_YEAR, ATTR_MIN_VALUE, MIN_SCHOOL_YEAR);
+    SetCtrlAttribute(handle, SETTINGS_YEAR, ATTR_MAX_VALUE, MAX_SCHOOL_YEAR);
+    fillSettingsPanel();
+    InstallPopup(handle);
+}
+
+int ConfirmSettingsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    int year = 0;
+    GetCtrlVal(panel, SETTINGS_YEAR, year);
+    std::string fields[SCHOOL_YEAR_FIELD_COUNT];
+    for (int f = 0; f < SCHOOL_YEAR_FIELD_COUNT; f++)
+        GetCtrlVal(panel, dateFields[f], fields[f]);
+    SchoolYearSettings settings;
+    SchoolYearProblem problem;
+    if (readSchoolYearSettings(year, fields, settings, problem) != 0 || storeSchoolYearSettings(settings) != 0) {
+        tellProblem(problem);
+        return 0;
+    }
+    setDocumentModified(1);
+    closeSettingsPanel();
+    // Every week now begins on another day: the slider's dates and the grid
+    // follow at once.
+    if (workspacePanel > 0)
+        updateWeekSlider(workspacePanel, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, getSelectedWeek());
+    refreshWorkspace();
+    return 0;
+}
+
+int ExitSettingsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_COMMIT)
+        closeSettingsPanel();
+    return 0;
+}
+
+void registerSchoolYearCallbacks()
+{
+    REGISTER_CALLBACK(SettingsDetailsCallback);
+    REGISTER_CALLBACK(ConfirmSettingsCallback);
+    REGISTER_CALLBACK(ExitSettingsCallback);
+}

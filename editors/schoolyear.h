@@ -1,0 +1,17 @@
+// The school-year settings screen "settingspanel.uir": the year the school
+// year begins in and the first and last day of both semesters. OK checks
+// every field in full before storing anything; a stored change restarts the
+// week calendar and the main window's week slider and grid follow at once.
+// Served by the running loop; loaded for each use.
+#pragma once
+
+extern int settingsPanel;
+
+void fillSettingsPanel();
+void closeSettingsPanel();
+
+void registerSchoolYearCallbacks();
+
+void SettingsDetailsCallback(int menuBar, int menuItem, void *callbackData, int panel);
+int ConfirmSettingsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int ExitSettingsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

@@ -1,0 +1,178 @@
+#include "editors/studentcourses.h"
+
+#include <string>
+
+#include "model/coursetree.h"
+#include "model/intlist.h"
+#include "model/map.h"
+#include "model/records.h"
+#include "model/scheduledunits.h"
+#include "panels/student_courses.h"
+#include "platform/userint.h"
+#include "ui/guitools.h"
+#include "ui/langpanels.h"
+#include "ui/langtexts.h"
+#include "ui/selector.h"
+
+int studentCoursesPanel = 0;
+
+namespace {
+
+IntList *studentCourseTarget = nullptr;
+IntList editedStudentCourses = {};
+
+int offeredByFilter(const Course *course)
+{
+    const SelectionFilter &filter = studentCoursesFilter;
+    if (filter.branchId != 0)
+        return courseHasBranch(course, filter.branchId);
+    if (!courseHasYear(course, filter.year))
+        return 0;
+    return filter.programId == 0 || courseHasProgramYear(course, filter.programId, filter.year);
+}
+
+// The value of the list's current item, or -1 when it has none.
+int currentCourseId(int list)
+{
+    int index = -1;
+    GetCtrlIndex(studentCoursesPanel, list, index);
+    if (index < 0)
+        return -1;
+    int id = -1;
+    GetValueFromIndex(studentCoursesPanel, list, index, id);
+    return id;
+}
+
+// Keeps the current item near where it was after a refill.
+void keepIndex(int list, int index)
+{
+    int count = 0;
+    GetNumListItems(studentCoursesPanel, list, count);
+    if (count > 0)
+        SetCtrlIndex(studentCoursesPanel, list, index < count ? index : count - 1);
+}
+
+}  // namespace
+
+int showStudentCoursesPanel(Student *student, int programId, int year, int branchId)
+{
+    if (student == nullptr || studentCoursesPanel > 0)
+        return -1;
+    int panel = loadLangPanel(0, "student_courses.uir", STUDCOURSE, uiLanguage);
+    if (panel < 0)
+        return -1;
+    studentCoursesPanel = panel;
+    studentCoursesFilter.programId = programId;
+    studentCoursesFilter.year = year;
+    studentCoursesFilter.branchId = branchId;
+    bindSelectionFilter(&studentCoursesFilter, panel, STUDCOURSE_PROGRAM, STUDCOURSE_YEAR, STUDCOURSE_BRANCH, -1, -1,
+                        -1);
+    studentCourseTarget = &student->course_id;
+    editedStudentCourses = NewIntList(20, 5);
+    CopyIntList(&editedStudentCourses, studentCourseTarget);
+    SetCtrlVal(panel, STUDCOURSE_STUDENT, formatStudentFullLabel(student, STU_YEAR.c_str()));
+    fillStudentCoursesLists();
+    InstallPopup(panel);
+    return 0;
+}
+
+void fillStudentCoursesLists()
+{
+    int panel = studentCoursesPanel;
+    int selectedIndex = -1;
+    int allIndex = -1;
+    GetCtrlIndex(panel, STUDCOURSE_SELECTED, selectedIndex);
+    GetCtrlIndex(panel, STUDCOURSE_ALL, allIndex);
+    ClearListCtrl(panel, STUDCOURSE_SELECTED);
+    ClearListCtrl(panel, STUDCOURSE_ALL);
+    for (int i = 0; i < editedStudentCourses.count; i++) {
+        // An id whose course was deleted stays in the list but shows nothing.
+        const Course *course = getCourseById(editedStudentCourses.items[i]);
+        if (course != nullptr)
+            zmoInsertListItem(panel, STUDCOURSE_SELECTED, course->name.value_or(std::string()), course->id);
+    }
+    for (int i = 0; i < courseMap.count; i++) {
+        const auto *course = static_cast<const Course *>(GetElementByIndex(&courseMap, i));
+        if (course == nullptr || IntListContains(&editedStudentCourses, course->id) || !offeredByFilter(course))
+            continue;
+        zmoInsertListItem(panel, STUDCOURSE_ALL, course->name.value_or(std::string()), course->id);
+    }
+    keepIndex(STUDCOURSE_SELECTED, selectedIndex < 0 ? 0 : selectedIndex);
+    keepIndex(STUDCOURSE_ALL, allIndex < 0 ? 0 : allIndex);
+}
+
+void closeStudentCoursesPanel()
+{
+    if (studentCoursesPanel <= 0)
+        return;
+    RemovePopup(studentCoursesPanel);
+    unbindSelectionFilter(studentCoursesPanel);
+    DiscardPanel(studentCoursesPanel);
+    studentCoursesPanel = 0;
+    DiscardIntList(&editedStudentCourses);
+    studentCourseTarget = nullptr;
+}
+
+int StudentCoursesSelectorCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                   int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    selectionFilterChanged(panel, control);
+    fillStudentCoursesLists();
+    return 0;
+}
+
+int SelectStudentCourseCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    int id = currentCourseId(STUDCOURSE_ALL);
+    if (id < 0)
+        return 0;
+    AddToIntListIN(&editedStudentCourses, id);
+    fillStudentCoursesLists();
+    return 0;
+}
+
+int RemoveStudentCourseCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    int id = currentCourseId(STUDCOURSE_SELECTED);
+    if (id < 0)
+        return 0;
+    DeleteIntByValue(&editedStudentCourses, id);
+    fillStudentCoursesLists();
+    return 0;
+}
+
+int ConfirmStudentCoursesCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                  int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    if (studentCourseTarget != nullptr)
+        CopyIntList(studentCourseTarget, &editedStudentCourses);
+    closeStudentCoursesPanel();
+    return 0;
+}
+
+int QuitStudentCoursesCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                               int eventData2)
+{
+    if (event == EVENT_COMMIT)
+        closeStudentCoursesPanel();
+    return 0;
+}
+
+void registerStudentCoursesCallbacks()
+{
+    REGISTER_CALLBACK(StudentCoursesSelectorCallback);
+    REGISTER_CALLBACK(SelectStudentCourseCallback);
+    REGISTER_CALLBACK(RemoveStudentCourseCallback);
+    REGISTER_CALLBACK(ConfirmStudentCoursesCallback);
+    REGISTER_CALLBACK(QuitStudentCoursesCallback);
+}

@@ -1,0 +1,362 @@
+#include "editors/studenteditor.h"
+
+#include <string>
+
+#include "editors/editorrefresh.h"
+#include "editors/studentcourses.h"
+#include "model/filterrepair.h"
+#include "model/map.h"
+#include "model/records.h"
+#include "model/scheduledunits.h"
+#include "model/studentcopy.h"
+#include "panels/edit_stud.h"
+#include "platform/msgformat.h"
+#include "platform/userint.h"
+#include "storage/studentimport.h"
+#include "ui/dialogs.h"
+#include "ui/filecommands.h"
+#include "ui/langpanels.h"
+#include "ui/langtexts.h"
+#include "ui/resources.h"
+#include "ui/selector.h"
+#include "ui/workspace.h"
+
+int editStudentsPanel = 0;
+
+namespace {
+
+// The working copy while the editor is open.
+StudentWorkingCopy editedStudents;
+
+const char *const IMPORT_DIRECTORY = "samples";
+
+enum StudentColumn { COL_ENROL = 1, COL_SURNAME, COL_NAME, COL_CODE, COL_YEAR, COL_ID, COLUMN_COUNT = COL_ID };
+
+int tableRows()
+{
+    int rows = 0;
+    GetNumTableRows(editStudentsPanel, EDIT_STUD_TABLE, rows);
+    return rows;
+}
+
+int cellInt(int column, int row)
+{
+    int value = 0;
+    GetTableCellVal(editStudentsPanel, EDIT_STUD_TABLE, MakePoint(column, row), value);
+    return value;
+}
+
+std::string cellText(int column, int row)
+{
+    std::string text;
+    GetTableCellVal(editStudentsPanel, EDIT_STUD_TABLE, MakePoint(column, row), text);
+    return text;
+}
+
+// The row of the active cell, or 0 when it lies outside the table.
+int activeRow()
+{
+    Point cell;
+    if (GetActiveTableCell(editStudentsPanel, EDIT_STUD_TABLE, cell) < 0)
+        return 0;
+    return cell.y >= 1 && cell.y <= tableRows() ? cell.y : 0;
+}
+
+void addToCounter(int control, int delta)
+{
+    int value = 0;
+    GetCtrlVal(editStudentsPanel, control, value);
+    SetCtrlVal(editStudentsPanel, control, value + delta);
+}
+
+void setRowValues(int row, int enrolNum, const std::string &surname, const std::string &name,
+                  const std::string &code, int year, int id)
+{
+    int panel = editStudentsPanel;
+    SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_ENROL, row), enrolNum);
+    SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_SURNAME, row), surname);
+    SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_NAME, row), name);
+    SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_CODE, row), code);
+    SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_YEAR, row), year);
+    SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_ID, row), id);
+}
+
+// The branch chosen in the rings, or NULL with all branches.
+const Branch *chosenBranch()
+{
+    if (studentEditorFilter.branchId == 0)
+        return nullptr;
+    return getBranchById(branchArray, branchCount, studentEditorFilter.branchId);
+}
+
+void dimImport()
+{
+    SetCtrlAttribute(editStudentsPanel, EDIT_STUD_IMPORT, ATTR_DIMMED, chosenBranch() == nullptr ? 1 : 0);
+}
+
+void fillStudentEditTable()
+{
+    int panel = editStudentsPanel;
+    SetWaitCursor(1);
+    DeleteTableRows(panel, EDIT_STUD_TABLE, 1, -1);
+    // Rows are made in one go and then filled: a year may hold thousands.
+    int shown = 0;
+    for (int i = 0; i < editedStudents.students.count; i++) {
+        const auto *student = static_cast<const Student *>(GetElementByIndex(&editedStudents.students, i));
+        shown += studentEditorRowMatches(&studentEditorFilter, student);
+    }
+    if (shown > 0)
+        InsertTableRows(panel, EDIT_STUD_TABLE, -1, shown);
+    int row = 0;
+    int inGroups = 0;
+    for (int i = 0; i < editedStudents.students.count; i++) {
+        const auto *student = static_cast<const Student *>(GetElementByIndex(&editedStudents.students, i));
+        if (!studentEditorRowMatches(&studentEditorFilter, student))
+            continue;
+        row++;
+        setRowValues(row, student->enrol_num, student->surname, student->name, student->code, student->year,
+                     student->id);
+        if (student->group_id.count > 0) {
+            SetTableCellRangeAttribute(panel, EDIT_STUD_TABLE, MakeRect(row, 1, 1, COLUMN_COUNT), ATTR_TEXT_BGCOLOR,
+                                       fullyScheduledColor);
+            inGroups++;
+        }
+    }
+    SetCtrlVal(panel, EDIT_STUD_ALL, shown);
+    SetCtrlVal(panel, EDIT_STUD_SEL, inGroups);
+    SetWaitCursor(0);
+    ProcessDrawEvents();
+}
+
+// A new row at the end with a fresh id; -1 when the list is full.
+int appendStudentRow(int enrolNum, const std::string &surname, const std::string &name, const std::string &code,
+                     int year)
+{
+    int id = stageNewStudentRow(&editedStudents);
+    if (id < 0)
+        return -1;
+    int row = tableRows() + 1;
+    InsertTableRows(editStudentsPanel, EDIT_STUD_TABLE, -1, 1);
+    setRowValues(row, enrolNum, surname, name, code, year, id);
+    addToCounter(EDIT_STUD_ALL, 1);
+    SetActiveTableCell(editStudentsPanel, EDIT_STUD_TABLE, MakePoint(COL_ENROL, row));
+    return row;
+}
+
+// Every row shown goes into the working copy; rows added since the last
+// read become students.
+void readStudentTable()
+{
+    int rows = tableRows();
+    for (int row = 1; row <= rows; row++) {
+        StudentRow values;
+        values.enrolNum = cellInt(COL_ENROL, row);
+        values.surname = cellText(COL_SURNAME, row);
+        values.name = cellText(COL_NAME, row);
+        values.code = cellText(COL_CODE, row);
+        values.year = cellInt(COL_YEAR, row);
+        values.id = cellInt(COL_ID, row);
+        storeStudentRow(&editedStudents, values);
+    }
+    finishStudentReadBack(&editedStudents);
+}
+
+void closeStudentEditor()
+{
+    freeStudentWorkingCopy(&editedStudents);
+    RemovePopup(editStudentsPanel);
+    QuitUserInterface(0);
+}
+
+std::string branchCode()
+{
+    const Branch *branch = chosenBranch();
+    return branch != nullptr ? std::string(branch->code) : std::string();
+}
+
+void reportImport(const StudentImportReport &report, int imported, int fullAtLine)
+{
+    if (fullAtLine > 0) {
+        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_FULL, STUDENT_CAPACITY, fullAtLine, imported));
+        return;
+    }
+    switch (report.result) {
+    case STUDENT_IMPORT_BAD_LINE:
+        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_BAD_LINE, report.stopLine, imported));
+        break;
+    case STUDENT_IMPORT_BAD_NUMBER:
+        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_BAD_NUMBER, report.stopLine, report.stopText, imported));
+        break;
+    default:
+        showMessage(MESSAGE_TITLE, formatMessage(STU_IMPORT_DONE, imported));
+        break;
+    }
+}
+
+}  // namespace
+
+StudentWorkingCopy *studentEditorCopy()
+{
+    return editedStudents.open ? &editedStudents : nullptr;
+}
+
+int runStudentEditor()
+{
+    if (editStudentsPanel > 0)
+        return -1;
+    int panel = loadLangPanel(0, "edit_stud.uir", EDIT_STUD, uiLanguage);
+    if (panel < 0)
+        return -1;
+    editStudentsPanel = panel;
+    SetTableColumnAttribute(panel, EDIT_STUD_TABLE, COL_SURNAME, ATTR_MAX_ENTRY_LENGTH, STUDENT_SURNAME_LENGTH);
+    SetTableColumnAttribute(panel, EDIT_STUD_TABLE, COL_NAME, ATTR_MAX_ENTRY_LENGTH, STUDENT_NAME_LENGTH);
+    SetTableColumnAttribute(panel, EDIT_STUD_TABLE, COL_CODE, ATTR_MAX_ENTRY_LENGTH, 16);
+    SetCtrlAttribute(panel, EDIT_STUD_ALLOCATED_C, ATTR_BACKCOLOR, fullyScheduledColor);
+    loadStudentsIntoMap(&editedStudents);
+    dropStaleFilterChoices(&studentEditorFilter);
+    completeSelectionFilter(&studentEditorFilter);
+    bindSelectionFilter(&studentEditorFilter, panel, EDIT_STUD_PROGRAM, EDIT_STUD_YEAR, EDIT_STUD_BRANCH, -1, -1, -1);
+    dimImport();
+    InstallPopup(panel);
+    fillStudentEditTable();
+    RunUserInterface();
+    // Confirm and Cancel have ended the loop; whatever ended it, the copy
+    // goes (a second free does nothing).
+    freeStudentWorkingCopy(&editedStudents);
+    RemovePopup(panel);
+    unbindSelectionFilter(panel);
+    DiscardPanel(panel);
+    editStudentsPanel = 0;
+    return 0;
+}
+
+void SelectStudentsCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    runStudentEditor();
+}
+
+int EditStudentSelectorCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    // The rows shown so far keep their edits before other rows replace them.
+    readStudentTable();
+    selectionFilterChanged(panel, control);
+    dimImport();
+    fillStudentEditTable();
+    return 0;
+}
+
+int AddStudentCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    if (appendStudentRow(0, "", "", branchCode(), studentEditorFilter.year) < 0)
+        showMessage(ERROR_TITLE, formatMessage(STU_LIST_FULL, STUDENT_CAPACITY));
+    return 0;
+}
+
+int DeleteStudentCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    int row = activeRow();
+    if (row == 0)
+        return 0;
+    std::string label = cellText(COL_SURNAME, row) + " " + cellText(COL_NAME, row) + " " +
+                        std::to_string(cellInt(COL_ENROL, row));
+    if (!askYesNo(WARNING_TITLE, formatMessage(STU_DELETE_CHECK_MESSAGE, label)))
+        return 0;
+    // The edits of the other rows are kept before the table is refilled.
+    int id = cellInt(COL_ID, row);
+    readStudentTable();
+    dropStudentRow(&editedStudents, id, 0);
+    fillStudentEditTable();
+    int rows = tableRows();
+    if (rows > 0)
+        SetActiveTableCell(panel, EDIT_STUD_TABLE, MakePoint(COL_ENROL, row <= rows ? row : rows));
+    return 0;
+}
+
+int EditStudentCoursesCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                               int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    int row = activeRow();
+    if (row == 0)
+        return 0;
+    readStudentTable();
+    auto *student = static_cast<Student *>(GetElementById(&editedStudents.students, cellInt(COL_ID, row)));
+    if (student == nullptr)
+        return 0;
+    showStudentCoursesPanel(student, studentEditorFilter.programId, studentEditorFilter.year,
+                            studentEditorFilter.branchId);
+    return 0;
+}
+
+int CSVImportStudentsCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                              int eventData2)
+{
+    if (event != EVENT_COMMIT || chosenBranch() == nullptr)
+        return 0;
+    std::string path;
+    if (FileSelectPopup(IMPORT_DIRECTORY, "*.csv", MAIN_LOAD_FILE_TITLE, VAL_LOAD_BUTTON, path) !=
+        VAL_EXISTING_FILE_SELECTED)
+        return 0;
+    StudentImportReport report;
+    if (readStudentImportFile(path, report) == STUDENT_IMPORT_CANNOT_READ) {
+        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_CANNOT_READ, path, report.why));
+        return 0;
+    }
+    SetWaitCursor(1);
+    std::string code = branchCode();
+    int imported = 0;
+    int fullAtLine = 0;
+    for (const ImportedStudent &student : report.students) {
+        if (appendStudentRow(student.enrolNum, student.surname, student.name, code, studentEditorFilter.year) < 0) {
+            fullAtLine = student.line;
+            break;
+        }
+        imported++;
+    }
+    SetWaitCursor(0);
+    reportImport(report, imported, fullAtLine);
+    return 0;
+}
+
+int ConfirmEditStudentsCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                int eventData2)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    readStudentTable();
+    writeStudentsBack(&editedStudents);
+    closeStudentEditor();
+    setDocumentModified(1);
+    // The student view may show a student that is gone now.
+    refreshAfterMasterDataChange();
+    return 0;
+}
+
+int CloseEditStudentsCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                              int eventData2)
+{
+    if (event == EVENT_COMMIT)
+        closeStudentEditor();
+    return 0;
+}
+
+void registerStudentEditorCallbacks()
+{
+    REGISTER_CALLBACK(SelectStudentsCallback);
+    REGISTER_CALLBACK(EditStudentSelectorCallback);
+    REGISTER_CALLBACK(AddStudentCallback);
+    REGISTER_CALLBACK(DeleteStudentCallback);
+    REGISTER_CALLBACK(EditStudentCoursesCallback);
+    REGISTER_CALLBACK(CSVImportStudentsCallback);
+    REGISTER_CALLBACK(ConfirmEditStudentsCallback);
+    REGISTER_CALLBACK(CloseEditStudentsCallback);
+    registerStudentCoursesCallbacks();
+}

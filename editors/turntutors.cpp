@@ -1,0 +1,132 @@
+#include "editors/turntutors.h"
+
+#include <string>
+#include <vector>
+
+#include "editors/coursescreen.h"
+#include "model/coursetree.h"
+#include "model/records.h"
+#include "panels/dodaj_izvajalec.h"
+#include "platform/userint.h"
+#include "ui/dialogs.h"
+#include "ui/guitools.h"
+#include "ui/panelhandles.h"
+#include "ui/scheduledialog.h"
+
+namespace {
+
+// The turn the dialog was opened for, by its position: the working copy may
+// be replaced while the dialog is open, so the turn is looked up again on
+// confirm rather than kept as a pointer.
+int editedTurnId = -1;
+
+Turn *dialogTurn()
+{
+    const CoursePart *part = getSelectedCoursePart();
+    for (int t = 0; part && t < part->turns.count; ++t) {
+        Turn *turn = static_cast<Turn *>(GetElementByIndex(&part->turns, t));
+        if (turn->id == editedTurnId)
+            return turn;
+    }
+    return nullptr;
+}
+
+std::string tutorLabel(const Tutor *tutor)
+{
+    return std::string(tutor->surname) + " " + tutor->name;
+}
+
+int listCount(int control)
+{
+    int count = 0;
+    GetNumListItems(addTutorPanel, control, count);
+    return count;
+}
+
+// Moves the highlighted item of one list to its sorted place in the other.
+void moveHighlighted(int from, int to)
+{
+    int index = -1;
+    GetCtrlIndex(addTutorPanel, from, index);
+    if (index < 0)
+        return;
+    int id = 0;
+    std::string label;
+    GetValueFromIndex(addTutorPanel, from, index, id);
+    GetLabelFromIndex(addTutorPanel, from, index, label);
+    zmoInsertListItem(addTutorPanel, to, label, id);
+    DeleteListItem(addTutorPanel, from, index, 1);
+}
+
+} // namespace
+
+void fillTutorSelectList()
+{
+    ClearListCtrl(addTutorPanel, ADD_TUTOR_ALL);
+    ClearListCtrl(addTutorPanel, ADD_TUTOR_SELECTED);
+    const Turn *turn = dialogTurn();
+    for (int i = 0; i < tutorCount; ++i) {
+        const Tutor *tutor = &tutorArray[i];
+        int chosen = turn && IntListContains(&turn->tutors, tutor->id);
+        zmoInsertListItem(addTutorPanel, chosen ? ADD_TUTOR_SELECTED : ADD_TUTOR_ALL, tutorLabel(tutor), tutor->id);
+    }
+}
+
+void openTurnTutors(Turn *turn)
+{
+    if (!turn)
+        return;
+    editedTurnId = turn->id;
+    SetWaitCursor(1);
+    fillTutorSelectList();
+    SetWaitCursor(0);
+    InstallPopup(addTutorPanel);
+}
+
+int AddCallback(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT || listCount(ADD_TUTOR_ALL) == 0)
+        return 0;
+    if (listCount(ADD_TUTOR_SELECTED) >= MAX_TURN_TUTORS) {
+        showMessage(scheduleMessageText("WARNING_TITLE"), scheduleMessageText("ATU_TOO_MANY_TUTORS"));
+        return 0;
+    }
+    moveHighlighted(ADD_TUTOR_ALL, ADD_TUTOR_SELECTED);
+    return 0;
+}
+
+int RemoveCallback(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT || listCount(ADD_TUTOR_SELECTED) == 0)
+        return 0;
+    moveHighlighted(ADD_TUTOR_SELECTED, ADD_TUTOR_ALL);
+    return 0;
+}
+
+int AddTutorConfirmCallback(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    int count = listCount(ADD_TUTOR_SELECTED);
+    if (count == 0) {
+        showMessage(scheduleMessageText("ERROR_TITLE"), scheduleMessageText("ECO_TUTOR_NEEDED"));
+        return 0;
+    }
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i) {
+        int id = 0;
+        GetValueFromIndex(addTutorPanel, ADD_TUTOR_SELECTED, i, id);
+        ids.push_back(id);
+    }
+    setTurnTutors(dialogTurn(), ids);
+    refreshCourseScreen();
+    RemovePopup(addTutorPanel);
+    return 0;
+}
+
+void registerTurnTutorsCallbacks()
+{
+    REGISTER_CALLBACK(AddCallback);
+    REGISTER_CALLBACK(RemoveCallback);
+    REGISTER_CALLBACK(AddTutorConfirmCallback);
+}

@@ -1,0 +1,399 @@
+#include "engine/courseedit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "model/calendar.h"
+#include "model/coursetree.h"
+#include "model/durationdetail.h"
+#include "model/lessons.h"
+#include "model/properties.h"
+#include "model/records.h"
+
+Course *editedCourse = nullptr;
+Course *storedCourse = nullptr;
+int courseScreenState = COURSE_SCREEN_CLOSED;
+int selectedCoursePartId = -1;
+IntList deletedTurnPartIds = NewIntList(1, 5);
+int nextTurnId = 1;
+int nextTurnPartId = 1;
+
+namespace {
+
+CourseEditHooks hooks;
+
+template <typename T>
+T *elementAt(const Map &map, int index)
+{
+    return static_cast<T *>(GetElementByIndex(&map, index));
+}
+
+int clampWeek(int week)
+{
+    return std::clamp(week, 1, 52);
+}
+
+void replaceEditedCourse(Course *course)
+{
+    if (editedCourse)
+        freeCourse(editedCourse);
+    editedCourse = course;
+}
+
+int firstPartKey(const Course *course)
+{
+    const CoursePart *part = course ? elementAt<CoursePart>(course->courseParts, 0) : nullptr;
+    return part ? part->type : -1;
+}
+
+void listTurnPartsAsDeleted(const Turn *turn)
+{
+    for (int k = 0; k < turn->turnParts.count; ++k)
+        AddToIntListIN(&deletedTurnPartIds, elementAt<TurnPart>(turn->turnParts, k)->id);
+}
+
+// A new turn part under the counter's id; the counter moves on only when the
+// turn took it, so a refused id is offered again.
+TurnPart *addNewTurnPart(Turn *turn)
+{
+    TurnPart *turnPart = allocTurnPart(nextTurnPartId, turn);
+    if (AddElement(&turn->turnParts, turnPart->id, turnPart) != MAP_ADDED) {
+        std::printf("CourseTableCallback\n");
+        freeTurnPart(turnPart);
+        return nullptr;
+    }
+    nextTurnPartId++;
+    return turnPart;
+}
+
+// Lessons may still name a course or turn part that is gone (a document
+// from elsewhere); a new record must never take such an id and inherit them.
+int largestLessonCourseId()
+{
+    int largest = 0;
+    for (int i = 0; i < scheduleEntityCount; ++i)
+        largest = std::max(largest, scheduleEntityArray[i].course_id);
+    return largest;
+}
+
+int freshTurnPartId()
+{
+    int largest = 0;
+    for (int i = 0; i < scheduleEntityCount; ++i)
+        largest = std::max(largest, scheduleEntityArray[i].turn_part_id);
+    return std::max(getNextTurnPartId(), largest + 1);
+}
+
+int freshCourseId()
+{
+    courseMap.lastId = std::max(courseMap.lastId, largestLessonCourseId());
+    return getNextCourseId();
+}
+
+} // namespace
+
+void setCourseEditHooks(const CourseEditHooks *newHooks)
+{
+    hooks = newHooks ? *newHooks : CourseEditHooks{};
+}
+
+int askCourseQuestion(const char *titleKey, const char *messageKey)
+{
+    if (hooks.askYesNo)
+        return hooks.askYesNo(titleKey, messageKey) ? 1 : 0;
+    std::printf("%s: %s (answered no)\n", titleKey, messageKey);
+    return 0;
+}
+
+void tellCourseMessage(const char *titleKey, const char *messageKey)
+{
+    if (hooks.showMessage)
+        hooks.showMessage(titleKey, messageKey);
+    else
+        std::printf("%s: %s\n", titleKey, messageKey);
+}
+
+// --- opening and closing
+
+void refreshNextTurnId()
+{
+    nextTurnId = std::max(nextTurnId, getNextTurnId());
+}
+
+void beginNewCourse(int branchId, int selectedWeek)
+{
+    refreshNextTurnId();
+    nextTurnPartId = freshTurnPartId();
+    courseScreenState = COURSE_SCREEN_NEW;
+    storedCourse = nullptr;
+    ClearIntList(&deletedTurnPartIds);
+    replaceEditedCourse(allocCourse(freshCourseId()));
+    if (executionTypes.count > 0)
+        newCoursePart(editedCourse, executionTypes.entries[0].id, selectedWeek);
+    if (branchId > 0)
+        AddToIntList(&editedCourse->branches, branchId);
+    selectedCoursePartId = firstPartKey(editedCourse);
+}
+
+int beginEditCourse(Course *stored)
+{
+    if (!stored)
+        return -1;
+    refreshNextTurnId();
+    nextTurnPartId = freshTurnPartId();
+    courseScreenState = COURSE_SCREEN_STORED;
+    storedCourse = stored;
+    Course *copy = allocCourse(stored->id);
+    copyCourse(copy, stored);
+    replaceEditedCourse(copy);
+    ClearIntList(&deletedTurnPartIds);
+    selectedCoursePartId = firstPartKey(editedCourse);
+    return 0;
+}
+
+void endCourseEditing()
+{
+    replaceEditedCourse(nullptr);
+    storedCourse = nullptr;
+    courseScreenState = COURSE_SCREEN_CLOSED;
+    selectedCoursePartId = -1;
+    DiscardIntList(&deletedTurnPartIds);
+}
+
+void revertEditedCourseCopy()
+{
+    if (!editedCourse || !storedCourse)
+        return;
+    copyCourse(editedCourse, storedCourse);
+}
+
+// --- course parts
+
+CoursePart *getEditedCoursePart(int executionTypeId)
+{
+    if (!editedCourse)
+        return nullptr;
+    return static_cast<CoursePart *>(GetElementById(&editedCourse->courseParts, executionTypeId));
+}
+
+void getSemesterWeeks(int *winterFrom, int *winterTo, int *summerFrom, int *summerTo)
+{
+    // A date the settings make impossible gives week -1; the weeks stay on
+    // the calendar, and a semester never ends before it starts.
+    int wf = clampWeek(getWeekOfDate(winterFromDay, winterFromMonth));
+    int wt = std::max(wf, clampWeek(getWeekOfDate(winterToDay, winterToMonth)));
+    int sf = clampWeek(getWeekOfDate(summerFromDay, summerFromMonth));
+    int st = std::max(sf, clampWeek(getWeekOfDate(summerToDay, summerToMonth)));
+    if (winterFrom)
+        *winterFrom = wf;
+    if (winterTo)
+        *winterTo = wt;
+    if (summerFrom)
+        *summerFrom = sf;
+    if (summerTo)
+        *summerTo = st;
+}
+
+CoursePart *newCoursePart(Course *course, int type, int selectedWeek)
+{
+    if (!course || MapContainsId(&course->courseParts, type))
+        return nullptr;
+    CoursePart *part = allocCoursePart(type, course);
+    int winterFrom = 1, winterTo = 52, summerFrom = 1, summerTo = 52;
+    getSemesterWeeks(&winterFrom, &winterTo, &summerFrom, &summerTo);
+    if (selectedWeek < winterFrom + 5 || selectedWeek > summerTo) {
+        part->fromWeek = winterFrom;
+        part->toWeek = winterTo;
+    } else {
+        part->fromWeek = summerFrom;
+        part->toWeek = summerTo;
+    }
+    addTurnWithOnePart(part);
+    if (AddElement(&course->courseParts, type, part) != MAP_ADDED) {
+        std::printf("ExecutionPartCallback\n");
+        freeCoursePart(part);
+        return nullptr;
+    }
+    return part;
+}
+
+int removeCoursePart(CoursePart *part)
+{
+    if (!part)
+        return -1;
+    for (int t = 0; t < part->turns.count; ++t)
+        listTurnPartsAsDeleted(elementAt<Turn>(part->turns, t));
+    if (selectedCoursePartId == part->type)
+        selectedCoursePartId = -1;
+    return deleteCoursePart(part);
+}
+
+void setCoursePartWeeks(CoursePart *part, int fromWeek, int toWeek)
+{
+    if (!part)
+        return;
+    fromWeek = clampWeek(fromWeek);
+    toWeek = std::max(fromWeek, clampWeek(toWeek));
+    part->fromWeek = fromWeek;
+    part->toWeek = toWeek;
+    if (part->dur_str.count == 1) {
+        part->dur_str.entries[0].fromWeek = fromWeek;
+        part->dur_str.entries[0].toWeek = toWeek;
+    }
+}
+
+int changeCoursePartHours(CoursePart *part, const char *text, int modular)
+{
+    if (!part || !text)
+        return -1;
+    if (!modular)
+        return parseDurationInput(&part->dur_str, text, part->fromWeek, part->toWeek) == 0 ? 0 : -1;
+    if (getHoursValue(text) <= 0)
+        return -1;
+    freeDurationDetail(&part->dur_str);
+    addDurationWeek(&part->dur_str, 0, text);
+    return 0;
+}
+
+// --- turns and turn parts
+
+Turn *addTurnWithOnePart(CoursePart *part)
+{
+    if (!part || part->turns.count >= MAX_TURNS_PER_PART)
+        return nullptr;
+    Turn *turn = allocTurn(nextTurnId, part);
+    if (AddElement(&part->turns, turn->id, turn) != MAP_ADDED) {
+        std::printf("AddTurnCallback\n");
+        freeTurn(turn);
+        return nullptr;
+    }
+    nextTurnId++;
+    addNewTurnPart(turn);
+    return turn;
+}
+
+int setTurnPartCount(Turn *turn, int n)
+{
+    if (!turn || n < 0 || n > MAX_TURN_PARTS_PER_TURN)
+        return TURN_PART_COUNT_REFUSED;
+    while (turn->turnParts.count < n)
+        if (!addNewTurnPart(turn))
+            break;
+    while (turn->turnParts.count > n) {
+        const TurnPart *last = elementAt<TurnPart>(turn->turnParts, turn->turnParts.count - 1);
+        AddToIntListIN(&deletedTurnPartIds, last->id);
+        DeleteLastElement(&turn->turnParts);
+    }
+    return TURN_PART_COUNT_SET;
+}
+
+Turn *getTurnOfRow(const CoursePart *part, int row)
+{
+    if (!part || row < 1 || row > part->turns.count)
+        return nullptr;
+    return elementAt<Turn>(part->turns, row - 1);
+}
+
+int removeTurn(Turn *turn)
+{
+    if (!turn)
+        return -1;
+    listTurnPartsAsDeleted(turn);
+    return deleteTurn(turn);
+}
+
+int setTurnTutors(Turn *turn, const std::vector<int> &tutorIds)
+{
+    if (!turn || tutorIds.empty())
+        return -1;
+    ClearIntList(&turn->tutors);
+    for (int id : tutorIds)
+        AddToIntList(&turn->tutors, id);
+    // Only a turn made on this screen has room 0; a turn read without a room
+    // (-1) or with one keeps what the planner chose.
+    if (tutorIds.size() == 1 && turn->room_id == 0) {
+        const Tutor *tutor = getTutorById(tutorIds[0]);
+        turn->room_id = tutor ? tutor->default_room : 0;
+    }
+    return 0;
+}
+
+// --- texts of the turn table
+
+std::string formatTurnHours(const Turn *turn, int firstWeek, int lastWeek)
+{
+    if (!turn || !turn->coursePart)
+        return std::string();
+    const DurationDetail &plan = turn->coursePart->dur_str;
+    if (plan.count == 1 && plan.entries[0].fromWeek == firstWeek && plan.entries[0].toWeek == lastWeek)
+        return plan.entries[0].hours ? plan.entries[0].hours : "";
+    std::string text;
+    int n = turn->turnParts.count;
+    char piece[64];
+    for (int i = 0; i < plan.count; ++i) {
+        const DurationEntry &entry = plan.entries[i];
+        int value = n * getHoursValue(entry.hours);
+        if (entry.fromWeek != entry.toWeek)
+            std::snprintf(piece, sizeof piece, "%d-%d:%d", entry.fromWeek, entry.toWeek, value);
+        else
+            std::snprintf(piece, sizeof piece, "%d:%d", entry.fromWeek, value);
+        if (!text.empty())
+            text += ", ";
+        text += piece;
+    }
+    return text;
+}
+
+int countPartTurnParts(const CoursePart *part)
+{
+    int count = 0;
+    for (int t = 0; part && t < part->turns.count; ++t)
+        count += elementAt<Turn>(part->turns, t)->turnParts.count;
+    return count;
+}
+
+int countPartUnscheduledTurnParts(const CoursePart *part)
+{
+    int scheduled = 0;
+    for (int t = 0; part && t < part->turns.count; ++t)
+        scheduled += countScheduledTurnParts(elementAt<Turn>(part->turns, t));
+    return countPartTurnParts(part) - scheduled;
+}
+
+// --- the course list
+
+int deleteCourseWithLessons(int courseId)
+{
+    if (!getCourseById(courseId))
+        return -1;
+    // By course id: a lesson whose turn part is already gone still names the
+    // course, and must not outlive it.
+    for (int i = 0; i < scheduleEntityCount;) {
+        if (scheduleEntityArray[i].course_id == courseId)
+            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
+        else
+            ++i;
+    }
+    return deleteCourseById(courseId);
+}
+
+int swapCourseOrder(Course *a, Course *b)
+{
+    if (!a || !b)
+        return -1;
+    std::swap(a->order, b->order);
+    return 0;
+}
+
+int editedCourseNamesTutor(int tutorId)
+{
+    if (!editedCourse)
+        return 0;
+    for (int p = 0; p < editedCourse->courseParts.count; p++) {
+        const auto *part = static_cast<const CoursePart *>(editedCourse->courseParts.elements[p]);
+        for (int t = 0; t < part->turns.count; t++)
+            if (IntListContains(&static_cast<const Turn *>(part->turns.elements[t])->tutors, tutorId))
+                return 1;
+    }
+    return 0;
+}

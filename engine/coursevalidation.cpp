@@ -1,0 +1,235 @@
+#include "engine/coursevalidation.h"
+
+#include <cstdio>
+
+#include "engine/courseedit.h"
+#include "model/coursetree.h"
+#include "model/intlist.h"
+#include "model/lessons.h"
+#include "model/scheduledunits.h"
+
+namespace {
+
+// Set by a validation whose planner agreed to cut lessons to their weeks.
+int clipPending = 0;
+
+template <typename T>
+T *elementAt(const Map &map, int index)
+{
+    return static_cast<T *>(GetElementByIndex(&map, index));
+}
+
+// Calls f(part, turn, turnPart) for every turn part of the course.
+template <typename F>
+void forEachTurnPartOf(const Course *course, F f)
+{
+    for (int p = 0; course && p < course->courseParts.count; ++p) {
+        const CoursePart *part = elementAt<CoursePart>(course->courseParts, p);
+        for (int t = 0; t < part->turns.count; ++t) {
+            const Turn *turn = elementAt<Turn>(part->turns, t);
+            for (int k = 0; k < turn->turnParts.count; ++k)
+                f(part, turn, elementAt<TurnPart>(turn->turnParts, k));
+        }
+    }
+}
+
+// The ids of the turn parts of one course part.
+IntList turnPartIdsOf(const CoursePart *part)
+{
+    IntList ids = NewIntList(8, 8);
+    for (int t = 0; t < part->turns.count; ++t) {
+        const Turn *turn = elementAt<Turn>(part->turns, t);
+        for (int k = 0; k < turn->turnParts.count; ++k)
+            AddToIntList(&ids, elementAt<TurnPart>(turn->turnParts, k)->id);
+    }
+    return ids;
+}
+
+int isLessonOf(const ScheduleEntity &lesson, int courseId, const IntList *turnPartIds)
+{
+    return lesson.course_id == courseId && (!turnPartIds || IntListContains(turnPartIds, lesson.turn_part_id));
+}
+
+// Clips the lessons of every part of the course to that part's own weeks: a
+// part's weeks say nothing about the lessons of the course's other parts.
+void clipCourseToPartWeeks(const Course *course)
+{
+    for (int p = 0; course && p < course->courseParts.count; ++p) {
+        const CoursePart *part = elementAt<CoursePart>(course->courseParts, p);
+        IntList ids = turnPartIdsOf(part);
+        if (ids.count > 0)
+            clipScheduleToPeriod(course->id, part->fromWeek, part->toWeek, &ids);
+        DiscardIntList(&ids);
+    }
+}
+
+} // namespace
+
+int courseHasName(const Course *course)
+{
+    return course && course->name && !course->name->empty() ? 1 : 0;
+}
+
+int periodFieldsValid(int fromWeek, int toWeek)
+{
+    return fromWeek <= toWeek ? 1 : 0;
+}
+
+int hoursCoverScheduled(const Course *course)
+{
+    int covered = 1;
+    forEachTurnPartOf(course, [&](const CoursePart *, const Turn *, const TurnPart *turnPart) {
+        if (turnPart->scheduledUnits > getTurnPartRequiredUnits(turnPart))
+            covered = 0;
+    });
+    return covered;
+}
+
+int courseHasBranches(const Course *course)
+{
+    return course && course->branches.count > 0 ? 1 : 0;
+}
+
+int allTurnPartsHaveGroups(const Course *course)
+{
+    int all = 1;
+    forEachTurnPartOf(course, [&](const CoursePart *, const Turn *, const TurnPart *turnPart) {
+        if (turnPart->groups.count < 1)
+            all = 0;
+    });
+    return all;
+}
+
+int scheduleWithinPeriod(int courseId, int fromWeek, int toWeek, const IntList *turnPartIds)
+{
+    for (int i = 0; i < scheduleEntityCount; ++i) {
+        const ScheduleEntity &lesson = scheduleEntityArray[i];
+        if (isLessonOf(lesson, courseId, turnPartIds) && (lesson.fromWeek < fromWeek || lesson.toWeek > toWeek))
+            return 0;
+    }
+    return 1;
+}
+
+int courseScheduleWithinParts(const Course *course)
+{
+    for (int p = 0; course && p < course->courseParts.count; ++p) {
+        const CoursePart *part = elementAt<CoursePart>(course->courseParts, p);
+        IntList ids = turnPartIdsOf(part);
+        int within = ids.count == 0 || scheduleWithinPeriod(course->id, part->fromWeek, part->toWeek, &ids);
+        DiscardIntList(&ids);
+        if (!within)
+            return 0;
+    }
+    return 1;
+}
+
+int validateCourse(int fromWeek, int toWeek)
+{
+    clipPending = 0;
+    const Course *course = editedCourse;
+    if (!course)
+        return 0;
+    if (!courseHasName(course)) {
+        tellCourseMessage("ERROR_TITLE", "ESC_COURSE_NAME_EMPTY");
+        return 0;
+    }
+    if (!periodFieldsValid(fromWeek, toWeek)) {
+        tellCourseMessage("ERROR_TITLE", "ESC_TO_WEEK_BEFORE_FROM_WEEK");
+        return 0;
+    }
+    if (!hoursCoverScheduled(course)) {
+        tellCourseMessage("ERROR_TITLE", "ESC_TOO_MANY_HOURS");
+        return 0;
+    }
+    if (!courseHasBranches(course)) {
+        tellCourseMessage("ERROR_TITLE", "ESC_TOO_FEW_BRANCHES_SELECTED");
+        return 0;
+    }
+    if (!allTurnPartsHaveGroups(course) && !askCourseQuestion("WARNING_TITLE", "ESC_NO_GROUPS"))
+        return 0;
+    int clip = 0;
+    if (!courseScheduleWithinParts(course)) {
+        if (!askCourseQuestion("CONFIRMATION_TITLE", "ESC_ADJUST_SCHEDULES"))
+            return 0;
+        clip = 1;
+    }
+    if (!IntListIsEmpty(&deletedTurnPartIds) && !askCourseQuestion("CONFIRMATION_TITLE", "ESC_DELETE_FROM_SCHEDULE"))
+        return 0;
+    clipPending = clip;
+    return 1;
+}
+
+int isScheduleClipPending()
+{
+    return clipPending;
+}
+
+void applyCourseChanges()
+{
+    if (!editedCourse)
+        return;
+    if (courseScreenState != COURSE_SCREEN_STORED || !storedCourse) {
+        editedCourse->order = nextCourseOrder();
+        Course *stored = allocCourse(-1);
+        copyCourse(stored, editedCourse);
+        if (AddElement(&courseMap, stored->id, stored) != MAP_ADDED) {
+            std::printf("applyCourseChanges\n");
+            freeCourse(stored);
+            return;
+        }
+        storedCourse = stored;
+        courseScreenState = COURSE_SCREEN_STORED;
+    } else {
+        copyCourse(storedCourse, editedCourse);
+    }
+    // Only this course's lessons: a document may give two courses turn parts
+    // with the same id, and the other course's lessons must stay.
+    for (int i = 0; i < scheduleEntityCount;) {
+        const ScheduleEntity &lesson = scheduleEntityArray[i];
+        if (isLessonOf(lesson, storedCourse->id, &deletedTurnPartIds))
+            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
+        else
+            ++i;
+    }
+    if (clipPending)
+        clipCourseToPartWeeks(storedCourse);
+    clipPending = 0;
+    recountScheduledUnits();
+    // The working copy shows the units just counted.
+    copyCourse(editedCourse, storedCourse);
+}
+
+int clipScheduleToPeriod(int courseId, int fromWeek, int toWeek, const IntList *turnPartIds)
+{
+    int deleted = 0;
+    for (int i = 0; i < scheduleEntityCount;) {
+        ScheduleEntity &lesson = scheduleEntityArray[i];
+        if (!isLessonOf(lesson, courseId, turnPartIds)) {
+            ++i;
+            continue;
+        }
+        if (lesson.toWeek < fromWeek || lesson.fromWeek > toWeek) {
+            // The next lesson moves into this slot and is looked at next.
+            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
+            ++deleted;
+            continue;
+        }
+        if (lesson.fromWeek < fromWeek)
+            lesson.fromWeek = fromWeek;
+        if (lesson.toWeek > toWeek)
+            lesson.toWeek = toWeek;
+        ++i;
+    }
+    return deleted;
+}
+
+int nextCourseOrder()
+{
+    int largest = 0;
+    for (int i = 0; i < courseMap.count; ++i) {
+        const Course *course = elementAt<Course>(courseMap, i);
+        if (course && course->order > largest)
+            largest = course->order;
+    }
+    return largest + 1;
+}

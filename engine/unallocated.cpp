@@ -1,0 +1,164 @@
+#include "engine/unallocated.h"
+
+#include <algorithm>
+
+#include "model/coursetree.h"
+#include "model/durationdetail.h"
+#include "model/lessons.h"
+#include "model/options.h"
+#include "model/records.h"
+#include "model/weekgrid.h"
+#include "platform/msgformat.h"
+
+namespace {
+
+const CoursePart *partOf(const TurnPart *turnPart)
+{
+    return turnPart && turnPart->turn ? turnPart->turn->coursePart : nullptr;
+}
+
+int isModularPart(const CoursePart *part)
+{
+    return part && part->course && part->course->type == MODULAR_COURSE ? 1 : 0;
+}
+
+int clampWeek(int week)
+{
+    return std::clamp(week, 1, WEEKS_IN_YEAR);
+}
+
+} // namespace
+
+int getPlannedHours(const TurnPart *turnPart, int week)
+{
+    const CoursePart *part = partOf(turnPart);
+    if (!part)
+        return 0;
+    return getHoursValue(getHoursTextForWeek(&part->dur_str, week));
+}
+
+int countScheduledHours(const TurnPart *turnPart, int week)
+{
+    if (!turnPart || !scheduleEntityArray)
+        return 0;
+    int units = 0;
+    for (int i = 0; i < scheduleEntityCount; ++i) {
+        const ScheduleEntity &lesson = scheduleEntityArray[i];
+        if (lesson.turn_part_id == turnPart->id && lesson.fromWeek <= week && week <= lesson.toWeek)
+            units += lesson.duration + lesson.duration % 2;
+    }
+    return units / 2;
+}
+
+int findUnallocatedRun(const TurnPart *turnPart, int startWeek, int *first, int *last)
+{
+    int planned = 0, scheduled = 0, deficit = 0, firstWeek = 0, lastWeek = 0;
+    for (int w = std::max(startWeek, 1); w <= WEEKS_IN_YEAR; ++w) {
+        planned += getPlannedHours(turnPart, w);
+        scheduled += countScheduledHours(turnPart, w);
+        if (planned - scheduled > 0) {
+            deficit = planned - scheduled;
+            firstWeek = lastWeek = w;
+            break;
+        }
+    }
+    while (deficit > 0 && lastWeek < WEEKS_IN_YEAR &&
+           getPlannedHours(turnPart, lastWeek + 1) - countScheduledHours(turnPart, lastWeek + 1) == deficit)
+        lastWeek += 1;
+    if (first)
+        *first = firstWeek;
+    if (last)
+        *last = lastWeek;
+    return deficit;
+}
+
+int findFirstUnallocatedRun(const TurnPart *turnPart, int *first, int *last)
+{
+    return findUnallocatedRun(turnPart, 1, first, last);
+}
+
+std::string formatUnallocatedWeeks(const TurnPart *turnPart)
+{
+    std::string text;
+    int first = 0, last = 0;
+    int deficit = findFirstUnallocatedRun(turnPart, &first, &last);
+    while (deficit >= 1) {
+        if (first == last)
+            text += formatMessage("%i (%i)", first, deficit);
+        else
+            text += formatMessage("%i - %i (%i)", first, last, deficit);
+        if (last >= WEEKS_IN_YEAR)
+            break;
+        deficit = findUnallocatedRun(turnPart, last + 1, &first, &last);
+        if (deficit > 0)
+            text += ", ";
+    }
+    return text;
+}
+
+std::string formatTurnPartLabel(const TurnPart *turnPart)
+{
+    const CoursePart *part = partOf(turnPart);
+    if (!part)
+        return std::string();
+    const Course *course = part->course;
+    const Turn *turn = turnPart->turn;
+    return formatMessage("%s, %s, %s", course && course->name ? *course->name : std::string(),
+                         getExecutionTypeName(part->type),
+                         formatTutorNames(turn->tutors.items, turn->tutors.count, lecturerMode == 1 ? 1 : 0));
+}
+
+std::vector<UnallocatedRow> collectUnallocatedTurnParts()
+{
+    std::vector<UnallocatedRow> rows;
+    for (int c = 0; c < courseMap.count; ++c) {
+        const Course *course = static_cast<const Course *>(GetElementByIndex(&courseMap, c));
+        for (int p = 0; course && p < course->courseParts.count; ++p) {
+            const CoursePart *part = static_cast<const CoursePart *>(GetElementByIndex(&course->courseParts, p));
+            for (int t = 0; part && t < part->turns.count; ++t) {
+                const Turn *turn = static_cast<const Turn *>(GetElementByIndex(&part->turns, t));
+                for (int k = 0; turn && k < turn->turnParts.count; ++k) {
+                    const TurnPart *turnPart = static_cast<const TurnPart *>(GetElementByIndex(&turn->turnParts, k));
+                    if (!turnPart)
+                        continue;
+                    const int required = getTurnPartRequiredUnits(turnPart);
+                    if (turnPart->scheduledUnits >= required)
+                        continue;
+                    UnallocatedRow row;
+                    row.turnPartId = turnPart->id;
+                    row.label = formatTurnPartLabel(turnPart);
+                    row.requiredHours = required / 2;
+                    row.scheduledHours = turnPart->scheduledUnits / 2;
+                    row.weeks = isModularPart(part) ? std::string("-") : formatUnallocatedWeeks(turnPart);
+                    rows.push_back(std::move(row));
+                }
+            }
+        }
+    }
+    return rows;
+}
+
+int getUnallocatedInsertWeeks(const TurnPart *turnPart, int mainWeek, int *first, int *last)
+{
+    const CoursePart *part = partOf(turnPart);
+    if (!part)
+        return -1;
+    int firstWeek = 0, lastWeek = 0;
+    if (findFirstUnallocatedRun(turnPart, &firstWeek, &lastWeek) <= 0) {
+        // No run to start from: a modular course is placed a week at a time,
+        // a semester course over its part's weeks.
+        if (isModularPart(part)) {
+            firstWeek = lastWeek = mainWeek;
+        } else {
+            firstWeek = part->fromWeek;
+            lastWeek = part->toWeek;
+        }
+    }
+    firstWeek = clampWeek(firstWeek);
+    lastWeek = std::max(firstWeek, clampWeek(lastWeek));
+    if (first)
+        *first = firstWeek;
+    if (last)
+        *last = lastWeek;
+    return 0;
+}

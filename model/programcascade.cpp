@@ -1,0 +1,155 @@
+#include "model/programcascade.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/coursetree.h"
+#include "model/lessons.h"
+#include "model/records.h"
+
+namespace {
+
+// The largest programme id handed out in this run: a programme deleted from
+// the end of the array must not lend its id to the next one added.
+int programIdMark = 0;
+
+void removeGroupFromStudents(int groupId)
+{
+    for (int i = 0; i < studentCount; i++)
+        DeleteIntByValue(&studentArray[i].group_id, groupId);
+}
+
+void removeCourseFromStudents(int courseId)
+{
+    for (int i = 0; i < studentCount; i++)
+        DeleteIntByValue(&studentArray[i].course_id, courseId);
+}
+
+// Every group of the branch, collected first: the cascade moves the array.
+std::vector<int> groupsOfBranch(int branchId)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < groupCount; i++)
+        if (groupArray[i].branch_id == branchId)
+            ids.push_back(groupArray[i].id);
+    return ids;
+}
+
+// Every lesson of the course, the course itself, and its id from every
+// student's courses.
+int deleteCourseEverywhere(int courseId)
+{
+    for (int i = scheduleEntityCount - 1; i >= 0; i--)
+        if (scheduleEntityArray[i].course_id == courseId)
+            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
+    removeCourseFromStudents(courseId);
+    return deleteCourseById(courseId);
+}
+
+}  // namespace
+
+int clampProgramYears(int years)
+{
+    return std::clamp(years, MIN_PROGRAM_YEARS, MAX_PROGRAM_YEARS);
+}
+
+int firstFreeProgramId()
+{
+    int largest = getNextStudyProgramId(studyProgramArray, studyProgramCount) - 1;
+    for (int i = 0; i < branchCount; i++)
+        largest = std::max(largest, branchArray[i].program_id);
+    return std::max(largest, programIdMark) + 1;
+}
+
+void noteProgramIdIssued(int id)
+{
+    programIdMark = std::max(programIdMark, id);
+}
+
+int deleteGroupCascade(int groupId)
+{
+    removeGroupFromCourses(groupId);
+    removeGroupFromStudents(groupId);
+    return deleteGroupById(groupId);
+}
+
+int deleteBranchGroupsAndBranch(int branchId)
+{
+    removeBranchFromCourses(branchId);
+    for (int groupId : groupsOfBranch(branchId))
+        deleteGroupCascade(groupId);
+    return deleteBranchById(branchArray, branchCount, branchId);
+}
+
+
+int deleteBranchCascade(int branchId)
+{
+    std::vector<int> onlyThisBranch;
+    for (int i = 0; i < courseMap.count; i++) {
+        auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, i));
+        if (course == nullptr || !IntListContains(&course->branches, branchId))
+            continue;
+        if (course->branches.count < 2)
+            onlyThisBranch.push_back(course->id);
+        else
+            DeleteIntByValue(&course->branches, branchId);
+    }
+    for (int courseId : onlyThisBranch)
+        deleteCourseEverywhere(courseId);
+    for (int groupId : groupsOfBranch(branchId))
+        deleteGroupCascade(groupId);
+    return deleteBranchById(branchArray, branchCount, branchId);
+}
+
+int deleteProgramCascade(int programId)
+{
+    std::vector<int> branches;
+    for (int i = 0; i < branchCount; i++)
+        if (branchArray[i].program_id == programId)
+            branches.push_back(branchArray[i].id);
+    for (int branchId : branches)
+        deleteBranchCascade(branchId);
+    return deleteStudyProgramById(studyProgramArray, studyProgramCount, programId);
+}
+
+int applyProgramRows(const std::vector<ProgramRow> &rows)
+{
+    if (static_cast<int>(rows.size()) > MAX_PROGRAM_ROWS || studyProgramCount < 1)
+        return -1;
+    // Programmes the table no longer holds go first, with all below them.
+    for (int i = 1; i < studyProgramCount;) {
+        int id = studyProgramArray[i].id;
+        bool kept = std::any_of(rows.begin(), rows.end(), [id](const ProgramRow &row) { return row.id == id; });
+        if (kept)
+            i++;
+        else
+            deleteProgramCascade(id);
+    }
+    int n = static_cast<int>(rows.size());
+    for (int r = 0; r < n; r++) {
+        StudyProgram &entry = studyProgramArray[r + 1];
+        entry.id = rows[r].id;
+        setFixedText(entry.name, rows[r].name);
+        entry.years = clampProgramYears(rows[r].years);
+        if (rows[r].code.empty())
+            entry.code.reset();
+        else
+            entry.code = rows[r].code;
+        noteProgramIdIssued(entry.id);
+    }
+    for (int i = n + 1; i < studyProgramCount; i++)
+        initStudyProgram(&studyProgramArray[i]);
+    studyProgramCount = n + 1;
+    // Years a programme no longer has take their branches and groups along;
+    // the courses only lose those branches.
+    for (int p = 1; p < studyProgramCount; p++) {
+        const StudyProgram &program = studyProgramArray[p];
+        for (int b = 0; b < branchCount;) {
+            if (branchArray[b].program_id == program.id && branchArray[b].year > program.years)
+                deleteBranchGroupsAndBranch(branchArray[b].id);
+            else
+                b++;
+        }
+    }
+    return 0;
+}

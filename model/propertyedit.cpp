@@ -1,0 +1,132 @@
+#include "model/propertyedit.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/coursetree.h"
+#include "model/lessons.h"
+#include "model/memory.h"
+#include "model/properties.h"
+#include "model/records.h"
+
+namespace {
+
+// Largest ids handed out in this run (see the header).
+int roomPropertyIdMark = 0;
+int execTypeIdMark = 0;
+
+int largestListId(const PropertyList &list)
+{
+    int largest = 0;
+    for (int i = 0; list.entries != nullptr && i < list.count; i++)
+        largest = std::max(largest, list.entries[i].id);
+    return largest;
+}
+
+template <typename F>
+void forEachCoursePart(F f)
+{
+    for (int c = 0; c < courseMap.count; c++) {
+        auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
+        for (int p = 0; course != nullptr && p < course->courseParts.count; p++)
+            f(static_cast<CoursePart *>(GetElementByIndex(&course->courseParts, p)));
+    }
+}
+
+int largestIdIn(const IntList &list)
+{
+    int largest = 0;
+    for (int i = 0; i < list.count; i++)
+        largest = std::max(largest, list.items[i]);
+    return largest;
+}
+
+void deleteLessonsOfPart(const CoursePart *part)
+{
+    const int courseId = part->course->id;
+    std::vector<int> turnParts;
+    for (int t = 0; t < part->turns.count; t++) {
+        const auto *turn = static_cast<const Turn *>(GetElementByIndex(&part->turns, t));
+        for (int k = 0; k < turn->turnParts.count; k++)
+            turnParts.push_back(static_cast<const TurnPart *>(GetElementByIndex(&turn->turnParts, k))->id);
+    }
+    for (int i = scheduleEntityCount - 1; i >= 0; i--) {
+        const ScheduleEntity &lesson = scheduleEntityArray[i];
+        if (lesson.course_id == courseId &&
+            std::find(turnParts.begin(), turnParts.end(), lesson.turn_part_id) != turnParts.end())
+            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
+    }
+}
+
+}  // namespace
+
+int firstFreeRoomPropertyId()
+{
+    int largest = std::max(largestListId(roomProperties), roomPropertyIdMark);
+    for (int i = 0; i < roomCount; i++)
+        largest = std::max(largest, largestIdIn(roomArray[i].room_properties));
+    forEachCoursePart([&](const CoursePart *part) { largest = std::max(largest, largestIdIn(part->prerequisites)); });
+    return largest + 1;
+}
+
+int firstFreeExecTypeId()
+{
+    int largest = std::max(largestListId(executionTypes), execTypeIdMark);
+    forEachCoursePart([&](const CoursePart *part) { largest = std::max(largest, part->type); });
+    return largest + 1;
+}
+
+void noteRoomPropertyIdIssued(int id)
+{
+    roomPropertyIdMark = std::max(roomPropertyIdMark, id);
+}
+
+void noteExecTypeIdIssued(int id)
+{
+    execTypeIdMark = std::max(execTypeIdMark, id);
+}
+
+void rewritePropertyList(PropertyList *list, const std::vector<PropertyRow> &rows)
+{
+    if (list == nullptr)
+        return;
+    clearPropertyList(list);
+    int n = static_cast<int>(rows.size());
+    if (list->capacity < n)
+        increasePropertyListCapacity(list, n - list->capacity);
+    for (int r = 0; r < n; r++) {
+        list->entries[r].id = rows[r].id;
+        list->entries[r].name = dupText(rows[r].name.c_str());
+    }
+    list->count = n;
+}
+
+void removeRoomPropertyEverywhere(int propertyId)
+{
+    for (int i = 0; i < roomCount; i++)
+        DeleteIntByValue(&roomArray[i].room_properties, propertyId);
+    forEachCoursePart([&](CoursePart *part) { DeleteIntByValue(&part->prerequisites, propertyId); });
+}
+
+int countCoursePartsOfType(int typeId)
+{
+    int count = 0;
+    forEachCoursePart([&](const CoursePart *part) { count += part->type == typeId; });
+    return count;
+}
+
+int deleteCoursePartsOfType(int typeId)
+{
+    int deleted = 0;
+    for (int c = 0; c < courseMap.count; c++) {
+        auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
+        auto *part = course != nullptr ? static_cast<CoursePart *>(GetElementById(&course->courseParts, typeId))
+                                       : nullptr;
+        if (part == nullptr)
+            continue;
+        deleteLessonsOfPart(part);
+        if (deleteCoursePart(part) == 0)
+            deleted++;
+    }
+    return deleted;
+}

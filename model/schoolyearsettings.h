@@ -1,0 +1,45 @@
+// The school-year settings as the planner types them: the year the school
+// year begins in and the first and last day of each semester as "day.month".
+// Every field is read in full and checked against the calendar of the new
+// school year before anything is stored, since the start date drives every
+// week number of the year: a field the check refuses leaves all settings
+// and the calendar as they were.
+#pragma once
+
+#include <string>
+
+struct SchoolYearSettings {
+    int year = 0;
+    int winterFromDay = 0, winterFromMonth = 0, winterToDay = 0, winterToMonth = 0;
+    int summerFromDay = 0, summerFromMonth = 0, summerToDay = 0, summerToMonth = 0;
+};
+
+// The four date fields in screen order.
+enum SchoolYearField { WINTER_FROM_FIELD = 0, WINTER_TO_FIELD, SUMMER_FROM_FIELD, SUMMER_TO_FIELD,
+                       SCHOOL_YEAR_FIELD_COUNT };
+
+// Besides the date codes of model/calendar.h (DATE_WRONG_MONTH,
+// DATE_WRONG_DAY): a semester that ends before it starts.
+constexpr int SEMESTER_WRONG_ORDER = -10;
+constexpr int SCHOOL_YEAR_OUT_OF_RANGE = -11;
+constexpr int MIN_SCHOOL_YEAR = 1900;
+constexpr int MAX_SCHOOL_YEAR = 2999;
+
+struct SchoolYearProblem {
+    int field = -1;  // the field to correct (-1: the year)
+    int code = 0;    // DATE_..., SEMESTER_WRONG_ORDER or SCHOOL_YEAR_OUT_OF_RANGE
+    int days = 0;    // DATE_WRONG_DAY: the days of the typed month in the new school year
+};
+
+// The settings now in force.
+SchoolYearSettings currentSchoolYearSettings();
+
+// Reads the typed year and fields into `settings`. 0 when all of them hold
+// real dates of the new school year and each semester starts no later than
+// it ends; else the first problem's code, described in `problem`.
+int readSchoolYearSettings(int year, const std::string (&fields)[SCHOOL_YEAR_FIELD_COUNT],
+                           SchoolYearSettings &settings, SchoolYearProblem &problem);
+
+// Stores checked settings and starts the week calendar at the new winter
+// start. -1 (nothing stored) when the start is no real date.
+int storeSchoolYearSettings(const SchoolYearSettings &settings);

@@ -1,0 +1,162 @@
+#include "model/studentcopy.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/coursetree.h"
+#include "model/records.h"
+#include "model/scheduledunits.h"
+
+namespace {
+
+// Ids handed out to new students during this run. A student that was added
+// and deleted again (or deleted from the top of the array) keeps its id
+// reserved: the student view may still name it.
+int studentIdMark = 0;
+
+void destroyStudent(void *element)
+{
+    delete static_cast<Student *>(element);
+}
+
+}  // namespace
+
+int highestStudentIdIssued()
+{
+    return studentIdMark;
+}
+
+void loadStudentsIntoMap(StudentWorkingCopy *copy)
+{
+    if (copy == nullptr)
+        return;
+    freeStudentWorkingCopy(copy);
+    copy->students = NewSortedMap(studentCount > 0 ? studentCount : 1, 10);
+    copy->students.destroy = destroyStudent;
+    for (int i = 0; i < studentCount; i++) {
+        auto *student = new Student();
+        copyStudent(student, &studentArray[i]);
+        // A document with a repeated id keeps the first, as every lookup by
+        // id would find it.
+        if (AddNonUniqueElement(&copy->students, student->id, student) != MAP_ADDED)
+            delete student;
+    }
+    int largest = getNextStudentId(studentArray, studentCount) - 1;
+    copy->nextId = std::max(largest, studentIdMark) + 1;
+    copy->stagedRows = 0;
+    copy->open = 1;
+}
+
+void freeStudentWorkingCopy(StudentWorkingCopy *copy)
+{
+    if (copy == nullptr || !copy->open)
+        return;
+    PurgeElementsFromMap(&copy->students);
+    DiscardMap(&copy->students);
+    copy->stagedRows = 0;
+    copy->open = 0;
+}
+
+int studentCopySize(const StudentWorkingCopy *copy)
+{
+    return copy == nullptr ? 0 : copy->students.count + copy->stagedRows;
+}
+
+int studentCopyHasRoom(const StudentWorkingCopy *copy)
+{
+    return copy != nullptr && studentCopySize(copy) < STUDENT_CAPACITY ? 1 : 0;
+}
+
+int stageNewStudentRow(StudentWorkingCopy *copy)
+{
+    if (!studentCopyHasRoom(copy))
+        return -1;
+    int id = copy->nextId++;
+    copy->stagedRows++;
+    studentIdMark = std::max(studentIdMark, id);
+    return id;
+}
+
+int storeStudentRow(StudentWorkingCopy *copy, const StudentRow &row)
+{
+    if (copy == nullptr || !copy->open)
+        return -1;
+    auto *student = static_cast<Student *>(GetElementById(&copy->students, row.id));
+    int created = 0;
+    if (student == nullptr) {
+        if (copy->students.count >= STUDENT_CAPACITY)
+            return -1;
+        student = new Student();
+        initStudent(student);
+        student->id = row.id;
+        if (AddElement(&copy->students, row.id, student) != MAP_ADDED) {
+            delete student;
+            return -1;
+        }
+        created = 1;
+    }
+    student->enrol_num = row.enrolNum;
+    setFixedText(student->surname, row.surname);
+    setFixedText(student->name, row.name);
+    setFixedText(student->code, row.code);
+    student->year = row.year;
+    if (created)
+        addBranchCoursesToStudent(student);
+    return created;
+}
+
+void finishStudentReadBack(StudentWorkingCopy *copy)
+{
+    if (copy != nullptr)
+        copy->stagedRows = 0;
+}
+
+void dropStudentRow(StudentWorkingCopy *copy, int id, int pending)
+{
+    if (copy == nullptr || !copy->open)
+        return;
+    if (pending) {
+        if (copy->stagedRows > 0)
+            copy->stagedRows--;
+        return;
+    }
+    DeleteElementById(&copy->students, id);
+}
+
+int writeStudentsBack(const StudentWorkingCopy *copy)
+{
+    if (copy == nullptr || !copy->open)
+        return 0;
+    int count = std::min(copy->students.count, STUDENT_CAPACITY);
+    for (int i = 0; i < count; i++)
+        copyStudent(&studentArray[i], static_cast<const Student *>(GetElementByIndex(&copy->students, i)));
+    // Slots the array no longer uses give up their lists' contents.
+    for (int i = count; i < studentCount; i++)
+        clearStudent(&studentArray[i]);
+    studentCount = count;
+    return copy->students.count - count;
+}
+
+void addBranchCoursesToStudent(Student *student)
+{
+    if (student == nullptr)
+        return;
+    const Branch *branch = findBranchByCodeAndYear(branchArray, branchCount, student->code, student->year);
+    if (branch == nullptr)
+        return;
+    for (int i = 0; i < courseMap.count; i++) {
+        const auto *course = static_cast<const Course *>(GetElementByIndex(&courseMap, i));
+        if (course != nullptr && IntListContains(&course->branches, branch->id))
+            AddToIntListIN(&student->course_id, course->id);
+    }
+}
+
+int studentEditorRowMatches(const SelectionFilter *filter, const Student *student)
+{
+    if (filter == nullptr || student == nullptr || student->year != filter->year)
+        return 0;
+    if (filter->branchId == 0)
+        return 1;
+    const Branch *branch = getBranchById(branchArray, branchCount, filter->branchId);
+    return branch != nullptr && std::strcmp(branch->code, student->code) == 0 ? 1 : 0;
+}

@@ -1,0 +1,641 @@
+// The database toolkit over unixODBC. Values and error texts go through the
+// wide (UTF-16) entry points, so the driver manager never guesses an 8-bit
+// character set for data. Statement and connection texts go through the
+// narrow entry points as UTF-8 bytes: the SQLite driver has no wide prepare
+// of its own, and the driver manager's stand-in cuts every character to one
+// byte (a literal 'Ž' arrived as '}').
+#include "platform/odbc.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+// --- failure switch -----------------------------------------------------
+struct FailureSwitch {
+    int countdown = 0;  // calls left before the failing one; 0: off
+    bool failing = false;
+    bool sticky = false;
+    int calls = 0;
+    std::string sqlState;
+};
+FailureSwitch failureSwitch;
+
+// true when this call must fail; fills the error as a driver would
+bool injectedFailure(DbError &error)
+{
+    failureSwitch.calls++;
+    if (failureSwitch.failing) {
+        error = {failureSwitch.sqlState, "[test] injected failure (after a lost connection)"};
+        return true;
+    }
+    if (failureSwitch.countdown > 0 && --failureSwitch.countdown == 0) {
+        failureSwitch.failing = failureSwitch.sticky;
+        error = {failureSwitch.sqlState, "[test] injected failure"};
+        return true;
+    }
+    return false;
+}
+
+// --- UTF-8 <-> UTF-16 ---------------------------------------------------
+// Invalid UTF-8 becomes U+FFFD: the database gets a visible mark, never
+// bytes it may reject or misread.
+std::u16string toWide(const std::string &utf8)
+{
+    std::u16string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    const std::size_t n = utf8.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        char32_t cp = 0xFFFD;
+        int extra = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            extra = -1;
+        }
+        i++;
+        if (extra > 0) {
+            int k = 0;
+            for (; k < extra && i < n && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80; k++, i++)
+                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+            const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+            if (k != extra || cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                cp = 0xFFFD;
+        } else if (extra < 0) {
+            cp = 0xFFFD;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+void appendUtf8(std::string &out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string fromWide(const SQLWCHAR *text, std::size_t length)
+{
+    std::string out;
+    out.reserve(length);
+    for (std::size_t i = 0; i < length; i++) {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            i++;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        appendUtf8(out, cp);
+    }
+    return out;
+}
+
+std::vector<SQLWCHAR> wideBuffer(const std::string &utf8)
+{
+    std::u16string wide = toWide(utf8);
+    std::vector<SQLWCHAR> buffer(wide.begin(), wide.end());
+    buffer.push_back(0);
+    return buffer;
+}
+
+bool succeeded(SQLRETURN rc)
+{
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
+
+// Every diagnostic record of the handle, the first one's state kept.
+DbError diagnose(SQLSMALLINT type, SQLHANDLE handle, const char *what)
+{
+    DbError error;
+    for (SQLSMALLINT record = 1; handle != SQL_NULL_HANDLE; record++) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        std::vector<SQLWCHAR> message(1024);
+        SQLRETURN rc = SQLGetDiagRecW(type, handle, record, state, &native, message.data(),
+                                      static_cast<SQLSMALLINT>(message.size()), &length);
+        if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
+            message.resize(static_cast<std::size_t>(length) + 1);
+            rc = SQLGetDiagRecW(type, handle, record, state, &native, message.data(),
+                                static_cast<SQLSMALLINT>(message.size()), &length);
+        }
+        if (!succeeded(rc))
+            break;
+        const std::string recordState = fromWide(state, 5);
+        if (error.sqlState.empty())
+            error.sqlState = recordState;
+        if (!error.text.empty())
+            error.text += "\n";
+        std::size_t used = std::min<std::size_t>(static_cast<std::size_t>(length), message.size() - 1);
+        error.text += "[" + recordState + "] " + fromWide(message.data(), used);
+    }
+    if (error.text.empty())
+        error.text = std::string(what) + " failed without a message from the driver";
+    return error;
+}
+
+// An owned ODBC handle.
+struct Handle {
+    SQLSMALLINT type;
+    SQLHANDLE handle = SQL_NULL_HANDLE;
+    explicit Handle(SQLSMALLINT t) : type(t) {}
+    ~Handle() { reset(); }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    void reset()
+    {
+        if (handle != SQL_NULL_HANDLE)
+            SQLFreeHandle(type, handle);
+        handle = SQL_NULL_HANDLE;
+    }
+};
+
+} // namespace
+
+bool DbError::connectionLost() const
+{
+    // 08xxx: connection exceptions; 57P01..57P03: the server shut down or
+    // ended the session (an administrator's terminate gives 57P01).
+    return connectionDead || sqlState.rfind("08", 0) == 0 || sqlState == "57P01" || sqlState == "57P02" ||
+           sqlState == "57P03";
+}
+
+// --- connection -------------------------------------------------------------
+
+struct DbConnection::Impl {
+    Handle environment{SQL_HANDLE_ENV};
+    Handle connection{SQL_HANDLE_DBC};
+    bool connected = false;
+    bool transaction = false;
+    bool driverUndoesStatements = false;
+    DbError error;
+    // Statement handles of this connection still alive: freed before the
+    // connection's own handle, never after it.
+    std::set<Handle *> statements;
+
+    int fail(SQLSMALLINT type, SQLHANDLE handle, const char *what)
+    {
+        error = diagnose(type, handle, what);
+        return DB_FAILURE;
+    }
+    int endTransaction(SQLSMALLINT how, bool injected);
+    void release()
+    {
+        for (Handle *statement : statements)
+            statement->reset();
+        connection.reset();
+        environment.reset();
+        connected = false;
+        transaction = false;
+    }
+};
+
+DbConnection::DbConnection() : impl_(std::make_unique<Impl>()) {}
+
+DbConnection::~DbConnection()
+{
+    if (impl_->connected)
+        disconnect();
+}
+
+int DbConnection::connect(const std::string &connectionString, int loginTimeoutSeconds)
+{
+    if (impl_->connected)
+        disconnect();
+    impl_->error = {};
+    if (injectedFailure(impl_->error))
+        return DB_FAILURE;
+    SQLHANDLE environment = SQL_NULL_HANDLE;
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
+        impl_->error = {"HY001", "the ODBC environment could not be allocated"};
+        return DB_FAILURE;
+    }
+    impl_->environment.handle = environment;
+    SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLHANDLE connection = SQL_NULL_HANDLE;
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection))) {
+        int rc = impl_->fail(SQL_HANDLE_ENV, environment, "Allocating a connection");
+        impl_->release();
+        return rc;
+    }
+    impl_->connection.handle = connection;
+    SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
+    std::vector<SQLCHAR> text(connectionString.begin(), connectionString.end());
+    text.push_back(0);
+    SQLSMALLINT outLength = 0;
+    SQLRETURN rc = SQLDriverConnect(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
+                                    SQL_DRIVER_NOPROMPT);
+    if (!succeeded(rc)) {
+        int result = impl_->fail(SQL_HANDLE_DBC, connection, "Connecting");
+        impl_->release();
+        return result;
+    }
+    impl_->connected = true;
+    SQLCHAR driver[256] = {};
+    SQLSMALLINT driverLength = 0;
+    if (succeeded(SQLGetInfo(connection, SQL_DRIVER_NAME, driver, sizeof driver, &driverLength)))
+        impl_->driverUndoesStatements = std::string(reinterpret_cast<char *>(driver)).rfind("psqlodbc", 0) == 0;
+    return DB_SUCCESS;
+}
+
+int DbConnection::disconnect()
+{
+    if (!impl_->connected) {
+        impl_->release();
+        return DB_SUCCESS;
+    }
+    int result = DB_SUCCESS;
+    if (impl_->transaction && rollback() != DB_SUCCESS)
+        result = DB_FAILURE;
+    // SQLite refuses to close with statements still prepared: they go first.
+    for (Handle *statement : impl_->statements)
+        statement->reset();
+    DbError injected;
+    if (injectedFailure(injected)) {
+        impl_->error = injected;
+        result = DB_FAILURE;
+    } else if (!succeeded(SQLDisconnect(impl_->connection.handle))) {
+        impl_->fail(SQL_HANDLE_DBC, impl_->connection.handle, "Disconnecting");
+        result = DB_FAILURE;
+    }
+    impl_->release();
+    return result;
+}
+
+bool DbConnection::isConnected() const
+{
+    return impl_->connected;
+}
+
+int DbConnection::beginTransaction()
+{
+    if (injectedFailure(impl_->error))
+        return DB_FAILURE;
+    if (!impl_->connected) {
+        impl_->error = {"08003", "not connected"};
+        return DB_FAILURE;
+    }
+    SQLRETURN rc = SQLSetConnectAttrW(impl_->connection.handle, SQL_ATTR_AUTOCOMMIT,
+                                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    if (!succeeded(rc))
+        return impl_->fail(SQL_HANDLE_DBC, impl_->connection.handle, "Starting a transaction");
+    impl_->transaction = true;
+    return DB_SUCCESS;
+}
+
+int DbConnection::Impl::endTransaction(SQLSMALLINT how, bool injected)
+{
+    int result = DB_SUCCESS;
+    if (injected) {
+        result = DB_FAILURE;
+    } else if (!succeeded(SQLEndTran(SQL_HANDLE_DBC, connection.handle, how))) {
+        fail(SQL_HANDLE_DBC, connection.handle, how == SQL_COMMIT ? "Commit" : "Rollback");
+        result = DB_FAILURE;
+    }
+    // A failed commit or rollback leaves the transaction open: the caller
+    // rolls back, and disconnect tries once more before it closes.
+    if (result == DB_SUCCESS) {
+        SQLSetConnectAttrW(connection.handle, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                           0);
+        transaction = false;
+    }
+    return result;
+}
+
+int DbConnection::commit()
+{
+    if (!impl_->transaction) {
+        impl_->error = {"25000", "no transaction is open"};
+        return DB_FAILURE;
+    }
+    return impl_->endTransaction(SQL_COMMIT, injectedFailure(impl_->error));
+}
+
+int DbConnection::rollback()
+{
+    if (!impl_->transaction)
+        return DB_SUCCESS;
+    return impl_->endTransaction(SQL_ROLLBACK, injectedFailure(impl_->error));
+}
+
+bool DbConnection::inTransaction() const
+{
+    return impl_->transaction;
+}
+
+static const char *const SAVEPOINT_NAME = "quorel_statement";
+
+int DbConnection::setSavepoint()
+{
+    if (!impl_->transaction || impl_->driverUndoesStatements)
+        return injectedFailure(impl_->error) ? DB_FAILURE : DB_SUCCESS;
+    return execute(std::string("SAVEPOINT ") + SAVEPOINT_NAME);
+}
+
+int DbConnection::rollbackToSavepoint()
+{
+    if (!impl_->transaction || impl_->driverUndoesStatements)
+        return injectedFailure(impl_->error) ? DB_FAILURE : DB_SUCCESS;
+    return execute(std::string("ROLLBACK TO SAVEPOINT ") + SAVEPOINT_NAME);
+}
+
+int DbConnection::releaseSavepoint()
+{
+    if (!impl_->transaction || impl_->driverUndoesStatements)
+        return injectedFailure(impl_->error) ? DB_FAILURE : DB_SUCCESS;
+    return execute(std::string("RELEASE SAVEPOINT ") + SAVEPOINT_NAME);
+}
+
+int DbConnection::execute(const std::string &sql)
+{
+    DbStatement statement(*this);
+    int rc = statement.prepare(sql);
+    if (rc == DB_SUCCESS)
+        rc = statement.execute();
+    if (rc == DB_FAILURE)
+        impl_->error = statement.lastError();
+    return rc == DB_FAILURE ? DB_FAILURE : DB_SUCCESS;
+}
+
+const DbError &DbConnection::lastError() const
+{
+    return impl_->error;
+}
+
+// --- statement ---------------------------------------------------------------
+
+namespace {
+// The storage of one bound parameter: the driver reads it at execute time,
+// so it must stay where it is until then.
+struct Parameter {
+    std::vector<SQLWCHAR> text;
+    SQLBIGINT integer = 0;
+    SQL_DATE_STRUCT date{};
+    SQLLEN indicator = 0;
+};
+} // namespace
+
+struct DbStatement::Impl {
+    DbConnection::Impl &connection;
+    Handle statement{SQL_HANDLE_STMT};
+    std::map<int, std::unique_ptr<Parameter>> parameters;
+    bool cursorOpen = false;
+    DbError error;
+
+    explicit Impl(DbConnection::Impl &c) : connection(c) { connection.statements.insert(&statement); }
+    ~Impl() { connection.statements.erase(&statement); }
+
+    int fail(const char *what)
+    {
+        error = diagnose(SQL_HANDLE_STMT, statement.handle, what);
+        // Some drivers (PostgreSQL's) report a dropped session with a
+        // general SQLSTATE; the connection itself knows better.
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        if (connection.connection.handle != SQL_NULL_HANDLE &&
+            succeeded(SQLGetConnectAttr(connection.connection.handle, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)))
+            error.connectionDead = dead == SQL_CD_TRUE;
+        return DB_FAILURE;
+    }
+    bool injected() { return injectedFailure(error); }
+    Parameter &parameter(int index)
+    {
+        auto &slot = parameters[index];
+        if (!slot)
+            slot = std::make_unique<Parameter>();
+        return *slot;
+    }
+};
+
+DbStatement::DbStatement(DbConnection &connection) : impl_(std::make_unique<Impl>(*connection.impl_)) {}
+
+DbStatement::~DbStatement() = default;
+
+int DbStatement::prepare(const std::string &sql)
+{
+    if (impl_->injected())
+        return DB_FAILURE;
+    if (!impl_->connection.connected) {
+        impl_->error = {"08003", "not connected"};
+        return DB_FAILURE;
+    }
+    impl_->statement.reset();
+    impl_->parameters.clear();
+    impl_->cursorOpen = false;
+    SQLHANDLE handle = SQL_NULL_HANDLE;
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, impl_->connection.connection.handle, &handle))) {
+        impl_->error = diagnose(SQL_HANDLE_DBC, impl_->connection.connection.handle, "Allocating a statement");
+        return DB_FAILURE;
+    }
+    impl_->statement.handle = handle;
+    std::vector<SQLCHAR> text(sql.begin(), sql.end());
+    text.push_back(0);
+    if (!succeeded(SQLPrepare(handle, text.data(), SQL_NTS)))
+        return impl_->fail("Preparing the statement");
+    return DB_SUCCESS;
+}
+
+int DbStatement::parameterCount()
+{
+    if (impl_->injected())
+        return -1;
+    SQLSMALLINT count = 0;
+    if (!succeeded(SQLNumParams(impl_->statement.handle, &count))) {
+        impl_->fail("Counting the parameters");
+        return -1;
+    }
+    return count;
+}
+
+int DbStatement::bindText(int index, const std::optional<std::string> &value)
+{
+    if (impl_->injected())
+        return DB_FAILURE;
+    Parameter &p = impl_->parameter(index);
+    p.text = wideBuffer(value.value_or(std::string()));
+    const SQLULEN characters = p.text.size() > 1 ? p.text.size() - 1 : 1;
+    p.indicator = value ? static_cast<SQLLEN>((p.text.size() - 1) * sizeof(SQLWCHAR)) : SQL_NULL_DATA;
+    SQLRETURN rc = SQLBindParameter(impl_->statement.handle, static_cast<SQLUSMALLINT>(index), SQL_PARAM_INPUT,
+                                    SQL_C_WCHAR, SQL_WVARCHAR, characters, 0, p.text.data(),
+                                    static_cast<SQLLEN>(p.text.size() * sizeof(SQLWCHAR)), &p.indicator);
+    return succeeded(rc) ? DB_SUCCESS : impl_->fail("Binding a text parameter");
+}
+
+int DbStatement::bindInt(int index, std::optional<long long> value)
+{
+    if (impl_->injected())
+        return DB_FAILURE;
+    Parameter &p = impl_->parameter(index);
+    p.integer = value.value_or(0);
+    p.indicator = value ? 0 : SQL_NULL_DATA;
+    SQLRETURN rc = SQLBindParameter(impl_->statement.handle, static_cast<SQLUSMALLINT>(index), SQL_PARAM_INPUT,
+                                    SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &p.integer, 0, &p.indicator);
+    return succeeded(rc) ? DB_SUCCESS : impl_->fail("Binding an integer parameter");
+}
+
+int DbStatement::bindDate(int index, const DbDate &date)
+{
+    if (impl_->injected())
+        return DB_FAILURE;
+    Parameter &p = impl_->parameter(index);
+    p.date.year = static_cast<SQLSMALLINT>(date.year);
+    p.date.month = static_cast<SQLUSMALLINT>(date.month);
+    p.date.day = static_cast<SQLUSMALLINT>(date.day);
+    p.indicator = 0;
+    SQLRETURN rc = SQLBindParameter(impl_->statement.handle, static_cast<SQLUSMALLINT>(index), SQL_PARAM_INPUT,
+                                    SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &p.date, 0, &p.indicator);
+    return succeeded(rc) ? DB_SUCCESS : impl_->fail("Binding a date parameter");
+}
+
+int DbStatement::execute()
+{
+    if (impl_->injected())
+        return DB_FAILURE;
+    if (impl_->statement.handle == SQL_NULL_HANDLE) {
+        impl_->error = {"HY010", "no statement was prepared"};
+        return DB_FAILURE;
+    }
+    if (impl_->cursorOpen) {
+        SQLCloseCursor(impl_->statement.handle);
+        impl_->cursorOpen = false;
+    }
+    SQLRETURN rc = SQLExecute(impl_->statement.handle);
+    if (rc == SQL_NO_DATA)
+        return DB_NO_DATA;
+    if (!succeeded(rc))
+        return impl_->fail("Running the statement");
+    SQLSMALLINT columns = 0;
+    if (succeeded(SQLNumResultCols(impl_->statement.handle, &columns)) && columns > 0)
+        impl_->cursorOpen = true;
+    return DB_SUCCESS;
+}
+
+int DbStatement::fetch()
+{
+    if (impl_->injected())
+        return DB_FAILURE;
+    SQLRETURN rc = SQLFetch(impl_->statement.handle);
+    if (rc == SQL_NO_DATA)
+        return DB_NO_DATA;
+    return succeeded(rc) ? DB_SUCCESS : impl_->fail("Fetching a row");
+}
+
+int DbStatement::getText(int column, std::optional<std::string> &value)
+{
+    if (impl_->injected())
+        return DB_FAILURE;
+    std::vector<SQLWCHAR> whole;
+    SQLWCHAR chunk[512];
+    for (;;) {
+        SQLLEN indicator = 0;
+        SQLRETURN rc = SQLGetData(impl_->statement.handle, static_cast<SQLUSMALLINT>(column), SQL_C_WCHAR, chunk,
+                                  sizeof chunk, &indicator);
+        if (rc == SQL_NO_DATA)
+            break;  // the whole text was read by the calls before
+        if (!succeeded(rc))
+            return impl_->fail("Reading a text column");
+        if (indicator == SQL_NULL_DATA) {
+            value.reset();
+            return DB_SUCCESS;
+        }
+        const std::size_t room = sizeof chunk / sizeof chunk[0] - 1;
+        std::size_t got = (indicator == SQL_NO_TOTAL || indicator / static_cast<SQLLEN>(sizeof(SQLWCHAR)) >
+                                                               static_cast<SQLLEN>(room))
+                              ? room
+                              : static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR);
+        whole.insert(whole.end(), chunk, chunk + got);
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    value = fromWide(whole.data(), whole.size());
+    return DB_SUCCESS;
+}
+
+int DbStatement::getInt(int column, std::optional<long long> &value)
+{
+    if (impl_->injected())
+        return DB_FAILURE;
+    SQLBIGINT number = 0;
+    SQLLEN indicator = 0;
+    SQLRETURN rc = SQLGetData(impl_->statement.handle, static_cast<SQLUSMALLINT>(column), SQL_C_SBIGINT, &number,
+                              sizeof number, &indicator);
+    if (!succeeded(rc))
+        return impl_->fail("Reading an integer column");
+    if (indicator == SQL_NULL_DATA)
+        value.reset();
+    else
+        value = number;
+    return DB_SUCCESS;
+}
+
+int DbStatement::closeCursor()
+{
+    if (!impl_->cursorOpen)
+        return DB_SUCCESS;
+    impl_->cursorOpen = false;
+    if (impl_->injected())
+        return DB_FAILURE;
+    return succeeded(SQLCloseCursor(impl_->statement.handle)) ? DB_SUCCESS : impl_->fail("Closing the result");
+}
+
+const DbError &DbStatement::lastError() const
+{
+    return impl_->error;
+}
+
+namespace dbtest {
+void failNthCall(int n, const std::string &sqlState, bool sticky)
+{
+    failureSwitch = {};
+    failureSwitch.countdown = n > 0 ? n : 0;
+    failureSwitch.sticky = sticky;
+    failureSwitch.sqlState = sqlState;
+}
+
+void clearFailures()
+{
+    failureSwitch = {};
+}
+
+int callsMade()
+{
+    return failureSwitch.calls;
+}
+} // namespace dbtest

@@ -1,0 +1,478 @@
+#include "storage/dbexport.h"
+
+#include "model/calendar.h"
+#include "model/coursetree.h"
+#include "model/lessons.h"
+#include "model/map.h"
+#include "model/options.h"
+#include "model/properties.h"
+#include "model/records.h"
+#include "storage/xmlprogress.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+const char *const exportTablesClearOrder[20] = {
+    "urnik_skupina", "urnik",   "turnus_izvajalec", "turnus", "izvedba", "predmet_smer", "student_predmet",
+    "student_skupina", "student", "predmet",        "skupina_blk", "skupina", "smer",     "prostor_blk",
+    "prostor",       "izvajalec_blk", "izvajalec",  "tip_izvedbe", "dan",   "ura"};
+
+namespace {
+
+// Fetching the id may fail now and then; so many attempts run before the
+// planner is asked.
+constexpr int FETCH_ATTEMPTS = 4;
+
+DbDate weekStart(int week)
+{
+    return parseSqlDate(weekStartDateForSql(std::clamp(week, 1, WEEKS_IN_YEAR)));
+}
+
+DbDate weekEnd(int week)
+{
+    return parseSqlDate(weekEndDateForSql(std::clamp(week, 1, WEEKS_IN_YEAR)));
+}
+
+// Ids of a list that name a record, each once, in list order.
+template <typename Exists>
+std::vector<int> knownIds(const IntList &list, Exists exists)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < list.count; i++) {
+        int id = list.items[i];
+        if (exists(id) && std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+bool branchExists(int id)
+{
+    return getBranchById(branchArray, branchCount, id) != nullptr;
+}
+
+class Exporter {
+public:
+    Exporter(DbConnection &connection, DbExportReport &report, XmlProgress *progress)
+        : connection_(connection), report_(report), progress_(progress)
+    {
+    }
+
+    int run(const DbExportTexts &texts)
+    {
+        if (connection_.beginTransaction() != DB_SUCCESS)
+            return fail(connection_.lastError().text);
+        int rc = exportAll(texts);
+        if (rc == 0 && connection_.commit() != DB_SUCCESS)
+            rc = fail(connection_.lastError().text);
+        if (rc != 0) {
+            connection_.rollback();
+            return -1;
+        }
+        return 0;
+    }
+
+    int selectMaxId(const std::string &table)
+    {
+        SqlCall call{"select max(" + table + "_id) from " + table, {}};
+        logSql(call.sql);
+        for (int attempt = 1;; attempt++) {
+            DbError error;
+            long long next = 0;
+            int rc = queryMaxId(call, next, error);
+            if (rc == 0)
+                return static_cast<int>(next);
+            if (rc < 0) {
+                // The query itself failed: reported only through the log.
+                setDbLastError(error.text);
+                logSqlWithError("SQL error", maskSecrets(error.text));
+                return -1;
+            }
+            // A fetch failed: the query runs again (a failed cursor is not
+            // fetched from twice); after every few attempts the planner decides.
+            if (attempt % FETCH_ATTEMPTS == 0 && !askRetryOnSqlError(call, error))
+                return -1;
+            if (error.connectionLost())
+                return -1;
+        }
+    }
+
+private:
+    int exportAll(const DbExportTexts &texts)
+    {
+        if (clearExportDatabase() != 0)
+            return -1;
+        // Parents before the rows that refer to them.
+        if (exportExecutionTypes() != 0 || exportDays(texts) != 0 || exportUnits() != 0)
+            return -1;
+        if (exportTutors() != 0 || exportRooms() != 0 || exportBranches() != 0 || exportGroups() != 0)
+            return -1;
+        if (exportCourses() != 0 || exportScheduleEntities() != 0 || exportStudents() != 0)
+            return -1;
+        return 0;
+    }
+
+    int fail(const std::string &error)
+    {
+        if (report_.error.empty())
+            report_.error = maskSecrets(error);
+        setDbLastError(report_.error);
+        return -1;
+    }
+
+    void section(const char *key, int total)
+    {
+        if (progress_)
+            progress_->beginSection(key, total);
+    }
+    void record(int number, int total)
+    {
+        if (progress_)
+            progress_->record(number, total);
+    }
+
+    // 0: the id is in `next`; 1: a fetch failed (may be tried again);
+    // -1: the query could not run.
+    int queryMaxId(const SqlCall &call, long long &next, DbError &error)
+    {
+        if (connection_.setSavepoint() != DB_SUCCESS) {
+            error = connection_.lastError();
+            return -1;
+        }
+        DbStatement statement(connection_);
+        std::string prepareError;
+        if (prepareSqlCall(statement, call, prepareError) != 0 || statement.execute() == DB_FAILURE) {
+            error = statement.lastError();
+            connection_.rollbackToSavepoint();
+            return -1;
+        }
+        std::optional<long long> maximum;
+        int rc = statement.fetch();
+        if (rc == DB_SUCCESS && statement.getInt(1, maximum) != DB_SUCCESS)
+            rc = DB_FAILURE;
+        if (rc == DB_FAILURE) {
+            error = statement.lastError();
+            statement.closeCursor();
+            if (connection_.rollbackToSavepoint() != DB_SUCCESS)
+                return -1;
+            return 1;
+        }
+        statement.closeCursor();
+        if (connection_.releaseSavepoint() != DB_SUCCESS) {
+            error = connection_.lastError();
+            return -1;
+        }
+        next = maximum ? *maximum + 1 : 1;
+        return 0;
+    }
+
+    // One statement with retry: logged, run under a savepoint; a failure
+    // undoes the row and asks. A savepoint that cannot be set or restored
+    // ends the export without a question (nothing could be repeated safely).
+    int writeRow(const SqlCall &call)
+    {
+        bool savepointSet = false;
+        for (;;) {
+            if (!savepointSet) {
+                if (connection_.setSavepoint() != DB_SUCCESS)
+                    return giveUp(call, connection_.lastError());
+                savepointSet = true;
+            }
+            logSql(describeSqlCall(call));
+            DbStatement statement(connection_);
+            std::string prepareError;
+            DbError error;
+            if (prepareSqlCall(statement, call, prepareError) != 0) {
+                error = statement.lastError();
+                if (error.text.empty())
+                    error.text = prepareError;
+            } else if (statement.execute() != DB_FAILURE) {
+                if (connection_.releaseSavepoint() != DB_SUCCESS)
+                    return giveUp(call, connection_.lastError());
+                report_.rows++;
+                return 0;
+            } else {
+                error = statement.lastError();
+            }
+            if (error.connectionLost())
+                return giveUp(call, error);
+            if (connection_.rollbackToSavepoint() != DB_SUCCESS)
+                return giveUp(call, error);
+            if (!askRetryOnSqlError(call, error))
+                return fail(maskSecrets(error.text, &call));
+        }
+    }
+
+    int giveUp(const SqlCall &call, const DbError &error)
+    {
+        std::string text = maskSecrets(error.text, &call);
+        logSqlWithError("SQL error", text);
+        return fail(text);
+    }
+
+    int clearExportDatabase()
+    {
+        for (const char *table : exportTablesClearOrder)
+            if (writeRow({std::string("delete from ") + table, {}}) != 0)
+                return -1;
+        return 0;
+    }
+
+    int exportExecutionTypes()
+    {
+        for (int i = 0; i < executionTypes.count; i++) {
+            const PropertyEntry &type = executionTypes.entries[i];
+            if (writeRow({"insert into tip_izvedbe (Tip_Izvedbe_Id, Opis) values (?, ?)",
+                          {sqlInt(type.id), sqlText(type.name ? type.name : "")}}) != 0)
+                return -1;
+        }
+        return 0;
+    }
+
+    int exportDays(const DbExportTexts &texts)
+    {
+        for (int day = 0; day < GRID_DAYS; day++)
+            if (writeRow({"insert into dan (Dan_Id, Oznaka, Naziv) values (?, ?, ?)",
+                          {sqlInt(day + 1), sqlText(texts.shortDayNames[day]), sqlText(texts.fullDayNames[day])}}) !=
+                0)
+                return -1;
+        return 0;
+    }
+
+    int exportUnits()
+    {
+        for (int unit = 0; unit < GRID_UNITS; unit++)
+            if (writeRow({"insert into ura (Ura_Id, Zacetek, Konec) values (?, ?, ?)",
+                          {sqlInt(unit + 1), sqlText(startTimeLabels[unit]), sqlText(endTimeLabels[unit])}}) != 0)
+                return -1;
+        return 0;
+    }
+
+    // The noted cells of the owner's comment periods.
+    int exportBlockedPeriods(const std::string &word, const PeriodGridList &comments, int ownerId)
+    {
+        for (int i = 0; i < comments.count; i++) {
+            const PeriodGrid &period = comments.items[i];
+            if (exportBlockedPeriod(word, period.grid, weekStart(period.fromWeek), weekEnd(period.toWeek), ownerId) !=
+                0)
+                return -1;
+        }
+        return 0;
+    }
+
+    int exportBlockedPeriod(const std::string &word, const WeekGrid &grid, DbDate first, DbDate last, int ownerId)
+    {
+        const std::string sql = "insert into " + word + "_blk (" + word +
+                                "_id, Dan, Ura, Komentar, Velja_Od, Velja_Do) values (?, ?, ?, ?, ?, ?)";
+        for (int day = 0; day < GRID_DAYS; day++)
+            for (int unit = 0; unit < GRID_UNITS; unit++) {
+                const GridNote &note = grid.notes[day][unit];
+                if (!note || note->empty())
+                    continue;
+                if (writeRow({sql,
+                              {sqlInt(ownerId), sqlInt(day), sqlInt(unit), sqlText(note), sqlDate(first),
+                               sqlDate(last)}}) != 0)
+                    return -1;
+            }
+        return 0;
+    }
+
+    int exportTutors()
+    {
+        section("XMH_SAVING_TUTORS", tutorCount);
+        for (int i = 0; i < tutorCount; i++) {
+            const Tutor &tutor = tutorArray[i];
+            if (writeRow({"insert into izvajalec (Izvajalec_Id, Ime, Priimek, Koda, Geslo) values (?, ?, ?, ?, ?)",
+                          {sqlInt(tutor.id), sqlText(tutor.name), sqlText(tutor.surname), sqlText(tutor.code),
+                           sqlSecretText(tutor.password)}}) != 0 ||
+                exportBlockedPeriods("izvajalec", tutor.comments, tutor.id) != 0)
+                return -1;
+            record(i + 1, tutorCount);
+        }
+        return 0;
+    }
+
+    int exportRooms()
+    {
+        section("XMH_SAVING_ROOMS", roomCount);
+        for (int i = 0; i < roomCount; i++) {
+            const Room &room = roomArray[i];
+            if (writeRow({"insert into prostor (Prostor_Id, Naziv, St_Sedezev) values (?, ?, ?)",
+                          {sqlInt(room.id), sqlText(room.name), sqlInt(room.num_of_seats)}}) != 0 ||
+                exportBlockedPeriods("prostor", room.comments, room.id) != 0)
+                return -1;
+            record(i + 1, roomCount);
+        }
+        return 0;
+    }
+
+    int exportBranches()
+    {
+        section("XMH_SAVING_BRANCHES", branchCount);
+        for (int i = 0; i < branchCount; i++) {
+            const Branch &branch = branchArray[i];
+            if (writeRow({"insert into smer (Smer_Id, Naziv, Koda, Letnik, St_Studentov, St_Skupin) "
+                          "values (?, ?, ?, ?, ?, ?)",
+                          {sqlInt(branch.id), sqlText(branch.name), sqlText(branch.code), sqlInt(branch.year),
+                           sqlInt(branch.students), sqlInt(branch.groups)}}) != 0)
+                return -1;
+            record(i + 1, branchCount);
+        }
+        return 0;
+    }
+
+    int exportGroups()
+    {
+        section("XMH_SAVING_GROUPS", groupCount);
+        for (int i = 0; i < groupCount; i++) {
+            const Group &group = groupArray[i];
+            // A group of a branch that no longer exists names no branch.
+            SqlValue branch = branchExists(group.branch_id) ? sqlInt(group.branch_id) : sqlNull();
+            if (writeRow({"insert into skupina (Skupina_Id, Smer_Id, Naziv, St_Studentov, Opomba) "
+                          "values (?, ?, ?, ?, ?)",
+                          {sqlInt(group.id), branch, sqlText(group.name), sqlInt(group.size), sqlText(group.note)}}) !=
+                    0 ||
+                exportBlockedPeriods("skupina", group.comments, group.id) != 0)
+                return -1;
+            record(i + 1, groupCount);
+        }
+        return 0;
+    }
+
+    int exportCourses()
+    {
+        section("XMH_SAVING_COURSES", courseMap.count);
+        int executionId = selectMaxId("izvedba");
+        if (executionId < 0)
+            return -1;
+        for (int i = 0; i < courseMap.count; i++) {
+            const Course *course = static_cast<const Course *>(GetElementByIndex(&courseMap, i));
+            if (!course)
+                continue;
+            if (writeRow({"insert into predmet (Predmet_Id, Naziv, Nacin, Koda) values (?, ?, ?, ?)",
+                          {sqlInt(course->id), sqlText(course->name.value_or(std::string())), sqlInt(course->type),
+                           sqlText(course->code)}}) != 0)
+                return -1;
+            for (int branchId : knownIds(course->branches, branchExists))
+                if (writeRow({"insert into predmet_smer (Predmet_Id, Smer_Id) values (?, ?)",
+                              {sqlInt(course->id), sqlInt(branchId)}}) != 0)
+                    return -1;
+            for (int p = 0; p < course->courseParts.count; p++) {
+                const CoursePart *part = static_cast<const CoursePart *>(GetElementByIndex(&course->courseParts, p));
+                if (part && exportCoursePart(*course, *part, executionId) != 0)
+                    return -1;
+            }
+            record(i + 1, courseMap.count);
+        }
+        return 0;
+    }
+
+    int exportCoursePart(const Course &course, const CoursePart &part, int &executionId)
+    {
+        SqlValue type = getPropertyNameById(&executionTypes, part.type) ? sqlInt(part.type) : sqlNull();
+        if (writeRow({"insert into izvedba (Izvedba_Id, Predmet_Id, Tip_Izvedbe_Id, Velja_Od, Velja_Do) "
+                      "values (?, ?, ?, ?, ?)",
+                      {sqlInt(executionId), sqlInt(course.id), type, sqlDate(weekStart(part.fromWeek)),
+                       sqlDate(weekEnd(part.toWeek))}}) != 0)
+            return -1;
+        for (int t = 0; t < part.turns.count; t++) {
+            const Turn *turn = static_cast<const Turn *>(GetElementByIndex(&part.turns, t));
+            if (turn && exportTurn(*turn, executionId) != 0)
+                return -1;
+        }
+        executionId++;
+        return 0;
+    }
+
+    int exportTurn(const Turn &turn, int executionId)
+    {
+        int turnId = selectMaxId("turnus");
+        if (turnId < 0)
+            return -1;
+        logSql("[Info] id = " + std::to_string(turnId));
+        turnIds_[turn.id] = turnId;
+        if (writeRow({"insert into turnus (Turnus_Id, Izvedba_Id, St_Skupin) values (?, ?, ?)",
+                      {sqlInt(turnId), sqlInt(executionId), sqlInt(turn.turnParts.count)}}) != 0)
+            return -1;
+        for (int tutorId : knownIds(turn.tutors, [](int id) { return getTutorById(id) != nullptr; }))
+            if (writeRow({"insert into turnus_izvajalec (Turnus_Id, Izvajalec_Id) values (?, ?)",
+                          {sqlInt(turnId), sqlInt(tutorId)}}) != 0)
+                return -1;
+        return 0;
+    }
+
+    int exportScheduleEntities()
+    {
+        section("XMH_SAVING_SCHEDULES", scheduleEntityCount);
+        for (int i = 0; i < scheduleEntityCount; i++) {
+            const ScheduleEntity &lesson = scheduleEntityArray[i];
+            const TurnPart *turnPart = getTurnPartOfCourse(lesson.course_id, lesson.turn_part_id);
+            auto turnId = turnPart && turnPart->turn ? turnIds_.find(turnPart->turn->id) : turnIds_.end();
+            if (turnId == turnIds_.end()) {
+                // Nothing in the database could name its turn.
+                report_.lessonsSkipped++;
+                logSql("Lesson " + std::to_string(lesson.id) + " skipped: its turn part does not exist");
+                continue;
+            }
+            SqlValue room = getRoomById(roomArray, roomCount, lesson.room_id) ? sqlInt(lesson.room_id) : sqlNull();
+            if (writeRow({"insert into urnik (Urnik_Id, Turnus_Id, Prostor_Id, Dan, Ura, Trajanje, Velja_Od, Velja_Do) "
+                          "values (?, ?, ?, ?, ?, ?, ?, ?)",
+                          {sqlInt(lesson.id), sqlInt(turnId->second), room, sqlInt(lesson.day),
+                           sqlInt(lesson.units_in_day), sqlInt(lesson.duration), sqlDate(weekStart(lesson.fromWeek)),
+                           sqlDate(weekEnd(lesson.toWeek))}}) != 0)
+                return -1;
+            for (int groupId : knownIds(turnPart->groups, [](int id) { return getGroupById(id) != nullptr; }))
+                if (writeRow({"insert into urnik_skupina (Urnik_Id, Skupina_Id) values (?, ?)",
+                              {sqlInt(lesson.id), sqlInt(groupId)}}) != 0)
+                    return -1;
+            record(i + 1, scheduleEntityCount);
+        }
+        return 0;
+    }
+
+    int exportStudents()
+    {
+        section("XMH_SAVING_STUDENTS", studentCount);
+        for (int i = 0; i < studentCount; i++) {
+            const Student &student = studentArray[i];
+            if (writeRow({"insert into student (Student_Id, Ime, Priimek, Vpisna_St) values (?, ?, ?, ?)",
+                          {sqlInt(student.id), sqlText(student.name), sqlText(student.surname),
+                           sqlInt(student.enrol_num)}}) != 0)
+                return -1;
+            for (int groupId : knownIds(student.group_id, [](int id) { return getGroupById(id) != nullptr; }))
+                if (writeRow({"insert into student_skupina (Student_Id, Skupina_Id) values (?, ?)",
+                              {sqlInt(student.id), sqlInt(groupId)}}) != 0)
+                    return -1;
+            for (int courseId : knownIds(student.course_id, [](int id) { return getCourseById(id) != nullptr; }))
+                if (writeRow({"insert into student_predmet (Student_Id, Predmet_Id) values (?, ?)",
+                              {sqlInt(student.id), sqlInt(courseId)}}) != 0)
+                    return -1;
+            record(i + 1, studentCount);
+        }
+        return 0;
+    }
+
+    DbConnection &connection_;
+    DbExportReport &report_;
+    XmlProgress *progress_;
+    std::map<int, int> turnIds_;  // turn id of the document -> its id in the database
+};
+
+} // namespace
+
+int exportDatabase(const DbExportTexts &texts, DbExportReport *report, XmlProgress *progress)
+{
+    DbExportReport local;
+    DbExportReport &r = report ? *report : local;
+    r = DbExportReport();
+    Exporter exporter(exportConnection(), r, progress);
+    return exporter.run(texts);
+}
+
+int selectMaxId(DbConnection &connection, const std::string &table)
+{
+    DbExportReport report;
+    Exporter exporter(connection, report, nullptr);
+    return exporter.selectMaxId(table);
+}

@@ -1,0 +1,223 @@
+#include "storage/studentimport.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "model/records.h"
+#include "platform/textconv.h"
+
+namespace {
+
+// Windows-1250 leaves these five codes unassigned.
+bool unassignedCp1250(unsigned char c)
+{
+    return c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90 || c == 0x98;
+}
+
+// Control characters and unassigned codes become '?'.
+std::string cleanCp1250(std::string text)
+{
+    for (char &c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || unassignedCp1250(u))
+            c = '?';
+    }
+    return text;
+}
+
+std::string cut(std::string_view text, std::size_t width)
+{
+    return std::string(text.substr(0, width));
+}
+
+// The leading decimal integer of a field, as a planner's enrolment number is
+// written: spaces, an optional sign, digits; no digits give 0. -1 when the
+// number does not fit an int.
+int readLeadingInt(std::string_view field, int &value)
+{
+    std::size_t i = 0;
+    while (i < field.size() && (field[i] == ' ' || field[i] == '\t'))
+        i++;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+        negative = field[i] == '-';
+        i++;
+    }
+    long long number = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; i++) {
+        number = number * 10 + (field[i] - '0');
+        if (number > static_cast<long long>(INT_MAX) + 1)
+            return -1;
+    }
+    if (negative)
+        number = -number;
+    if (number > INT_MAX || number < INT_MIN)
+        return -1;
+    value = static_cast<int>(number);
+    return 0;
+}
+
+bool blank(std::string_view line)
+{
+    for (char c : line)
+        if (c != ' ' && c != '\t')
+            return false;
+    return true;
+}
+
+// The length of a valid UTF-8 sequence starting at i, 0 when invalid.
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i)
+{
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    std::size_t length;
+    unsigned int min;
+    unsigned int code;
+    if (c < 0x80)
+        return 1;
+    if ((c & 0xE0) == 0xC0) {
+        length = 2;
+        min = 0x80;
+        code = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        length = 3;
+        min = 0x800;
+        code = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        length = 4;
+        min = 0x10000;
+        code = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > s.size())
+        return 0;
+    for (std::size_t k = 1; k < length; k++) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+int looksLikeUtf8(std::string_view bytes)
+{
+    bool multiByte = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t length = utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return 0;
+        if (length > 1)
+            multiByte = true;
+        i += length;
+    }
+    return multiByte ? 1 : 0;
+}
+
+int parseStudentImportLine(std::string_view line, ImportedStudent &student)
+{
+    std::size_t commas = 0;
+    std::size_t semicolons = 0;
+    for (char c : line) {
+        commas += c == ',';
+        semicolons += c == ';';
+    }
+    // Only one kind of separator may split the line; the other one is then
+    // part of a name. Two of each leave no way to tell which is meant.
+    char separator;
+    if (commas == 2 && semicolons != 2)
+        separator = ',';
+    else if (semicolons == 2 && commas != 2)
+        separator = ';';
+    else
+        return STUDENT_IMPORT_BAD_LINE;
+    std::size_t first = line.find(separator);
+    std::size_t second = line.find(separator, first + 1);
+    std::string_view number = line.substr(0, first);
+    std::string_view surname = line.substr(first + 1, second - first - 1);
+    std::string_view name = line.substr(second + 1);
+    int enrol = 0;
+    if (readLeadingInt(number, enrol) != 0)
+        return STUDENT_IMPORT_BAD_NUMBER;
+    student.enrolNum = enrol;
+    student.surname = cut(surname, STUDENT_SURNAME_LENGTH);
+    student.name = cut(name, STUDENT_NAME_LENGTH);
+    return STUDENT_IMPORT_DONE;
+}
+
+int parseStudentImportText(std::string_view bytes, StudentImportReport &report)
+{
+    report = StudentImportReport();
+    bool bom = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    if (bom)
+        bytes.remove_prefix(3);
+    report.utf8 = bom || looksLikeUtf8(bytes) ? 1 : 0;
+
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view raw = bytes.substr(start, end - start);
+        start = end + 1;
+        lineNumber++;
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        if (blank(raw)) {
+            report.emptyLines++;
+            continue;
+        }
+        std::string line = report.utf8 ? utf8ToCp1250(raw) : std::string(raw);
+        line = cleanCp1250(std::move(line));
+        ImportedStudent student;
+        int result = parseStudentImportLine(line, student);
+        if (result != STUDENT_IMPORT_DONE) {
+            report.result = result;
+            report.stopLine = lineNumber;
+            report.stopText = result == STUDENT_IMPORT_BAD_NUMBER ? line.substr(0, line.find_first_of(",;")) : line;
+            return result;
+        }
+        student.line = lineNumber;
+        report.students.push_back(std::move(student));
+    }
+    return report.result;
+}
+
+int readStudentImportFile(const std::string &path, StudentImportReport &report)
+{
+    report = StudentImportReport();
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        report.result = STUDENT_IMPORT_CANNOT_READ;
+        report.why = std::strerror(errno);
+        return report.result;
+    }
+    std::string bytes;
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        // A year holds at most 10,000 students: a file many times that size
+        // is no student list, and reading it whole would only stall.
+        if (bytes.size() + got > STUDENT_IMPORT_MAX_BYTES) {
+            report.result = STUDENT_IMPORT_CANNOT_READ;
+            report.why = "the file is larger than " + std::to_string(STUDENT_IMPORT_MAX_BYTES / (1024 * 1024)) + " MB";
+            return report.result;
+        }
+        bytes.append(buffer, got);
+    }
+    if (std::ferror(file.get())) {
+        int error = errno;
+        report.result = STUDENT_IMPORT_CANNOT_READ;
+        report.why = std::strerror(error);
+        return report.result;
+    }
+    return parseStudentImportText(bytes, report);
+}

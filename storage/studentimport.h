@@ -1,0 +1,60 @@
+// Student import files: one student per line, three fields (enrolment
+// number, surname, name) separated by exactly two commas or exactly two
+// semicolons, e.g. "1234,Novak,Ana" or "1234;Novak;Ana".
+//
+// The file may be written in Windows-1250 or in UTF-8 (with or without a
+// byte-order mark). A file that is valid UTF-8 and holds multi-byte
+// characters is taken as UTF-8 and converted; any other file is taken as
+// Windows-1250. Either way, bytes no Windows-1250 text may hold (control
+// characters, the five unassigned codes) become '?', so nothing invalid
+// reaches a record.
+//
+// Reading: a trailing carriage return is removed from every line; empty
+// lines are skipped; the first line that cannot be read stops the import
+// with its line number, and the students read before it stay in the report.
+// Texts are cut to the widths of the student fields.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Results (StudentImportReport::result).
+enum {
+    STUDENT_IMPORT_DONE = 0,
+    STUDENT_IMPORT_BAD_LINE = -1,    // not three fields split by one kind of separator
+    STUDENT_IMPORT_BAD_NUMBER = -2,  // the enrolment number does not fit an int
+    STUDENT_IMPORT_CANNOT_READ = -3  // the file cannot be opened or read (why: errno text)
+};
+
+// Larger files are refused unread (STUDENT_IMPORT_CANNOT_READ).
+constexpr std::size_t STUDENT_IMPORT_MAX_BYTES = 16u * 1024 * 1024;
+
+struct ImportedStudent {
+    int line = 0;  // 1-based line number in the file
+    int enrolNum = 0;
+    std::string surname;  // Windows-1250, at most STUDENT_SURNAME_LENGTH characters
+    std::string name;     // at most STUDENT_NAME_LENGTH characters
+};
+
+struct StudentImportReport {
+    std::vector<ImportedStudent> students;  // in file order, up to the stop
+    int result = STUDENT_IMPORT_DONE;
+    int stopLine = 0;       // the line that stopped the import (0 when none did)
+    std::string stopText;   // the offending field or line, Windows-1250
+    std::string why;        // why the file could not be read
+    int emptyLines = 0;     // skipped
+    int utf8 = 0;           // 1 when the file was read as UTF-8
+};
+
+// One line without its line break: 0 and the fields, or the result code.
+int parseStudentImportLine(std::string_view line, ImportedStudent &student);
+// A whole file's bytes. Returns report.result.
+int parseStudentImportText(std::string_view bytes, StudentImportReport &report);
+// Reads and parses the file. Returns report.result.
+int readStudentImportFile(const std::string &path, StudentImportReport &report);
+
+// 1 when the bytes are valid UTF-8 and hold at least one multi-byte
+// character (plain ASCII is the same in both encodings).
+int looksLikeUtf8(std::string_view bytes);

@@ -1,0 +1,397 @@
+// The export on both engines: the sample year in full, twice in a row under
+// foreign keys; ids and dates as the tables expect them; a row the database
+// refuses leaves every table as it was; the tutor's password reaches the
+// database and nothing else; and a failure at any toolkit call of a small
+// year either retries to the full result or leaves the tables untouched.
+#include "db/exchangefixture.h"
+
+#include "model/calendar.h"
+#include "model/coursetree.h"
+#include "model/datamodel.h"
+#include "model/lessons.h"
+#include "model/map.h"
+#include "model/options.h"
+#include "model/records.h"
+#include "storage/csvyear.h"
+#include "storage/dbexport.h"
+#include "storage/xmlreader.h"
+
+#include <map>
+
+namespace {
+
+struct TableShape {
+    const char *name;
+    int columns;
+};
+// Every table with its column count, for a full picture of the database.
+const TableShape TABLES[] = {
+    {"izvajalec", 5}, {"izvajalec_blk", 6}, {"prostor", 3},         {"prostor_blk", 6},    {"smer", 6},
+    {"skupina", 5},   {"skupina_blk", 6},   {"predmet", 4},         {"predmet_smer", 2},   {"izvedba", 5},
+    {"turnus", 3},    {"turnus_izvajalec", 2}, {"urnik", 8},        {"urnik_skupina", 2},  {"student", 4},
+    {"student_skupina", 2}, {"student_predmet", 2}, {"tip_izvedbe", 2}, {"dan", 3},        {"ura", 3},
+};
+
+std::map<std::string, std::vector<std::string>> snapshot(const std::string &cs)
+{
+    std::map<std::string, std::vector<std::string>> tables;
+    DbConnection connection;
+    EXPECT_EQ(connection.connect(cs), DB_SUCCESS);
+    for (const TableShape &t : TABLES) {
+        std::string order;
+        for (int c = 1; c <= t.columns; c++)
+            order += (c > 1 ? ", " : "") + std::to_string(c);
+        tables[t.name] = queryRows(connection, std::string("select * from ") + t.name + " order by " + order, t.columns);
+    }
+    return tables;
+}
+
+DbExportTexts dayTexts()
+{
+    DbExportTexts texts;
+    const char *shortNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const char *fullNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "\x8E" "etrtek"};
+    for (int d = 0; d < 6; d++) {
+        texts.shortDayNames[d] = shortNames[d];
+        texts.fullDayNames[d] = fullNames[d];
+    }
+    return texts;
+}
+
+std::string isoDate(const std::string &sqlDate)
+{
+    DbDate d = parseSqlDate(sqlDate);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
+
+int notedCells(const PeriodGridList &comments)
+{
+    int n = 0;
+    for (int i = 0; i < comments.count; i++)
+        for (int d = 0; d < GRID_DAYS; d++)
+            for (int u = 0; u < GRID_UNITS; u++)
+                if (comments.items[i].grid.notes[d][u] && !comments.items[i].grid.notes[d][u]->empty())
+                    n++;
+    return n;
+}
+
+class ExportTest : public ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        if (IsSkipped())
+            return;
+        allocDataModel();
+    }
+    void TearDown() override
+    {
+        ExchangeTest::TearDown();
+        freeDataModel();
+    }
+    // A database with the shipped schema, changed by `edit` first.
+    void createDatabase(const std::function<void(std::string &)> &edit = nullptr)
+    {
+        target_ = database("export");
+        std::string schema = exportSchemaText();
+        ASSERT_FALSE(schema.empty());
+        if (edit)
+            edit(schema);
+        runScript(target_, schema);
+        writeSettings("[connection]\nexport_db_conn_str=" + target_ + "\n[logging]\nlogger=1\n");
+    }
+    void loadSampleYear()
+    {
+        ASSERT_EQ(readXmlFile((std::string(QUOREL_SOURCE_DIR) + "/samples/sample_uni.xml").c_str(), openYearTargets()),
+                  0);
+    }
+    int runExport(DbExportReport *report = nullptr)
+    {
+        if (connectExportDatabase() != 0)
+            return -2;
+        int rc = exportDatabase(dayTexts(), report);
+        disconnectExportDatabase();
+        return rc;
+    }
+
+    std::string target_;
+};
+
+TEST_P(ExportTest, TheSampleYearIsExportedTwiceInARowWithEveryRecord)
+{
+    createDatabase();
+    loadSampleYear();
+    int parts = 0, turns = 0, tutorLinks = 0, noted = 0;
+    for (int i = 0; i < courseMap.count; i++) {
+        const Course *course = static_cast<const Course *>(GetElementByIndex(&courseMap, i));
+        parts += course->courseParts.count;
+        for (int p = 0; p < course->courseParts.count; p++) {
+            const CoursePart *part = static_cast<const CoursePart *>(GetElementByIndex(&course->courseParts, p));
+            turns += part->turns.count;
+            for (int t = 0; t < part->turns.count; t++)
+                tutorLinks += static_cast<const Turn *>(GetElementByIndex(&part->turns, t))->tutors.count;
+        }
+    }
+    for (int i = 0; i < tutorCount; i++)
+        noted += notedCells(tutorArray[i].comments);
+    ASSERT_GT(scheduleEntityCount, 0);
+
+    for (int round = 1; round <= 2; round++) {
+        SCOPED_TRACE(round);
+        DbExportReport report;
+        ASSERT_EQ(runExport(&report), 0) << report.error;
+        EXPECT_EQ(report.lessonsSkipped, 0);
+        struct Count {
+            const char *table;
+            long long expected;
+        };
+        const Count counts[] = {
+            {"izvajalec", tutorCount},     {"prostor", roomCount},         {"smer", branchCount},
+            {"skupina", groupCount},       {"predmet", courseMap.count},   {"izvedba", parts},
+            {"turnus", turns},             {"turnus_izvajalec", tutorLinks}, {"urnik", scheduleEntityCount},
+            {"student", studentCount},     {"tip_izvedbe", executionTypes.count}, {"dan", 6},
+            {"ura", 30},                   {"izvajalec_blk", noted},
+        };
+        for (const Count &c : counts) {
+            SCOPED_TRACE(c.table);
+            EXPECT_EQ(countRows(target_, c.table), c.expected);
+        }
+    }
+    // After clearing, execution and turn ids start at 1 and follow on.
+    EXPECT_EQ(queryRows(target_, "select min(Izvedba_Id), max(Izvedba_Id) from izvedba", 2)[0],
+              "1|" + std::to_string(parts));
+    EXPECT_EQ(queryRows(target_, "select min(Turnus_Id), max(Turnus_Id) from turnus", 2)[0],
+              "1|" + std::to_string(turns));
+    // A lesson's dates are real dates: the Monday of its first week, the Sunday of its last.
+    const ScheduleEntity &lesson = scheduleEntityArray[0];
+    EXPECT_EQ(queryRows(target_,
+                        "select Dan, Ura, Trajanje, Velja_Od, Velja_Do from urnik where Urnik_Id = " +
+                            std::to_string(lesson.id),
+                        5)[0],
+              std::to_string(lesson.day) + "|" + std::to_string(lesson.units_in_day) + "|" +
+                  std::to_string(lesson.duration) + "|" + isoDate(weekStartDateForSql(lesson.fromWeek)) + "|" +
+                  isoDate(weekEndDateForSql(lesson.toWeek)));
+    EXPECT_EQ(queryRows(target_, "select Dan_Id, Oznaka, Naziv from dan where Dan_Id = 6", 3)[0],
+              "6|Sat|\xC5\xBD" "etrtek");
+    EXPECT_EQ(queryRows(target_, "select Zacetek, Konec from ura where Ura_Id = 1", 2)[0],
+              std::string(startTimeLabels[0]) + "|" + endTimeLabels[0]);
+}
+
+TEST_P(ExportTest, ARefusedRowAnsweredNoLeavesEveryTableAsItWas)
+{
+    loadSampleYear();
+    ASSERT_GE(scheduleEntityCount, 3);
+    const int third = scheduleEntityArray[2].id;
+    createDatabase([third](std::string &schema) {
+        const std::size_t urnik = schema.find("CREATE TABLE urnik (");
+        const std::size_t end = schema.find("\n);", urnik);
+        schema.insert(end, ",\n  CHECK (Urnik_Id <> " + std::to_string(third) + ")");
+    });
+    // The tables hold an earlier export: the year with only two lessons.
+    const int lessons = scheduleEntityCount;
+    scheduleEntityCount = 2;
+    ASSERT_EQ(runExport(), 0);
+    scheduleEntityCount = lessons;
+    const auto before = snapshot(target_);
+
+    std::vector<std::string> questions;
+    int yesAnswers = 2;  // run the row again twice, then give up
+    installDbExchangeHooks({[&](const std::string &statement, const std::string &error) {
+        questions.push_back(statement + "\n" + error);
+        return yesAnswers-- > 0 ? 1 : 0;
+    }});
+    DbExportReport report;
+    EXPECT_EQ(runExport(&report), -1);
+    EXPECT_FALSE(report.error.empty());
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_NE(questions[0].find("insert into urnik "), std::string::npos) << questions[0];
+    EXPECT_EQ(snapshot(target_), before);
+}
+
+TEST_P(ExportTest, ThePasswordReachesTheDatabaseAndNothingElse)
+{
+    createDatabase([](std::string &schema) {
+        const std::string at = "Geslo VARCHAR(200)";
+        schema.replace(schema.find(at), at.size(), at + ",\n  CHECK (Koda IS NULL OR Koda <> 'REFUSE')");
+    });
+    csvyear::reset();
+    const char *secret = "Pw-s3cret-77";
+    int id = csvyear::addTutor("Ana", "O'Brien");
+    tutorArray[0].password = secret;
+    tutorArray[0].code = "REFUSE";
+    std::vector<std::string> asked;
+    installDbExchangeHooks({[&](const std::string &statement, const std::string &error) {
+        asked.push_back(statement + "\n" + error);
+        return 0;
+    }});
+    DbExportReport report;
+    EXPECT_EQ(runExport(&report), -1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].find(secret), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find(SQL_SECRET_MASK), std::string::npos) << asked[0];
+    EXPECT_EQ(report.error.find(secret), std::string::npos);
+
+    tutorArray[0].code.reset();
+    ASSERT_EQ(runExport(&report), 0) << report.error;
+    EXPECT_EQ(queryRows(target_, "select Izvajalec_Id, Priimek, Koda, Geslo from izvajalec", 4)[0],
+              std::to_string(id) + "|O'Brien|~|" + secret);
+    const std::string log = logText();
+    EXPECT_NE(log.find("insert into izvajalec"), std::string::npos);
+    EXPECT_EQ(log.find(secret), std::string::npos) << log;
+}
+
+// A small year that touches every table.
+void buildSmallYear(const char *tutorName)
+{
+    csvyear::reset();
+    csvyear::addExecutionType(1, "Lectures");
+    int tutor = csvyear::addTutor(tutorName, "Kos");
+    WeekGrid notes;
+    notes.notes[0][0] = std::string("Staff meeting");
+    notes.notes[5][29] = std::string("Late");
+    insertPeriodGrid(&tutorArray[0].comments, 1, 15, &notes);
+    int room = csvyear::addRoom("P1");
+    insertPeriodGrid(&roomArray[0].comments, 3, 4, &notes);
+    int program = csvyear::addProgram("Computing", 3);
+    int branch = csvyear::addBranch(program, 1, "RIT");
+    int group = csvyear::addGroup(branch, "RIT 1a");
+    Course *course = csvyear::addCourse("Algorithms", 0, {branch, branch});
+    TurnPart *turnPart = csvyear::addTurnPart(course, 1, {tutor}, {group});
+    csvyear::addTurnPart(course, 1, {tutor, 999}, {group, 999});  // ids naming nothing are skipped
+    csvyear::addLesson(turnPart, room, 0, 0, 2, 1, 15);
+    Student &student = studentArray[studentCount++];
+    student.id = 1;
+    setFixedText(student.name, "Maja");
+    AddToIntList(&student.group_id, group);
+    AddToIntList(&student.course_id, course->id);
+}
+
+TEST_P(ExportTest, SmallYearGoesIntoEveryTable)
+{
+    createDatabase();
+    buildSmallYear("Bor");
+    setTimeLabel(startTimeLabels[0], "7.00");  // labels go as they are now, edited ones too
+    DbExportReport report;
+    ASSERT_EQ(runExport(&report), 0) << report.error;
+    setDefaultTimeLabels();
+    EXPECT_EQ(queryRows(target_, "select Zacetek from ura where Ura_Id = 1", 1)[0], "7.00");
+    // No code and no password: NULL in both columns.
+    EXPECT_EQ(queryRows(target_, "select Ime, Koda, Geslo from izvajalec", 3)[0], "Bor|~|~");
+    struct Count {
+        const char *table;
+        long long rows;
+    };
+    for (const Count &c : {Count{"izvajalec_blk", 2}, Count{"prostor_blk", 2}, Count{"predmet_smer", 1},
+                           Count{"turnus", 2}, Count{"turnus_izvajalec", 2}, Count{"urnik_skupina", 1},
+                           Count{"student_skupina", 1}, Count{"student_predmet", 1}}) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(countRows(target_, c.table), c.rows);
+    }
+    EXPECT_EQ(queryRows(target_, "select Dan, Ura, Komentar, Velja_Od, Velja_Do from izvajalec_blk order by Dan", 5),
+              (std::vector<std::string>{"0|0|Staff meeting|" + isoDate(weekStartDateForSql(1)) + "|" +
+                                            isoDate(weekEndDateForSql(15)),
+                                        "5|29|Late|" + isoDate(weekStartDateForSql(1)) + "|" +
+                                            isoDate(weekEndDateForSql(15))}));
+    EXPECT_EQ(queryRows(target_, "select Dan, Ura from urnik", 2)[0], "0|0");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, ExportTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         engineParamName);
+
+// The failure switch at every call of the export (several hundred runs, so
+// on the SQLite file only): with "yes" to every question the export either
+// ends complete or is rolled back whole.
+class ExportFaultTest : public ExportTest {};
+
+TEST_P(ExportFaultTest, AFailureAtAnyCallEndsCompleteOrLeavesTheTablesUntouched)
+{
+    createDatabase();
+    buildSmallYear("Before");
+    ASSERT_EQ(runExport(), 0);
+    const auto before = snapshot(target_);
+    buildSmallYear("After");
+    ASSERT_EQ(runExport(), 0);
+    const auto after = snapshot(target_);
+    ASSERT_NE(before, after);
+
+    int questions = 0;
+    installDbExchangeHooks({[&](const std::string &, const std::string &) {
+        questions++;
+        return 1;
+    }});
+    for (bool lost : {false, true}) {
+        int failedRuns = 0;
+        for (int n = 1;; n++) {
+            SCOPED_TRACE((lost ? "lost at call " : "failed at call ") + std::to_string(n));
+            buildSmallYear("Before");
+            ASSERT_EQ(runExport(), 0);
+            buildSmallYear("After");
+            ASSERT_EQ(connectExportDatabase(), 0);
+            dbtest::failNthCall(n, lost ? "08S01" : "HY000", lost);
+            int rc = exportDatabase(dayTexts());
+            const int calls = dbtest::callsMade();
+            dbtest::clearFailures();
+            disconnectExportDatabase();
+            if (calls < n) {
+                EXPECT_EQ(rc, 0);
+                break;
+            }
+            if (rc != 0)
+                failedRuns++;
+            EXPECT_EQ(snapshot(target_), rc == 0 ? after : before);
+        }
+        if (lost)
+            EXPECT_GT(failedRuns, 0);
+    }
+    EXPECT_GT(questions, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLiteFile, ExportFaultTest, ::testing::Values(Engine::SQLite), engineParamName);
+
+} // namespace
+
+namespace {
+
+// A server session ended from outside (as an administrator or a restart
+// would): the export fails without offering a retry that could only fail
+// again, and the year's tables on the server keep what they held.
+TEST(ExportOnALostConnection, FailsWithoutAskingAndTheServerKeepsItsTables)
+{
+    if (!postgresMissingReason().empty())
+        GTEST_SKIP() << postgresMissingReason();
+    TempFolder folder;
+    setDbExchangeFolder(folder.path());
+    const std::string cs = freshDatabase(Engine::PostgreSQL, "export_lost_connection");
+    ASSERT_FALSE(cs.empty());
+    runScript(cs, exportSchemaText());
+    std::ofstream(folder.path() + "/dbsettings.ini") << "[connection]\nexport_db_conn_str=" << cs
+                                                     << "\n[logging]\nlogger=1\n";
+    allocDataModel();
+    buildSmallYear("Kept");
+    ASSERT_EQ(connectExportDatabase(), 0);
+    ASSERT_EQ(exportDatabase(dayTexts()), 0);
+    disconnectExportDatabase();
+
+    int questions = 0;
+    installDbExchangeHooks({[&](const std::string &, const std::string &) {
+        questions++;
+        return 1;
+    }});
+    buildSmallYear("Lost");
+    ASSERT_EQ(connectExportDatabase(), 0);
+    terminateOtherSessions(cs);
+    DbExportReport report;
+    EXPECT_EQ(exportDatabase(dayTexts(), &report), -1);
+    disconnectExportDatabase();
+    EXPECT_EQ(questions, 0) << report.error;
+    EXPECT_FALSE(report.error.empty());
+    EXPECT_EQ(queryRows(cs, "select Ime from izvajalec", 1), std::vector<std::string>{"Kept"});
+    installDbExchangeHooks({});
+    closeSqlLogFile();
+    setDbExchangeFolder("");
+    freeDataModel();
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "db/dbfixture.h"
+
+#include <fcntl.h>
+#include <glob.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "quorel-db-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()))
+        path_ = buffer.data();
+}
+
+TempFolder::~TempFolder()
+{
+    if (!path_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+}
+
+namespace {
+
+// The folder of the newest installed PostgreSQL server programs, or "".
+std::string postgresBinFolder()
+{
+    glob_t found{};
+    std::string folder;
+    if (glob("/usr/lib/postgresql/*/bin/pg_ctl", 0, nullptr, &found) == 0 && found.gl_pathc > 0)
+        folder = fs::path(found.gl_pathv[found.gl_pathc - 1]).parent_path().string();
+    globfree(&found);
+    return folder;
+}
+
+// Runs a program with an argument vector (no shell), output to `logPath`;
+// its exit status, -1 when it could not be started.
+} // namespace
+
+int runProgram(const std::vector<std::string> &args, const std::string &logPath)
+{
+    pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+        std::vector<char *> argv;
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+class PostgresServer {
+public:
+    PostgresServer()
+    {
+        bin_ = postgresBinFolder();
+        if (bin_.empty()) {
+            why_ = "the PostgreSQL server programs (initdb, pg_ctl) are not installed; "
+                   "bash scripts/setup.sh installs them";
+            return;
+        }
+        // As root the server must run as its own user: the folder is theirs.
+        if (geteuid() == 0) {
+            const passwd *pw = getpwnam("postgres");
+            if (!pw) {
+                why_ = "running as root and there is no postgres user to run the server";
+                return;
+            }
+            runAs_ = {"runuser", "-u", "postgres", "--"};
+            if (chown(folder_.path().c_str(), pw->pw_uid, pw->pw_gid) != 0) {
+                why_ = "the server folder cannot be given to the postgres user";
+                return;
+            }
+        }
+        chmod(folder_.path().c_str(), 0700);
+        data_ = folder_.path() + "/data";
+        log_ = folder_.path() + "/server.log";
+        // The port only names the socket file inside our own folder.
+        port_ = 15432 + static_cast<int>(getpid() % 20000);
+        if (run({bin_ + "/initdb", "-D", data_, "-A", "trust", "-E", "UTF8", "--no-sync", "-U", "postgres"}) != 0) {
+            why_ = "initdb failed, see " + log_;
+            return;
+        }
+        std::string options = "-p " + std::to_string(port_) + " -k " + folder_.path() +
+                              " -c listen_addresses='' -c fsync=off -c full_page_writes=off"
+                              // Several servers may run side by side (one per test program).
+                              " -c shared_buffers=16MB -c max_connections=20";
+        if (run({bin_ + "/pg_ctl", "-D", data_, "-l", log_, "-w", "-o", options, "start"}) != 0) {
+            why_ = "pg_ctl start failed, see " + log_;
+            return;
+        }
+        started_ = true;
+    }
+    ~PostgresServer()
+    {
+        if (started_)
+            run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"});
+    }
+
+    bool absent() const { return bin_.empty(); }
+    bool started() const { return started_; }
+    const std::string &why() const { return why_; }
+    std::string connectionString(const std::string &database) const
+    {
+        return "Driver=PostgreSQL Unicode;Server=" + folder_.path() + ";Port=" + std::to_string(port_) +
+               ";Database=" + database + ";Uid=postgres;";
+    }
+
+private:
+    int run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), runAs_.begin(), runAs_.end());
+        return runProgram(args, folder_.path() + "/commands.log");
+    }
+
+    TempFolder folder_;
+    std::string bin_, data_, log_, why_;
+    std::vector<std::string> runAs_;
+    int port_ = 0;
+    bool started_ = false;
+};
+
+PostgresServer &server()
+{
+    static PostgresServer instance;  // stopped when the test program ends
+    return instance;
+}
+
+TempFolder &sqliteFolder()
+{
+    static TempFolder folder;
+    return folder;
+}
+
+} // namespace
+
+std::string postgresMissingReason()
+{
+    return postgresBinFolder().empty() ? "the PostgreSQL server programs (initdb, pg_ctl) are not installed; "
+                                         "bash scripts/setup.sh installs them"
+                                       : std::string();
+}
+
+std::string postgresConnectionString(const std::string &database)
+{
+    return server().connectionString(database);
+}
+
+std::string freshDatabase(Engine engine, const std::string &name)
+{
+    if (engine == Engine::SQLite) {
+        std::string path = sqliteFolder().path() + "/" + name + ".db";
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        // The tests need no durability: no waits for the disk.
+        return "Driver=SQLite3;Database=" + path + ";SyncPragma=OFF;";
+    }
+    PostgresServer &pg = server();
+    if (!pg.started()) {
+        ADD_FAILURE() << "PostgreSQL test server: " << pg.why();
+        return {};
+    }
+    DbConnection admin;
+    if (admin.connect(pg.connectionString("postgres")) != DB_SUCCESS) {
+        ADD_FAILURE() << "connect to the test server: " << admin.lastError().text;
+        return {};
+    }
+    admin.execute("DROP DATABASE IF EXISTS " + name);
+    if (admin.execute("CREATE DATABASE " + name) != DB_SUCCESS) {
+        ADD_FAILURE() << "CREATE DATABASE " << name << ": " << admin.lastError().text;
+        return {};
+    }
+    admin.disconnect();
+    return pg.connectionString(name);
+}
+
+void runScript(const std::string &connectionString, const std::string &script)
+{
+    DbConnection connection;
+    ASSERT_EQ(connection.connect(connectionString), DB_SUCCESS) << connection.lastError().text;
+    std::istringstream in(script);
+    std::string line, statement;
+    while (std::getline(in, line)) {
+        if (line.rfind("--", 0) == 0)
+            continue;
+        statement += line + "\n";
+        if (!line.empty() && line.back() == ';') {
+            ASSERT_NE(connection.execute(statement), DB_FAILURE) << statement << connection.lastError().text;
+            statement.clear();
+        }
+    }
+    connection.disconnect();
+}
+
+std::string exportSchemaText()
+{
+    std::ifstream in(std::string(QUOREL_SOURCE_DIR) + "/samples/export_schema.sql");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void terminateOtherSessions(const std::string &connectionString)
+{
+    DbConnection admin;
+    ASSERT_EQ(admin.connect(connectionString), DB_SUCCESS) << admin.lastError().text;
+    DbStatement kill(admin);
+    ASSERT_EQ(kill.prepare("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                           "WHERE datname = current_database() AND pid <> pg_backend_pid()"),
+              DB_SUCCESS);
+    ASSERT_NE(kill.execute(), DB_FAILURE) << kill.lastError().text;
+    while (kill.fetch() == DB_SUCCESS) {
+    }
+    kill.closeCursor();
+    admin.disconnect();
+}

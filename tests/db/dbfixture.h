@@ -1,0 +1,64 @@
+// The two database engines the exchange is tested on: an SQLite file through
+// the SQLite3 ODBC driver, and a throw-away PostgreSQL server that this
+// process starts on a Unix socket in a private temporary folder (started on
+// first use, stopped at exit; no test depends on a server left running).
+#pragma once
+
+#include "platform/odbc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+enum class Engine { SQLite, PostgreSQL };
+
+inline const char *engineName(Engine engine)
+{
+    return engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+// A folder removed with everything in it at the end of its scope.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+    const std::string &path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Runs a program with an argument vector (no shell), its output appended to
+// `logPath`; its exit status, -1 when it could not be started.
+int runProgram(const std::vector<std::string> &args, const std::string &logPath);
+
+// Why PostgreSQL cases cannot run here ("" when they can): only the
+// server's programs being absent is a reason.
+std::string postgresMissingReason();
+
+// A new empty database of the engine; its connection string. `name` is
+// unique within the test. Fails the test (and returns "") when the engine
+// cannot give one.
+std::string freshDatabase(Engine engine, const std::string &name);
+
+// Runs a script of statements separated by ';' at line ends; ASSERTs.
+void runScript(const std::string &connectionString, const std::string &script);
+
+// The export schema shipped in samples/.
+std::string exportSchemaText();
+
+// Skips a PostgreSQL case when the server's programs are absent.
+#define SKIP_IF_NO_ENGINE(engine)                                                                  \
+    do {                                                                                           \
+        if ((engine) == Engine::PostgreSQL && !postgresMissingReason().empty())                    \
+            GTEST_SKIP() << postgresMissingReason();                                               \
+    } while (0)
+
+// Terminates every other session of the database (a lost connection).
+void terminateOtherSessions(const std::string &connectionString);
+
+// The connection string of a PostgreSQL database on the test server.
+std::string postgresConnectionString(const std::string &database);

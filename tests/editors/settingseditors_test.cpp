@@ -1,0 +1,240 @@
+// The room-property, execution-type and school-year screens of the Settings
+// menu on the sample year, through their real panels, and the callbacks
+// every screen of this kind binds.
+#include <string>
+#include <vector>
+
+#include "editors/exectypes.h"
+#include "editors/roomprops.h"
+#include "editors/schoolyear.h"
+#include "model/calendar.h"
+#include "model/coursetree.h"
+#include "model/lessons.h"
+#include "model/properties.h"
+#include "model/propertyedit.h"
+#include "model/records.h"
+#include "panels/exec_type.h"
+#include "panels/roomprops.h"
+#include "panels/settingspanel.h"
+#include "platform/msgformat.h"
+#include "ui/langtexts.h"
+#include "ui/listfills.h"
+#include "ui/mainwinfixture.h"
+#include "ui/uifixture.h"
+
+#include "boundcallbacks.h"
+
+namespace {
+
+class SettingsEditors : public MainWindowTest {
+protected:
+    void choose(int item) { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), item), 0); }
+    static int rows(int panel, int table)
+    {
+        int count = 0;
+        GetNumTableRows(panel, table, count);
+        return count;
+    }
+    static int rowOfId(int panel, int table, int id)
+    {
+        for (int row = 1; row <= rows(panel, table); row++)
+            if (propertyRowIdOf(panel, table, row) == id)
+                return row;
+        return 0;
+    }
+    static int propertyRowIdOf(int panel, int table, int row)
+    {
+        int id = 0;
+        GetTableCellVal(panel, table, MakePoint(2, row), id);
+        return id;
+    }
+    static int roomsWithProperty(int id)
+    {
+        int count = 0;
+        for (int i = 0; i < roomCount; i++)
+            count += IntListContains(&roomArray[i].room_properties, id);
+        return count;
+    }
+    static int partsRequiring(int id)
+    {
+        int count = 0;
+        for (int c = 0; c < courseMap.count; c++) {
+            const auto *course = static_cast<const Course *>(GetElementByIndex(&courseMap, c));
+            for (int p = 0; p < course->courseParts.count; p++)
+                count += IntListContains(
+                    &static_cast<const CoursePart *>(GetElementByIndex(&course->courseParts, p))->prerequisites, id);
+        }
+        return count;
+    }
+    static const uitest::PopupRecord &lastPopup() { return uitest::popupLog().back(); }
+    static std::string weekLabel()
+    {
+        std::string text;
+        GetCtrlVal(workspacePanel, WORKSPACE_WEEK, text);
+        return text;
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingsEditors, ADeletedRoomPropertyLeavesRoomsAndPartsOnlyOnConfirm)
+{
+    ASSERT_GT(roomsWithProperty(1), 0);
+    ASSERT_GT(partsRequiring(1), 0);
+    const int rooms = roomsWithProperty(1), parts = partsRequiring(1), entries = roomProperties.count;
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        choose(MENUBAR_SETTINGS_ROOM_PROPERTIES);
+        int p = roomPropertiesPanel;
+        ASSERT_GT(p, 0);
+        ASSERT_EQ(rows(p, RM_PROPS_TABLE), entries);
+        uitest::clickCell(p, RM_PROPS_TABLE, 1, rowOfId(p, RM_PROPS_TABLE, 1));
+        uitest::answerNextGeneric(1);
+        uitest::commit(p, RM_PROPS_DELETE);
+        EXPECT_EQ(lastPopup().text, formatMessage(RMP_DELETE_CHECK_MESSAGE, roomProperties.entries[0].name));
+        uitest::commit(p, RM_PROPS_ADD);
+        if (!confirm) {
+            uitest::commit(p, RM_PROPS_QUIT);
+            EXPECT_EQ(roomsWithProperty(1), rooms);
+            EXPECT_EQ(partsRequiring(1), parts);
+            EXPECT_EQ(roomProperties.count, entries);
+            EXPECT_EQ(saveDimmed(), 1);
+        } else {
+            EXPECT_TRUE(uitest::savePanelPng(p, mainWindowScreenshot("room_properties_editor")));
+            uitest::commit(p, RM_PROPS_CONFIRM);
+            EXPECT_EQ(roomsWithProperty(1), 0);
+            EXPECT_EQ(partsRequiring(1), 0);
+            ASSERT_EQ(roomProperties.count, entries);  // one gone, one new
+            EXPECT_EQ(getPropertyNameById(&roomProperties, 1), nullptr);
+            // The new entry's id is above every id used, the cancelled draft's too.
+            int added = 0;
+            for (int i = 0; i < roomProperties.count; i++)
+                if (RMP_DEFAULT_NAME == roomProperties.entries[i].name)
+                    added = roomProperties.entries[i].id;
+            EXPECT_EQ(added, entries + 2);
+            EXPECT_EQ(saveDimmed(), 0);
+        }
+        EXPECT_EQ(roomPropertiesPanel, 0);
+    }
+}
+
+TEST_F(SettingsEditors, ADeletedExecutionTypeTakesItsPartsAndANewOneAdoptsNothing)
+{
+    const int lab = 3;
+    const int labParts = countCoursePartsOfType(lab);
+    ASSERT_GT(labParts, 0);
+    ASSERT_EQ(executionTypes.count, 3);
+    choose(MENUBAR_SETTINGS_EXECTYPES);
+    int p = execTypesPanel;
+    ASSERT_GT(p, 0);
+    int row = rowOfId(p, EXEC_TYPE_TABLE, lab);
+    ASSERT_GT(row, 0);
+    uitest::clickCell(p, EXEC_TYPE_TABLE, 1, row);
+    uitest::answerNextGeneric(1);
+    uitest::commit(p, EXEC_TYPE_DELETE);
+    EXPECT_EQ(lastPopup().text,
+              formatMessage(EXT_DELETE_USED_MESSAGE, getExecutionTypeName(lab), labParts));
+    uitest::commit(p, EXEC_TYPE_ADD);
+    int newId = 0;
+    GetTableCellVal(p, EXEC_TYPE_TABLE, MakePoint(2, rows(p, EXEC_TYPE_TABLE)), newId);
+    EXPECT_EQ(newId, lab + 1);  // the deleted largest id does not come back
+    EXPECT_TRUE(uitest::savePanelPng(p, mainWindowScreenshot("execution_types_editor")));
+    uitest::commit(p, EXEC_TYPE_CONFIRM);
+    EXPECT_EQ(execTypesPanel, 0);
+
+    EXPECT_EQ(executionTypes.count, 3);
+    EXPECT_EQ(getPropertyNameById(&executionTypes, lab), nullptr);
+    EXPECT_EQ(countCoursePartsOfType(lab), 0);
+    EXPECT_EQ(countCoursePartsOfType(newId), 0);
+    for (int i = 0; i < scheduleEntityCount; i++)
+        EXPECT_NE(getTurnPartOfCourse(scheduleEntityArray[i].course_id, scheduleEntityArray[i].turn_part_id),
+                  nullptr);
+    EXPECT_EQ(saveDimmed(), 0);
+
+    // A second opening still hands out a fresh id.
+    choose(MENUBAR_SETTINGS_EXECTYPES);
+    uitest::commit(execTypesPanel, EXEC_TYPE_ADD);
+    int later = 0;
+    GetTableCellVal(execTypesPanel, EXEC_TYPE_TABLE, MakePoint(2, rows(execTypesPanel, EXEC_TYPE_TABLE)), later);
+    EXPECT_GT(later, newId);
+    uitest::commit(execTypesPanel, EXEC_TYPE_QUIT);
+}
+
+TEST_F(SettingsEditors, AnUnusedExecutionTypeIsAskedAboutPlainly)
+{
+    choose(MENUBAR_SETTINGS_EXECTYPES);
+    int p = execTypesPanel;
+    uitest::commit(p, EXEC_TYPE_ADD);
+    int row = rows(p, EXEC_TYPE_TABLE);
+    uitest::clickCell(p, EXEC_TYPE_TABLE, 1, row);
+    uitest::answerNextGeneric(2);
+    uitest::commit(p, EXEC_TYPE_DELETE);
+    EXPECT_EQ(lastPopup().text, formatMessage(RMP_DELETE_CHECK_MESSAGE, RMP_DEFAULT_NAME));
+    EXPECT_EQ(rows(p, EXEC_TYPE_TABLE), row);  // "no" keeps it
+    uitest::commit(p, EXEC_TYPE_QUIT);
+    EXPECT_EQ(executionTypes.count, 3);
+}
+
+TEST_F(SettingsEditors, SchoolYearRefusesABareWeekAndMovesWeekOneOnAValidDate)
+{
+    const int year = schoolYear;
+    choose(MENUBAR_SETTINGS_DETAILS);
+    int p = settingsPanel;
+    ASSERT_GT(p, 0);
+    std::string shown;
+    GetCtrlVal(p, SETTINGS_FROM_1, shown);
+    EXPECT_EQ(shown, formatDayMonth(winterFromDay, winterFromMonth));
+    EXPECT_TRUE(uitest::savePanelPng(p, mainWindowScreenshot("school_year_settings")));
+
+    // Typed and confirmed without leaving the field.
+    uitest::typeText(p, SETTINGS_FROM_1, "12", false);
+    uitest::commit(p, SETTINGS_CONFIRM);
+    EXPECT_EQ(lastPopup().text, DTU_WRONG_MONTH);
+    EXPECT_EQ(settingsPanel, p);  // still open
+    int focus = 0;
+    GetActiveCtrl(p, focus);
+    EXPECT_EQ(focus, SETTINGS_FROM_1);
+    EXPECT_EQ(winterFromMonth, 10);
+    EXPECT_EQ(saveDimmed(), 1);
+
+    uitest::typeText(p, SETTINGS_FROM_1, "10.10.", false);
+    uitest::typeText(p, SETTINGS_TO_1, "5.10.", false);
+    uitest::commit(p, SETTINGS_CONFIRM);
+    EXPECT_EQ(lastPopup().text, SET_SEMESTER_ORDER);
+    EXPECT_EQ(winterFromDay, 1);
+
+    uitest::typeText(p, SETTINGS_FROM_1, "1.9.", false);
+    uitest::typeText(p, SETTINGS_TO_1, "15.1.", false);
+    uitest::commit(p, SETTINGS_CONFIRM);
+    EXPECT_EQ(settingsPanel, 0);
+    EXPECT_EQ(winterFromDay, 1);
+    EXPECT_EQ(winterFromMonth, 9);
+    EXPECT_EQ(schoolYear, year);
+    EXPECT_EQ(getWeekOfDate(1, 9), 1);
+    EXPECT_EQ(saveDimmed(), 0);
+    // The slider's label already shows the new dates of the week shown.
+    int week = getSelectedWeek();
+    int fromDay = 0, fromMonth = 0, toDay = 0, toMonth = 0;
+    getWeekBounds(week, &fromDay, &fromMonth, &toDay, &toMonth);
+    EXPECT_EQ(weekLabel(), formatMessage("%d.%d. - %d.%d.  (%d)", fromDay, fromMonth, toDay, toMonth, week));
+    if (week == 1)
+        EXPECT_TRUE(fromMonth == 8 || fromMonth == 9);
+}
+
+TEST_F(SettingsEditors, EveryCallbackIsRegisteredAndBound)
+{
+    expectCallbacksBound({
+        {"programs.uir",
+         {"AddNewProgramCallback", "DeleteProgramCallback", "ProgramTableCallback", "ConfirmEditProgramsScreen",
+          "QuitEditProgramsScreen"}},
+        {"roomprops.uir",
+         {"AddNewRoomPropertyCallback", "DeleteRoomPropertyCallback", "ConfirmRoomPropertiesScreen",
+          "QuitRoomPropertiesScreen"}},
+        {"exec_type.uir",
+         {"AddNewExecTypeCallback", "DeleteExecTypeCallback", "ConfirmExecTypesScreen", "QuitExecTypesScreen"}},
+        {"settingspanel.uir", {"CheckDateCallback", "ConfirmSettingsCallback", "ExitSettingsCallback"}},
+        {"workspace.uir",
+         {"EditProgramsCallback", "EditRoomPropertiesCallback", "EditExecTypesCallback", "SettingsDetailsCallback"}},
+    });
+    EXPECT_EQ(callbacksNamedBy("settingspanel.uir").count("CheckDateCallback"), 4u);  // all four date fields
+}

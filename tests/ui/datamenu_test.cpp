@@ -1,0 +1,129 @@
+// The Data menu's database commands on the running main window, with SQLite
+// files in the private working directory: what the planner is asked and
+// told, and what an import changes on the window.
+#include <fstream>
+#include <sstream>
+
+#include "mainwinfixture.h"
+#include "model/records.h"
+#include "platform/odbc.h"
+#include "storage/dbsession.h"
+#include "ui/filecommands.h"
+#include "ui/langtexts.h"
+
+namespace {
+
+void runStatements(const std::string &file, const std::string &script)
+{
+    DbConnection connection;
+    ASSERT_EQ(connection.connect("Driver=SQLite3;Database=" + file + ";"), DB_SUCCESS)
+        << connection.lastError().text;
+    std::istringstream in(script);
+    std::string line, statement;
+    while (std::getline(in, line)) {
+        if (line.rfind("--", 0) == 0)
+            continue;
+        statement += line + "\n";
+        if (!line.empty() && line.back() == ';') {
+            ASSERT_EQ(connection.execute(statement), DB_SUCCESS) << statement << connection.lastError().text;
+            statement.clear();
+        }
+    }
+}
+
+long long countRows(const std::string &file, const std::string &table)
+{
+    DbConnection connection;
+    EXPECT_EQ(connection.connect("Driver=SQLite3;Database=" + file + ";NoCreat=1;"), DB_SUCCESS);
+    DbStatement statement(connection);
+    EXPECT_EQ(statement.prepare("select count(*) from " + table), DB_SUCCESS);
+    EXPECT_EQ(statement.execute(), DB_SUCCESS);
+    EXPECT_EQ(statement.fetch(), DB_SUCCESS);
+    std::optional<long long> n;
+    statement.getInt(1, n);
+    return n.value_or(-1);
+}
+
+class DataMenu : public MainWindowTest {
+protected:
+    void prepareFiles() override
+    {
+        std::ifstream in(std::string(QUOREL_SOURCE_DIR) + "/samples/export_schema.sql");
+        std::stringstream schema;
+        schema << in.rdbuf();
+        // Start-up has not moved into the working directory yet.
+        runStatements((directory / "export.db").string(), schema.str());
+        runStatements((directory / "import.db").string(), "CREATE TABLE tut (ime VARCHAR(40), priimek VARCHAR(40), koda VARCHAR(40));\n"
+                                   "INSERT INTO tut VALUES ('Iztok', '\xC5\xA0tefan\xC4\x8Di\xC4\x8D', 'IS'), "
+                                   "('Mojca', 'Zupan', NULL);\n");
+        std::ofstream(directory / "dbsettings.ini") << "[connection]\n"
+                                           "import_db_conn_str=Driver=SQLite3;Database=import.db;NoCreat=1;\n"
+                                           "export_db_conn_str=Driver=SQLite3;Database=export.db;NoCreat=1;\n"
+                                           "[logging]\nlogger=1\n"
+                                           "[sql]\nimport_tutors=SELECT ime, priimek, koda FROM tut\n";
+    }
+    void choose(int item) { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), item), 0); }
+    const uitest::PopupRecord &lastPopup() const { return uitest::popupLog().back(); }
+};
+
+} // namespace
+
+TEST_F(DataMenu, ImportingTutorsAddsThemToTheYearAndMarksItModified)
+{
+    const int before = tutorCount;
+    ASSERT_EQ(saveDimmed(), 1);
+    choose(MENUBAR_DATA_DBIMPORT_SUBMENU_TUTORS);
+    ASSERT_EQ(tutorCount, before + 2);
+    EXPECT_STREQ(tutorArray[before].surname, "\x8A" "tefan\xE8i\xE8");
+    EXPECT_FALSE(tutorArray[before + 1].code.has_value());
+    EXPECT_EQ(lastPopup().text, MAIN_IMPORT_FINISHED);
+    EXPECT_EQ(saveDimmed(), 0);
+    EXPECT_TRUE(uitest::savePanelPng(workspacePanel, mainWindowScreenshot("datamenu_after_tutor_import")));
+}
+
+TEST_F(DataMenu, AnImportThatCannotConnectSaysWhyAndChangesNothing)
+{
+    std::ofstream("dbsettings.ini") << "[connection]\nimport_db_conn_str=Driver=SQLite3;Database=gone.db;NoCreat=1;\n";
+    const int before = tutorCount;
+    choose(MENUBAR_DATA_DBIMPORT_SUBMENU_TUTORS);
+    EXPECT_EQ(tutorCount, before);
+    ASSERT_FALSE(uitest::popupLog().empty());
+    EXPECT_EQ(lastPopup().title, "SQL error");
+    EXPECT_EQ(lastPopup().text.rfind("Error while connecting to database.", 0), 0u) << lastPopup().text;
+    EXPECT_EQ(saveDimmed(), 1);
+}
+
+TEST_F(DataMenu, TheExportAsksFirstAndReportsItsEnd)
+{
+    uitest::answerNextGeneric(2);  // no: nothing is written
+    choose(MENUBAR_DATA_EXPORT);
+    EXPECT_EQ(lastPopup().text, MAIN_DB_EXP_REWRITE_WARNING);
+    EXPECT_EQ(countRows("export.db", "izvajalec"), 0);
+
+    uitest::clearPopupLog();
+    uitest::answerNextGeneric(1);
+    choose(MENUBAR_DATA_EXPORT);
+    EXPECT_EQ(lastPopup().title, MESSAGE_TITLE);
+    EXPECT_EQ(lastPopup().text, MAIN_DB_EXPORT_COMPLETED);
+    EXPECT_EQ(countRows("export.db", "izvajalec"), tutorCount);
+    EXPECT_EQ(countRows("export.db", "student"), studentCount);
+}
+
+TEST_F(DataMenu, AFailedStatementAsksToRunItAgainAndNoEndsTheExportUnchanged)
+{
+    runStatements("export.db", "DROP TABLE ura;\n");
+    uitest::answerNextGeneric(1);  // replace the tables
+    uitest::answerNextGeneric(1);  // run the failed statement again
+    uitest::answerNextGeneric(2);  // give up
+    choose(MENUBAR_DATA_EXPORT);
+    const auto &log = uitest::popupLog();
+    ASSERT_GE(log.size(), 4u);
+    const uitest::PopupRecord &question = log[1];
+    EXPECT_EQ(question.title, DBI_ERROR_TITLE);
+    EXPECT_NE(question.text.find("from ura"), std::string::npos) << question.text;
+    EXPECT_NE(question.text.find("Run the statement again?"), std::string::npos) << question.text;
+    EXPECT_EQ(log[2].title, DBI_ERROR_TITLE);
+    EXPECT_EQ(lastPopup().title, ERROR_TITLE);
+    EXPECT_EQ(lastPopup().text.rfind(MAIN_DB_EXPORT_FAILED, 0), 0u) << lastPopup().text;
+    EXPECT_EQ(countRows("export.db", "dan"), 0);  // rolled back with everything before it
+}

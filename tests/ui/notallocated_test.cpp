@@ -1,0 +1,167 @@
+// The report of lessons not placed, opened from the main menu: its rows,
+// the chosen row, and its insert through the occupancy panel.
+#include <filesystem>
+#include <string>
+
+#include "model/options.h"
+#include "panels/not_allocated_screen.h"
+#include "panels/zasedenost.h"
+#include "popupdepth.h"
+#include "schedule_uifixture.h"
+#include "ui/notallocated.h"
+#include "ui/occupancypanel.h"
+#include "ui/resources.h"
+
+using namespace scheduleui;
+
+namespace {
+
+class NotAllocatedReport : public ScheduleUiTest {
+protected:
+    void SetUp() override
+    {
+        ScheduleUiTest::SetUp();
+        std::filesystem::create_directories("screenshots");
+        quickInsert = 0;
+        lecturerMode = 0;
+        // A modular course needing 6 hours, nothing placed.
+        Course *m = allocCourse(getNextCourseId());
+        m->name = "Seminar";
+        m->type = MODULAR_COURSE;
+        AddElement(&courseMap, m->id, m);
+        CoursePart *p = allocCoursePart(1, m);
+        AddElement(&m->courseParts, 1, p);
+        parseDurStr(&p->dur_str, "0:6");
+        Turn *t = allocTurn(getNextTurnId(), p);
+        AddElement(&p->turns, t->id, t);
+        AddToIntList(&t->tutors, TUTOR_2);
+        modularPart = allocTurnPart(getNextTurnPartId(), t);
+        AddElement(&t->turnParts, modularPart->id, modularPart);
+        AddToIntList(&modularPart->groups, GROUP_1);
+    }
+    void TearDown() override
+    {
+        if (notAllocatedPanel > 0)
+            CloseNotAllocatedCallback(notAllocatedPanel, NOT_ALLOC_QUIT, EVENT_COMMIT, nullptr, 0, 0);
+        ScheduleUiTest::TearDown();
+    }
+
+    static int menuBar()
+    {
+        int bar = 0;
+        GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, bar);
+        return bar;
+    }
+    static std::string reportCell(int column, int row)
+    {
+        std::string t;
+        GetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(column, row), t);
+        return t;
+    }
+    static int reportRows()
+    {
+        int n = -1;
+        GetNumTableRows(notAllocatedPanel, NOT_ALLOC_TABLE, n);
+        return n;
+    }
+    static int background(int column, int row)
+    {
+        int colour = -1;
+        GetTableCellAttribute(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(column, row), ATTR_TEXT_BGCOLOR, colour);
+        return colour;
+    }
+
+    TurnPart *modularPart = nullptr;
+};
+
+TEST_F(NotAllocatedReport, ListsTheTurnPartsMissingHoursAndInsertsAModularOne)
+{
+    addLesson(tp1, ROOM_A, 0, 0, 2, 1, 10);  // 10 of 20 hours
+    addLesson(tp2, ROOM_A, 1, 0, 4, 1, 10);  // placed in full
+    SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, 8);
+
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_NOT_ALLOCATED), 0);
+    ASSERT_GT(notAllocatedPanel, 0);
+    EXPECT_TRUE(uitest::panelVisible(notAllocatedPanel));
+    ASSERT_EQ(reportRows(), 3);
+    int number = -1;
+    GetCtrlVal(notAllocatedPanel, NOT_ALLOC_NUMBER, number);
+    EXPECT_EQ(number, 3);
+    const std::string expected[3][4] = {
+        {"Algorithms, Lectures, Novak", "20", "10", "1 - 10 (1)"},
+        {"Databases, Lectures, Kranjc", "45", "0", "1 - 15 (3)"},
+        {"Seminar, Lectures, Kranjc", "6", "0", "-"},
+    };
+    for (int row = 1; row <= 3; ++row)
+        for (int column = 1; column <= 4; ++column)
+            EXPECT_EQ(reportCell(column, row), expected[row - 1][column - 1]) << row << "," << column;
+
+    // A click chooses the row: its four cells are coloured, no other.
+    ASSERT_EQ(uitest::clickCell(notAllocatedPanel, NOT_ALLOC_TABLE, 2, 3), 0);
+    EXPECT_EQ(getSelectedUnallocatedRow(), 3);
+    for (int column = 1; column <= 4; ++column) {
+        EXPECT_EQ(background(column, 3), occupiedColor);
+        EXPECT_NE(background(column, 1), occupiedColor);
+    }
+    EXPECT_TRUE(uitest::savePanelPng(notAllocatedPanel, screenshotPath("not_allocated_report")));
+
+    // The modular row has no run of weeks: the insert offers the main
+    // window's week alone, and what the part still lacks.
+    whenDepth(2, [this] {
+        EXPECT_EQ(occupancyTurnPartId, modularPart->id);
+        int from = 0, to = 0;
+        GetCtrlVal(occupancyPanel, OCCUPANCY_FROM, from);
+        GetCtrlVal(occupancyPanel, OCCUPANCY_TO, to);
+        EXPECT_EQ(from, 8);
+        EXPECT_EQ(to, 8);
+        EXPECT_EQ(occupancyInsertMode, OCCUPANCY_INSERT_PARTIAL);
+        EXPECT_EQ(partialInsertFromWeek, 8);
+        EXPECT_EQ(partialInsertToWeek, 8);
+        whenDepth(3, [this] {
+            EXPECT_EQ(value(SCHEDULE_FROM_WEEK), 8);
+            EXPECT_EQ(value(SCHEDULE_TO_WEEK), 8);
+            EXPECT_EQ(value(SCHEDULE_DURATION), 12);
+            EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_CONFIRM), 0);
+        });
+        uitest::answerNextPopupMenu(POPUPMENU_PM_INSERT);
+        EXPECT_EQ(uitest::clickCell(occupancyPanel, OCCUPANCY_TABLE, 3, 3, uitest::Button::Right), 0);
+        EXPECT_EQ(uitest::commit(occupancyPanel, OCCUPANCY_QUIT), 0);
+    });
+    ASSERT_EQ(uitest::commit(notAllocatedPanel, NOT_ALLOC_INSERT), 0);
+    ASSERT_EQ(scheduleEntityCount, 3);
+    EXPECT_EQ(scheduleEntityArray[2].turn_part_id, modularPart->id);
+    EXPECT_EQ(scheduleEntityArray[2].fromWeek, 8);
+    EXPECT_EQ(scheduleEntityArray[2].toWeek, 8);
+    EXPECT_EQ(scheduleEntityArray[2].locked, 1);
+    // Refilled: the modular part is placed now.
+    EXPECT_EQ(reportRows(), 2);
+
+    ASSERT_EQ(uitest::commit(notAllocatedPanel, NOT_ALLOC_QUIT), 0);
+    EXPECT_EQ(notAllocatedPanel, 0);
+}
+
+TEST_F(NotAllocatedReport, InsertWithTheChosenRowGoneDoesNothing)
+{
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_NOT_ALLOCATED), 0);
+    ASSERT_EQ(reportRows(), 4);
+    ASSERT_EQ(uitest::clickCell(notAllocatedPanel, NOT_ALLOC_TABLE, 1, 4), 0);
+    // Everything placed meanwhile: the refill leaves no row 4.
+    addLesson(tp1, ROOM_A, 0, 0, 4, 1, 10);
+    addLesson(tp2, ROOM_A, 1, 0, 4, 1, 10);
+    addLesson(modularPart, ROOM_A, 3, 0, 12, 5, 5);
+    recountScheduledUnits();
+    fillUnallocatedTable();
+    ASSERT_EQ(reportRows(), 1);
+    ASSERT_EQ(uitest::commit(notAllocatedPanel, NOT_ALLOC_INSERT), 0);
+    EXPECT_EQ(uitest::popupDepth(), 1);
+
+    // The turn part of the chosen row is deleted: no panel, the row goes.
+    ASSERT_EQ(uitest::clickCell(notAllocatedPanel, NOT_ALLOC_TABLE, 1, 1), 0);
+    ASSERT_EQ(deleteTurnPart(tp3), 0);
+    tp3 = nullptr;
+    ASSERT_EQ(uitest::commit(notAllocatedPanel, NOT_ALLOC_INSERT), 0);
+    EXPECT_EQ(uitest::popupDepth(), 1);
+    EXPECT_EQ(reportRows(), 0);
+}
+
+} // namespace

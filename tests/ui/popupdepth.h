@@ -1,0 +1,20 @@
+// Acting inside nested loops: a test posts what the planner does in each
+// dialog, and each action waits for its own dialog.
+#pragma once
+
+#include <functional>
+
+#include "platform/testhooks.h"
+
+// Runs the action from the loop that serves exactly `depth` popups: an
+// action meant for a panel waits until a dialog above it has closed, and
+// one meant for a dialog until it is shown.
+inline void whenDepth(int depth, std::function<void()> action)
+{
+    uitest::post([depth, action] {
+        if (uitest::popupDepth() != depth)
+            whenDepth(depth, action);
+        else
+            action();
+    });
+}

@@ -1,0 +1,92 @@
+// Stand-ins for outside programs (xdg-open, Mailpost): small shell scripts
+// in a private folder, put first on PATH while the object lives. Each call
+// records its arguments in a file of its own; the program being tested does
+// not wait for what it starts, so the reader waits for the calls to arrive.
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+class StubPrograms {
+public:
+    StubPrograms()
+    {
+        char pattern[] = "/tmp/quorel-stubs-XXXXXX";
+        if (mkdtemp(pattern) != nullptr)
+            folder_ = pattern;
+        std::filesystem::create_directories(folder_ / "calls");
+        const char *path = std::getenv("PATH");
+        hadPath_ = path != nullptr;
+        oldPath_ = path ? path : "";
+        setenv("PATH", (folder_.string() + ":" + oldPath_).c_str(), 1);
+    }
+    ~StubPrograms()
+    {
+        if (hadPath_)
+            setenv("PATH", oldPath_.c_str(), 1);
+        else
+            unsetenv("PATH");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    StubPrograms(const StubPrograms &) = delete;
+    StubPrograms &operator=(const StubPrograms &) = delete;
+
+    const std::filesystem::path &folder() const { return folder_; }
+
+    // A program `name` that records "name" and its arguments, one a line,
+    // then runs `ending` (a shell command, e.g. "exit 3").
+    void add(const std::string &name, const std::string &ending = "exit 0")
+    {
+        std::filesystem::path stub = folder_ / name;
+        std::string calls = (folder_ / "calls").string();
+        std::ofstream(stub) << "#!/bin/sh\n"
+                            << "f='" << calls << "/.'$$\n"
+                            << "{ printf '%s\\n' '" << name << "'; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$f\"\n"
+                            << "mv \"$f\" '" << calls << "/'$$\n"
+                            << ending << "\n";
+        std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    }
+
+    // The calls recorded so far: each the program's name and its arguments.
+    std::vector<std::vector<std::string>> calls() const
+    {
+        std::vector<std::vector<std::string>> all;
+        for (const auto &entry : std::filesystem::directory_iterator(folder_ / "calls")) {
+            if (entry.path().filename().string()[0] == '.')
+                continue;
+            std::vector<std::string> lines;
+            std::ifstream in(entry.path());
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            all.push_back(lines);
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
+    // Waits until `count` calls have arrived (at most a few seconds), then a
+    // little longer, so a call too many would be seen as well.
+    std::vector<std::vector<std::string>> waitForCalls(std::size_t count) const
+    {
+        using namespace std::chrono;
+        auto deadline = steady_clock::now() + seconds(5);
+        while (calls().size() < count && steady_clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(20));
+        std::this_thread::sleep_for(milliseconds(150));
+        return calls();
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::string oldPath_;
+    bool hadPath_ = false;
+};

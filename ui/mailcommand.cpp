@@ -1,0 +1,130 @@
+#include "ui/mailcommand.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "model/coursetree.h"
+#include "model/records.h"
+#include "panels/workspace.h"
+#include "platform/textconv.h"
+#include "platform/toolbox.h"
+#include "platform/userint.h"
+#include "storage/mailhandover.h"
+#include "ui/dialogs.h"
+#include "ui/langtexts.h"
+#include "ui/panelhandles.h"
+#include "ui/workspace.h"
+
+std::string mailpostFolder;
+
+namespace {
+
+// The value of the main window's list `control`; -1 when it is empty.
+int shownId(int control)
+{
+    int count = 0;
+    GetNumListItems(workspacePanel, control, count);
+    int id = -1;
+    if (count <= 0 || GetCtrlVal(workspacePanel, control, id) < 0)
+        return -1;
+    return id;
+}
+
+CsvTexts csvMessageTexts()
+{
+    CsvTexts texts;
+    texts.year = CSV_YEAR;
+    texts.lecturer = CSV_LECTURER;
+    texts.group = CSV_GROUP;
+    texts.week = CSV_WEEK;
+    texts.day = CSV_DAY;
+    texts.time = CSV_TIME;
+    texts.room = CSV_ROOM;
+    texts.from = CSV_FROM;
+    texts.to = CSV_TO;
+    texts.weekL = CSV_WEEK_L;
+    texts.weekL2 = CSV_WEEK_L2;
+    for (int d = 0; d < 6; d++)
+        texts.dow[d] = CSV_DOW[d];
+    return texts;
+}
+
+// What failed and why, for the planner.
+std::string failureMessage(const std::string &what, const std::string &path, const std::string &why)
+{
+    std::string text = what + "\n\n" + path;
+    if (!why.empty())
+        text += "\n" + why;
+    return text;
+}
+
+}  // namespace
+
+std::string getDuzudoderTempFilePath()
+{
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::current_path(ec);
+    // The name is a message text (Windows-1250); the file system speaks UTF-8.
+    return (folder / cp1250ToUtf8(mailFileName(EML_DUZUDODER))).string();
+}
+
+std::string getDuzudoderTitleText()
+{
+    int view = -1;
+    GetCtrlIndex(workspacePanel, WORKSPACE_RING, view);
+    switch (view) {
+    case VIEW_ROOM:
+        if (const Room *room = getRoomById(roomArray, roomCount, shownId(WORKSPACE_ROOM)))
+            return room->name;
+        break;
+    case VIEW_TUTOR:
+        if (const Tutor *tutor = getTutorById(shownId(WORKSPACE_TUTOR)))
+            return std::string(tutor->name) + " " + tutor->surname;
+        break;
+    case VIEW_GROUP:
+        if (const Group *group = getGroupById(shownId(WORKSPACE_GROUP)))
+            return MAIN_GROUP + " " + group->name;
+        break;
+    case VIEW_COURSE:
+        if (const Course *course = getCourseById(shownId(WORKSPACE_COURSE)))
+            return course->name.value_or("");
+        break;
+    default:
+        break;
+    }
+    return std::string();
+}
+
+int writeDuzudoderCsvFile(std::string *error)
+{
+    return writeMailFile(getDuzudoderTempFilePath(), getDuzudoderTitleText(), shownId(WORKSPACE_TUTOR),
+                         csvMessageTexts(), error);
+}
+
+int launchMailpost(const std::string &path, const std::string &subject, const std::string &body)
+{
+    return LaunchExecutableFromFolder(mailpostFolder, mailpostArguments(path, subject, body));
+}
+
+void MailpostCallback(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    std::string path = getDuzudoderTempFilePath();
+    std::string error;
+    if (writeDuzudoderCsvFile(&error) != 0) {
+        std::printf("Error occured while preparing temporary file.\n");
+        std::fflush(stdout);
+        showMessage(ERROR_TITLE, failureMessage(EML_PREPARE_FAILED, path, error));
+        return;
+    }
+    if (launchMailpost(path, "", "") != 0) {
+        std::printf("Error occured while sending message!\n");
+        std::fflush(stdout);
+        std::string folder = mailpostFolder.empty() ? GetProgramDirectory() : mailpostFolder;
+        showMessage(ERROR_TITLE, failureMessage(EML_SEND_FAILED, folder + "/" + MAILPOST_PROGRAM, ""));
+    }
+}
+
+void registerMailCallbacks()
+{
+    REGISTER_CALLBACK(MailpostCallback);
+}

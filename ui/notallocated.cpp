@@ -1,0 +1,154 @@
+#include "ui/notallocated.h"
+
+#include <vector>
+
+#include "engine/editschedulehandler.h"
+#include "engine/unallocated.h"
+#include "model/coursetree.h"
+#include "model/scheduledunits.h"
+#include "panels/not_allocated_screen.h"
+#include "platform/msgformat.h"
+#include "platform/userint.h"
+#include "ui/langpanels.h"
+#include "ui/langtexts.h"
+#include "ui/listfills.h"
+#include "ui/occupancypanel.h"
+#include "ui/resources.h"
+
+int notAllocatedPanel = 0;
+
+namespace {
+
+// Kept for the whole run, like the planner's last choice: a refill or a new
+// opening marks whatever row now has that number.
+int selectedRow = -1;
+
+constexpr int LAST_COLOURED_COLUMN = 4;
+constexpr int TURN_PART_ID_COLUMN = 5;
+
+int rowCount()
+{
+    int rows = 0;
+    if (notAllocatedPanel > 0)
+        GetNumTableRows(notAllocatedPanel, NOT_ALLOC_TABLE, rows);
+    return rows;
+}
+
+void addUnallocatedRow(const UnallocatedRow &row)
+{
+    InsertTableRows(notAllocatedPanel, NOT_ALLOC_TABLE, -1, 1);
+    const int r = rowCount();
+    SetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(1, r), row.label);
+    SetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(2, r), formatMessage("%i", row.requiredHours));
+    SetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(3, r), formatMessage("%i", row.scheduledHours));
+    SetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(4, r), row.weeks);
+    SetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(TURN_PART_ID_COLUMN, r), row.turnPartId);
+}
+
+void closeReport()
+{
+    if (notAllocatedPanel <= 0)
+        return;
+    RemovePopup(notAllocatedPanel);
+    DiscardPanel(notAllocatedPanel);
+    notAllocatedPanel = 0;
+}
+
+} // namespace
+
+int getSelectedUnallocatedRow()
+{
+    return selectedRow;
+}
+
+void fillUnallocatedTable()
+{
+    if (notAllocatedPanel <= 0)
+        return;
+    SetWaitCursor(1);
+    DeleteTableRows(notAllocatedPanel, NOT_ALLOC_TABLE, 1, -1);
+    const std::vector<UnallocatedRow> rows = collectUnallocatedTurnParts();
+    for (const UnallocatedRow &row : rows)
+        addUnallocatedRow(row);
+    SetCtrlVal(notAllocatedPanel, NOT_ALLOC_NUMBER, static_cast<int>(rows.size()));
+    highlightUnallocatedRow();
+    SetWaitCursor(0);
+}
+
+void highlightUnallocatedRow()
+{
+    const int rows = rowCount();
+    for (int r = 1; r <= rows; ++r) {
+        const int colour = r == selectedRow ? occupiedColor : VAL_TRANSPARENT;
+        SetTableCellRangeAttribute(notAllocatedPanel, NOT_ALLOC_TABLE, MakeRect(r, 1, 1, LAST_COLOURED_COLUMN),
+                                   ATTR_TEXT_BGCOLOR, colour);
+    }
+    ProcessDrawEvents();
+}
+
+void insertUnallocatedTurnPart(int turnPartId)
+{
+    const TurnPart *turnPart = getTurnPartById(turnPartId);
+    int first = 0, last = 0;
+    // A turn part deleted since the table was filled: the refill drops it.
+    if (getUnallocatedInsertWeeks(turnPart, getSelectedWeek(), &first, &last) < 0 ||
+        prepareOccupancyForTurnPart(turnPart, first, last) < 0) {
+        fillUnallocatedTable();
+        return;
+    }
+    enableSchedulePartiallyInsertMode(first, last);
+    SetWaitCursor(0);
+    recountScheduledUnits();
+    runOccupancyPanel();
+    recountScheduledUnits();
+    fillUnallocatedTable();
+    ProcessDrawEvents();
+}
+
+void NotAllocatedPrintoutCallback(int, int, void *, int)
+{
+    closeReport();
+    const int panel = loadLangPanel(0, "not_allocated_screen.uir", NOT_ALLOC, uiLanguage);
+    if (panel < 0)
+        return;
+    notAllocatedPanel = panel;
+    SetWaitCursor(1);
+    recountScheduledUnits();
+    fillUnallocatedTable();
+    SetWaitCursor(0);
+    InstallPopup(notAllocatedPanel);
+}
+
+int CloseNotAllocatedCallback(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        closeReport();
+    return 0;
+}
+
+int InsertNotAllocatedCallback(int panel, int control, int event, void *, int eventData1, int eventData2)
+{
+    if (control == NOT_ALLOC_TABLE && event == EVENT_LEFT_CLICK) {
+        Point cell;
+        if (GetTableCellFromPoint(panel, control, MakePoint(eventData2, eventData1), cell) >= 0 && cell.y > 0) {
+            selectedRow = cell.y;
+            highlightUnallocatedRow();
+        }
+        return 0;
+    }
+    const bool insert = (control == NOT_ALLOC_INSERT && event == EVENT_COMMIT) ||
+                        (control == NOT_ALLOC_TABLE && event == EVENT_LEFT_DOUBLE_CLICK);
+    if (!insert || selectedRow < 1 || selectedRow > rowCount())
+        return 0;
+    int turnPartId = 0;
+    if (GetTableCellVal(panel, NOT_ALLOC_TABLE, MakePoint(TURN_PART_ID_COLUMN, selectedRow), turnPartId) >= 0)
+        insertUnallocatedTurnPart(turnPartId);
+    return 0;
+}
+
+void registerNotAllocatedCallbacks()
+{
+    REGISTER_CALLBACK(NotAllocatedPrintoutCallback);
+    REGISTER_CALLBACK(CloseNotAllocatedCallback);
+    REGISTER_CALLBACK(InsertNotAllocatedCallback);
+}
