@@ -294,7 +294,7 @@ constexpr AttributeNames RESERVATION{"period", "weektable"};
 // A number attribute; one that does not read is reported and reads as a
 // missing one.
 template <const auto &NAMES>
-int number(Reader &r, const Attributes<NAMES> &at, std::size_t i, int missing = 0)
+[[gnu::always_inline]] inline int number(Reader &r, const Attributes<NAMES> &at, std::size_t i, int missing = 0)
 {
     const char *text = at[i];
     if (!text)
