@@ -138,26 +138,6 @@ NumberRead readNumberInFull(const char *text, int *value)
     return NumberRead::Ok;
 }
 
-// Almost every number in a document is a few plain digits (at most nine,
-// so they cannot leave the int range): read here, inline.
-inline NumberRead readNumber(const char *text, int *value)
-{
-    unsigned v = static_cast<unsigned char>(text[0]) - '0';
-    if (v < 10) {
-        for (int i = 1; i < 10; i++) {
-            unsigned digit = static_cast<unsigned char>(text[i]) - '0';
-            if (digit >= 10) {
-                if (text[i] != '\0')
-                    break;
-                *value = static_cast<int>(v);
-                return NumberRead::Ok;
-            }
-            v = v * 10 + digit;
-        }
-    }
-    return readNumberInFull(text, value);
-}
-
 // One to nine plain digits at p (no blank, no sign, so never past the int
 // range); p is left after them. False for anything else.
 inline bool plainDigits(const char *&p, int *value)
@@ -175,6 +155,19 @@ inline bool plainDigits(const char *&p, int *value)
         v = v * 10 + digit;
     }
     return false;
+}
+
+// Almost every number in a document is a few plain digits: read here,
+// inline.
+inline NumberRead readNumber(const char *text, int *value)
+{
+    const char *end = text;
+    int plain;
+    if (plainDigits(end, &plain) && *end == '\0') {
+        *value = plain;
+        return NumberRead::Ok;
+    }
+    return readNumberInFull(text, value);
 }
 
 // The attribute names one kind of element is read for, in the order the
