@@ -16,10 +16,22 @@ inline bool isForbiddenControl(unsigned char c)
     return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
 
+// The bytes a plain ASCII text is made of (the terminator is not one).
+struct PlainAsciiTable {
+    bool is[256] = {};
+    constexpr PlainAsciiTable()
+    {
+        for (int c = 0x20; c < 0x80; c++)
+            is[c] = true;
+        is['\t'] = is['\n'] = is['\r'] = true;
+    }
+};
+constexpr PlainAsciiTable PLAIN_ASCII;
+
 inline bool isPlainAscii(std::string_view text)
 {
     for (unsigned char c : text)
-        if (c >= 0x80 || isForbiddenControl(c))
+        if (!PLAIN_ASCII.is[c])
             return false;
     return true;
 }
@@ -226,14 +238,14 @@ int copyTextFromXml(char *field, std::size_t size, const char *utf8, TextConvLos
     std::size_t n = 0;
     for (; n + 1 < size; n++) {
         auto c = static_cast<unsigned char>(utf8[n]);
-        if (c == '\0') {
+        if (!PLAIN_ASCII.is[c]) {
+            if (c != '\0')
+                break;
             field[n] = '\0';
             if (loss)
                 *loss = TextConvLoss{};
             return 0;
         }
-        if (c >= 0x80 || isForbiddenControl(c))
-            break;
         field[n] = static_cast<char>(c);
     }
     // The rest, from the first letter past ASCII on, converted into the
