@@ -135,18 +135,21 @@ bool expect(const char *&p, const char *end, char c)
 inline int pieceValue(const char *&p, const char *end)
 {
     const char *start = p;
+    unsigned plain = 0;
+    for (; p < end; p++) {
+        unsigned digit = static_cast<unsigned char>(*p) - '0';
+        if (digit > 9)
+            break;
+        plain = plain * 10 + digit;  // wraps harmlessly past nine digits: not used then
+    }
+    auto digits = static_cast<std::size_t>(p - start);
+    if (digits >= 1 && digits <= 9 && (p == end || *p == ','))
+        return static_cast<int>(plain);
     int value = 0;
-    int digits = 0;
-    while (p < end && isDigit(*p) && digits < 9) {
-        value = value * 10 + (*p++ - '0');
-        digits++;
-    }
-    if (digits == 0 || (p < end && *p != ',')) {
-        p = start;
-        readDecimal(p, end, value);
-        while (p < end && *p != ',')
-            p++;
-    }
+    p = start;
+    readDecimal(p, end, value);
+    while (p < end && *p != ',')
+        p++;
     return value;
 }
 
