@@ -129,6 +129,9 @@ bool cellShowsPicture(int panel, int control, int column, int row);
 // Whether a panel is shown / is the top popup, and the popup depth.
 bool panelVisible(int panel);
 int popupDepth();
+// The popup on top (0: none), and every panel whose window is shown now.
+int topPopup();
+std::vector<int> visiblePanels();
 // Number of live panels (loaded and not discarded).
 int livePanelCount();
 

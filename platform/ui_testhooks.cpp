@@ -433,6 +433,15 @@ bool panelVisible(int panel) {
 
 int popupDepth() { return static_cast<int>(popupStack().size()); }
 
+int topPopup() { return popupStack().empty() ? 0 : popupStack().back(); }
+
+std::vector<int> visiblePanels() {
+    std::vector<int> shown;
+    for (const auto &[h, p] : panels())
+        if (!p->isPage && p->window && p->window->isVisible()) shown.push_back(h);
+    return shown;
+}
+
 int livePanelCount() {
     int n = 0;
     for (const auto &[h, p] : panels())

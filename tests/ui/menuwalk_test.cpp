@@ -1,0 +1,190 @@
+// Every item of the main window's menu bar, chosen on the sample year as a
+// new planner would: each opens its screen over the main window (and Escape
+// closes it again), or asks, or visibly does what it says. None does nothing.
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include "mainwinfixture.h"
+#include "stubprograms.h"
+#include "ui/filecommands.h"
+
+namespace {
+
+struct Item {
+    int id;
+    const char *name;
+    int view = -1;  // the grid's view chosen first (the item is dimmed in others)
+};
+
+// In the order a planner might try them; New and Open come last, as they
+// replace the year the others work on. Exit has its own tests (start-up).
+const Item walkedItems[] = {
+    {MENUBAR_EDIT_TUTOR, "Edit > Tutors"},
+    {MENUBAR_EDIT_ROOM, "Edit > Rooms"},
+    {MENUBAR_EDIT_STUDENTS, "Edit > Students"},
+    {MENUBAR_EDIT_BRANCHES, "Edit > Branches"},
+    {MENUBAR_EDIT_GROUPS, "Edit > Groups"},
+    {MENUBAR_EDIT_COURSE, "Edit > Courses"},
+    {MENUBAR_EDIT_PROGRAMS, "Edit > Study programmes"},
+    {MENUBAR_ANALYSIS_TUTORS, "Analysis > Tutor occupancy"},
+    {MENUBAR_ANALYSIS_ROOMS, "Analysis > Room occupancy"},
+    {MENUBAR_ANALYSIS_NOT_ALLOCATED, "Analysis > Lessons not placed"},
+    {MENUBAR_ANALYSIS_OCCUPANCY, "Analysis > Occupancy and insertion"},
+    {MENUBAR_SETTINGS_MISC, "Settings > Options"},
+    {MENUBAR_SETTINGS_TIME_LABELS, "Settings > Time labels"},
+    {MENUBAR_SETTINGS_ROOM_PROPERTIES, "Settings > Room properties"},
+    {MENUBAR_SETTINGS_EXECTYPES, "Settings > Execution types"},
+    {MENUBAR_SETTINGS_DETAILS, "Settings > School year"},
+    {MENUBAR_HELP_CONTENT, "Help > Contents"},
+    {MENUBAR_HELP_ABOUT, "Help > About"},
+    {MENUBAR_LOCKING_LOCK_SHOWN, "Locking > Lock the lessons shown"},
+    {MENUBAR_LOCKING_UNLOCK_SHOWN, "Locking > Unlock the lessons shown"},
+    {MENUBAR_LOCKING_LOCK_ALL, "Locking > Lock all lessons"},
+    {MENUBAR_LOCKING_UNLOCK_ALL, "Locking > Unlock all lessons"},
+    {MENUBAR_DATA_FILEIMPORT_SUBMENU_2_BLOCKS, "Data > Import from file > Blocked periods"},
+    {MENUBAR_DATA_FILEIMPORT_SUBMENU_2_ROOMS, "Data > Import from file > Rooms"},
+    {MENUBAR_DATA_FILEIMPORT_SUBMENU_2_TUTORS, "Data > Import from file > Tutors"},
+    {MENUBAR_DATA_CSV_EXPORT, "Data > Export timetable (CSV)"},
+    {MENUBAR_DATA_DBIMPORT_SUBMENU_TUTORS, "Data > Import from database > Tutors"},
+    {MENUBAR_DATA_DBIMPORT_SUBMENU_BRANCHES, "Data > Import from database > Branches"},
+    {MENUBAR_DATA_DBIMPORT_SUBMENU_COURSES, "Data > Import from database > Courses"},
+    {MENUBAR_DATA_DBIMPORT_SUBMENU_STUDENTS, "Data > Import from database > Students"},
+    {MENUBAR_DATA_EXPORT, "Data > Export to database"},
+    {MENUBAR_FILE_PRINT, "File > Print"},
+    {MENUBAR_FILE_SEND, "File > Send to the tutor by mail", 1},
+    {MENUBAR_FILE_SAVE, "File > Save"},
+    {MENUBAR_FILE_SAVEAS, "File > Save as"},
+    {MENUBAR_FILE_LOAD, "File > Open"},
+    {MENUBAR_FILE_NEW, "File > New"},
+};
+
+// What choosing an item showed or did.
+struct Seen {
+    std::vector<int> modal;        // dialogs that ran over the main window
+    std::vector<int> escapeLeft;   // of those, the ones Escape did not close
+    std::vector<int> notOverMain;  // of those, the ones opened away from it
+    std::vector<int> windows;      // panels shown beside it, not modal
+};
+
+bool overlaps(int a, int b)
+{
+    int al = 0, at = 0, aw = 0, ah = 0, bl = 0, bt = 0, bw = 0, bh = 0;
+    GetPanelAttribute(a, ATTR_LEFT, al);
+    GetPanelAttribute(a, ATTR_TOP, at);
+    GetPanelAttribute(a, ATTR_WIDTH, aw);
+    GetPanelAttribute(a, ATTR_HEIGHT, ah);
+    GetPanelAttribute(b, ATTR_LEFT, bl);
+    GetPanelAttribute(b, ATTR_TOP, bt);
+    GetPanelAttribute(b, ATTR_WIDTH, bw);
+    GetPanelAttribute(b, ATTR_HEIGHT, bh);
+    return al < bl + bw && bl < al + aw && at < bt + bh && bt < at + ah;
+}
+
+// The dialog on top is looked at, then sent away with Escape (its close box
+// when Escape leaves it, so the walk goes on); a dialog it opens in turn is
+// handled the same way from that dialog's own loop.
+void leaveTopDialog(Seen &seen)
+{
+    int top = uitest::topPopup();
+    if (top == 0 || std::find(seen.modal.begin(), seen.modal.end(), top) != seen.modal.end())
+        return;
+    seen.modal.push_back(top);
+    if (!overlaps(top, workspacePanel))
+        seen.notOverMain.push_back(top);
+    uitest::post([&seen] { leaveTopDialog(seen); });
+    uitest::pressKey(top, 0, KEY_ESCAPE);
+    // The dialog's loop ends after this returns; still on top when the loop
+    // runs again, Escape did not close it.
+    uitest::post([&seen, top] {
+        if (uitest::topPopup() == top) {
+            seen.escapeLeft.push_back(top);
+            uitest::closeWindow(top);
+        }
+    });
+}
+
+// The const names of the menu bar's items in the panel file, to see that
+// the walk leaves none out.
+std::vector<std::string> itemsInPanelFile()
+{
+    std::ifstream in(std::string(QUOREL_SOURCE_DIR) + "/panels/workspace.uir");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string all = text.str();
+    std::size_t from = all.find("<menubar const=\"MENUBAR\"");
+    std::size_t to = all.find("</menubar>", from);
+    std::string bar = all.substr(from, to - from);
+    std::vector<std::string> names;
+    std::regex item("<item const=\"([A-Z_0-9]+)\"");
+    for (auto it = std::sregex_iterator(bar.begin(), bar.end(), item); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    return names;
+}
+
+class MenuWalk : public MainWindowTest {};
+
+}  // namespace
+
+TEST_F(MenuWalk, EveryItemOpensAsksOrDoesSomething)
+{
+    // Every item but Exit is walked.
+    EXPECT_EQ(itemsInPanelFile().size(), std::size(walkedItems) + 1);
+
+    StubPrograms stubs;
+    stubs.add("xdg-open");
+    const int bar = menuBar();
+    for (const Item &item : walkedItems) {
+        SCOPED_TRACE(item.name);
+        setDocumentModified(0);
+        uitest::clearPopupLog();
+        std::vector<int> before = uitest::visiblePanels();
+        std::size_t calls = stubs.calls().size();
+        // Save writes the open year's file without a word, as editors do.
+        std::error_code noFile;
+        if (item.id == MENUBAR_FILE_SAVE)
+            std::filesystem::remove(currentFilePath, noFile);
+
+        if (item.view >= 0) {
+            ASSERT_EQ(uitest::chooseItem(workspacePanel, WORKSPACE_RING, item.view), 0);
+        }
+        Seen seen;
+        uitest::post([&seen] { leaveTopDialog(seen); });
+        ASSERT_EQ(uitest::chooseMenuItem(bar, item.id), 0);
+        // A dialog left open after the item returned, and the posted look
+        // when no dialog ran a loop of its own.
+        for (int i = 0; i < 10; i++)
+            QCoreApplication::processEvents();
+        leaveTopDialog(seen);
+        for (int i = 0; i < 10; i++)
+            QCoreApplication::processEvents();
+        for (int panel : uitest::visiblePanels())
+            if (std::find(before.begin(), before.end(), panel) == before.end())
+                seen.windows.push_back(panel);
+
+        bool asked = !uitest::popupLog().empty();
+        bool changed = isDocumentModified() != 0;
+        bool saved = item.id == MENUBAR_FILE_SAVE && std::filesystem::exists(currentFilePath);
+        bool started = item.id == MENUBAR_HELP_CONTENT && stubs.waitForCalls(calls + 1).size() > calls;
+        EXPECT_TRUE(!seen.modal.empty() || !seen.windows.empty() || asked || changed || saved || started)
+            << "nothing shown, asked or changed";
+        EXPECT_TRUE(seen.escapeLeft.empty()) << "Escape left a dialog open";
+        EXPECT_TRUE(seen.notOverMain.empty()) << "a dialog opened away from the main window";
+        for (int window : seen.windows) {
+            EXPECT_TRUE(overlaps(window, workspacePanel)) << "a window opened away from the main window";
+            uitest::pressKey(window, 0, KEY_ESCAPE);
+            EXPECT_FALSE(uitest::panelVisible(window)) << "Escape left a window open";
+            if (uitest::panelVisible(window))
+                uitest::closeWindow(window);
+        }
+        EXPECT_EQ(uitest::popupDepth(), 0);
+        EXPECT_EQ(uitest::clearPendingAnswers(), 0);
+        EXPECT_TRUE(uitest::panelVisible(workspacePanel));
+    }
+    EXPECT_EQ(uitest::loopTimeouts(), 0);
+}
