@@ -2,6 +2,7 @@
 // new planner would: each opens its screen over the main window (and Escape
 // closes it again), or asks, or visibly does what it says. None does nothing.
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -95,6 +96,11 @@ void leaveTopDialog(Seen &seen)
     if (top == 0 || std::find(seen.modal.begin(), seen.modal.end(), top) != seen.modal.end())
         return;
     seen.modal.push_back(top);
+    std::string title;
+    GetPanelAttribute(top, ATTR_TITLE, title);
+    std::string file = "menu_walk_" + std::to_string(seen.modal.size()) + "_" + title;
+    std::replace_if(file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    uitest::savePanelPng(top, mainWindowScreenshot(file));
     if (!overlaps(top, workspacePanel))
         seen.notOverMain.push_back(top);
     uitest::post([&seen] { leaveTopDialog(seen); });
