@@ -64,6 +64,8 @@ int clearPendingAnswers();
 // Runs `action` from the event loop that is running at that moment (after
 // the actions posted before it). Used to act inside a nested loop.
 void post(std::function<void()> action);
+// Posted actions that have not run yet.
+int postedPending();
 
 // Each returns 0, or a negative status when the control does not exist or
 // does not take input now (dimmed, hidden, or under a modal popup).

@@ -111,6 +111,8 @@ void post(std::function<void()> action) {
     armPosted(0);
 }
 
+int postedPending() { return static_cast<int>(g_posted.size()); }
+
 namespace {
 
 // The control, if a person could act on it now.

@@ -4,16 +4,21 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 
 #include "mainwinfixture.h"
 #include "stubprograms.h"
 #include "ui/filecommands.h"
+#include "ui/moveswapmode.h"
+#include "ui/workspace.h"
 
 namespace {
 
@@ -133,51 +138,47 @@ std::vector<std::string> itemsInPanelFile()
     return names;
 }
 
-class MenuWalk : public MainWindowTest {};
+class MenuWalk : public MainWindowTest {
+protected:
+    // Lets every posted action run before the next item (they hold on to
+    // this item's record).
+    static void runPosted()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (uitest::postedPending() > 0 && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (int i = 0; i < 5; i++)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(uitest::postedPending(), 0);
+    }
 
-}  // namespace
-
-TEST_F(MenuWalk, EveryItemOpensAsksOrDoesSomething)
-{
-    // Every item but Exit is walked.
-    EXPECT_EQ(itemsInPanelFile().size(), std::size(walkedItems) + 1);
-
-    StubPrograms stubs;
-    stubs.add("xdg-open");
-    const int bar = menuBar();
-    for (const Item &item : walkedItems) {
-        SCOPED_TRACE(item.name);
+    // Runs `act` (a menu choice), sends away with Escape what it opened and
+    // checks the screens were where a planner expects them. `didWork` tells
+    // whether the choice changed something without a word.
+    void chooseAndLeave(const std::function<int()> &act, const std::function<bool()> &didWork)
+    {
         setDocumentModified(0);
         uitest::clearPopupLog();
         std::vector<int> before = uitest::visiblePanels();
-        std::size_t calls = stubs.calls().size();
-        // Save writes the open year's file without a word, as editors do.
-        std::error_code noFile;
-        if (item.id == MENUBAR_FILE_SAVE)
-            std::filesystem::remove(currentFilePath, noFile);
 
-        if (item.view >= 0) {
-            ASSERT_EQ(uitest::chooseItem(workspacePanel, WORKSPACE_RING, item.view), 0);
-        }
         Seen seen;
         uitest::post([&seen] { leaveTopDialog(seen); });
-        ASSERT_EQ(uitest::chooseMenuItem(bar, item.id), 0);
+        ASSERT_EQ(act(), 0);
         // A dialog left open after the item returned, and the posted look
         // when no dialog ran a loop of its own.
-        for (int i = 0; i < 10; i++)
-            QCoreApplication::processEvents();
+        runPosted();
         leaveTopDialog(seen);
-        for (int i = 0; i < 10; i++)
-            QCoreApplication::processEvents();
+        runPosted();
         for (int panel : uitest::visiblePanels())
             if (std::find(before.begin(), before.end(), panel) == before.end())
                 seen.windows.push_back(panel);
 
-        bool asked = !uitest::popupLog().empty();
+        // The context menu itself is no answer.
+        bool asked = std::any_of(uitest::popupLog().begin(), uitest::popupLog().end(),
+                                 [](const uitest::PopupRecord &r) { return r.kind != "popupmenu"; });
         bool changed = isDocumentModified() != 0;
-        bool saved = item.id == MENUBAR_FILE_SAVE && std::filesystem::exists(currentFilePath);
-        bool started = item.id == MENUBAR_HELP_CONTENT && stubs.waitForCalls(calls + 1).size() > calls;
-        EXPECT_TRUE(!seen.modal.empty() || !seen.windows.empty() || asked || changed || saved || started)
+        EXPECT_TRUE(!seen.modal.empty() || !seen.windows.empty() || asked || changed || didWork())
             << "nothing shown, asked or changed";
         EXPECT_TRUE(seen.escapeLeft.empty()) << "Escape left a dialog open";
         EXPECT_TRUE(seen.notOverMain.empty()) << "a dialog opened away from the main window";
@@ -191,6 +192,66 @@ TEST_F(MenuWalk, EveryItemOpensAsksOrDoesSomething)
         EXPECT_EQ(uitest::popupDepth(), 0);
         EXPECT_EQ(uitest::clearPendingAnswers(), 0);
         EXPECT_TRUE(uitest::panelVisible(workspacePanel));
+    }
+};
+
+}  // namespace
+
+TEST_F(MenuWalk, EveryItemOpensAsksOrDoesSomething)
+{
+    // Every item but Exit is walked.
+    EXPECT_EQ(itemsInPanelFile().size(), std::size(walkedItems) + 1);
+
+    StubPrograms stubs;
+    stubs.add("xdg-open");
+    const int bar = menuBar();
+    for (const Item &item : walkedItems) {
+        SCOPED_TRACE(item.name);
+        std::size_t calls = stubs.calls().size();
+        // Save writes the open year's file without a word, as editors do.
+        std::error_code noFile;
+        if (item.id == MENUBAR_FILE_SAVE)
+            std::filesystem::remove(currentFilePath, noFile);
+        if (item.view >= 0) {
+            ASSERT_EQ(uitest::chooseItem(workspacePanel, WORKSPACE_RING, item.view), 0);
+        }
+        chooseAndLeave([&] { return uitest::chooseMenuItem(bar, item.id); },
+                       [&] {
+                           if (item.id == MENUBAR_FILE_SAVE)
+                               return std::filesystem::exists(currentFilePath);
+                           return item.id == MENUBAR_HELP_CONTENT && stubs.waitForCalls(calls + 1).size() > calls;
+                       });
+    }
+    EXPECT_EQ(uitest::loopTimeouts(), 0);
+}
+
+// The grid's context menu on a lesson (the sample's first room, Thursday
+// 08:00 of week 1): every item opens, asks, or does its work.
+TEST_F(MenuWalk, EveryContextMenuItemOnALessonOpensAsksOrDoesSomething)
+{
+    const Item items[] = {
+        {MAINPMENU_PM_VIEW_BY_WEEKS, "Show by weeks"},
+        {MAINPMENU_PM_EDIT, "Edit lesson"},
+        {MAINPMENU_PM_EDIT_THIS, "Edit lesson in this week only"},
+        {MAINPMENU_PM_ADD, "Add lesson"},
+        {MAINPMENU_PM_LOCKED, "Locked"},
+        {MAINPMENU_PM_SWAP, "Move or swap"},
+        {MAINPMENU_PM_SWAP_THIS, "Move or swap in this week only"},
+        {MAINPMENU_PM_DELETE_THIS, "Delete lesson in this week only"},
+        {MAINPMENU_PM_DELETE, "Delete lesson"},
+    };
+    const int day = 3, unit = 2;
+    ASSERT_GT(cellScheduleCount[day][unit], 0);
+    for (const Item &item : items) {
+        SCOPED_TRACE(item.name);
+        chooseAndLeave(
+            [&] {
+                uitest::answerNextPopupMenu(item.id);
+                return uitest::clickCell(workspacePanel, WORKSPACE_TABLE, day + 1, unit + 1, uitest::Button::Right);
+            },
+            [] { return moveModeActive != 0; });
+        refreshWorkspace();  // leaves the move mode
+        EXPECT_EQ(moveModeActive, 0);
     }
     EXPECT_EQ(uitest::loopTimeouts(), 0);
 }
