@@ -92,6 +92,16 @@ bool overlaps(int a, int b)
     return al < bl + bw && bl < al + aw && at < bt + bh && bt < at + ah;
 }
 
+// A picture of a screen the walk opened, named by its title.
+void savePicture(int panel, std::size_t number)
+{
+    std::string title;
+    GetPanelAttribute(panel, ATTR_TITLE, title);
+    std::string file = "menu_walk_" + std::to_string(number) + "_" + title;
+    std::replace_if(file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    uitest::savePanelPng(panel, mainWindowScreenshot(file));
+}
+
 // The dialog on top is looked at, then sent away with Escape (its close box
 // when Escape leaves it, so the walk goes on); a dialog it opens in turn is
 // handled the same way from that dialog's own loop.
@@ -101,11 +111,7 @@ void leaveTopDialog(Seen &seen)
     if (top == 0 || std::find(seen.modal.begin(), seen.modal.end(), top) != seen.modal.end())
         return;
     seen.modal.push_back(top);
-    std::string title;
-    GetPanelAttribute(top, ATTR_TITLE, title);
-    std::string file = "menu_walk_" + std::to_string(seen.modal.size()) + "_" + title;
-    std::replace_if(file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    uitest::savePanelPng(top, mainWindowScreenshot(file));
+    savePicture(top, seen.modal.size());
     if (!overlaps(top, workspacePanel))
         seen.notOverMain.push_back(top);
     uitest::post([&seen] { leaveTopDialog(seen); });
@@ -183,6 +189,7 @@ protected:
         EXPECT_TRUE(seen.escapeLeft.empty()) << "Escape left a dialog open";
         EXPECT_TRUE(seen.notOverMain.empty()) << "a dialog opened away from the main window";
         for (int window : seen.windows) {
+            savePicture(window, 1);
             EXPECT_TRUE(overlaps(window, workspacePanel)) << "a window opened away from the main window";
             uitest::pressKey(window, 0, KEY_ESCAPE);
             EXPECT_FALSE(uitest::panelVisible(window)) << "Escape left a window open";
