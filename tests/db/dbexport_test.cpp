@@ -342,8 +342,9 @@ TEST_P(ExportFaultTest, AFailureAtAnyCallEndsCompleteOrLeavesTheTablesUntouched)
                 failedRuns++;
             EXPECT_EQ(snapshot(target_), rc == 0 ? after : before);
         }
-        if (lost)
+        if (lost) {
             EXPECT_GT(failedRuns, 0);
+        }
     }
     EXPECT_GT(questions, 0);
 }

@@ -117,8 +117,9 @@ TEST_P(ImportTest, TheTutorLimitKeepsTheRowsThatFit)
         EXPECT_EQ(tutorCount, c.held + c.added);
         EXPECT_EQ(report.added, c.added);
         EXPECT_EQ(report.limitReached, c.limit);
-        if (c.added > 0)
+        if (c.added > 0) {
             EXPECT_EQ(tutorArray[c.held].id, c.held + 1);
+        }
     }
 }
 
