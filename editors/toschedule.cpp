@@ -17,6 +17,7 @@
 #include "ui/occupancypanel.h"
 #include "ui/panelhandles.h"
 #include "ui/resources.h"
+#include "ui/scheduledialog.h"
 
 int toScheduleTurnId = 0;
 int toScheduleTurnIndex = -1;
@@ -72,14 +73,28 @@ void chooseRow(int chosenRow)
 }
 
 // The occupancy panel over the course screen, for the chosen turn part;
-// every insert refreshes the course screen's working copy.
+// every insert refreshes the course screen's working copy. The course
+// screen is open beneath, so the lesson dialog may not open it a second
+// time meanwhile: closing that second one would take the panel and the
+// working copy away from this one.
 void runOccupancyForTurnPart()
 {
     if (fillOccupancyForTurnPart() < 0)
         return;
     setOccupancyInsertListener(revertEditedCourse);
+    setScheduleCourseEditor(nullptr);
     runOccupancyPanel();
+    setScheduleCourseEditor(editCourseById);
     setOccupancyInsertListener(nullptr);
+}
+
+// The course screen was opened from the lesson dialog, which waits beneath
+// it: an insert would need that dialog a second time.
+int isLessonDialogOpen()
+{
+    int visible = 0;
+    GetPanelAttribute(schedulePanel, ATTR_VISIBLE, visible);
+    return visible;
 }
 
 } // namespace
@@ -133,6 +148,10 @@ int ToScheduleCallback(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
+    if (isLessonDialogOpen()) {
+        showMessage(WARNING_TITLE, ECO_INSERT_UNDER_LESSON_DIALOG);
+        return 0;
+    }
     const int index = selectedTurnCell.y - 1;
     const Turn *shownTurn = index >= 0 ? getTurnOfRow(getSelectedCoursePart(), index + 1) : nullptr;
     if (!shownTurn)

@@ -13,6 +13,7 @@
 #include "panels/group_details.h"
 #include "panels/simplecoursesel.h"
 #include "panels/to_schedule.h"
+#include "panels/urnik.h"
 #include "panels/zasedenost.h"
 #include "platform/paneldef.h"
 #include "ui/filecommands.h"
@@ -20,6 +21,7 @@
 #include "ui/occupancypanel.h"
 #include "ui/popupdepth.h"
 #include "ui/resources.h"
+#include "ui/scheduledialog.h"
 
 using namespace courseui;
 
@@ -252,6 +254,58 @@ TEST_F(CourseDialogs, InsertOfAOnePartTurnGoesStraightToTheOccupancyPanel)
         EXPECT_EQ(uitest::popupDepth(), 1);
         quitCourseScreen();
     });
+}
+
+// The lesson dialog and the course screen open each other; neither may be
+// opened a second time while it waits beneath, or closing the second one
+// takes the first one's window away and its loop never ends.
+TEST_F(CourseDialogs, TheLessonDialogOfAnInsertDoesNotOpenTheCourseScreenAgain)
+{
+    editStored(course2->id, [] {
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
+        whenDepth(2, [] {
+            whenDepth(3, [] {
+                EXPECT_EQ(dimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 1);
+                EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
+            });
+            uitest::answerNextPopupMenu(POPUPMENU_PM_INSERT);
+            EXPECT_EQ(uitest::clickCell(occupancyPanel, OCCUPANCY_TABLE, 2, 5, uitest::Button::Right), 0);
+            EXPECT_EQ(uitest::commit(occupancyPanel, OCCUPANCY_QUIT), 0);
+        });
+        uitest::answerNextGeneric(1);
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
+        quitCourseScreen();
+    });
+    // Opened from the grid, the dialog offers the course screen again.
+    openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 4, 2);
+    scheduleui::whenShown([] {
+        EXPECT_EQ(dimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
+        EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
+    });
+    runScheduleDialog();
+}
+
+TEST_F(CourseDialogs, ACourseScreenOpenedFromTheLessonDialogTellsToInsertThere)
+{
+    openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 4, 2);
+    scheduleui::whenShown([] {
+        atDepth(2, [] {
+            ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
+            ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
+            EXPECT_EQ(uitest::popupDepth(), 2);
+            EXPECT_FALSE(uitest::panelVisible(toSchedulePanel));
+            EXPECT_FALSE(uitest::panelVisible(occupancyPanel));
+            quitCourseScreen();
+        });
+        ASSERT_EQ(uitest::commit(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
+        EXPECT_TRUE(uitest::panelVisible(schedulePanel));
+        EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
+    });
+    runScheduleDialog();
+    ASSERT_EQ(uitest::popupLog().size(), 1u);
+    EXPECT_EQ(uitest::popupLog()[0].title, WARNING_TITLE);
+    EXPECT_EQ(uitest::popupLog()[0].text, ECO_INSERT_UNDER_LESSON_DIALOG);
+    EXPECT_EQ(scheduleEntityCount, 0);
 }
 
 TEST_F(CourseDialogs, GroupDetailsShowTheTurnPartsAndCloseOnAClick)
