@@ -9,6 +9,7 @@
 #include "engine/editschedulehandler.h"
 #include "model/options.h"
 #include "model/records.h"
+#include "model/scheduledunits.h"
 #include "panels/dodaj_smer.h"
 #include "panels/group_details.h"
 #include "panels/simplecoursesel.h"
@@ -22,6 +23,7 @@
 #include "ui/popupdepth.h"
 #include "ui/resources.h"
 #include "ui/scheduledialog.h"
+#include "ui/workspace.h"
 
 using namespace courseui;
 
@@ -142,6 +144,11 @@ TEST_F(CourseDialogs, CoursesLackingTheBranchAreOfferedAndTheTickedOnesGetIt)
     Course *third = allocCourse(getNextCourseId());
     third->name = "Calculus";
     AddElement(&courseMap, third->id, third);
+    // The main window shows the courses of the branch.
+    courseViewFilter = {scheduleui::PROGRAM_1, 1, BRANCH_1, -1, course->id, -1};
+    ASSERT_EQ(SetCtrlIndex(workspacePanel, WORKSPACE_RING, VIEW_COURSE), 0);
+    refreshWorkspace();
+    ASSERT_EQ(itemCount(workspacePanel, WORKSPACE_COURSE), 1);
     openCourseList();
     ASSERT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_ADDBRANCH), 0);
     ASSERT_TRUE(uitest::panelVisible(simpleCourseSelPanel));
@@ -157,6 +164,8 @@ TEST_F(CourseDialogs, CoursesLackingTheBranchAreOfferedAndTheTickedOnesGetIt)
     EXPECT_EQ(course2->branches.count, 2);
     EXPECT_EQ(isDocumentModified(), 1);
     EXPECT_EQ(tableRows(courseSelPanel, COURSE_SEL_TABLE), 3);
+    EXPECT_EQ(listLabels(workspacePanel, WORKSPACE_COURSE),
+              (std::vector<std::string>{"Algorithms", "Calculus", "Databases"}));
 
     // Nothing ticked, or Cancel: nothing changes.
     ASSERT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_ADDBRANCH), 0);
