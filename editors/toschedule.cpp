@@ -11,6 +11,7 @@
 #include "platform/msgformat.h"
 #include "platform/userint.h"
 #include "ui/dialogs.h"
+#include "ui/filecommands.h"
 #include "ui/guitools.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
@@ -18,6 +19,7 @@
 #include "ui/panelhandles.h"
 #include "ui/resources.h"
 #include "ui/scheduledialog.h"
+#include "ui/workspace.h"
 
 int toScheduleTurnId = 0;
 int toScheduleTurnIndex = -1;
@@ -164,7 +166,11 @@ int ToScheduleCallback(int, int, int event, void *, int, int)
         return 0;
 
     SetWaitCursor(1);
+    // The stored course changes here (a new course is added, the lessons of
+    // removed turn parts go) whether or not anything is inserted after.
     applyCourseChanges();
+    setDocumentModified(1);
+    refreshWorkspace();
     toScheduleTurnIndex = index;
     const Turn *turn = getTurnOfRow(storedPartShown(), index + 1);
     toScheduleTurnId = turn ? turn->id : 0;

@@ -19,6 +19,7 @@
 #include "platform/paneldef.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
+#include "ui/listfills.h"
 #include "ui/occupancypanel.h"
 #include "ui/popupdepth.h"
 #include "ui/resources.h"
@@ -263,6 +264,33 @@ TEST_F(CourseDialogs, InsertOfAOnePartTurnGoesStraightToTheOccupancyPanel)
         EXPECT_EQ(uitest::popupDepth(), 1);
         quitCourseScreen();
     });
+}
+
+// The insert applies the course first: the stored year changes there even
+// when nothing is inserted afterwards.
+TEST_F(CourseDialogs, ApplyingForAnInsertMarksTheDocumentAndRedrawsTheGrid)
+{
+    addLesson(tp2, ROOM_A, 1, 0, 4, 1, 10);
+    ASSERT_EQ(SetCtrlIndex(workspacePanel, WORKSPACE_RING, VIEW_ROOM), 0);
+    fillRoomLists();
+    ASSERT_EQ(SetCtrlVal(workspacePanel, WORKSPACE_ROOM, ROOM_A), 0);
+    refreshWorkspace();
+    ASSERT_EQ(cellScheduleCount[1][0], 1);
+    setDocumentModified(0);
+    editStored(course->id, [] {
+        // One turn part less: the second goes, and its lesson with it.
+        ASSERT_EQ(uitest::editCell(coursePanel, COURSE_TABLE, 2, 1, "1"), 0);
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
+        whenDepth(2, [] { EXPECT_EQ(uitest::commit(occupancyPanel, OCCUPANCY_QUIT), 0); });
+        uitest::answerNextGeneric(1);  // apply the course first
+        uitest::answerNextGeneric(1);  // and delete the lessons of the removed turn part
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
+        quitCourseScreen();
+    });
+    EXPECT_EQ(scheduleEntityCount, 0);
+    EXPECT_EQ(isDocumentModified(), 1);
+    EXPECT_EQ(cellScheduleCount[1][0], 0);
+    clearCellScheduleCounts();
 }
 
 // The lesson dialog and the course screen open each other; neither may be
