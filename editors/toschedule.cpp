@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editors/coursescreen.h"
+#include "engine/courseedit.h"
 #include "engine/editschedulehandler.h"
 #include "model/coursetree.h"
 #include "model/options.h"
@@ -169,6 +170,7 @@ int ToScheduleCallback(int, int, int event, void *, int, int)
     // The stored course changes here (a new course is added, the lessons of
     // removed turn parts go) whether or not anything is inserted after.
     applyCourseChanges();
+    ClearIntList(&deletedTurnPartIds);  // their lessons are gone now
     setDocumentModified(1);
     refreshWorkspace();
     toScheduleTurnIndex = index;

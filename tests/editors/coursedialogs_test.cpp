@@ -268,7 +268,7 @@ TEST_F(CourseDialogs, InsertOfAOnePartTurnGoesStraightToTheOccupancyPanel)
 
 // The insert applies the course first: the stored year changes there even
 // when nothing is inserted afterwards.
-TEST_F(CourseDialogs, ApplyingForAnInsertMarksTheDocumentAndRedrawsTheGrid)
+TEST_F(CourseDialogs, ApplyingForAnInsertMarksTheDocumentRedrawsTheGridAndIsNotAskedAgain)
 {
     addLesson(tp2, ROOM_A, 1, 0, 4, 1, 10);
     ASSERT_EQ(SetCtrlIndex(workspacePanel, WORKSPACE_RING, VIEW_ROOM), 0);
@@ -285,11 +285,13 @@ TEST_F(CourseDialogs, ApplyingForAnInsertMarksTheDocumentAndRedrawsTheGrid)
         uitest::answerNextGeneric(1);  // apply the course first
         uitest::answerNextGeneric(1);  // and delete the lessons of the removed turn part
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
-        quitCourseScreen();
+        EXPECT_EQ(isDocumentModified(), 1);
+        EXPECT_EQ(cellScheduleCount[1][0], 0);
+        // Those lessons are gone already: confirming does not ask again.
+        EXPECT_EQ(uitest::commit(coursePanel, COURSE_CONFIRM), 0);
     });
     EXPECT_EQ(scheduleEntityCount, 0);
-    EXPECT_EQ(isDocumentModified(), 1);
-    EXPECT_EQ(cellScheduleCount[1][0], 0);
+    EXPECT_EQ(popupTexts(), (std::vector<std::string>{ECO_APPLY_NEEDED, ESC_DELETE_FROM_SCHEDULE}));
     clearCellScheduleCounts();
 }
 
