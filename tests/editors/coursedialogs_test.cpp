@@ -347,7 +347,7 @@ TEST_F(CourseDialogs, ACourseScreenOpenedFromTheLessonDialogTellsToInsertThere)
     EXPECT_EQ(scheduleEntityCount, 0);
 }
 
-TEST_F(CourseDialogs, GroupDetailsShowTheTurnPartsAndCloseOnAClick)
+TEST_F(CourseDialogs, GroupDetailsShowTheTurnPartsAndCloseOnAClickOrTheCloseBox)
 {
     addLesson(tp1, ROOM_A, 0, 0, 4, 1, 10);
     addLesson(tp2, ROOM_A, 1, 0, 4, 1, 10);
@@ -362,6 +362,15 @@ TEST_F(CourseDialogs, GroupDetailsShowTheTurnPartsAndCloseOnAClick)
         EXPECT_TRUE(uitest::savePanelPng(groupDetailPanel, screenshotPath("group_details")));
         ASSERT_EQ(uitest::clickCell(groupDetailPanel, GRP_DETAIL_TABLE, 1, 1), 0);
         EXPECT_FALSE(uitest::panelVisible(groupDetailPanel));
+        EXPECT_EQ(uitest::popupDepth(), 1);
+        // The window's close box closes it too, and it opens again after.
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Right), 0);
+        ASSERT_TRUE(uitest::panelVisible(groupDetailPanel));
+        ASSERT_EQ(uitest::closeWindow(groupDetailPanel), 0);
+        EXPECT_FALSE(uitest::panelVisible(groupDetailPanel));
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Right), 0);
+        EXPECT_TRUE(uitest::panelVisible(groupDetailPanel));
+        ASSERT_EQ(uitest::clickCell(groupDetailPanel, GRP_DETAIL_TABLE, 1, 1), 0);
         EXPECT_EQ(uitest::popupDepth(), 1);
         quitCourseScreen();
     });
