@@ -280,13 +280,22 @@ void propertyIds(Reader &r, Attributes &at, std::string_view text, IntList *list
 }
 
 // The week range of a "period" attribute, pulled into 1..52; false when the
-// attribute is missing or not a range.
-bool weekRange(Attributes &at, int *first, int *last)
+// attribute is missing or not a range. With `unreadable` given, a range that
+// runs backwards is no range either (a lesson of weeks 30-20 would be shown
+// in no week at all), and `unreadable` is set for a range that is written
+// but does not read: its record then takes other weeks than the file holds,
+// which the planner must hear of.
+bool weekRange(Attributes &at, int *first, int *last, bool *unreadable = nullptr)
 {
     pugi::xml_attribute a = at.find("period");
     int from, to;
-    if (!a || parseRange(a.value(), &from, &to) != 0)
+    if (!a)
         return false;
+    if (parseRange(a.value(), &from, &to) != 0 || (unreadable && from > to)) {
+        if (unreadable && *a.value())
+            *unreadable = true;
+        return false;
+    }
     *first = clipWeek(from);
     *last = clipWeek(to);
     return true;
@@ -394,6 +403,20 @@ void reportStrangers(Reader &r, pugi::xml_node node, std::string_view tag)
     }
 }
 
+// A note for a cell outside the week grid has nowhere to go: the reader
+// skips it, and the planner hears of it.
+void reportNotesOutsideTheGrid(Reader &r, pugi::xml_node comment)
+{
+    for (pugi::xml_node note = comment.first_child(); note; note = note.next_sibling()) {
+        if (note.type() != pugi::node_element)
+            continue;
+        int day = note.attribute("day").as_int();
+        int unit = note.attribute("units_in_day").as_int();
+        if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
+            lose(r, XML_LOSS_WRONG_ELEMENT, note);
+    }
+}
+
 // Blocked periods and notes of a room, tutor or group, with what did not
 // fit reported.
 void periodsOf(Reader &r, pugi::xml_node node, PeriodGridList *reservations, PeriodGridList *comments)
@@ -408,6 +431,8 @@ void periodsOf(Reader &r, pugi::xml_node node, PeriodGridList *reservations, Per
         if (child.type() == pugi::node_element ? name != "reservation" && name != "comment"
                                                : !isBlankText(child))
             lose(r, XML_LOSS_WRONG_ELEMENT, child);
+        else if (name == "comment")
+            reportNotesOutsideTheGrid(r, child);
     }
 }
 
@@ -549,7 +574,10 @@ bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *re
     lesson->units_in_day = intAttr(r, at, "units_in_day");
     lesson->duration = intAttr(r, at, "duration");
     lesson->room_id = intAttr(r, at, "room_id");
-    bool hasWeeks = weekRange(at, &lesson->fromWeek, &lesson->toWeek);
+    bool unreadableWeeks = false;
+    bool hasWeeks = weekRange(at, &lesson->fromWeek, &lesson->toWeek, &unreadableWeeks);
+    if (unreadableWeeks)
+        lose(r, XML_LOSS_BAD_NUMBER, node);
     lesson->locked = intAttr(r, at, "locked");
     // Older documents listed the lesson's groups here too; the turn part
     // holds them now, so "groups" is not read.
@@ -590,13 +618,31 @@ bool duplicate(Reader &r, pugi::xml_node node, const Map *map, int id)
 // get the numbers the whole document gives them, not numbers shifted by
 // the refused copy. These walk a refused element the way the readers below
 // walk a kept one and only count.
+// Whether readTurnPart would give the turn part a number of the counter: no
+// "id", 0, or one that does not read as a number (it reads as 0 there); an
+// id past the int range leaves the turn part out without a number.
+bool takesCounterNumber(pugi::xml_node turnPart)
+{
+    pugi::xml_attribute a = turnPart.attribute("id");
+    if (!a)
+        return true;
+    int id = 0;
+    switch (readNumber(a.value(), &id)) {
+    case NumberRead::Ok:
+        return id == 0;
+    case NumberRead::Bad:
+        return true;
+    case NumberRead::OutOfRange:
+        return false;
+    }
+    return false;
+}
+
 void countIdlessTurnParts(Reader &r, pugi::xml_node turnNode)
 {
-    for (pugi::xml_node child = turnNode.child("turn_part"); child; child = child.next_sibling("turn_part")) {
-        Attributes at(child);
-        if (intAttr(at, "id") == 0)
+    for (pugi::xml_node child = turnNode.child("turn_part"); child; child = child.next_sibling("turn_part"))
+        if (takesCounterNumber(child))
             r.turnPartCounter++;
-    }
 }
 
 void countIdlessTurnPartsOfPart(Reader &r, pugi::xml_node partNode)
@@ -672,8 +718,11 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
         return;
     }
     CoursePart *part = allocCoursePart(type, course);
-    if (!weekRange(at, &part->fromWeek, &part->toWeek))
+    bool unreadableWeeks = false;
+    if (!weekRange(at, &part->fromWeek, &part->toWeek, &unreadableWeeks))
         legacyPartWeeks(at, &part->fromWeek, &part->toWeek);
+    if (unreadableWeeks)
+        lose(r, XML_LOSS_BAD_NUMBER, node);
     pugi::xml_attribute duration = at.find("duration");
     if (duration) {
         std::string hours = textFromXml(duration.value());
@@ -774,9 +823,63 @@ void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, co
     }
 }
 
+// Whether this read takes the top-level element `name`; -1 when the format
+// has no such element.
+int sectionIsRead(const XmlReadTargets &t, std::string_view name)
+{
+    static const std::string_view settingsGroup[] = {"creator",         "settings", "misc",     "start_times",
+                                                     "end_times",       "room_properties",     "execution_types"};
+    for (std::string_view known : settingsGroup)
+        if (name == known)
+            return t.settings ? 1 : 0;
+    const struct {
+        std::string_view name;
+        bool read;
+    } sections[] = {
+        {"rooms", t.rooms && t.roomCount},          {"tutors", t.tutors && t.tutorCount},
+        {"programs", t.programs && t.programCount}, {"branches", t.branches && t.branchCount},
+        {"groups", t.groups && t.groupCount},       {"courses", t.courses != nullptr},
+        {"students", t.students && t.studentCount}, {"schedules", t.lessons && t.lessonCount},
+    };
+    for (const auto &section : sections)
+        if (name == section.name)
+            return section.read ? 1 : 0;
+    return -1;
+}
+
+// Only the first element of each section is read; a second one (two files
+// pasted together), an element the format does not have and text between
+// the sections would be gone after a save, so they are reported. A read of
+// one section (an import) speaks only of what it reads.
+void reportStrangeSections(Reader &r, pugi::xml_node root)
+{
+    std::vector<std::string_view> seen;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) {
+            if (r.targets.settings && !isBlankText(child))
+                lose(r, XML_LOSS_WRONG_ELEMENT, child);
+            continue;
+        }
+        std::string_view name = child.name();
+        int read = sectionIsRead(r.targets, name);
+        if (read < 0) {
+            if (r.targets.settings)
+                lose(r, XML_LOSS_WRONG_ELEMENT, child);
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+            if (read)
+                lose(r, XML_LOSS_WRONG_ELEMENT, child);
+            continue;
+        }
+        seen.push_back(name);
+    }
+}
+
 void readDocument(Reader &r, pugi::xml_node root)
 {
     const XmlReadTargets &t = r.targets;
+    reportStrangeSections(r, root);
     if (t.settings) {
         int basic = 0;
         readSettings(r, root, &basic);
@@ -872,12 +975,25 @@ void readDocument(Reader &r, pugi::xml_node root)
     }
     if (t.lessons && t.lessonCount) {
         int skipped = 0;
+        // The grid finds the lesson a planner clicks by its id: two lessons
+        // with one id would let an edit or a delete hit the other one. Nothing
+        // else names a lesson, so a repeated id is replaced by a free one.
+        IdSet taken;
+        std::vector<int> repeated;  // slots of lessons whose id an earlier one holds
+        int largest = 0;
         readArraySection(r, root, XML_SECTION_SCHEDULES, "schedules", "schedule", "XMH_LOADING_SCHEDULES",
                          t.lessons, t.lessonCount, SCHEDULE_CAPACITY,
-                         [&r, &skipped](pugi::xml_node n, ScheduleEntity *lesson, int) {
+                         [&r, &skipped, &taken, &repeated, &largest](pugi::xml_node n, ScheduleEntity *lesson,
+                                                                      int number) {
                              bool refused = false;
-                             if (readLesson(r, n, lesson, &refused))
+                             if (readLesson(r, n, lesson, &refused)) {
+                                 if (!taken.insert(lesson->id)) {
+                                     repeated.push_back(number - 1);
+                                     lose(r, XML_LOSS_LESSON_RENUMBERED, n);
+                                 }
+                                 largest = std::max(largest, lesson->id);
                                  return true;
+                             }
                              if (!refused) {
                                  skipped++;
                                  lose(r, XML_LOSS_LESSON_OUTSIDE_GRID, n);
@@ -887,6 +1003,12 @@ void readDocument(Reader &r, pugi::xml_node root)
         if (skipped > 0) {
             r.report.skippedLessons += skipped;
             std::printf("  --- format warning [%d lessons outside the day's units left out]\n", skipped);
+        }
+        int next = largest < INT_MAX ? largest + 1 : 1;
+        for (int slot : repeated) {
+            while (!taken.insert(next))
+                next = next < INT_MAX ? next + 1 : 1;
+            t.lessons[slot].id = next;
         }
     }
 }

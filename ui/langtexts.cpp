@@ -232,6 +232,13 @@ std::string MAIN_LOAD_CHANGED_TEXT;
 std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 std::string MAIN_LOAD_PERIOD_DROPPED;
 std::string MAIN_SAVE_OVER_LOSSY_FILE;
+std::string MAIN_LOAD_LESSON_RENUMBERED;
+std::string DET_WRONG_HOURS;
+std::string ECO_WRONG_HOURS_TEXT;
+std::string SET_DATE_NOT_DAY_MONTH;
+std::string OPT_OPTIMIZATION_STOPPED;
+std::string MAIN_REPLACE_FILE;
+std::string MAIN_HIDDEN_LESSONS;
 
 // Tutor and room editors, blocked periods
 std::string ETU_TOO_MANY_TUTORS;
@@ -493,6 +500,13 @@ const MessageKey messageKeys[] = {
     {"MAIN_SAVE_OVER_LOSSY_FILE", &MAIN_SAVE_OVER_LOSSY_FILE},
     // Course screen: inserting into the timetable
     {"ECO_INSERT_UNDER_LESSON_DIALOG", &ECO_INSERT_UNDER_LESSON_DIALOG},
+    {"MAIN_LOAD_LESSON_RENUMBERED", &MAIN_LOAD_LESSON_RENUMBERED},
+    {"DET_WRONG_HOURS", &DET_WRONG_HOURS},
+    {"ECO_WRONG_HOURS_TEXT", &ECO_WRONG_HOURS_TEXT},
+    {"SET_DATE_NOT_DAY_MONTH", &SET_DATE_NOT_DAY_MONTH},
+    {"OPT_OPTIMIZATION_STOPPED", &OPT_OPTIMIZATION_STOPPED},
+    {"MAIN_REPLACE_FILE", &MAIN_REPLACE_FILE},
+    {"MAIN_HIDDEN_LESSONS", &MAIN_HIDDEN_LESSONS},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 
