@@ -34,11 +34,9 @@ std::string withReason(const char *text, const std::string &reason)
     return reason.empty() ? std::string(text) : std::string(text) + "\n\n" + reason;
 }
 
-// One import command: its statement's key (named in the marker message),
-// its limit message and capacity (none for courses), the import, the lists
-// that show its records.
+// One import command: its limit message and capacity (none for courses),
+// the import, the lists that show its records.
 struct ImportKind {
-    const char *statementKey;
     const std::string *limitText;
     int capacity;
     std::function<int(DbImportReport &)> run;
@@ -59,7 +57,7 @@ void runImport(const ImportKind &kind)
         showMessage(SQL_ERROR_TITLE, withReason(DISCONNECT_FAILED_TEXT, dbLastErrorText()));
     if (result != 0) {
         if (report.markers.found >= 0)
-            showMessage(ERROR_TITLE, formatMessage(DBI_MARKER_MISMATCH, kind.statementKey, report.markers.found,
+            showMessage(ERROR_TITLE, formatMessage(DBI_MARKER_MISMATCH, report.markersKey, report.markers.found,
                                                    report.markers.expected));
         else
             showMessage(SQL_ERROR_TITLE, dbLastErrorText());
@@ -87,14 +85,14 @@ void showImportResult(int result)
 
 void DbImportTutorsCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({"import_tutors", &DBI_TUTOR_LIMIT, TUTOR_CAPACITY,
+    runImport({&DBI_TUTOR_LIMIT, TUTOR_CAPACITY,
                [](DbImportReport &report) { return importTutorsFromDatabase(tutorArray, tutorCount, &report); },
                [] { fillTutorList(); }});
 }
 
 void DbImportStudentsCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({"import_students", &DBI_STUDENT_LIMIT, STUDENT_CAPACITY,
+    runImport({&DBI_STUDENT_LIMIT, STUDENT_CAPACITY,
                [](DbImportReport &report) {
                    return importStudentsFromDatabase(studentArray, studentCount, schoolYear, &report);
                },
@@ -103,7 +101,7 @@ void DbImportStudentsCallback(int menuBar, int menuItem, void *callbackData, int
 
 void DbImportBranchesCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({"import_branches", &DBI_BRANCH_LIMIT, BRANCH_CAPACITY,
+    runImport({&DBI_BRANCH_LIMIT, BRANCH_CAPACITY,
                [](DbImportReport &report) {
                    return importBranchesFromDatabase(branchArray, branchCount, schoolYear, &report);
                },
@@ -112,7 +110,7 @@ void DbImportBranchesCallback(int menuBar, int menuItem, void *callbackData, int
 
 void DbImportCoursesCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({"import_courses", nullptr, 0,
+    runImport({nullptr, 0,
                [](DbImportReport &report) {
                    return importCoursesFromDatabase(&courseMap, schoolYear, schoolYear + 1, branchArray, branchCount,
                                                     &report);
