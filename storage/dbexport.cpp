@@ -197,8 +197,11 @@ private:
             }
             if (error.connectionLost())
                 return giveUp(call, error);
-            if (connection_.rollbackToSavepoint() != DB_SUCCESS)
+            if (connection_.rollbackToSavepoint() != DB_SUCCESS) {
+                // Why no retry is offered goes with the statement's error.
+                error.text += "\n" + connection_.lastError().text;
                 return giveUp(call, error);
+            }
             if (!askRetryOnSqlError(call, error))
                 return fail(maskSecrets(error.text, &call));
         }
