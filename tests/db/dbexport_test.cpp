@@ -242,6 +242,44 @@ TEST_P(ExportTest, ThePasswordReachesTheDatabaseAndNothingElse)
     EXPECT_EQ(log.find(secret), std::string::npos) << log;
 }
 
+// A constraint checked only at the commit refuses a password already
+// written: the commit's error repeats it, and it is masked there too.
+TEST(ExportOnTheServer, APasswordInTheCommitsErrorIsMasked)
+{
+    if (!postgresMissingReason().empty())
+        GTEST_SKIP() << postgresMissingReason();
+    TempFolder folder;
+    setDbExchangeFolder(folder.path());
+    const std::string cs = freshDatabase(Engine::PostgreSQL, "export_commit_secret");
+    ASSERT_FALSE(cs.empty());
+    runScript(cs, exportSchemaText());
+    runScript(cs, "ALTER TABLE izvajalec ADD CONSTRAINT one_password UNIQUE (Geslo) DEFERRABLE INITIALLY DEFERRED;");
+    std::ofstream(folder.path() + "/dbsettings.ini") << "[connection]\nexport_db_conn_str=" << cs
+                                                     << "\n[logging]\nlogger=1\n";
+    allocDataModel();
+    csvyear::reset();
+    const char *secret = "Shared-pw-42";
+    csvyear::addTutor("Ana", "Kos");
+    csvyear::addTutor("Bor", "Novak");
+    tutorArray[0].password = secret;
+    tutorArray[1].password = secret;
+    ASSERT_EQ(connectExportDatabase(), 0);
+    DbExportReport report;
+    EXPECT_EQ(exportDatabase(DbExportTexts(), &report), -1);
+    disconnectExportDatabase();
+    EXPECT_FALSE(report.error.empty());
+    EXPECT_EQ(report.error.find(secret), std::string::npos) << report.error;
+    EXPECT_EQ(dbLastErrorUtf8().find(secret), std::string::npos);
+    std::ifstream in(folder.path() + "/sql.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("SQL error"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find(secret), std::string::npos) << log.str();
+    closeSqlLogFile();
+    setDbExchangeFolder("");
+    freeDataModel();
+}
+
 // A small year that touches every table.
 void buildSmallYear(const char *tutorName)
 {
