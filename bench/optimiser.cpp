@@ -12,7 +12,9 @@
 // locked_changed (locked lesson-weeks gone or added: must be 0),
 // missing_units (planned units not placed, all weeks, of planned_units),
 // missing_no_last_step (the same without the week's last step that tries
-// the items left out once more), group_gap_h and
+// the items left out once more), unplaceable_units (planned units beyond
+// every free room cell of the hours open to new lessons: the part of
+// missing_units no optimiser can place), group_gap_h and
 // tutor_gap_h (gap hours over the 52 weeks), longest_ms (the longest
 // iteration), lessons (lessons in the result).
 #include "engine/optrun.h"
@@ -20,7 +22,10 @@
 #include "model/coursetree.h"
 #include "model/datamodel.h"
 #include "model/lessons.h"
+#include "model/durationdetail.h"
 #include "model/options.h"
+#include "model/records.h"
+#include "model/weekgrid.h"
 #include "storage/xmlreader.h"
 #include "support/checker.h"
 #include "support/yeargen.h"
@@ -74,6 +79,58 @@ struct Fixture {
     std::function<bool(std::uint32_t seed)> make;  // false: not available here
 };
 
+// The generated years place their lessons from unit 1 to unit 25; the
+// optimiser's default hours end at unit 13, where a third of those units
+// could never go back. Their runs open the hours the lessons were made in
+// (units 2-9 stay the preferred ones), so the missing figure measures the
+// optimiser rather than the hours.
+void openGeneratedYearsHours()
+{
+    secondaryFromUnit = 1;
+    secondaryToUnit = 25;
+}
+
+// Planned units that no room and hour can take, week by week: what the plans
+// of the semester courses ask for beyond all free room cells (code 0) of the
+// days and units open to new lessons. A lower bound of the missing units.
+long unplaceableUnits()
+{
+    std::vector<int> open;
+    for (int u = 0; u < GRID_UNITS; u++)
+        if ((u >= secondaryFromUnit && u <= secondaryToUnit) || (u >= primaryFromUnit && u <= primaryToUnit))
+            open.push_back(u);
+    const int days = genSaturdays ? 6 : 5;
+    long total = 0;
+    for (int week = 1; week <= WEEKS_IN_YEAR; week++) {
+        long demand = 0;
+        for (int c = 0; c < courseMap.count; c++) {
+            auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
+            if (!course || course->type != SEMESTER_COURSE)
+                continue;
+            for (int p = 0; p < course->courseParts.count; p++) {
+                auto *part = static_cast<CoursePart *>(GetElementByIndex(&course->courseParts, p));
+                if (!part || week < part->fromWeek || week > part->toWeek)
+                    continue;
+                int required = 2 * getHoursForWeek(&part->dur_str, week);
+                for (int t = 0; t < part->turns.count; t++) {
+                    auto *turn = static_cast<Turn *>(GetElementByIndex(&part->turns, t));
+                    if (turn)
+                        demand += static_cast<long>(required) * turn->turnParts.count;
+                }
+            }
+        }
+        long capacity = 0;
+        for (int r = 0; r < roomCount; r++) {
+            const WeekGrid *grid = getWeekGridForWeek(&roomArray[r].reservations, week);
+            for (int d = 0; d < days; d++)
+                for (int u : open)
+                    capacity += grid == nullptr || grid->codes[d][u] == GRID_FREE;
+        }
+        total += std::max(0L, demand - capacity);
+    }
+    return total;
+}
+
 YearSize smallYear()
 {
     return scaledYearSize(capacityYearSize(), 0.1);
@@ -83,6 +140,7 @@ const Fixture fixtures[] = {
     {"small",
      [](std::uint32_t seed) {
          generateYear(smallYear(), seed);
+         openGeneratedYearsHours();
          lockEvery(10);
          return true;
      }},
@@ -90,6 +148,7 @@ const Fixture fixtures[] = {
     {"capacity",
      [](std::uint32_t seed) {
          generateYear(capacityYearSize(), seed);
+         openGeneratedYearsHours();
          lockEvery(25);
          return true;
      }},
@@ -99,6 +158,7 @@ const Fixture fixtures[] = {
          YearSize size = capacityYearSize();
          size.rooms = 8;
          generateYear(size, seed);
+         openGeneratedYearsHours();
          return true;
      }},
     // Week 1 holds nothing but one locked lesson: the first productive week
@@ -106,6 +166,7 @@ const Fixture fixtures[] = {
     {"lockedfirstweek",
      [](std::uint32_t seed) {
          generateYear(smallYear(), seed);
+         openGeneratedYearsHours();
          for (int c = 0; c < courseMap.count; c++) {
              auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
              for (int p = 0; p < course->courseParts.count; p++) {
@@ -129,6 +190,7 @@ void runFixture(benchmark::State &state, const Fixture &fixture)
     TimetableCheck check;
     double longestMs = 0;
     int lessons = 0;
+    long unplaceable = 0;
     long missingWithoutLastStep = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -139,6 +201,7 @@ void runFixture(benchmark::State &state, const Fixture &fixture)
             break;
         }
         std::vector<ScheduleEntity> before = snapshotLessons();
+        unplaceable = unplaceableUnits();
         TimingProgress progress;
         OptSeededRandom random(seed);
         optReferenceMode = getenv("OPT_PLAIN") ? 1 : 0;
@@ -175,6 +238,7 @@ void runFixture(benchmark::State &state, const Fixture &fixture)
     state.counters["missing_units"] = static_cast<double>(check.missingUnits);
     state.counters["missing_no_last_step"] = static_cast<double>(missingWithoutLastStep);
     state.counters["planned_units"] = static_cast<double>(check.plannedUnits);
+    state.counters["unplaceable_units"] = static_cast<double>(unplaceable);
     state.counters["group_gap_h"] = check.groupGapHours();
     state.counters["tutor_gap_h"] = check.tutorGapHours();
     state.counters["longest_ms"] = longestMs;

@@ -1,9 +1,12 @@
-// Redrawing the main window's grid (refreshWorkspace) on the busiest view of
-// a generated school year at the data model's capacities: the room, tutor or
-// all-groups-of-a-year view and week that show the most lessons. Beside it,
-// the tutor occupancy view of the same year and week (one row per tutor):
-// redrawn after a change, as refreshWorkspace does, and drawn afresh for
-// another day page, and opened.
+// Redrawing the main window's grid on the busiest view of a generated school
+// year at the data model's capacities: the room, tutor or all-groups-of-a-year
+// view and week that show the most lessons. Two figures:
+//   fill           refreshWorkspace alone: the grids' cells rebuilt from the data
+//   fill_and_paint refreshWorkspace and the paint of both grid tables, what a
+//                  planner waits for after every change
+// Beside it, the tutor occupancy view of the same year and week (one row per
+// tutor): redrawn after a change, as refreshWorkspace does, and drawn afresh
+// for another day page, and opened.
 //
 //   build/bench/bench_refresh
 //
@@ -25,6 +28,8 @@
 #include "panels/workspace.h"
 #include "platform/runtime.h"
 #include "platform/userint.h"
+#include "editors/editors.h"
+#include "platform/testhooks.h"
 #include "support/yeargen.h"
 #include "ui/callbacks.h"
 #include "ui/langpanels.h"
@@ -119,6 +124,7 @@ bool prepareWindow(benchmark::State &state, BusiestView &busiest)
         state.SkipWithError("no user-interface run-time");
         return false;
     }
+    installEditors();  // the main window's menus name the editors' callbacks
     registerUiCallbacks();
     uiLanguage = 2;
     loadMessages(uiLanguage);
@@ -161,12 +167,17 @@ bool windowReady(benchmark::State &state)
     return prepared;
 }
 
-void BM_RefreshBusiestView(benchmark::State &state)
+void runRefresh(benchmark::State &state, bool paint)
 {
     if (!windowReady(state))
         return;
-    for (auto _ : state)
+    for (auto _ : state) {
         refreshWorkspace();
+        if (paint) {
+            uitest::paintControl(workspacePanel, WORKSPACE_TABLE);
+            uitest::paintControl(workspacePanel, WORKSPACE_TABLE_2);
+        }
+    }
     int drawn = 0;
     for (int i = 0; i < scheduleEntityCount; i++)
         drawn += scheduleEntityArray[i].drawn;
@@ -175,7 +186,11 @@ void BM_RefreshBusiestView(benchmark::State &state)
     state.counters["drawn"] = drawn;
     state.counters["listed"] = busiest.lessons;
 }
-BENCHMARK(BM_RefreshBusiestView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RefreshBusiestView_fill(benchmark::State &state) { runRefresh(state, false); }
+void BM_RefreshBusiestView_fill_and_paint(benchmark::State &state) { runRefresh(state, true); }
+BENCHMARK(BM_RefreshBusiestView_fill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RefreshBusiestView_fill_and_paint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Opens the tutor view on the busiest week once; false when the window could
 // not be prepared.

@@ -592,18 +592,12 @@ void markLockedItems()
     }
 }
 
-// New lessons keep out of the units outside the primary and secondary hours,
-// and off Saturday unless Saturdays are generated. An earlier week's result
-// may lie there when it was a locked lesson, whose place a new lesson of the
-// same turn part must not inherit.
-static bool isOpenForNewLessons(int day, int unit, int duration)
+// An earlier week's place lies on the grid and its run within the day.
+// Saturday and the hours closed to new lessons are no bar: a lesson that
+// found its place there (a locked one among them) keeps it week after week.
+static bool isOnTheGrid(int day, int unit, int duration)
 {
-    if (day < 0 || day >= GRID_DAYS || (day == 5 && !genSaturdays))
-        return false;
-    for (int u = unit; u < runEnd(unit, duration); u++)
-        if (periodClass[u] == PERIOD_NEVER)
-            return false;
-    return true;
+    return day >= 0 && day < GRID_DAYS && unit >= 0 && duration > 0 && unit + duration <= GRID_UNITS;
 }
 
 void reuseEarlierWeeks(ScheduleEntity *buffer, int count)
@@ -627,7 +621,7 @@ void reuseEarlierWeeks(ScheduleEntity *buffer, int count)
                 continue;
             int roomIndex = getRoomIndexFromId(roomArray, roomCount, result.room_id);
             int position = roomPositionOfIndex(roomIndex);
-            if (position < 0 || !isOpenForNewLessons(result.day, result.units_in_day, it.duration))
+            if (position < 0 || !isOnTheGrid(result.day, result.units_in_day, it.duration))
                 continue;
             if (!isPlacementFeasible(i, roomIndex, result.day, result.units_in_day, 1))
                 continue;

@@ -47,6 +47,11 @@ int checkedOptionValue(int option, int value)
     if (option < 0 || option >= MISC_OPTION_COUNT)
         return value;
     const MiscOption &o = miscOptions[option];
+    // A switch stored by another program or typed by hand as 2 or -1 was
+    // meant as "on": every reader of these switches asks only whether they
+    // are not 0.
+    if (o.minimum == 0 && o.maximum == 1)
+        return value != 0 ? 1 : 0;
     return value >= o.minimum && value <= o.maximum ? value : o.defaultValue;
 }
 

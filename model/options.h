@@ -32,10 +32,12 @@ extern const MiscOption miscOptions[MISC_OPTION_COUNT];
 
 // Sets all twelve options to their defaults.
 void setDefaultMiscSettings();
-// The value when it lies in the option's range, else the option's default.
+// The value when it lies in the option's range, else the option's default;
+// an on/off switch (range 0 to 1) is on for every value but 0.
 int checkedOptionValue(int option, int value);
 // Puts every option whose value (read from a file or a document) lies
-// outside its range back to its default: a unit index past 29 would reach
+// outside its range back to its default (a switch holding another number
+// than 0 or 1 is on): a unit index past 29 would reach
 // past the label arrays, a negative iteration count would stall the
 // optimiser. Backward unit ranges are kept: the options screen shows and
 // refuses them.

@@ -203,7 +203,7 @@ public:
             panel->title = node.attribute("label").value();
         } else {
             checkAttributes(node, {"const", "id", "title", "left", "top", "width", "height", "callback", "close",
-                                   "resizable", "menubar", "bgcolor"});
+                                   "resizable", "minwidth", "minheight", "menubar", "bgcolor"});
             panel->constName = constName(node);
             if (!node.attribute("id")) fail(node, "<panel> needs the attribute 'id'");
             panel->id = smallInt(node, "id", 0, 1, 1000000);
@@ -215,6 +215,8 @@ public:
             panel->callback = callbackName(node);
             panel->closeControl = node.attribute("close").value();
             panel->resizable = flag(node, "resizable", false);
+            panel->minWidth = smallInt(node, "minwidth", 0, 0, 10000);
+            panel->minHeight = smallInt(node, "minheight", 0, 0, 10000);
             panel->menuBar = node.attribute("menubar").value();
             panel->backColor = color(node, "bgcolor");
         }
@@ -239,7 +241,8 @@ public:
         checkAttributes(node, {"const", "kind", "left", "top", "width", "height", "label", "labelpos", "callback",
                                "dimmed", "visible", "tooltip", "anchor", "mode", "textcolor", "textbgcolor", "bold",
                                "fontsize", "justify", "value", "min", "max", "maxlen", "checkmode", "singlechoice",
-                               "image", "rows", "rowheight", "rowlabels", "rowlabelwidth", "columnlabels"});
+                               "image", "rows", "rowheight", "rowlabels", "rowlabelwidth", "columnlabels", "fitcolumns",
+                               "highlight"});
         auto c = std::make_unique<ControlDef>();
         c->line = lineOf(node);
         c->constName = constName(node);
@@ -292,6 +295,8 @@ public:
         c->rowLabels = flag(node, "rowlabels", false);
         c->rowLabelWidth = smallInt(node, "rowlabelwidth", 60, 0, 2000);
         c->columnLabels = flag(node, "columnlabels", true);
+        c->fitColumns = flag(node, "fitcolumns", false);
+        c->highlight = flag(node, "highlight", true);
         if ((c->kind == KIND_COLOR || c->kind == KIND_CANVAS) && c->hasValue) {
             int col = 0;
             if (!parseColor(c->value, col)) fail(node, "value of a colour control must be a colour");

@@ -72,6 +72,8 @@ struct ControlDef {
     bool rowLabels = false;
     int rowLabelWidth = 60;
     bool columnLabels = true;
+    bool fitColumns = false;  // the visible columns share the table's width
+    bool highlight = true;    // 0: no current-cell frame or selection tint
     // tab
     std::vector<std::unique_ptr<PanelDef>> pages;
     int line = 0;           // source line, for messages
@@ -86,6 +88,7 @@ struct PanelDef {
     std::string callback;
     std::string closeControl;
     bool resizable = false;
+    int minWidth = 0, minHeight = 0; // resizable: the smallest size (0: a small default)
     std::string menuBar;    // constant of a menu bar of the same file
     int backColor = -1;
     std::vector<std::unique_ptr<ControlDef>> controls;

@@ -103,6 +103,9 @@ int closeWindow(int panel);
 int resizeWindow(int panel, int width, int height);
 
 // --- looking -------------------------------------------------------------
+// Paints a control now, as the screen would, into an image that is thrown
+// away (also a hidden control): what a redraw of it costs, for benchmarks.
+bool paintControl(int panel, int control);
 // Saves a PNG of the panel as it would be drawn (also a hidden panel).
 bool savePanelPng(int panel, const std::string &path);
 // The cursor the layer last set (VAL_..._CURSOR), wait cursor on or off,
@@ -113,6 +116,16 @@ int beepCount();
 // Tool tip text and whether it is on.
 std::string toolTipText(int panel, int control);
 bool toolTipEnabled(int panel, int control);
+// The text of a table cell as it is painted: the lines shown (UTF-8), the
+// height of one line and the height the cell gives its text.
+struct CellTextShown {
+    std::vector<std::string> lines;
+    int lineSpacing = 0;
+    int height = 0;
+};
+CellTextShown cellTextShown(int panel, int control, int column, int row);
+// Whether a table cell is a picture cell holding a loaded picture.
+bool cellShowsPicture(int panel, int control, int column, int row);
 // Whether a panel is shown / is the top popup, and the popup depth.
 bool panelVisible(int panel);
 int popupDepth();

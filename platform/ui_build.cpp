@@ -128,6 +128,10 @@ private:
             }
             h = p->isPage ? p->parent : 0;
         }
+        if (code == KEY_ESCAPE && escapeClosesDialog(panel, control)) {
+            closeBox(topLevelOf(panel));
+            return true;
+        }
         if (!control) return false;
         Ctrl *c = findCtrl(panel, control);
         if (c && code == KEY_ENTER && (c->kind == KIND_LISTBOX || c->kind == KIND_TREE)) {
@@ -135,6 +139,23 @@ private:
             return true;
         }
         return false;
+    }
+
+    // Escape that nothing else took leaves a dialog as its close box does
+    // (its Cancel). Not the main window (the panel with a menu bar, whose
+    // close box is Exit), nor while a list drops down or a cell is edited:
+    // there Escape only ends that.
+    static bool escapeClosesDialog(int panel, int control) {
+        Panel *top = findPanel(topLevelOf(panel));
+        if (!top || top->menuBar || !top->window || !top->window->isVisible()) return false;
+        if (QApplication::activePopupWidget()) return false;
+        if (Ctrl *c = findCtrl(panel, control); c && c->kind == KIND_TABLE) {
+            // A cell's editor lives on the table's viewport and has the focus.
+            auto *view = qobject_cast<QAbstractItemView *>(c->widget.data());
+            QWidget *focus = QApplication::focusWidget();
+            if (view && focus && focus != view && focus->parentWidget() == view->viewport()) return false;
+        }
+        return true;
     }
 
     bool mouse(QObject *watched, QMouseEvent *e) {
@@ -328,7 +349,11 @@ int buildPanel(int parentPanel, const paneldef::PanelFile &file, const paneldef:
         auto *area = new QWidget(window);
         area->setGeometry(0, 0, def.width, def.height);
         window->resize(def.width, def.height);
-        if (def.resizable) window->setMinimumSize(std::min(def.width, 320), std::min(def.height, 240));
+        if (def.resizable) {
+            p.minArea = QSize(def.minWidth > 0 ? std::min(def.minWidth, def.width) : std::min(def.width, 320),
+                              def.minHeight > 0 ? std::min(def.minHeight, def.height) : std::min(def.height, 240));
+            window->setMinimumSize(p.minArea);
+        }
         else window->setFixedSize(def.width, def.height);
         if (def.left >= 0 && def.top >= 0) {
             window->move(def.left, def.top);

@@ -556,6 +556,12 @@ int GetCtrlAttribute(int panel, int control, int attribute, int &value) {
         case ATTR_ROW_LABELS_VISIBLE: value = t->verticalHeader()->isVisibleTo(t) ? 1 : 0; return 0;
         case ATTR_COLUMN_LABELS_VISIBLE: value = t->horizontalHeader()->isVisibleTo(t) ? 1 : 0; return 0;
         case ATTR_ROW_LABELS_WIDTH: value = t->verticalHeader()->width(); return 0;
+        case ATTR_COLUMN_LABELS_HEIGHT: {
+            const QHeaderView *labels = t->horizontalHeader();
+            const int shown = labels->isVisibleTo(t) ? std::max(labels->height(), labels->sizeHint().height()) : 0;
+            value = shown + 2 * t->frameWidth();
+            return 0;
+        }
         default: break;
         }
     }

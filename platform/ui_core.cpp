@@ -207,14 +207,7 @@ protected:
         // The layer decides what the close box does; the window itself never
         // just disappears under a running dialog.
         event->ignore();
-        Panel *p = findPanel(handle_);
-        if (!p || !acceptsInput(handle_)) return;
-        if (p->closeCtrl) {
-            Ctrl *c = findCtrl(handle_, p->closeCtrl);
-            if (c && !c->dimmed && c->visible) fireCtrl(handle_, p->closeCtrl, EVENT_COMMIT, 0, 0);
-            return;
-        }
-        firePanel(handle_, EVENT_CLOSE, 0, 0);
+        closeBox(handle_);
     }
     void resizeEvent(QResizeEvent *event) override {
         QWidget::resizeEvent(event);
@@ -229,6 +222,17 @@ protected:
 private:
     int handle_;
 };
+
+void closeBox(int handle) {
+    Panel *p = findPanel(handle);
+    if (!p || !acceptsInput(handle)) return;
+    if (p->closeCtrl) {
+        Ctrl *c = findCtrl(handle, p->closeCtrl);
+        if (c && !c->dimmed && c->visible) fireCtrl(handle, p->closeCtrl, EVENT_COMMIT, 0, 0);
+        return;
+    }
+    firePanel(handle, EVENT_CLOSE, 0, 0);
+}
 
 void applyAnchors(Panel &p) {
     if (!p.area) return;
@@ -559,15 +563,39 @@ int LoadLocalizedMenuBar(int panel, const std::string &fileName, int menuBarId, 
 }
 
 namespace {
+// The window a new dialog belongs over: the top popup still shown, else the
+// largest shown top-level panel (the main window).
+QWidget *ownerWindow(const Panel &dialog) {
+    const auto &stack = popupStack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        Panel *q = findPanel(*it);
+        if (q && q != &dialog && q->window && q->window->isVisible()) return q->window;
+    }
+    QWidget *largest = nullptr;
+    for (const auto &[h, q] : panels()) {
+        if (q.get() == &dialog || q->parent || q->isPage || !q->window || !q->window->isVisible()) continue;
+        const QSize size = q->window->size();
+        if (!largest || size.width() * size.height() > largest->width() * largest->height()) largest = q->window;
+    }
+    return largest;
+}
+
+// A dialog opens centred over the window it belongs to (the screen's middle
+// when nothing is shown yet), kept on the screen with its title bar visible.
 void centreIfUnplaced(Panel &p) {
     if (p.positioned || p.parent || !p.window) return;
     p.positioned = true;
-    QScreen *screen = QGuiApplication::primaryScreen();
+    QWidget *over = ownerWindow(p);
+    QScreen *screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    QRect avail = screen->availableGeometry();
-    QSize size = p.window->size();
-    p.window->move(avail.x() + std::max(0, (avail.width() - size.width()) / 2),
-                   avail.y() + std::max(0, (avail.height() - size.height()) / 2));
+    const QRect avail = screen->availableGeometry();
+    const QRect around = over ? over->frameGeometry() : avail;
+    const QSize size = p.window->frameGeometry().size().expandedTo(p.window->size());
+    int x = around.x() + (around.width() - size.width()) / 2;
+    int y = around.y() + (around.height() - size.height()) / 2;
+    x = std::max(avail.left(), std::min(x, avail.right() + 1 - size.width()));
+    y = std::max(avail.top(), std::min(y, avail.bottom() + 1 - size.height()));
+    p.window->move(x, y);
 }
 } // namespace
 

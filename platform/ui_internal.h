@@ -80,6 +80,7 @@ struct Ctrl {
     bool checkMode = false;
     int minValue = 0, maxValue = 0;
     std::vector<Column> columns;     // table
+    bool highlight = true;           // table: current-cell frame and selection tint shown
     std::vector<int> pages;          // tab: page panel handles
     int lastTab = 0;
     int bitmap = 0;                  // picture
@@ -103,6 +104,7 @@ struct Panel {
     int menuBar = 0;
     int backColor = -1;
     bool positioned = false;          // left/top given or set
+    QSize minArea;                    // resizable: the smallest area, below the menu bar
     std::string title;
 };
 
@@ -168,6 +170,9 @@ int buildPanel(int parentPanel, const paneldef::PanelFile &file, const paneldef:
                QWidget *pageWidget);
 void placeLabel(Ctrl &c);
 void applyAnchors(Panel &p);
+// What the window's close box does: the commit of the panel's close control,
+// or EVENT_CLOSE to the panel callback when it names none.
+void closeBox(int panel);
 void connectCtrl(Panel &p, Ctrl &c);
 void installInputFilter();
 int buildMenuBar(const paneldef::MenuBarDef &def);
@@ -177,6 +182,10 @@ int resolveMenuCallbacks(const paneldef::MenuBarDef &def, const std::string &fil
 // ---- tables ----------------------------------------------------------------
 QTableWidget *makeTable(Ctrl &c, const paneldef::ControlDef &def, QWidget *parent);
 void connectTable(Panel &p, Ctrl &c);
+// The lines a cell shows as the grid paints them (wrapped, whole lines, an
+// ellipsis where text was left out), the spacing of the lines and the height
+// they have (row and column from 0).
+std::vector<QString> cellTextLines(QTableWidget *t, int row, int column, int &lineSpacing, int &height);
 
 // ---- test mode --------------------------------------------------------------
 bool inTestMode();

@@ -102,8 +102,13 @@ void attachMenuBar(Panel &p, MenuBar *bar) {
     // Keep the panel's area its designed size below the bar.
     const int top = bar ? p.menuBarWidget->sizeHint().height() : 0;
     const QSize area = p.area->size();
-    if (p.window->minimumSize() == p.window->maximumSize()) p.window->setFixedSize(area.width(), area.height() + top);
-    else p.window->resize(area.width(), area.height() + top);
+    if (p.window->minimumSize() == p.window->maximumSize()) {
+        p.window->setFixedSize(area.width(), area.height() + top);
+    } else {
+        // The smallest size is the area's: the bar comes on top of it.
+        if (p.minArea.isValid()) p.window->setMinimumSize(p.minArea.width(), p.minArea.height() + top);
+        p.window->resize(area.width(), area.height() + top);
+    }
     p.menuBarWidget->setGeometry(0, 0, area.width(), top);
     p.area->setGeometry(0, top, area.width(), area.height());
 }

@@ -7,10 +7,14 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPainter>
+#include <QHash>
 #include <QStyledItemDelegate>
+#include <QStaticText>
+#include <QTextLayout>
 #include <QTableWidget>
 
 #include <cstring>
+#include <map>
 
 using namespace ui;
 
@@ -43,55 +47,194 @@ QTableWidgetItem *newCell(const Column &col) {
     return item;
 }
 
+// The lines a cell's text takes in a width, laid out once and kept: a grid
+// is painted far more often than its texts change, and laying out wrapped
+// text is most of what painting a cell costs.
+struct CellLines {
+    QStringList lines;      // whole lines; the last one ends with an ellipsis when text was left out
+    std::vector<QStaticText> shaped;  // the same lines, shaped once for painting
+    int lineSpacing = 0;
+};
+
+class CellTextCache {
+public:
+    const CellLines &lines(const QString &text, const QFont &font, int width, int height) {
+        // Every cell of a grid paints in the same font: its key is made once.
+        if (fontKey_.isEmpty() || !(font == font_)) {
+            font_ = font;
+            fontKey_ = font.key();
+        }
+        const Key key{text, fontKey_, width, height};
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it.value();
+        if (cache_.size() > 4000) cache_.clear();  // texts of grids long gone
+        return cache_.insert(key, layOut(text, font, width, height)).value();
+    }
+
+private:
+    struct Key {
+        QString text, font;
+        int width, height;
+        bool operator==(const Key &o) const {
+            return width == o.width && height == o.height && text == o.text && font == o.font;
+        }
+    };
+    friend size_t qHash(const Key &k, size_t seed) { return qHashMulti(seed, k.text, k.font, k.width, k.height); }
+
+public:
+    // Word-wrapped lines, as many whole lines as the height holds (at least
+    // one); text that does not fit is replaced by an ellipsis at the end of
+    // the last line shown, never cut through the middle of a line.
+    static CellLines layOut(const QString &text, const QFont &font, int width, int height) {
+        CellLines out;
+        const QFontMetrics fm(font);
+        out.lineSpacing = fm.lineSpacing();
+        const int fitting = std::max(1, height / std::max(1, out.lineSpacing));
+        QStringList wrapped;
+        int lastStart = 0;       // where the last kept line starts in its paragraph
+        QString lastParagraph;
+        bool more = false;
+        const QStringList paragraphs = text.split(QLatin1Char('\n'));
+        for (int p = 0; p < paragraphs.size() && !more; ++p) {
+            const QString &paragraph = paragraphs[p];
+            QTextLayout layout(paragraph, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                if (wrapped.size() == fitting) {
+                    more = true;
+                    break;
+                }
+                wrapped << paragraph.mid(line.textStart(), line.textLength());
+                lastStart = line.textStart();
+                lastParagraph = paragraph;
+            }
+            layout.endLayout();
+            // A paragraph after the last one that fits is text left out too,
+            // unless it is only the empty tail of a closing line break.
+            if (!more && wrapped.size() == fitting && p + 1 < paragraphs.size()) {
+                for (int q = p + 1; q < paragraphs.size(); ++q)
+                    if (!paragraphs[q].trimmed().isEmpty()) more = true;
+            }
+        }
+        if (more && !wrapped.isEmpty()) {
+            // The ellipsis takes the end of the last line shown.
+            const QString rest = lastParagraph.mid(lastStart).trimmed() + QChar(0x2026);
+            const QString last = fm.elidedText(rest, Qt::ElideRight, width);
+            wrapped.last() = last;
+        }
+        for (QString &line : wrapped) {
+            while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+            QStaticText shaped(line);
+            shaped.setTextFormat(Qt::PlainText);
+            shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+            shaped.prepare(QTransform(), font);
+            out.shaped.push_back(shaped);
+        }
+        out.lines = wrapped;
+        return out;
+    }
+
+private:
+    QHash<Key, CellLines> cache_;
+    QFont font_;
+    QString fontKey_;
+};
+
+// A picture scaled to a cell size, kept for the next paint of the same size.
+const QPixmap &scaledBitmap(int bitmap, const QPixmap &pix, const QSize &size) {
+    struct Entry {
+        qint64 cacheKey = 0;
+        QSize size;
+        QPixmap scaled;
+    };
+    static std::map<int, Entry> scaled;
+    Entry &e = scaled[bitmap];
+    if (e.cacheKey != pix.cacheKey() || e.size != size) {
+        e.cacheKey = pix.cacheKey();
+        e.size = size;
+        e.scaled = pix.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return e.scaled;
+}
+
 class CellDelegate : public QStyledItemDelegate {
 public:
-    CellDelegate(int panel, int control, QObject *parent) : QStyledItemDelegate(parent), panel_(panel), control_(control) {}
+    CellDelegate(int panel, int control, bool highlight, QObject *parent)
+        : QStyledItemDelegate(parent), panel_(panel), control_(control), highlight_(highlight) {}
 
     void paint(QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &idx) const override {
+        // No save and restore of the painter: every cell sets the pen and font
+        // it draws with, and a grid paints hundreds of cells at a time.
         const QRect r = opt.rect;
-        p->save();
-        const int bg = idx.data(RoleBg).isValid() ? idx.data(RoleBg).toInt() : VAL_TRANSPARENT;
-        p->fillRect(r, bg == VAL_TRANSPARENT ? opt.palette.base() : QBrush(toColor(bg)));
-        if (const QPixmap *pix = bitmapOf(idx.data(RoleBitmap).toInt())) {
-            QPixmap scaled = pix->scaled(r.adjusted(2, 2, -2, -2).size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            p->drawPixmap(r.x() + (r.width() - scaled.width()) / 2, r.y() + (r.height() - scaled.height()) / 2, scaled);
+        const QAbstractItemModel *model = idx.model();
+        const auto data = [&](int role) { return model->data(idx, role); };
+        const QVariant bgData = data(RoleBg);
+        const int bg = bgData.isValid() ? bgData.toInt() : VAL_TRANSPARENT;
+        // A cell without a colour shows the view's own background, which the
+        // view has painted already, unless the style marked it as selected.
+        if (bg != VAL_TRANSPARENT) p->fillRect(r, toColor(bg));
+        else if (opt.state & QStyle::State_Selected) p->fillRect(r, opt.palette.base());
+        if (const int bitmap = data(RoleBitmap).toInt()) {
+            if (const QPixmap *pix = bitmapOf(bitmap)) {
+                const QPixmap &scaled = scaledBitmap(bitmap, *pix, r.adjusted(2, 2, -2, -2).size());
+                p->drawPixmap(r.x() + (r.width() - scaled.width()) / 2, r.y() + (r.height() - scaled.height()) / 2, scaled);
+            }
         }
-        const QString text = idx.data(Qt::DisplayRole).toString();
+        const QString text = data(Qt::DisplayRole).toString();
         if (!text.isEmpty()) {
-            const int fg = idx.data(RoleFg).isValid() ? idx.data(RoleFg).toInt() : -1;
+            const QVariant fgData = data(RoleFg);
+            const int fg = fgData.isValid() ? fgData.toInt() : -1;
             p->setPen(fg < 0 || fg == VAL_TRANSPARENT ? opt.palette.color(QPalette::Text) : toColor(fg));
             p->setFont(opt.font);
-            const int j = idx.data(RoleJustify).toInt();
+            const int j = data(RoleJustify).toInt();
             const Qt::Alignment h = j == VAL_CENTER_JUSTIFIED ? Qt::AlignHCenter
                                     : j == VAL_RIGHT_JUSTIFIED ? Qt::AlignRight
                                                                : Qt::AlignLeft;
-            p->setClipRect(r);
-            p->drawText(r.adjusted(3, 1, -3, -1), int(h | Qt::AlignVCenter) | Qt::TextWordWrap, text);
-            p->setClipping(false);
+            const QRect box = r.adjusted(3, 1, -3, -1);
+            const CellLines &laid = texts_.lines(text, opt.font, box.width(), box.height());
+            const int n = static_cast<int>(laid.lines.size());
+            // One line sits in the middle of its cell; wrapped text starts at
+            // the top, so a block's text reads from its first line.
+            int y = n == 1 ? box.y() + (box.height() - laid.lineSpacing) / 2 : box.y();
+            // Whole lines always fit, but one line may be taller than a low cell.
+            const bool clip = n * laid.lineSpacing > box.height();
+            if (clip) p->setClipRect(r);
+            for (const QStaticText &line : laid.shaped) {
+                const int width = static_cast<int>(line.size().width() + 0.5);
+                int x = box.x();
+                if (h == Qt::AlignHCenter) x += (box.width() - width) / 2;
+                else if (h == Qt::AlignRight) x += box.width() - width;
+                p->drawStaticText(QPoint(x, y + (laid.lineSpacing - static_cast<int>(line.size().height())) / 2), line);
+                y += laid.lineSpacing;
+            }
+            if (clip) p->setClipping(false);
         }
         // Column separators always; the line under a cell only where the
         // program asks for it (hour lines, lesson ends).
-        p->setPen(QColor(205, 205, 205));
-        p->drawLine(r.topRight(), r.bottomRight());
-        if (idx.data(RoleLineRight).toInt()) {
-            p->setPen(QPen(QColor(90, 90, 90), 1));
-            p->drawLine(r.topRight(), r.bottomRight());
+        if (data(RoleLineRight).toInt()) {
+            p->setPen(QColor(90, 90, 90));
+        } else {
+            p->setPen(QColor(205, 205, 205));
         }
-        if (idx.data(RoleLineUnder).toInt()) {
+        p->drawLine(r.topRight(), r.bottomRight());
+        if (data(RoleLineUnder).toInt()) {
             p->setPen(QColor(150, 150, 150));
             p->drawLine(r.bottomLeft(), r.bottomRight());
         }
-        if (opt.state & QStyle::State_Selected) {
+        if (highlight_ && (opt.state & QStyle::State_Selected)) {
             QColor hl = opt.palette.color(QPalette::Highlight);
             hl.setAlpha(70);
             p->fillRect(r, hl);
         }
-        const auto *view = qobject_cast<const QAbstractItemView *>(opt.widget);
+        const auto *view = highlight_ ? qobject_cast<const QAbstractItemView *>(opt.widget) : nullptr;
         if (view && view->currentIndex() == idx) {
             p->setPen(QPen(opt.palette.color(QPalette::Highlight), 2));
             p->drawRect(r.adjusted(1, 1, -1, -1));
         }
-        p->restore();
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &idx) const override {
@@ -106,6 +249,8 @@ public:
 
 private:
     int panel_, control_;
+    bool highlight_;
+    mutable CellTextCache texts_;
 };
 
 int tableLookup(int panel, int control, Ctrl *&c, QTableWidget *&t) {
@@ -137,23 +282,32 @@ void fillRow(Ctrl &c, QTableWidget *t, int row) {
         t->setItem(row, col, newCell(static_cast<std::size_t>(col) < c.columns.size() ? c.columns[static_cast<std::size_t>(col)] : Column()));
 }
 
+// A grid is rebuilt whole on every change, and most of its cells come out as
+// they were: a cell left as it is costs no change signal and no repaint.
+void setIfChanged(QTableWidgetItem *item, int role, int value) {
+    const QVariant now = item->data(role);
+    if (!now.isValid() || now.toInt() != value) item->setData(role, value);
+}
+
 int setCellAttr(Ctrl &c, QTableWidgetItem *item, int attribute, int value) {
     switch (attribute) {
-    case ATTR_TEXT_BGCOLOR: item->setData(RoleBg, value); return 0;
-    case ATTR_TEXT_COLOR: item->setData(RoleFg, value); return 0;
+    case ATTR_TEXT_BGCOLOR: setIfChanged(item, RoleBg, value); return 0;
+    case ATTR_TEXT_COLOR: setIfChanged(item, RoleFg, value); return 0;
     case ATTR_CELL_TYPE:
         if (value < VAL_CELL_STRING || value > VAL_CELL_PICTURE) return fail(UIE_BAD_TYPE);
+        if (item->data(RoleType).toInt() == value) return 0;
         item->setData(RoleType, value);
         updateFlags(item);
         return 0;
     case ATTR_CELL_MODE:
         if (value < VAL_NORMAL || value > VAL_HOT) return fail(UIE_BAD_TYPE);
+        if (item->data(RoleMode).toInt() == value) return 0;
         item->setData(RoleMode, value);
         updateFlags(item);
         return 0;
-    case ATTR_CELL_JUSTIFY: item->setData(RoleJustify, value); return 0;
-    case ATTR_CELL_LINE_UNDER: item->setData(RoleLineUnder, value ? 1 : 0); return 0;
-    case ATTR_CELL_LINE_RIGHT: item->setData(RoleLineRight, value ? 1 : 0); return 0;
+    case ATTR_CELL_JUSTIFY: setIfChanged(item, RoleJustify, value); return 0;
+    case ATTR_CELL_LINE_UNDER: setIfChanged(item, RoleLineUnder, value ? 1 : 0); return 0;
+    case ATTR_CELL_LINE_RIGHT: setIfChanged(item, RoleLineRight, value ? 1 : 0); return 0;
     default: return fail(UIE_BAD_ATTRIBUTE, c.name + ": cell attribute " + std::to_string(attribute));
     }
 }
@@ -202,6 +356,7 @@ QTableWidget *makeTable(Ctrl &c, const paneldef::ControlDef &def, QWidget *paren
     t->verticalHeader()->setVisible(def.rowLabels);
     if (def.rowLabels) t->verticalHeader()->setFixedWidth(def.rowLabelWidth);
     t->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    c.highlight = def.highlight;
     c.columns.clear();
     t->setColumnCount(static_cast<int>(def.columns.size()));
     for (std::size_t i = 0; i < def.columns.size(); ++i) {
@@ -217,6 +372,8 @@ QTableWidget *makeTable(Ctrl &c, const paneldef::ControlDef &def, QWidget *paren
         t->setColumnWidth(static_cast<int>(i), cd.width);
         if (!cd.visible || cd.width == 0) t->setColumnHidden(static_cast<int>(i), true);
     }
+    // The columns' widths in the file are then only where they start from.
+    if (def.fitColumns) t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     t->setRowCount(def.rows);
     for (int r = 0; r < def.rows; ++r) {
         fillRow(c, t, r);
@@ -228,7 +385,7 @@ QTableWidget *makeTable(Ctrl &c, const paneldef::ControlDef &def, QWidget *paren
 void connectTable(Panel &p, Ctrl &c) {
     const int panel = p.handle, control = c.id;
     auto *t = static_cast<QTableWidget *>(c.widget.data());
-    t->setItemDelegate(new CellDelegate(panel, control, t));
+    t->setItemDelegate(new CellDelegate(panel, control, c.highlight, t));
     QObject::connect(t, &QTableWidget::currentCellChanged, t, [=](int row, int col, int, int) {
         if (programChanging() || row < 0 || col < 0) return;
         fireCtrl(panel, control, EVENT_ACTIVE_CELL_CHANGE, row + 1, col + 1);
@@ -249,6 +406,20 @@ void connectTable(Panel &p, Ctrl &c) {
         fireCtrl(panel, control, EVENT_VAL_CHANGED, row, col);
         if (findCtrl(panel, control)) fireCtrl(panel, control, EVENT_COMMIT, row, col);
     });
+}
+
+} // namespace ui
+
+namespace ui {
+
+std::vector<QString> cellTextLines(QTableWidget *t, int row, int column, int &lineSpacing, int &height) {
+    QTableWidgetItem *item = t->item(row, column);
+    const QRect box = t->visualRect(t->model()->index(row, column)).adjusted(3, 1, -3, -1);
+    const CellLines laid = CellTextCache::layOut(item ? item->data(Qt::DisplayRole).toString() : QString(), t->font(),
+                                                 box.width(), box.height());
+    lineSpacing = laid.lineSpacing;
+    height = box.height();
+    return std::vector<QString>(laid.lines.begin(), laid.lines.end());
 }
 
 } // namespace ui
@@ -337,8 +508,12 @@ int setCellValue(int panel, int control, Point cell, qint64 value, const std::st
     if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
     ProgramChange change;
     if (text) {
-        item->setData(RoleCp, QByteArray::fromStdString(*text));
-        item->setData(Qt::DisplayRole, toQ(*text));
+        const QByteArray cp = QByteArray::fromStdString(*text);
+        if (item->data(RoleType).toInt() != VAL_CELL_STRING || item->data(RoleCp).toByteArray() != cp ||
+            !item->data(Qt::DisplayRole).isValid()) {
+            item->setData(RoleCp, cp);
+            item->setData(Qt::DisplayRole, toQ(*text));
+        }
         if (item->data(RoleType).toInt() == VAL_CELL_NUMERIC) item->setData(RoleValue, qint64(std::atoll(text->c_str())));
     } else {
         item->setData(RoleValue, value);
@@ -420,7 +595,7 @@ int SetTableCellPicture(int panel, int control, Point cell, int bitmap) {
     if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
     if (bitmap != 0 && !bitmapOf(bitmap)) return fail(UIE_BAD_HANDLE, "no bitmap " + std::to_string(bitmap));
     ProgramChange change;
-    item->setData(RoleBitmap, bitmap);
+    setIfChanged(item, RoleBitmap, bitmap);
     return 0;
 }
 

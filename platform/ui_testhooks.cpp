@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -373,6 +374,18 @@ int resizeWindow(int panel, int width, int height) {
     return p->area->width() == width && p->area->height() == height ? 0 : UIE_BAD_ATTRIBUTE;
 }
 
+bool paintControl(int panel, int control) {
+    Ctrl *c = findCtrl(panel, control);
+    if (!c || !c->widget) return false;
+    QWidget *w = c->widget;
+    static QImage canvas;
+    if (canvas.size() != w->size()) canvas = QImage(w->size(), QImage::Format_ARGB32_Premultiplied);
+    // As the screen paints it: the control's own background only where it
+    // fills it itself (a window background is the panel's, painted apart).
+    w->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+    return true;
+}
+
 bool savePanelPng(int panel, const std::string &path) {
     Panel *p = findPanel(panel);
     if (!p || !p->window) return false;
@@ -387,6 +400,25 @@ int beepCount() { return testBeeps(); }
 std::string toolTipText(int panel, int control) {
     Ctrl *c = findCtrl(panel, control);
     return c ? c->toolTip : std::string();
+}
+
+CellTextShown cellTextShown(int panel, int control, int column, int row) {
+    CellTextShown shown;
+    Ctrl *c = findCtrl(panel, control);
+    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    if (!t || row < 1 || column < 1 || row > t->rowCount() || column > t->columnCount()) return shown;
+    for (const QString &line : cellTextLines(t, row - 1, column - 1, shown.lineSpacing, shown.height))
+        shown.lines.push_back(line.toUtf8().toStdString());
+    return shown;
+}
+
+bool cellShowsPicture(int panel, int control, int column, int row) {
+    Ctrl *c = findCtrl(panel, control);
+    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    QTableWidgetItem *item = t ? t->item(row - 1, column - 1) : nullptr;
+    if (!item || item->data(RoleType).toInt() != VAL_CELL_PICTURE) return false;
+    const QPixmap *pix = bitmapOf(item->data(RoleBitmap).toInt());
+    return pix && !pix->isNull();
 }
 
 bool toolTipEnabled(int panel, int control) {

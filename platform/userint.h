@@ -215,6 +215,9 @@ inline constexpr int ATTR_CTRL_KIND = 211;       // read only: one of the KIND_ 
 inline constexpr int ATTR_ROW_LABELS_VISIBLE = 300;
 inline constexpr int ATTR_COLUMN_LABELS_VISIBLE = 301;
 inline constexpr int ATTR_ROW_LABELS_WIDTH = 302;
+// Read only: the height of the column labels and the table's frame, so a
+// table shows n rows of height h without scrolling when it is this + n * h high.
+inline constexpr int ATTR_COLUMN_LABELS_HEIGHT = 303;
 // Tables: columns and rows
 inline constexpr int ATTR_COLUMN_WIDTH = 310;
 inline constexpr int ATTR_COLUMN_VISIBLE = 311;

@@ -10,6 +10,8 @@
 #include "model/scheduledunits.h"
 #include "panels/workspace.h"
 #include "ui/documentprogress.h"
+#include "platform/msgformat.h"
+#include "platform/toolbox.h"
 #include "platform/userint.h"
 #include "storage/csvexport.h"
 #include "storage/xmlreader.h"
@@ -61,16 +63,20 @@ void resetSelectionFilters()
 }
 
 // Leaves an empty year: only the no-programme entry, no courses, no lists.
-void emptyYear()
+// The entry is kept as the document had it (its name and year count are
+// the planner's) unless there is none to keep.
+void emptyYear(bool keepNoProgramEntry)
 {
     branchCount = 0;
     groupCount = 0;
     roomCount = 0;
     tutorCount = 0;
-    StudyProgram &none = studyProgramArray[0];
-    none.id = 0;
-    setFixedText(none.name, XMH_NO_PROGRAMS);
-    none.years = 4;
+    if (!keepNoProgramEntry || studyProgramCount < 1) {
+        StudyProgram &none = studyProgramArray[0];
+        none.id = 0;
+        setFixedText(none.name, XMH_NO_PROGRAMS);
+        none.years = 4;
+    }
     studyProgramCount = 1;
     scheduleEntityCount = 0;
     studentCount = 0;
@@ -94,7 +100,18 @@ int confirmSaveOver(const std::string &path)
 int askForSavePath(std::string &path)
 {
     path = chooseFile("*.xml", MAIN_SAVE_FILE_TITLE, VAL_SAVE_BUTTON, true);
-    return path.empty() ? -1 : 0;
+    if (path.empty())
+        return -1;
+    std::string completed = withDocumentExtension(path);
+    // The chooser asked about the name as typed, not about the one the
+    // extension made: a file already there under that name is asked for.
+    if (completed != path && FileExists(completed) &&
+        !askYesNo(WARNING_TITLE, formatMessage(MAIN_REPLACE_FILE, completed))) {
+        path.clear();
+        return -1;
+    }
+    path = completed;
+    return 0;
 }
 
 // Save and save as after the chooser: the new path becomes the document's
@@ -113,6 +130,19 @@ int saveUnderNewPath(const std::string &path)
 }
 
 }  // namespace
+
+std::string withDocumentExtension(const std::string &path)
+{
+    size_t nameStart = path.find_last_of("/\\");
+    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+    // A leading dot names a hidden file, not an extension.
+    size_t dot = path.find('.', nameStart + 1);
+    if (nameStart >= path.size() || (dot != std::string::npos && dot + 1 < path.size()))
+        return path;
+    if (dot != std::string::npos)  // "year." : the dot the planner typed stays the only one
+        return path + "xml";
+    return path + ".xml";
+}
 
 void setDocumentModified(int modified)
 {
@@ -180,7 +210,7 @@ int saveXmlFile()
 
 void startEmptyDocument()
 {
-    emptyYear();
+    emptyYear(false);
     recountScheduledUnits();
     currentFilePath.clear();
     resetSelectionFilters();
@@ -243,7 +273,7 @@ void NewFileCallback(int menuBar, int menuItem, void *callbackData, int panel)
     if (askYesNo("", MAIN_PRESERVE_DATA)) {
         setDocumentModified(1);  // the kept data is in no file yet
     } else {
-        emptyYear();
+        emptyYear(true);
         setDocumentModified(0);
     }
     scheduleEntityCount = 0;

@@ -24,6 +24,9 @@ void setMainTitle(const std::string &path);
 // 0 saved, 1 the planner cancelled the chooser, -1 the save failed (the
 // planner has been told; the document stays modified).
 int saveXmlFile();
+// The path a save writes to: ".xml" added when the chosen file name has no
+// extension ("year" and "year." give "year.xml"; "year.bak" stays).
+std::string withDocumentExtension(const std::string &path);
 // Writes the document to currentFilePath. 0, or -1 after telling the
 // planner. Over a file that was opened with losses the planner is asked
 // first (unless `askOverLossyFile` is 0): 1 when the answer was no.

@@ -232,6 +232,9 @@ std::string MAIN_LOAD_CHANGED_TEXT;
 std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 std::string MAIN_LOAD_PERIOD_DROPPED;
 std::string MAIN_SAVE_OVER_LOSSY_FILE;
+std::string OPT_OPTIMIZATION_STOPPED;
+std::string MAIN_REPLACE_FILE;
+std::string MAIN_HIDDEN_LESSONS;
 
 // Tutor and room editors, blocked periods
 std::string ETU_TOO_MANY_TUTORS;
@@ -488,6 +491,9 @@ const MessageKey messageKeys[] = {
     {"MAIN_LOAD_UNKNOWN_PROPERTY", &MAIN_LOAD_UNKNOWN_PROPERTY},
     {"MAIN_LOAD_PERIOD_DROPPED", &MAIN_LOAD_PERIOD_DROPPED},
     {"MAIN_SAVE_OVER_LOSSY_FILE", &MAIN_SAVE_OVER_LOSSY_FILE},
+    {"OPT_OPTIMIZATION_STOPPED", &OPT_OPTIMIZATION_STOPPED},
+    {"MAIN_REPLACE_FILE", &MAIN_REPLACE_FILE},
+    {"MAIN_HIDDEN_LESSONS", &MAIN_HIDDEN_LESSONS},
 };
 const int messageKeyCount = static_cast<int>(sizeof(messageKeys) / sizeof(messageKeys[0]));
 

@@ -300,3 +300,8 @@ extern std::string MAIN_LOAD_CHANGED_TEXT;
 extern std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 extern std::string MAIN_LOAD_PERIOD_DROPPED;
 extern std::string MAIN_SAVE_OVER_LOSSY_FILE;
+
+// Main window: stopped optimisation, file name completed on saving, hidden lessons
+extern std::string OPT_OPTIMIZATION_STOPPED;
+extern std::string MAIN_REPLACE_FILE;
+extern std::string MAIN_HIDDEN_LESSONS;

@@ -179,7 +179,9 @@ void fillUnitTable(int panel, int table, int rowHeight)
 void fillAllUnitTables()
 {
     if (loaded(workspacePanel)) {
-        fillUnitTable(workspacePanel, WORKSPACE_TABLE, 50);
+        // Three lines of lesson text a row, and low enough that the main
+        // window's default size shows the day from 07:00 to 16:00.
+        fillUnitTable(workspacePanel, WORKSPACE_TABLE, 44);
         fillUnitTable(workspacePanel, WORKSPACE_TABLE_2, 18);
     }
     if (loaded(roomPanel))

@@ -97,6 +97,12 @@ int OptStartCallback(int panel, int control, int event, void *callbackData, int 
         showMessage(ERROR_TITLE, OPT_TOO_MANY_LESSONS);
         return 0;
     }
+    if (status == OPT_RUN_ABORTED) {
+        // Stopped: nothing was taken over, and the gap hours of a run cut
+        // short say nothing about the lessons the planner keeps.
+        showMessage(MESSAGE_TITLE, OPT_OPTIMIZATION_STOPPED);
+        return 0;
+    }
     showMessage(MESSAGE_TITLE, formatMessage(OPT_OPTIMIZATION_FINISHED, result.groupGapHours, result.tutorGapHours));
     return 0;
 }

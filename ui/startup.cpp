@@ -86,14 +86,36 @@ int showSplash()
     return 0;
 }
 
-int QuitSplashCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+namespace {
+
+void closeSplash()
 {
-    if (event != EVENT_LEFT_CLICK || splashPanel == 0)
-        return 0;
+    if (splashPanel == 0)
+        return;
     RemovePopup(splashPanel);
     DiscardPanel(splashPanel);
     splashPanel = 0;
+}
+
+}  // namespace
+
+int QuitSplashCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_LEFT_CLICK)
+        closeSplash();
     return 0;
+}
+
+// The splash holds the main window until it goes; a planner expects Escape,
+// Enter and the close box to send it away as well as a click.
+int SplashCallback(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    bool dismiss = event == EVENT_CLOSE ||
+                   (event == EVENT_KEYPRESS && (eventData1 == KEY_ESCAPE || eventData1 == KEY_ENTER));
+    if (!dismiss)
+        return 0;
+    closeSplash();
+    return 1;
 }
 
 void fillProgramSelListAll()
@@ -123,6 +145,7 @@ void registerMainWindowCallbacks()
     REGISTER_CALLBACK(MainQuitCallback);
     REGISTER_CALLBACK(QuitPopupCallback);
     REGISTER_CALLBACK(QuitSplashCallback);
+    REGISTER_CALLBACK(SplashCallback);
     REGISTER_CALLBACK(WeekslideCallback);
     REGISTER_CALLBACK(DateInputCallback);
     REGISTER_CALLBACK(MoveRoomCallback);
@@ -143,7 +166,6 @@ void registerMainWindowCallbacks()
 
 int startQuorel(int argc, char **argv)
 {
-    GetBitmapFromFile("resources/key.png", lockBitmap);  // a missing picture only loses the lock marks
     readMiscFile();
     initColors();
     setDefaultSchoolYearSettings();
@@ -156,6 +178,11 @@ int startQuorel(int argc, char **argv)
 
     if (InitUserInterfaceRuntime(argc, argv) < 0)
         return -1;
+    // A picture needs the run-time: loaded any earlier it would fail and the
+    // compact grid would never show a lock mark. A missing picture only
+    // loses the lock marks.
+    if (lockBitmap == 0)
+        GetBitmapFromFile("resources/key.png", lockBitmap);
     registerUiCallbacks();
     if (loadAllPanels() < 0)
         return -1;

@@ -26,7 +26,8 @@ void registerMainWindowCallbacks();
 // The start document, opened whatever "config.ini" names.
 inline const char *const START_DOCUMENT = "samples/sample_uni.xml";
 
-// Shows the splash picture as a popup until it is clicked. 0, or -1 when
+// Shows the splash picture as a popup until it is clicked, or Escape, Enter
+// or its close box sends it away. 0, or -1 when
 // "splash.uir" cannot be loaded.
 int showSplash();
 extern int splashPanel;
@@ -37,3 +38,5 @@ void ExitCallback(int menuBar, int menuItem, void *callbackData, int panel);
 int MainQuitCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int QuitPopupCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int QuitSplashCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+// Panel callback of the splash: Escape, Enter and the close box send it away.
+int SplashCallback(int panel, int event, void *callbackData, int eventData1, int eventData2);

@@ -1,5 +1,6 @@
 #include "ui/timelabels.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ui/langpanels.h"
 #include "ui/listfills.h"
 #include "ui/langtexts.h"
+#include "ui/workspace.h"
 
 int timeLabelsPanel = 0;
 
@@ -84,19 +86,29 @@ void TimeLabelsCallback(int menuBar, int menuItem, void *callbackData, int panel
     SetTableColumnAttribute(handle, TIMELABELS_TABLE, 1, ATTR_MAX_ENTRY_LENGTH, TIME_LABEL_LENGTH);
     SetTableColumnAttribute(handle, TIMELABELS_TABLE, 2, ATTR_MAX_ENTRY_LENGTH, TIME_LABEL_LENGTH);
     InsertTableRows(handle, TIMELABELS_TABLE, -1, TIME_LABEL_UNITS);
-    // Tall enough that all 30 units show without scrolling.
-    int height = 0;
-    int top = 0;
-    SetCtrlAttribute(handle, TIMELABELS_TABLE, ATTR_HEIGHT, 601);
-    GetPanelAttribute(handle, ATTR_HEIGHT, height);
-    GetPanelAttribute(handle, ATTR_TOP, top);
-    SetPanelAttribute(handle, ATTR_HEIGHT, height + 285);
-    SetPanelAttribute(handle, ATTR_TOP, top - 142 > 0 ? top - 142 : 0);
-    // The buttons stay below the grown table.
+    // Tall enough that all 30 units show without scrolling: the column
+    // labels, the frame and every row. The panel grows by as much, the
+    // buttons stay below the table, and the layer opens the panel over the
+    // main window, kept on the screen.
+    int labels = 0;
+    int rows = 0;
+    GetCtrlAttribute(handle, TIMELABELS_TABLE, ATTR_COLUMN_LABELS_HEIGHT, labels);
+    for (int row = 1; row <= TIME_LABEL_UNITS; row++) {
+        int height = 0;
+        GetTableRowAttribute(handle, TIMELABELS_TABLE, row, ATTR_ROW_HEIGHT, height);
+        rows += height;
+    }
+    int tableHeight = 0;
+    GetCtrlAttribute(handle, TIMELABELS_TABLE, ATTR_HEIGHT, tableHeight);
+    int grow = std::max(601, labels + rows) - tableHeight;
+    int panelHeight = 0;
+    SetCtrlAttribute(handle, TIMELABELS_TABLE, ATTR_HEIGHT, tableHeight + grow);
+    GetPanelAttribute(handle, ATTR_HEIGHT, panelHeight);
+    SetPanelAttribute(handle, ATTR_HEIGHT, panelHeight + grow);
     for (int button : {TIMELABELS_DEFAULTS, TIMELABELS_CONFIRM, TIMELABELS_QUIT}) {
         int buttonTop = 0;
         GetCtrlAttribute(handle, button, ATTR_TOP, buttonTop);
-        SetCtrlAttribute(handle, button, ATTR_TOP, buttonTop + 285);
+        SetCtrlAttribute(handle, button, ATTR_TOP, buttonTop + grow);
     }
     fillTimeLabelsTable();
     InstallPopup(handle);
@@ -115,7 +127,9 @@ int ConfirmTimeLabelsCallback(int panel, int control, int event, void *callbackD
         setTimeLabel(startTimeLabels[unit], start.c_str());
         setTimeLabel(endTimeLabels[unit], end.c_str());
     }
+    // Refilling the unit tables empties the grid's cells: draw it again.
     fillAllUnitTables();
+    refreshWorkspace();
     if (writeTimesFile() != 0)
         showMessage(ERROR_TITLE, MSC_SAVE_FAILED);
     setDocumentModified(1);

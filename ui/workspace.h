@@ -23,7 +23,8 @@ enum WorkspaceView { VIEW_ROOM = 0, VIEW_TUTOR = 1, VIEW_GROUP = 2, VIEW_COURSE 
 // MAX_LESSON_LINE_LENGTH characters.
 constexpr int MAX_LESSON_LINES = 12;
 constexpr int MAX_LESSON_LINE_LENGTH = 255;
-// Lessons listed per start cell; a 16th one is reported and not drawn.
+// Lessons listed per start cell; a 16th one is reported, not drawn, and
+// counted so that its cell shows that lessons are hidden.
 constexpr int MAX_CELL_SCHEDULES = 15;
 
 // The lessons starting in each cell (day, start unit) of the current view.
@@ -46,7 +47,12 @@ void clearCellScheduleCounts();
 // lesson lies outside the grid.
 int addToCellSchedules(ScheduleEntity *lesson);
 void addIfInWeek(ScheduleEntity *lesson, int week);
+// Draws every listed lesson, then marks the cells that had more lessons than
+// a list holds.
 void drawCellSchedules();
+void markHiddenLessons();
+// Lessons starting in a cell that its list could not take (not drawn).
+extern int cellHiddenCount[GRID_DAYS][GRID_UNITS];
 void drawScheduleEntity(ScheduleEntity *lesson);
 
 // Text lines of a lesson in the lesson grid: the header line (course,

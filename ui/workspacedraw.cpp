@@ -9,13 +9,16 @@
 #include "model/lessons.h"
 #include "model/options.h"
 #include "model/records.h"
+#include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/langtexts.h"
 #include "ui/resources.h"
 #include "ui/panelhandles.h"
 #include "ui/workspace.h"
 
 ScheduleEntity *cellSchedules[GRID_DAYS][GRID_UNITS][MAX_CELL_SCHEDULES];
 int cellScheduleCount[GRID_DAYS][GRID_UNITS];
+int cellHiddenCount[GRID_DAYS][GRID_UNITS];
 int lockBitmap = 0;
 
 namespace {
@@ -52,8 +55,10 @@ void writeLinesToCells(int table, int column, int firstRow, const std::vector<st
 void clearCellScheduleCounts()
 {
     for (int day = 0; day < GRID_DAYS; day++)
-        for (int unit = 0; unit < GRID_UNITS; unit++)
+        for (int unit = 0; unit < GRID_UNITS; unit++) {
             cellScheduleCount[day][unit] = 0;
+            cellHiddenCount[day][unit] = 0;
+        }
 }
 
 int addToCellSchedules(ScheduleEntity *lesson)
@@ -63,6 +68,7 @@ int addToCellSchedules(ScheduleEntity *lesson)
     int &count = cellScheduleCount[lesson->day][lesson->units_in_day];
     if (count >= MAX_CELL_SCHEDULES) {
         std::printf("--- error: too many concurentschedules\n");
+        cellHiddenCount[lesson->day][lesson->units_in_day]++;
         return -1;
     }
     cellSchedules[lesson->day][lesson->units_in_day][count++] = lesson;
@@ -81,6 +87,29 @@ void drawCellSchedules()
         for (int unit = 0; unit < GRID_UNITS; unit++)
             for (int i = 0; i < cellScheduleCount[day][unit]; i++)
                 drawScheduleEntity(cellSchedules[day][unit][i]);
+    markHiddenLessons();
+}
+
+void markHiddenLessons()
+{
+    for (int day = 0; day < GRID_DAYS; day++)
+        for (int unit = 0; unit < GRID_UNITS; unit++) {
+            if (cellHiddenCount[day][unit] == 0)
+                continue;
+            // The cell's own text stays below the mark: the planner sees
+            // that more lessons start here than the grid can show.
+            std::string mark = formatMessage(MAIN_HIDDEN_LESSONS, cellHiddenCount[day][unit]);
+            Point cell = MakePoint(day + 1, unit + 1);
+            for (int table : {WORKSPACE_TABLE, WORKSPACE_TABLE_2}) {
+                int type = VAL_CELL_STRING;
+                GetTableCellAttribute(workspacePanel, table, cell, ATTR_CELL_TYPE, type);
+                if (type == VAL_CELL_PICTURE)
+                    SetTableCellAttribute(workspacePanel, table, cell, ATTR_CELL_TYPE, VAL_CELL_STRING);
+                std::string text;
+                GetTableCellVal(workspacePanel, table, cell, text);
+                SetTableCellVal(workspacePanel, table, cell, text.empty() ? mark : cutLine(mark + "\n" + text));
+            }
+        }
 }
 
 void wrapGroupNames(const TurnPart *turnPart, std::vector<std::string> &lines, int firstLine, int width,

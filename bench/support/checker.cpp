@@ -78,6 +78,19 @@ std::multiset<LockedCell> lockedCells(const ScheduleEntity *lessons, int count)
     return cells;
 }
 
+// Whether a lesson stands where a locked lesson of the same turn part stood
+// in an earlier week: the optimiser reuses such a place wherever it lies.
+bool inheritsLockedPlace(const ScheduleEntity &l)
+{
+    for (int i = 0; i < scheduleEntityCount; i++) {
+        const ScheduleEntity &o = scheduleEntityArray[i];
+        if (o.locked && o.course_id == l.course_id && o.turn_part_id == l.turn_part_id && o.room_id == l.room_id
+            && o.day == l.day && o.units_in_day == l.units_in_day && o.fromWeek < l.fromWeek)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<ScheduleEntity> snapshotLessons()
@@ -134,9 +147,13 @@ TimetableCheck checkTimetable(const std::vector<ScheduleEntity> &before)
             if (!f.isNew)
                 continue;
             check.newLessonWeeks++;
-            if (l.day == 5 && !genSaturdays)
+            // A lesson that took over an earlier week's place of its turn
+            // part keeps it, on Saturday and in closed hours too.
+            const bool inherited = inheritsLockedPlace(l);
+            if (l.day == 5 && !genSaturdays && !inherited)
                 check.saturdayLessons++;
-            if (l.day < 0 || l.day >= GRID_DAYS || (mask & ~openUnits) || l.units_in_day + l.duration > GRID_UNITS)
+            if (l.day < 0 || l.day >= GRID_DAYS || l.units_in_day + l.duration > GRID_UNITS
+                || ((mask & ~openUnits) && !inherited))
                 check.closedUnits++;
             bool blocked = false;
             for (int u = std::max(l.units_in_day, 0); u < l.units_in_day + l.duration && u < GRID_UNITS; u++) {

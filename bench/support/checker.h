@@ -22,6 +22,8 @@ struct TimetableCheck {
     long sameDayTurnPart = 0;      // two lessons of one turn part on one day
     // Hard rules of single new lessons, counted per week.
     long blockedCells = 0;     // on a cell its tutor or group blocks (code 1) or its room reserves (any code)
+    // (Neither counts a lesson on the place a locked lesson of its turn part
+    // held in an earlier week: the optimiser reuses such places.)
     long closedUnits = 0;      // a unit outside the secondary hours
     long saturdayLessons = 0;  // on Saturday while Saturdays are not generated
 

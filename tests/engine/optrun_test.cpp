@@ -92,13 +92,17 @@ TEST_F(OptRun, AbortLeavesTheStoredLessonsAsTheyWere)
     EXPECT_EQ(result.lastWeek, 2);
 }
 
-TEST_F(OptRun, NewLessonDoesNotInheritALockedLessonsPlaceOutsideTheAllowedHours)
+// A week reuses the place of an earlier week's lesson of the same turn part,
+// also one that a locked lesson holds on Saturday afternoon, outside the
+// hours and days open to new lessons.
+TEST_F(OptRun, NewLessonReusesALockedLessonsSaturdayPlace)
 {
     int room = addRoom(30);
     int tutor = addTutor();
     int group = addGroup(20);
     Simple s = addSimpleCourse(1, 2, "2", {tutor}, {group});
     addLesson(s, room, 5, 14, 4, 1, 1, 1);  // week 1: locked, Saturday afternoon
+    genSaturdays = 0;
     optIterations = 3;
     ASSERT_EQ(runWithSeed(4), OPT_RUN_COMPLETED);
     ASSERT_EQ(scheduleEntityCount, 2);
@@ -106,8 +110,9 @@ TEST_F(OptRun, NewLessonDoesNotInheritALockedLessonsPlaceOutsideTheAllowedHours)
     EXPECT_EQ(scheduleEntityArray[0].units_in_day, 14);
     EXPECT_EQ(scheduleEntityArray[1].locked, 0);
     EXPECT_EQ(scheduleEntityArray[1].fromWeek, 2);
-    EXPECT_EQ(scheduleEntityArray[1].day, 0);
-    EXPECT_EQ(scheduleEntityArray[1].units_in_day, 2);
+    EXPECT_EQ(scheduleEntityArray[1].day, 5);
+    EXPECT_EQ(scheduleEntityArray[1].units_in_day, 14);
+    EXPECT_EQ(scheduleEntityArray[1].room_id, room);
 }
 
 TEST_F(OptRun, LockedLessonsAreKeptAndNewOnesKeepClearOfThem)

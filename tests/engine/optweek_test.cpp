@@ -3,7 +3,22 @@
 
 namespace {
 
-class OptPlace : public OptWeek {};
+class OptPlace : public OptWeek {
+protected:
+    // An earlier week's result of the course's turn part, for reuse.
+    static ScheduleEntity earlierResult(const Simple &s, int room, int day, int unit, int duration)
+    {
+        ScheduleEntity l;
+        l.course_id = s.course->id;
+        l.turn_part_id = s.turnPart->id;
+        l.room_id = room;
+        l.day = day;
+        l.units_in_day = unit;
+        l.duration = duration;
+        l.fromWeek = l.toWeek = 1;
+        return l;
+    }
+};
 
 } // namespace
 
@@ -290,15 +305,7 @@ TEST_F(OptPlace, ReuseNeverSharesARoomWithALockedLessonLaterInItemOrder)
     Simple other = addSimpleCourse(1, 10, nullptr, {addTutor()}, {addGroup(20)});
     addLesson(other, room, 0, 4, 2, 2, 2, 1);  // locked, week 2 only, shorter: after the item
     OptResultBuffer buffer;
-    ScheduleEntity l;
-    l.course_id = s.course->id;
-    l.turn_part_id = s.turnPart->id;
-    l.room_id = room;
-    l.day = 0;
-    l.units_in_day = 2;
-    l.duration = 6;
-    l.fromWeek = l.toWeek = 1;
-    buffer.addOrMerge(l);
+    buffer.addOrMerge(earlierResult(s, room, 0, 2, 6));
     int n = 0;
     buildWeekItems(&n, 2);
     optHooks.random = &random;
@@ -306,6 +313,51 @@ TEST_F(OptPlace, ReuseNeverSharesARoomWithALockedLessonLaterInItemOrder)
     ASSERT_EQ(engineItemCount, 2);
     ASSERT_EQ(optimizerItems[1].locked, 1);
     EXPECT_EQ(keptItems[0], 0);
+}
+
+// An earlier week's place is reused on Saturday and in the hours closed to
+// new lessons alike; only a locked lesson of the week in that room and time
+// refuses it.
+TEST_F(OptPlace, ReuseKeepsSaturdayAndClosedHoursButNeverALockedLessonsPlace)
+{
+    struct Case {
+        const char *name;
+        int day, unit;
+        bool lockedThere;
+        int kept;
+    } cases[] = {
+        {"Saturday", 5, 2, false, 1},
+        {"closed hour", 2, 20, false, 1},
+        {"last units of the day", 3, 28, false, 1},
+        {"Saturday under a locked lesson", 5, 2, true, 0},
+        {"closed hour under a locked lesson", 2, 20, true, 0},
+    };
+    genSaturdays = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        genSaturdays = 0;
+        int room = addRoom(30);
+        Simple s = addSimpleCourse(1, 10, "1", {addTutor()}, {addGroup(20)});
+        if (c.lockedThere) {
+            Simple other = addSimpleCourse(1, 10, nullptr, {addTutor()}, {addGroup(20)});
+            addLesson(other, room, c.day, c.unit, 2, 2, 2, 1);
+        }
+        OptResultBuffer buffer;
+        buffer.addOrMerge(earlierResult(s, room, c.day, c.unit, 2));
+        int n = 0;
+        buildWeekItems(&n, 2);
+        optHooks.random = &random;
+        prepareWeek(buffer.lessons.data(), buffer.count);
+        int item = itemOf(s.turnPart);
+        EXPECT_EQ(keptItems[item], c.kept);
+        if (c.kept) {
+            EXPECT_EQ(optimizerItems[item].slots[0].day, c.day);
+            EXPECT_EQ(optimizerItems[item].slots[1].unit, c.unit);
+            EXPECT_EQ(baseSlotGrid.taken[0][c.day], runMask(c.unit, 2));
+        }
+    }
 }
 
 TEST_F(OptPlace, ItemsStayUnplacedWithoutRooms)

@@ -35,11 +35,11 @@ TEST(Options, OutOfRangeValuesTakeTheirDefaults)
     lecturerMode = 1;
     useTimeline = 0;
     optIterations = -5;
-    printSaturdays = 2;
+    printSaturdays = 1;
     genSaturdays = 1;
     quickInsert = 1;
     checkMiscSettings();
-    EXPECT_EQ(allOptions(), (std::vector<int>{0, 30, 2, 29, 0, 12, 1, 0, 100, 0, 1, 1}));
+    EXPECT_EQ(allOptions(), (std::vector<int>{0, 30, 2, 29, 0, 12, 1, 0, 100, 1, 1, 1}));
 
     // A backward range stays: the options screen shows it and refuses it.
     primaryFromUnit = 9;
@@ -49,6 +49,26 @@ TEST(Options, OutOfRangeValuesTakeTheirDefaults)
     EXPECT_EQ(primaryToUnit, 2);
     EXPECT_EQ(checkedOptionValue(0, 1), 1);
     EXPECT_EQ(checkedOptionValue(0, -1), 0);
+    setDefaultMiscSettings();
+}
+
+// The on/off switches are on for every value but 0, as every reader of
+// them asks; only the other options fall back to their defaults.
+TEST(Options, SwitchesHoldingAnotherNumberReadAsOn)
+{
+    struct Case {
+        int value;
+        int expected;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 1}, {-1, 1}, {2147483647, 1}, {-2147483647 - 1, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        setDefaultMiscSettings();
+        lecturerMode = useTimeline = printSaturdays = genSaturdays = quickInsert = c.value;
+        checkMiscSettings();
+        EXPECT_EQ(allOptions(), (std::vector<int>{0, 30, 2, 9, 0, 13, c.expected, c.expected, 100, c.expected,
+                                                  c.expected, c.expected}));
+    }
     setDefaultMiscSettings();
 }
 

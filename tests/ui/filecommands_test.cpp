@@ -64,6 +64,18 @@ TEST_F(FileCommands, NewWithoutMasterDataLeavesOnlyTheNoProgrammeEntry)
     EXPECT_EQ(title(), "Tulvo Duzudoder 3.0");
 }
 
+TEST_F(FileCommands, NewWithoutMasterDataKeepsTheNoProgrammeEntryAsItWas)
+{
+    setFixedText(studyProgramArray[0].name, "Brez programa");
+    studyProgramArray[0].years = 6;
+    uitest::answerNextGeneric(2);
+    choose(MENUBAR_FILE_NEW);
+    ASSERT_EQ(studyProgramCount, 1);
+    EXPECT_EQ(studyProgramArray[0].id, 0);
+    EXPECT_STREQ(studyProgramArray[0].name, "Brez programa");
+    EXPECT_EQ(studyProgramArray[0].years, 6);
+}
+
 TEST_F(FileCommands, NewAfterChangesAsksFirstAndNoStops)
 {
     setDocumentModified(1);
@@ -105,6 +117,54 @@ TEST_F(FileCommands, SaveAsThenSaveAndLoadBack)
     EXPECT_EQ(scheduleEntityCount, lessons);
     EXPECT_EQ(currentFilePath, copy);
     EXPECT_EQ(saveDimmed(), 1);
+}
+
+TEST_F(FileCommands, SaveAsAddsTheExtensionToANameWithoutOne)
+{
+    struct Case {
+        const char *typed;
+        const char *saved;
+    } cases[] = {
+        {"plain", "plain.xml"},
+        {"dot.", "dot.xml"},
+        {"kept.bak", "kept.bak"},
+        {"kept.xml", "kept.xml"},
+        {"in.folder/name", "in.folder/name.xml"},
+        {".hidden", ".hidden.xml"},
+    };
+    std::filesystem::create_directory(path("in.folder"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        setDocumentModified(1);
+        uitest::answerNextFile(path(c.typed));
+        choose(MENUBAR_FILE_SAVEAS);
+        EXPECT_EQ(currentFilePath, path(c.saved));
+        EXPECT_EQ(saveDimmed(), 1);
+        EXPECT_TRUE(std::filesystem::exists(path(c.saved)));
+        if (std::string(c.typed) != c.saved) {
+            EXPECT_FALSE(std::filesystem::exists(path(c.typed)));
+        }
+    }
+}
+
+TEST_F(FileCommands, SaveAsAsksBeforeTheExtensionReplacesAnotherFile)
+{
+    std::string other = path("year.xml");
+    std::ofstream(other) << "someone else's";
+    setDocumentModified(1);
+    uitest::answerNextFile(path("year"));
+    uitest::answerNextGeneric(2);  // do not replace it
+    choose(MENUBAR_FILE_SAVEAS);
+    EXPECT_EQ(lastPopup().text, formatMessage(MAIN_REPLACE_FILE, other));
+    EXPECT_EQ(readFile(other), "someone else's");
+    EXPECT_EQ(currentFilePath, "samples/sample_uni.xml");
+    EXPECT_EQ(saveDimmed(), 0);
+
+    uitest::answerNextFile(path("year"));
+    uitest::answerNextGeneric(1);  // replace it
+    choose(MENUBAR_FILE_SAVEAS);
+    EXPECT_EQ(currentFilePath, other);
+    EXPECT_NE(readFile(other).find("<schedules"), std::string::npos);
 }
 
 TEST_F(FileCommands, SavingAnUntitledDocumentAsksAndCancelKeepsItUntitled)

@@ -125,6 +125,8 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&MAIN_LOAD_CHANGED_TEXT, "ds"},
         {&MAIN_LOAD_UNKNOWN_PROPERTY, "d"},
         {&MAIN_LOAD_PERIOD_DROPPED, "d"},
+        {&MAIN_REPLACE_FILE, "s"},
+        {&MAIN_HIDDEN_LESSONS, "d"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;

@@ -31,7 +31,9 @@ protected:
         const fs::path run = QUOREL_RUNDIR;
         for (const char *linked : {"panels", "lng", "resources", "Help"})
             fs::create_directory_symlink(run / linked, directory / linked);
-        fs::copy(run / "samples", directory / "samples", fs::copy_options::recursive);
+        // The checkout's sample, not the run folder's: a planner may have saved
+        // over that one.
+        fs::copy(fs::path(QUOREL_SOURCE_DIR) / "samples", directory / "samples", fs::copy_options::recursive);
         prepareFiles();
         fs::current_path(directory);
 

@@ -197,14 +197,18 @@ protected:
         EXPECT_EQ(optAbortRequested, answer == 2 ? 1 : 0);
 
         const auto &log = uitest::popupLog();
-        ASSERT_EQ(log.size(), 3u); // warning, abort question, finished message
+        ASSERT_EQ(log.size(), 3u); // warning, abort question, closing message
         EXPECT_EQ(log[1].title, OPT_CANCEL_TITLE);
         EXPECT_EQ(log[1].text, OPT_CANCEL_TEXT);
         EXPECT_EQ(buttonsShown(log[1]), (std::vector<std::string>{OPT_CONTINUE, OPT_CANCEL}));
-        // Also after a stop: the message with the gap hours kept so far, and
-        // the document marked modified.
+        // A finished run reports its gap hours; a stopped one says it was
+        // stopped and that the lessons are as they were. Both mark the
+        // document modified.
         EXPECT_EQ(log[2].title, MESSAGE_TITLE);
-        EXPECT_EQ(log[2].text, "The optimisation has finished.\nGap hours of groups: 0\nGap hours of tutors: 0");
+        if (answer == 2)
+            EXPECT_EQ(log[2].text, "The optimisation was stopped.\nThe lessons are as they were before it started.");
+        else
+            EXPECT_EQ(log[2].text, "The optimisation has finished.\nGap hours of groups: 0\nGap hours of tutors: 0");
         EXPECT_EQ(saveDimmed(), 0);
         EXPECT_EQ(optProgressPanel, 0);
         EXPECT_FALSE(uitest::waitCursorOn());

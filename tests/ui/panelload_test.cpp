@@ -145,7 +145,7 @@ TEST_F(StartPanels, UnitTablesCarryTheTimeLabels) {
         int table;
         int rowHeight; // 0: sized to its text
     } cases[] = {
-        {&workspacePanel, WORKSPACE_TABLE, 50}, {&workspacePanel, WORKSPACE_TABLE_2, 18},
+        {&workspacePanel, WORKSPACE_TABLE, 44}, {&workspacePanel, WORKSPACE_TABLE_2, 18},
         {&occupancyPanel, OCCUPANCY_TABLE, 19}, {&roomPanel, ROOM_TABLE, 0},
         {&tutorPanel, TUTOR_TABLE, 0},
     };

@@ -69,6 +69,8 @@ TEST_F(SettingsFiles, MiscFileReadingCases)
         {"letters and trailing letters", "abc\n7xyz\n2\n9\n0\n13\n0\n1\n100\n0\n0\n0\n", 0,
          {0, 7, 2, 9, 0, 13, 0, 1, 100, 0, 0, 0}},
         {"units out of range take their defaults", "0\n30\n45\n-3\n0\n13\n0\n1\n100\n0\n0\n0\n", 0, DEFAULTS},
+        {"switches holding other numbers read as on", "0\n30\n2\n9\n0\n13\n2\n-1\n100\n5\n2\n-7\n", 0,
+         {0, 30, 2, 9, 0, 13, 1, 1, 100, 1, 1, 1}},
         {"windows line ends", "2\r\n30\r\n2\r\n9\r\n0\r\n13\r\n0\r\n1\r\n100\r\n0\r\n0\r\n0\r\n", 0,
          {2, 30, 2, 9, 0, 13, 0, 1, 100, 0, 0, 0}},
     };
