@@ -4,6 +4,7 @@
 #include "model/coursetree.h"
 #include "model/records.h"
 #include "platform/msgformat.h"
+#include "platform/textconv.h"
 #include "platform/userint.h"
 #include "storage/dbexport.h"
 #include "storage/dbimport.h"
@@ -34,6 +35,13 @@ std::string withReason(const char *text, const std::string &reason)
     return reason.empty() ? std::string(text) : std::string(text) + "\n\n" + reason;
 }
 
+// Why the exchange failed, as it was reported at the time: the disconnect
+// after it (failing too on a lost connection) overwrites the session's error.
+std::string failureReason(const std::string &reportedUtf8)
+{
+    return reportedUtf8.empty() ? dbLastErrorText() : utf8ToCp1250(reportedUtf8);
+}
+
 // One import command: its limit message and capacity (none for courses),
 // the import, the lists that show its records.
 struct ImportKind {
@@ -60,7 +68,7 @@ void runImport(const ImportKind &kind)
             showMessage(ERROR_TITLE, formatMessage(DBI_MARKER_MISMATCH, report.markersKey, report.markers.found,
                                                    report.markers.expected));
         else
-            showMessage(SQL_ERROR_TITLE, dbLastErrorText());
+            showMessage(SQL_ERROR_TITLE, failureReason(report.error));
     } else if (report.limitReached && kind.limitText) {
         showMessage(ERROR_TITLE, formatMessage(*kind.limitText, kind.capacity));
     }
@@ -145,7 +153,7 @@ void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
     if (disconnectExportDatabase() != 0)
         showMessage(SQL_ERROR_TITLE, dbLastErrorText());
     if (result != 0) {
-        showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(), dbLastErrorText()));
+        showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(), failureReason(report.error)));
         return;
     }
     std::string text = MAIN_DB_EXPORT_COMPLETED;

@@ -135,6 +135,41 @@ TEST_F(DataMenu, AFailedStatementAsksToRunItAgainAndNoEndsTheExportUnchanged)
     EXPECT_EQ(countRows("export.db", "dan"), 0);  // rolled back with everything before it
 }
 
+// The connection is lost in the middle: the disconnect after it fails as
+// well, and the planner is still told why the exchange itself failed.
+TEST_F(DataMenu, ALostConnectionIsReportedByItsOwnErrorNotTheDisconnects)
+{
+    struct Case {
+        int item, failingCall;
+        std::string failedText;
+    };
+    for (const Case &c : {Case{MENUBAR_DATA_DBIMPORT_SUBMENU_TUTORS, 4, MAIN_IMPORT_FAILED},
+                          Case{MENUBAR_DATA_EXPORT, 40, MAIN_DB_EXPORT_FAILED}}) {
+        SCOPED_TRACE(c.item);
+        uitest::clearPopupLog();
+        const int before = tutorCount;
+        if (c.item == MENUBAR_DATA_EXPORT)
+            uitest::answerNextGeneric(1);  // replace the tables
+        dbtest::failNthCall(c.failingCall, "08S01", true);
+        choose(c.item);
+        dbtest::clearFailures();
+        EXPECT_EQ(tutorCount, before);
+        std::vector<std::string> texts;
+        for (const uitest::PopupRecord &popup : uitest::popupLog())
+            texts.push_back(popup.text);
+        ASSERT_GE(texts.size(), 2u);
+        // The exchange's own error, as the driver gave it; never the later
+        // failures of the lost connection.
+        const std::string reason = "[test] injected failure";
+        bool told = false;
+        for (const std::string &text : texts)
+            told = told || text == reason || text == c.failedText + "\n\n" + reason;
+        EXPECT_TRUE(told) << testing::PrintToString(texts);
+        EXPECT_EQ(texts.back().rfind(c.failedText, 0), 0u) << texts.back();
+    }
+    EXPECT_EQ(countRows("export.db", "izvajalec"), 0);
+}
+
 namespace {
 
 // The shipped example: samples/dbsettings.ini copied beside the program and
