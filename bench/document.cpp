@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,37 @@ void BM_LoadDocument(benchmark::State &state)
     setBytes(state);
 }
 
+// The load in its two steps: reading and parsing the file (our side of the
+// bare parse), then taking the records from the parsed document.
+void BM_LoadStepParse(benchmark::State &state)
+{
+    year();
+    for (auto _ : state) {
+        XmlSourceDocument source;
+        std::string error;
+        benchmark::DoNotOptimize(source.load(year().path.c_str(), error));
+    }
+    setBytes(state);
+}
+
+void BM_LoadStepRead(benchmark::State &state)
+{
+    year();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto source = std::make_unique<XmlSourceDocument>();
+        std::string error;
+        source->load(year().path.c_str(), error);
+        freeAllCourses();
+        state.ResumeTiming();
+        readXmlDocument(*source, openYear());
+        state.PauseTiming();
+        source.reset();
+        state.ResumeTiming();
+    }
+    setBytes(state);
+}
+
 void BM_PugixmlBareParse(benchmark::State &state)
 {
     year();
@@ -183,6 +215,8 @@ BENCHMARK(BM_BuildDocumentInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlBareWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStepParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStepRead)->Unit(benchmark::kMillisecond);
 
 namespace {
 

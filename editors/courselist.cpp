@@ -13,6 +13,7 @@
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
+#include "ui/occupancypanel.h"
 #include "ui/panelhandles.h"
 #include "ui/resources.h"
 #include "ui/selector.h"
@@ -107,6 +108,7 @@ void SelectCourseCallback(int, int, void *, int)
                         -1, -1, -1);
     refreshCourseSelectTable();
     nextTurnId = getNextTurnId();
+    occupancyClickedCell = MakePoint(1, 1);
     InstallPopup(courseSelPanel);
 }
 

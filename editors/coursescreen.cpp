@@ -372,6 +372,18 @@ void revertEditedCourse()
 
 int validateCourse()
 {
+    // The plan keeps the last hours text that it could read; a text typed
+    // after it that cannot be read would be dropped without a word.
+    if (const CoursePart *part = editedCourse ? getSelectedCoursePart() : nullptr) {
+        const int control = isModular() ? COURSE_HOURS : COURSE_DURATION;
+        std::string text;
+        GetCtrlVal(coursePanel, control, text);
+        if (!hoursTextIsPlan(part, text.c_str(), isModular())) {
+            tellByKey("ERROR_TITLE", "ECO_WRONG_HOURS_TEXT");
+            SetActiveCtrl(coursePanel, control);
+            return 0;
+        }
+    }
     return validateCourse(ringValue(COURSE_FROM, 1), ringValue(COURSE_TO, 52));
 }
 

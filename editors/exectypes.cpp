@@ -91,8 +91,12 @@ int ConfirmExecTypesScreen(int panel, int control, int event, void *callbackData
         return 0;
     SetWaitCursor(1);
     rewritePropertyList(&executionTypes, readPropertyTable(panel, EXEC_TYPE_TABLE));
-    for (int i = 0; i < deletedExecTypeIds.count; i++)
+    for (int i = 0; i < deletedExecTypeIds.count; i++) {
         deleteCoursePartsOfType(deletedExecTypeIds.items[i]);
+        // Gone from the document now, so only the mark keeps a later
+        // opening from giving the id out again.
+        noteExecTypeIdIssued(deletedExecTypeIds.items[i]);
+    }
     recountScheduledUnits();
     SetWaitCursor(0);
     setDocumentModified(1);

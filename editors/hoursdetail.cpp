@@ -8,7 +8,9 @@
 #include "engine/hoursrows.h"
 #include "model/coursetree.h"
 #include "panels/det_dur_screen.h"
+#include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/dialogs.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
 
@@ -110,6 +112,18 @@ int ConfirmDurationCallback(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
+    // A text that is no number of hours would reach the plan as it is typed
+    // and come back from the document as another plan: it stays on screen
+    // to be corrected.
+    const int wrongRow = firstWrongHoursRow(readRows());
+    if (wrongRow > 0) {
+        std::string label;
+        GetTableRowAttribute(detailDurationPanel, DETAIL_DUR_TABLE, wrongRow, ATTR_LABEL_TEXT, label);
+        showMessage(ERROR_TITLE, formatMessage(DET_WRONG_HOURS, std::atoi(label.c_str())));
+        SetActiveTableCell(detailDurationPanel, DETAIL_DUR_TABLE, MakePoint(1, wrongRow));
+        SetActiveCtrl(detailDurationPanel, DETAIL_DUR_TABLE);
+        return 0;
+    }
     CoursePart *part = getSelectedCoursePart();
     if (part)
         readDurationDetailScreen(&part->dur_str);

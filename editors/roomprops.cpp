@@ -87,8 +87,12 @@ int ConfirmRoomPropertiesScreen(int panel, int control, int event, void *callbac
     if (event != EVENT_COMMIT)
         return 0;
     rewritePropertyList(&roomProperties, readPropertyTable(panel, RM_PROPS_TABLE));
-    for (int i = 0; i < deletedPropertyIds.count; i++)
+    for (int i = 0; i < deletedPropertyIds.count; i++) {
         removeRoomPropertyEverywhere(deletedPropertyIds.items[i]);
+        // Gone from the document now, so only the mark keeps a later
+        // opening from giving the id out again.
+        noteRoomPropertyIdIssued(deletedPropertyIds.items[i]);
+    }
     setDocumentModified(1);
     closeRoomPropertiesPanel();
     // Room labels name their properties.

@@ -34,6 +34,9 @@ void tellProblem(const SchoolYearProblem &problem)
     case DATE_WRONG_DAY:
         showMessage(ERROR_TITLE, formatMessage(DTU_WRONG_DAY, problem.days));
         break;
+    case SCHOOL_DATE_NOT_DAY_MONTH:
+        showMessage(ERROR_TITLE, SET_DATE_NOT_DAY_MONTH);
+        break;
     case SEMESTER_WRONG_ORDER:
         showMessage(ERROR_TITLE, SET_SEMESTER_ORDER);
         break;

@@ -46,6 +46,13 @@ int firstPartKey(const Course *course)
     return part ? part->type : -1;
 }
 
+// The document names each turn's position in its part.
+void numberTurns(CoursePart *part)
+{
+    for (int t = 0; part && t < part->turns.count; ++t)
+        elementAt<Turn>(part->turns, t)->index = t;
+}
+
 void listTurnPartsAsDeleted(const Turn *turn)
 {
     for (int k = 0; k < turn->turnParts.count; ++k)
@@ -255,6 +262,20 @@ int changeCoursePartHours(CoursePart *part, const char *text, int modular)
     return 0;
 }
 
+int hoursTextIsPlan(const CoursePart *part, const char *text, int modular)
+{
+    if (!part || !text)
+        return 0;
+    if (formatDurationText(&part->dur_str, part->fromWeek, part->toWeek) == text)
+        return 1;
+    if (modular)
+        return getHoursValue(text) > 0 ? 1 : 0;
+    DurationDetail scratch{};
+    const int read = parseDurationInput(&scratch, text, part->fromWeek, part->toWeek) == 0 ? 1 : 0;
+    freeDurationDetail(&scratch);
+    return read;
+}
+
 // --- turns and turn parts
 
 Turn *addTurnWithOnePart(CoursePart *part)
@@ -268,6 +289,7 @@ Turn *addTurnWithOnePart(CoursePart *part)
         return nullptr;
     }
     nextTurnId++;
+    numberTurns(part);
     addNewTurnPart(turn);
     return turn;
 }
@@ -299,7 +321,10 @@ int removeTurn(Turn *turn)
     if (!turn)
         return -1;
     listTurnPartsAsDeleted(turn);
-    return deleteTurn(turn);
+    CoursePart *part = turn->coursePart;
+    int result = deleteTurn(turn);
+    numberTurns(part);
+    return result;
 }
 
 int setTurnTutors(Turn *turn, const std::vector<int> &tutorIds)
@@ -313,7 +338,10 @@ int setTurnTutors(Turn *turn, const std::vector<int> &tutorIds)
     // (-1) or with one keeps what the planner chose.
     if (tutorIds.size() == 1 && turn->room_id == 0) {
         const Tutor *tutor = getTutorById(tutorIds[0]);
-        turn->room_id = tutor ? tutor->default_room : 0;
+        // A default room that names no room (a room import can leave one)
+        // gives the turn none.
+        const int room = tutor ? tutor->default_room : 0;
+        turn->room_id = room > 0 && getRoomById(roomArray, roomCount, room) ? room : 0;
     }
     return 0;
 }

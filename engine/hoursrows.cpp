@@ -21,6 +21,18 @@ void readPlanFromWeekTexts(DurationDetail *plan, int firstWeek, const std::vecto
         addDurationWeek(plan, firstWeek + static_cast<int>(r), texts[r].c_str());
 }
 
+int firstWrongHoursRow(const std::vector<std::string> &texts)
+{
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        const std::string &text = texts[r];
+        if (text.empty() || text[0] == '0')
+            continue;
+        if (parseHoursSum(text.c_str(), 0) < 1)
+            return static_cast<int>(r) + 1;
+    }
+    return 0;
+}
+
 int copyTextToEveryStep(std::vector<std::string> &texts, int row, int step)
 {
     int n = static_cast<int>(texts.size());

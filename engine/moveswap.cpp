@@ -131,10 +131,14 @@ bool isStoredLesson(const ScheduleEntity *lesson)
 // cell outside the day.
 int cellAt(const PossibilityGrid &grid, int roomId, int day, int unit)
 {
-    const int roomIndex = getRoomIndexFromId(roomArray, roomCount, roomId);
-    if (roomIndex < 0 || roomIndex >= ROOM_CAPACITY || !inGrid(day, unit))
+    if (getRoomIndexFromId(roomArray, roomCount, roomId) < 0 || !inGrid(day, unit))
         return 0;
-    return grid.cells[roomIndex][day][unit];
+    // By the ids the grid was computed for: the rooms may have been
+    // reordered since.
+    for (int r = 0; r < ROOM_CAPACITY; ++r)
+        if (grid.roomIds[r] == roomId)
+            return grid.cells[r][day][unit];
+    return 0;
 }
 
 void clearCandidates()
@@ -176,6 +180,8 @@ ScheduleEntity *appendCopy(int sourceId, int fromWeek, int toWeek)
 void setAllSlotsPossible(PossibilityGrid *grid)
 {
     std::fill(&grid->cells[0][0][0], &grid->cells[0][0][0] + ROOM_CAPACITY * GRID_DAYS * GRID_UNITS, 1);
+    for (int r = 0; r < ROOM_CAPACITY; ++r)
+        grid->roomIds[r] = r < roomSlots() ? roomArray[r].id : -1;
 }
 
 void applyWeekGridBlocks(PossibilityGrid *grid, int roomIndex, const WeekGrid *weekGrid, int wantedBlocks)

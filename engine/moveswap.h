@@ -30,8 +30,12 @@
 struct TurnPart;
 
 // 1: a lesson may start at (room index in roomArray, day, unit); 0: not.
+// The ids of the rooms at those indexes when the grid was computed go with
+// it: the room list can reorder the rooms while the window still asks the
+// grid about them.
 struct PossibilityGrid {
     int cells[ROOM_CAPACITY][GRID_DAYS][GRID_UNITS];
+    int roomIds[ROOM_CAPACITY];
 };
 
 // The grid of the last computeFreeSlots, read by isSlotFree and painted by
@@ -57,11 +61,12 @@ void findSwappableSchedules(const ScheduleEntity *moving);
 void findPossibleSchedules(int day, int unit);
 
 // freeSlotGrid at the room (by id), day and unit; 0 for a room id that names
-// no room and for a cell outside the grid.
+// no room (now, or when the grid was computed) and for a cell outside the
+// grid.
 int isSlotFree(int roomId, int day, int unit);
 
 // The steps of a computation, in the order computeSchedulePossibilities
-// runs them. Room index -1 in applyWeekGridBlocks means every room; the
+// runs them; the first also records the ids of the rooms. Room index -1 in applyWeekGridBlocks means every room; the
 // blocked cells are those whose code is neither 0 nor 5, or any non-zero
 // code when `wantedBlocks` is 1 (groups).
 void setAllSlotsPossible(PossibilityGrid *grid);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -25,7 +26,7 @@ bool weekInRange(int week)
 
 // Reads a run of digits at text[pos] into value; false when there is none or
 // it exceeds limit (reading stops there, so no overflow is possible).
-bool readNumber(const std::string &text, size_t &pos, int limit, int &value)
+bool readNumber(std::string_view text, size_t &pos, int limit, int &value)
 {
     if (pos >= text.size() || !isDigit(text[pos]))
         return false;
@@ -39,7 +40,7 @@ bool readNumber(const std::string &text, size_t &pos, int limit, int &value)
     return true;
 }
 
-void skipSpaces(const std::string &text, size_t &pos)
+void skipSpaces(std::string_view text, size_t &pos)
 {
     while (pos < text.size() && isSpace(text[pos]))
         pos++;
@@ -47,7 +48,7 @@ void skipSpaces(const std::string &text, size_t &pos)
 
 // "first-last" or, when allowSingle, one week number; spaces around the
 // numbers are allowed, anything else fails. Weeks must lie in 0..52.
-bool parseWeekRange(const std::string &text, bool allowSingle, int &first, int &last)
+bool parseWeekRange(std::string_view text, bool allowSingle, int &first, int &last)
 {
     size_t pos = 0;
     skipSpaces(text, pos);
@@ -170,9 +171,13 @@ int addDurationWeeks(DurationDetail *plan, int firstWeek, int lastWeek, const ch
     // Checked before the loop so that no range, however wild, makes it long.
     if (!weekInRange(firstWeek) || !weekInRange(lastWeek))
         return -1;
-    for (int week = firstWeek; week <= lastWeek; week++)
-        if (addDurationWeek(plan, week, hours) != 0)
-            return -1;
+    if (addDurationWeek(plan, firstWeek, hours) != 0)
+        return -1;
+    // Each later week would follow the entry the first one ended in, with
+    // its very text, and only extend it: the entry takes them all at once
+    // (a document holds a range like this for every course part).
+    if (hours && hours[0] != '\0' && hours[0] != '0')
+        plan->entries[plan->count - 1].toWeek = lastWeek;
     return 0;
 }
 
@@ -292,7 +297,8 @@ void parseDurStr(DurationDetail *plan, const char *text)
     freeDurationDetail(plan);
     if (!text)
         return;
-    std::string s(text);
+    // Segments are looked at in place; only the hours texts are copied.
+    std::string_view s(text);
     bool haveWeeks = false;
     bool skipped = false;
     int first = 0;
@@ -300,19 +306,19 @@ void parseDurStr(DurationDetail *plan, const char *text)
     size_t start = 0;
     while (start <= s.size()) {
         size_t end = s.find_first_of(":,", start);
-        std::string segment = s.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (end != std::string::npos && s[end] == ':') {
+        std::string_view segment = s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (end != std::string_view::npos && s[end] == ':') {
             haveWeeks = parseWeekRange(segment, true, first, last);
             if (!haveWeeks)
                 skipped = true;
         } else if (haveWeeks) {
             // A later segment repeating weeks already planned is refused by
             // addDurationWeeks; the document is read as far as it goes.
-            addDurationWeeks(plan, first, last, segment.c_str());
+            addDurationWeeks(plan, first, last, std::string(segment).c_str());
         } else if (!segment.empty()) {
             skipped = true;
         }
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             break;
         start = end + 1;
     }

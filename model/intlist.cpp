@@ -126,12 +126,6 @@ int CopyIntList(IntList *destination, const IntList *source)
     return 0;
 }
 
-void ClearIntList(IntList *list)
-{
-    if (list)
-        list->count = 0;
-}
-
 void DiscardIntList(IntList *list)
 {
     if (!list)

@@ -30,7 +30,13 @@ int DeleteIntByValue(IntList *list, int value);
 // destination := copy of source (growBy included). The destination must be a
 // live list (from NewIntList) or an empty one.
 int CopyIntList(IntList *destination, const IntList *source);
-void ClearIntList(IntList *list);
+// Inline: the document reader empties a list before each of the tens of
+// thousands it reads.
+inline void ClearIntList(IntList *list)
+{
+    if (list)
+        list->count = 0;
+}
 // Frees the storage and leaves the list empty and safe to append to again.
 void DiscardIntList(IntList *list);
 int IntListIsEmpty(const IntList *list);

@@ -9,8 +9,9 @@
 
 namespace {
 
-// The largest programme id handed out in this run: a programme deleted from
-// the end of the array must not lend its id to the next one added.
+// The largest programme id handed out or deleted in this run: a programme
+// deleted from the end of the array must not lend its id to the next one
+// added.
 int programIdMark = 0;
 
 void removeGroupFromStudents(int groupId)
@@ -120,10 +121,12 @@ int applyProgramRows(const std::vector<ProgramRow> &rows)
     for (int i = 1; i < studyProgramCount;) {
         int id = studyProgramArray[i].id;
         bool kept = std::any_of(rows.begin(), rows.end(), [id](const ProgramRow &row) { return row.id == id; });
-        if (kept)
+        if (kept) {
             i++;
-        else
+        } else {
+            noteProgramIdIssued(id);  // a later opening must not give it out again
             deleteProgramCascade(id);
+        }
     }
     int n = static_cast<int>(rows.size());
     for (int r = 0; r < n; r++) {

@@ -25,6 +25,7 @@ struct PropertyRow {
 // course parts.
 int firstFreeRoomPropertyId();
 int firstFreeExecTypeId();
+// Raise the mark: for ids handed out, and for ids deleted on confirm.
 void noteRoomPropertyIdIssued(int id);
 void noteExecTypeIdIssued(int id);
 

@@ -48,7 +48,9 @@ int readSchoolYearSettings(int year, const std::string (&fields)[SCHOOL_YEAR_FIE
     for (int f = 0; f < SCHOOL_YEAR_FIELD_COUNT; f++) {
         // The full parse: a bare week number, a missing month or trailing
         // text is no date.
-        int result = parseDayMonth(fields[f].c_str(), &days[f], &months[f]);
+        int result = fields[f].find('.') == std::string::npos
+                         ? SCHOOL_DATE_NOT_DAY_MONTH
+                         : parseDayMonth(fields[f].c_str(), &days[f], &months[f]);
         if (result != DATE_OK) {
             problem.field = f;
             problem.code = result;

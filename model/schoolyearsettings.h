@@ -22,12 +22,15 @@ enum SchoolYearField { WINTER_FROM_FIELD = 0, WINTER_TO_FIELD, SUMMER_FROM_FIELD
 // DATE_WRONG_DAY): a semester that ends before it starts.
 constexpr int SEMESTER_WRONG_ORDER = -10;
 constexpr int SCHOOL_YEAR_OUT_OF_RANGE = -11;
+// A field without a dot (empty, or a bare week number that the field check
+// lets through): no day.month at all.
+constexpr int SCHOOL_DATE_NOT_DAY_MONTH = -12;
 constexpr int MIN_SCHOOL_YEAR = 1900;
 constexpr int MAX_SCHOOL_YEAR = 2999;
 
 struct SchoolYearProblem {
     int field = -1;  // the field to correct (-1: the year)
-    int code = 0;    // DATE_..., SEMESTER_WRONG_ORDER or SCHOOL_YEAR_OUT_OF_RANGE
+    int code = 0;    // DATE_..., SEMESTER_WRONG_ORDER, SCHOOL_YEAR_OUT_OF_RANGE or SCHOOL_DATE_NOT_DAY_MONTH
     int days = 0;    // DATE_WRONG_DAY: the days of the typed month in the new school year
 };
 

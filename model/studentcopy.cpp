@@ -120,6 +120,9 @@ void dropStudentRow(StudentWorkingCopy *copy, int id, int pending)
             copy->stagedRows--;
         return;
     }
+    // Its id stays reserved even after Confirm: a later opening must not
+    // give it to a newcomer.
+    studentIdMark = std::max(studentIdMark, id);
     DeleteElementById(&copy->students, id);
 }
 

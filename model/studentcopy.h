@@ -77,5 +77,5 @@ void addBranchCoursesToStudent(Student *student);
 int studentEditorRowMatches(const SelectionFilter *filter, const Student *student);
 
 // The id every later new student must stay above (the largest handed out
-// in this run); raised by stageNewStudentRow.
+// or deleted in this run); raised by stageNewStudentRow and dropStudentRow.
 int highestStudentIdIssued();

@@ -6,8 +6,9 @@
 // What callers may rely on:
 //  - a new record is prepared in a working copy only; the array is written
 //    when the planner confirms, and then only below its capacity;
-//  - a new id is above every id stored (ids of deleted records come back
-//    only once nothing names them any more);
+//  - a new id is above every id stored and every id that lessons, turns
+//    or default rooms still name (ids of deleted records come back only
+//    once nothing names them any more);
 //  - a write-back to a record that no longer exists is refused (-1).
 #pragma once
 

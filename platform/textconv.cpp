@@ -110,16 +110,17 @@ void appendUtf8(std::string &out, std::uint32_t c)
 
 }  // namespace
 
-std::string utf8ToCp1250(std::string_view utf8, TextConvLoss *loss)
+std::size_t utf8ToCp1250(std::string_view utf8, char *out, TextConvLoss *loss)
 {
-    std::string out;
-    out.reserve(utf8.size());
+    // Each character takes at least one byte in and gives at most one out,
+    // so `out` never needs more room than the text has bytes.
+    char *put = out;
     TextConvLoss counted;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     std::size_t left = utf8.size();
     while (left > 0) {
         if (p[0] < 0x80) {
-            out.push_back(static_cast<char>(p[0]));
+            *put++ = static_cast<char>(p[0]);
             p++;
             left--;
             continue;
@@ -131,18 +132,25 @@ std::string utf8ToCp1250(std::string_view utf8, TextConvLoss *loss)
             // and so do we.
         } else if (c < 0) {
             counted.invalid++;
-            out.push_back('?');
+            *put++ = '?';
         } else if (c <= static_cast<long>(LAST_MAPPED) && REVERSE.byteOf[c] != 0) {
-            out.push_back(static_cast<char>(REVERSE.byteOf[c]));
+            *put++ = static_cast<char>(REVERSE.byteOf[c]);
         } else {
             counted.unmappable++;
-            out.push_back('?');
+            *put++ = '?';
         }
         p += n;
         left -= n;
     }
     if (loss)
         *loss = counted;
+    return static_cast<std::size_t>(put - out);
+}
+
+std::string utf8ToCp1250(std::string_view utf8, TextConvLoss *loss)
+{
+    std::string out(utf8.size(), '\0');
+    out.resize(utf8ToCp1250(utf8, out.data(), loss));
     return out;
 }
 

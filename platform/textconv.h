@@ -12,6 +12,7 @@
 // the two side by side over every character).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ struct TextConvLoss {
 // how many characters were replaced; `loss` receives the two kinds apart.
 std::string utf8ToCp1250(std::string_view utf8, int *replaced = nullptr);
 std::string utf8ToCp1250(std::string_view utf8, TextConvLoss *loss);
+// The same into `out`, which must have room for utf8.size() bytes (the
+// result is never longer); returns how many bytes were written.
+std::size_t utf8ToCp1250(std::string_view utf8, char *out, TextConvLoss *loss);
 
 // Windows-1250 -> UTF-8. The five byte values Windows-1250 leaves undefined
 // (0x81, 0x83, 0x88, 0x90, 0x98) become '?'.

@@ -33,6 +33,14 @@ std::string cut(std::string_view text, std::size_t width)
     return std::string(text.substr(0, width));
 }
 
+// A field as a message quotes it: a number of thousands of digits would
+// make a message box wider than any screen.
+std::string quoted(std::string_view field)
+{
+    constexpr std::size_t SHOWN = 20;
+    return field.size() <= SHOWN ? std::string(field) : std::string(field.substr(0, SHOWN)) + "...";
+}
+
 // The leading decimal integer of a field, as a planner's enrolment number is
 // written: spaces, an optional sign, digits; no digits give 0. -1 when the
 // number does not fit an int.
@@ -155,6 +163,14 @@ int parseStudentImportLine(std::string_view line, ImportedStudent &student)
 int parseStudentImportText(std::string_view bytes, StudentImportReport &report)
 {
     report = StudentImportReport();
+    // No text in either encoding holds a NUL byte; UTF-16 holds one beside
+    // every Latin letter and would otherwise pass the separator counts and
+    // give names like "?N?o?v?a?k".
+    if (bytes.find('\0') != std::string_view::npos) {
+        report.result = STUDENT_IMPORT_CANNOT_READ;
+        report.why = "it is no text in UTF-8 or Windows-1250 (a UTF-16 file must be saved as UTF-8 first)";
+        return report.result;
+    }
     bool bom = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (bom)
         bytes.remove_prefix(3);
@@ -163,14 +179,15 @@ int parseStudentImportText(std::string_view bytes, StudentImportReport &report)
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
+        // A line ends at LF, CR-LF or a lone CR (older Mac spreadsheets).
+        std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = bytes.size();
         std::string_view raw = bytes.substr(start, end - start);
         start = end + 1;
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
+            start++;
         lineNumber++;
-        if (!raw.empty() && raw.back() == '\r')
-            raw.remove_suffix(1);
         if (blank(raw)) {
             report.emptyLines++;
             continue;
@@ -182,7 +199,8 @@ int parseStudentImportText(std::string_view bytes, StudentImportReport &report)
         if (result != STUDENT_IMPORT_DONE) {
             report.result = result;
             report.stopLine = lineNumber;
-            report.stopText = result == STUDENT_IMPORT_BAD_NUMBER ? line.substr(0, line.find_first_of(",;")) : line;
+            report.stopText = result == STUDENT_IMPORT_BAD_NUMBER ? quoted(line.substr(0, line.find_first_of(",;")))
+                                                                  : line;
             return result;
         }
         student.line = lineNumber;

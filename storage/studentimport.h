@@ -9,7 +9,9 @@
 // characters, the five unassigned codes) become '?', so nothing invalid
 // reaches a record.
 //
-// Reading: a trailing carriage return is removed from every line; empty
+// A file holding a NUL byte (UTF-16, or no text at all) is refused whole.
+//
+// Reading: a line ends at LF, CR-LF or a lone CR; empty
 // lines are skipped; the first line that cannot be read stops the import
 // with its line number, and the students read before it stay in the report.
 // Texts are cut to the widths of the student fields.
@@ -25,7 +27,7 @@ enum {
     STUDENT_IMPORT_DONE = 0,
     STUDENT_IMPORT_BAD_LINE = -1,    // not three fields split by one kind of separator
     STUDENT_IMPORT_BAD_NUMBER = -2,  // the enrolment number does not fit an int
-    STUDENT_IMPORT_CANNOT_READ = -3  // the file cannot be opened or read (why: errno text)
+    STUDENT_IMPORT_CANNOT_READ = -3  // the file cannot be opened or read, or is no text (why: the reason)
 };
 
 // Larger files are refused unread (STUDENT_IMPORT_CANNOT_READ).
@@ -42,7 +44,7 @@ struct StudentImportReport {
     std::vector<ImportedStudent> students;  // in file order, up to the stop
     int result = STUDENT_IMPORT_DONE;
     int stopLine = 0;       // the line that stopped the import (0 when none did)
-    std::string stopText;   // the offending field or line, Windows-1250
+    std::string stopText;   // the offending field (a long one shortened) or line, Windows-1250
     std::string why;        // why the file could not be read
     int emptyLines = 0;     // skipped
     int utf8 = 0;           // 1 when the file was read as UTF-8

@@ -16,10 +16,22 @@ inline bool isForbiddenControl(unsigned char c)
     return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
 
+// The bytes a plain ASCII text is made of (the terminator is not one).
+struct PlainAsciiTable {
+    bool is[256] = {};
+    constexpr PlainAsciiTable()
+    {
+        for (int c = 0x20; c < 0x80; c++)
+            is[c] = true;
+        is['\t'] = is['\n'] = is['\r'] = true;
+    }
+};
+constexpr PlainAsciiTable PLAIN_ASCII;
+
 inline bool isPlainAscii(std::string_view text)
 {
     for (unsigned char c : text)
-        if (c >= 0x80 || isForbiddenControl(c))
+        if (!PLAIN_ASCII.is[c])
             return false;
     return true;
 }
@@ -54,26 +66,32 @@ inline bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Reads one decimal integer at text[pos] the way the document's id lists and
-// ranges have always been read: blanks skipped, an optional sign, digits up
-// to the first other character. Saturates instead of overflowing. Returns
-// false when no digit was found (the value is then 0).
-bool readDecimal(std::string_view text, std::size_t &pos, int &value)
+inline bool isDigit(char c)
 {
-    while (pos < text.size() && isBlank(text[pos]))
-        pos++;
+    return c >= '0' && c <= '9';
+}
+
+// Reads one decimal integer at p the way the document's id lists and ranges
+// have always been read: blanks skipped, an optional sign, digits up to the
+// first other character. Saturates instead of overflowing. Returns false
+// when no digit was found (the value is then 0). p is left after what was
+// read.
+bool readDecimal(const char *&p, const char *end, int &value)
+{
+    while (p < end && isBlank(*p))
+        p++;
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-        negative = text[pos] == '-';
-        pos++;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        p++;
     }
     long long magnitude = 0;
     bool any = false;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+    while (p < end && isDigit(*p)) {
         any = true;
         if (magnitude <= INT_MAX)
-            magnitude = magnitude * 10 + (text[pos] - '0');
-        pos++;
+            magnitude = magnitude * 10 + (*p - '0');
+        p++;
     }
     if (negative)
         magnitude = -magnitude;
@@ -85,40 +103,69 @@ bool readDecimal(std::string_view text, std::size_t &pos, int &value)
     return any;
 }
 
-bool expect(std::string_view text, std::size_t &pos, char c)
+// One to nine plain digits at p (no blank, no sign: a number that cannot
+// leave the int range); p is left after them. False, with p anywhere in
+// them, for anything else.
+inline bool plainNumber(const char *&p, const char *end, int &value)
 {
-    while (pos < text.size() && isBlank(text[pos]))
-        pos++;
-    if (pos < text.size() && text[pos] == c) {
-        pos++;
+    const char *start = p;
+    int v = 0;
+    while (p < end && isDigit(*p) && p - start < 9)
+        v = v * 10 + (*p++ - '0');
+    if (p == start || (p < end && isDigit(*p)))
+        return false;
+    value = v;
+    return true;
+}
+
+bool expect(const char *&p, const char *end, char c)
+{
+    while (p < end && isBlank(*p))
+        p++;
+    if (p < end && *p == c) {
+        p++;
         return true;
     }
     return false;
 }
 
-// The value of one piece of an id list (everything up to the next comma).
-int pieceValue(std::string_view piece)
+// The value of the id-list piece at p (everything up to the next comma):
+// its leading integer, or 0. p is left at the comma or the end. Nearly
+// every piece is a few plain digits, read without the general rules.
+inline int pieceValue(const char *&p, const char *end)
 {
-    std::size_t pos = 0;
+    const char *start = p;
+    unsigned plain = 0;
+    for (; p < end; p++) {
+        unsigned digit = static_cast<unsigned char>(*p) - '0';
+        if (digit > 9)
+            break;
+        plain = plain * 10 + digit;  // wraps harmlessly past nine digits: not used then
+    }
+    auto digits = static_cast<std::size_t>(p - start);
+    if (digits >= 1 && digits <= 9 && (p == end || *p == ','))
+        return static_cast<int>(plain);
     int value = 0;
-    readDecimal(piece, pos, value);
+    p = start;
+    readDecimal(p, end, value);
+    while (p < end && *p != ',')
+        p++;
     return value;
 }
 
+// Calls visit(value) for each piece of an id list, in order.
 template <typename Visit>
 void forEachListPiece(std::string_view text, Visit visit)
 {
     if (text.empty())
         return;
-    std::size_t start = 0;
+    const char *p = text.data();
+    const char *end = p + text.size();
     for (;;) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) {
-            visit(pieceValue(text.substr(start)));
+        visit(pieceValue(p, end), p, end);
+        if (p == end)
             return;
-        }
-        visit(pieceValue(text.substr(start, comma - start)));
-        start = comma + 1;
+        p++;  // the comma
     }
 }
 
@@ -183,6 +230,44 @@ int copyTextFromXml(char *field, std::size_t size, std::string_view utf8, TextCo
     return cut;
 }
 
+int copyTextFromXml(char *field, std::size_t size, const char *utf8, TextConvLoss *loss)
+{
+    if (!utf8)
+        utf8 = "";
+    if (!field || size == 0)
+        return copyTextFromXml(field, size, std::string_view(utf8), loss);
+    // Most texts of a document are plain ASCII and fit: copied as they are
+    // read, without measuring them first.
+    std::size_t n = 0;
+    for (; n + 1 < size; n++) {
+        auto c = static_cast<unsigned char>(utf8[n]);
+        if (!PLAIN_ASCII.is[c]) {
+            if (c != '\0')
+                break;
+            field[n] = '\0';
+            if (loss)
+                *loss = TextConvLoss{};
+            return 0;
+        }
+        field[n] = static_cast<char>(c);
+    }
+    // The rest, from the first letter past ASCII on, converted into the
+    // field behind the copied part (an ASCII prefix converts to itself, so
+    // this is the whole text's conversion). Long texts and texts with
+    // control characters take the general way.
+    std::string_view rest(utf8 + n);
+    char converted[256];
+    if (n + 1 < size && rest.size() <= sizeof converted && !hasForbiddenControl(rest)) {
+        std::size_t length = utf8ToCp1250(rest, converted, loss);
+        std::size_t room = size - 1 - n;
+        std::size_t kept = length < room ? length : room;
+        std::memcpy(field + n, converted, kept);
+        field[n + kept] = '\0';
+        return length > room ? 1 : 0;
+    }
+    return copyTextFromXml(field, size, std::string_view(utf8), loss);
+}
+
 void formatIntList(std::string &out, const int *ids, int count)
 {
     for (int i = 0; i < count; i++) {
@@ -203,24 +288,22 @@ void parseIntList(std::string_view text, IntList *list)
     if (!list)
         return;
     ClearIntList(list);
-    // Lists grow by a small fixed step; a long list read that way is copied
-    // again at every step (quadratic in its length). Make room for all its
-    // values at the first growth instead, then keep the list's own step.
-    const int pieces = text.empty() ? 0 : static_cast<int>(std::count(text.begin(), text.end(), ',')) + 1;
-    const int step = list->growBy;
-    if (pieces > list->capacity && pieces - list->capacity > step)
-        list->growBy = pieces - list->capacity;
-    if (pieces > list->capacity || (pieces > 0 && !list->items)) {
-        AddToIntList(list, 0);  // the one growth, to room for every piece
-        ClearIntList(list);
-    }
-    if (list->items && list->capacity >= pieces) {
-        // Room for every piece: written in place, one pass over the text.
-        forEachListPiece(text, [list](int value) { list->items[list->count++] = value; });
-    } else {
-        forEachListPiece(text, [list](int value) { AddToIntList(list, value); });
-    }
-    list->growBy = step;
+    forEachListPiece(text, [list](int value, const char *rest, const char *end) {
+        if (list->items && list->count < list->capacity) {
+            list->items[list->count++] = value;
+            return;
+        }
+        // Lists grow by a small fixed step; a long list read that way would
+        // be copied again at every step (quadratic in its length). The first
+        // growth makes room for every piece instead, then the list keeps its
+        // own step.
+        const int pieces = list->count + 1 + static_cast<int>(std::count(rest, end, ','));
+        const int step = list->growBy;
+        if (pieces > list->capacity && pieces - list->capacity > step)
+            list->growBy = pieces - list->capacity;
+        AddToIntList(list, value);
+        list->growBy = step;
+    });
 }
 
 int parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list)
@@ -231,7 +314,7 @@ int parsePropertyIds(const PropertyList *properties, std::string_view text, IntL
     if (!properties)
         return 0;
     int leftOut = 0;
-    forEachListPiece(text, [properties, list, &leftOut](int value) {
+    forEachListPiece(text, [properties, list, &leftOut](int value, const char *, const char *) {
         for (int i = 0; i < properties->count; i++) {
             if (properties->entries[i].id == value) {
                 AddToIntList(list, value);
@@ -252,18 +335,21 @@ void formatRange(std::string &out, int first, int last)
 
 int parseRange(std::string_view text, int *first, int *last)
 {
-    std::size_t pos = 0;
+    const char *p = text.data();
+    const char *end = p + text.size();
     int a = 0, b = 0;
-    if (!readDecimal(text, pos, a) || !expect(text, pos, '-') || !readDecimal(text, pos, b))
+    // The shape the writer gives every range: plain digits, "-", plain digits.
+    if (plainNumber(p, end, a) && p < end && *p == '-' && plainNumber(++p, end, b) && p == end) {
+        *first = a;
+        *last = b;
+        return 0;
+    }
+    p = text.data();
+    if (!readDecimal(p, end, a) || !expect(p, end, '-') || !readDecimal(p, end, b))
         return -1;
     *first = a;
     *last = b;
     return 0;
-}
-
-int clipWeek(int week)
-{
-    return week < 1 ? 1 : (week > WEEKS_IN_YEAR ? WEEKS_IN_YEAR : week);
 }
 
 void formatSemester(std::string &out, int fromDay, int fromMonth, int toDay, int toMonth)
@@ -280,11 +366,11 @@ void formatSemester(std::string &out, int fromDay, int fromMonth, int toDay, int
 
 int parseSemester(std::string_view text, int *fromDay, int *fromMonth, int *toDay, int *toMonth)
 {
-    std::size_t pos = 0;
+    const char *p = text.data();
+    const char *end = p + text.size();
     int d1 = 0, m1 = 0, d2 = 0, m2 = 0;
-    if (!readDecimal(text, pos, d1) || !expect(text, pos, '.') || !readDecimal(text, pos, m1) ||
-        !expect(text, pos, '.') || !expect(text, pos, '-') || !readDecimal(text, pos, d2) ||
-        !expect(text, pos, '.') || !readDecimal(text, pos, m2))
+    if (!readDecimal(p, end, d1) || !expect(p, end, '.') || !readDecimal(p, end, m1) || !expect(p, end, '.') ||
+        !expect(p, end, '-') || !readDecimal(p, end, d2) || !expect(p, end, '.') || !readDecimal(p, end, m2))
         return -1;
     if (!validDayMonth(d1, m1) || !validDayMonth(d2, m2))
         return -1;
@@ -297,9 +383,10 @@ int parseSemester(std::string_view text, int *fromDay, int *fromMonth, int *toDa
 
 int parseDayMonthText(std::string_view text, int *day, int *month)
 {
-    std::size_t pos = 0;
+    const char *p = text.data();
+    const char *end = p + text.size();
     int d = 0, m = 0;
-    if (!readDecimal(text, pos, d) || !expect(text, pos, '.') || !readDecimal(text, pos, m))
+    if (!readDecimal(p, end, d) || !expect(p, end, '.') || !readDecimal(p, end, m))
         return -1;
     if (!validDayMonth(d, m))
         return -1;

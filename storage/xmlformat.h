@@ -31,6 +31,8 @@ std::string textFromXml(std::string_view utf8, TextConvLoss *loss = nullptr);
 // The same into a fixed record field of `size` bytes (terminator included):
 // a longer text is cut at the field's width. Returns 1 when it was cut.
 int copyTextFromXml(char *field, std::size_t size, std::string_view utf8, TextConvLoss *loss = nullptr);
+// The same from a zero-terminated text (null reads as empty).
+int copyTextFromXml(char *field, std::size_t size, const char *utf8, TextConvLoss *loss = nullptr);
 
 // --- id lists: decimal ids joined by "," (the empty list is the empty text)
 void formatIntList(std::string &out, const int *ids, int count);
@@ -53,7 +55,10 @@ void formatRange(std::string &out, int first, int last);
 // number ignored). 0, or -1 when the text has not that shape.
 int parseRange(std::string_view text, int *first, int *last);
 // Week numbers run 1..52; anything outside is pulled to the nearer end.
-int clipWeek(int week);
+inline int clipWeek(int week)
+{
+    return week < 1 ? 1 : (week > WEEKS_IN_YEAR ? WEEKS_IN_YEAR : week);
+}
 
 // "%d.%d. - %d.%d." of a semester.
 void formatSemester(std::string &out, int fromDay, int fromMonth, int toDay, int toMonth);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/calendar.h"
@@ -102,19 +103,9 @@ inline bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-NumberRead readNumber(const char *text, int *value)
+// Every number that is not a few plain digits.
+NumberRead readNumberInFull(const char *text, int *value)
 {
-    // Almost every number in a document is a few plain digits.
-    if (text[0] >= '0' && text[0] <= '9') {
-        int v = text[0] - '0';
-        int i = 1;
-        for (; i < 9 && text[i] >= '0' && text[i] <= '9'; i++)
-            v = v * 10 + (text[i] - '0');
-        if (text[i] == '\0') {
-            *value = v;
-            return NumberRead::Ok;
-        }
-    }
     const char *p = text;
     while (isBlank(*p))
         p++;
@@ -147,58 +138,162 @@ NumberRead readNumber(const char *text, int *value)
     return NumberRead::Ok;
 }
 
-// The attributes of one element, looked up by name. The writer puts them in
-// a fixed order and the reader asks for them in that order, so each lookup
-// first tries the attribute after the previous one found: one comparison
-// instead of a walk over all of them (a full year has millions).
-class Attributes {
-public:
-    explicit Attributes(pugi::xml_node node) : node_(node), next_(node.first_attribute()) {}
-    // `name` is a string literal: the comparison with the expected attribute
-    // is a fixed-size memcmp the compiler turns into a few word compares.
-    pugi::xml_node node() const { return node_; }
-
-    template <std::size_t N>
-    pugi::xml_attribute find(const char (&name)[N])
-    {
-        if (next_ && std::memcmp(next_.name(), name, N) == 0) {
-            pugi::xml_attribute found = next_;
-            next_ = found.next_attribute();
-            return found;
+// One to nine plain digits at p (no blank, no sign, so never past the int
+// range); p is left after them. False for anything else.
+inline bool plainDigits(const char *&p, int *value)
+{
+    unsigned v = static_cast<unsigned char>(*p) - '0';
+    if (v >= 10)
+        return false;
+    for (int i = 1; i < 10; i++) {
+        unsigned digit = static_cast<unsigned char>(p[i]) - '0';
+        if (digit >= 10) {
+            p += i;
+            *value = static_cast<int>(v);
+            return true;
         }
-        pugi::xml_attribute found = node_.attribute(name);
-        if (found)
-            next_ = found.next_attribute();
-        return found;
+        v = v * 10 + digit;
+    }
+    return false;
+}
+
+// Almost every number in a document is a few plain digits: read here,
+// inline.
+inline NumberRead readNumber(const char *text, int *value)
+{
+    const char *end = text;
+    int plain;
+    if (plainDigits(end, &plain) && *end == '\0') {
+        *value = plain;
+        return NumberRead::Ok;
+    }
+    return readNumberInFull(text, value);
+}
+
+// The attribute names one kind of element is read for, in the order the
+// writer puts them. `NAMES["id"]` is the index of "id", found at compile
+// time, so a misspelt name does not build.
+template <std::size_t N>
+struct AttributeNames {
+    static constexpr std::size_t size = N;
+    std::string_view names[N];
+
+    consteval std::size_t operator[](std::string_view name) const
+    {
+        for (std::size_t i = 0; i < N; i++)
+            if (names[i] == name)
+                return i;
+        throw "not an attribute of this element";
+    }
+};
+template <typename... T>
+AttributeNames(T...) -> AttributeNames<sizeof...(T)>;
+
+// Whether the zero-terminated `name` is entry I of the table. The
+// comparison is unrolled over the known letters and stops at the first
+// difference, so it never reads past the end of `name`.
+template <const auto &NAMES, std::size_t I, std::size_t... K>
+inline bool isName(const char *name, std::index_sequence<K...>)
+{
+    constexpr std::string_view expected = NAMES.names[I];
+    return ((name[K] == expected[K]) && ...) && name[sizeof...(K)] == '\0';
+}
+
+template <const auto &NAMES, std::size_t I>
+inline bool isName(const char *name)
+{
+    return isName<NAMES, I>(name, std::make_index_sequence<NAMES.names[I].size()>());
+}
+
+// The index of `name` in the table (its size when it is not there), trying
+// entry `expected` first.
+template <const auto &NAMES, std::size_t... I>
+inline std::size_t indexOfName(const char *name, std::size_t expected, std::index_sequence<I...>)
+{
+    if (((expected == I && isName<NAMES, I>(name)) || ...))
+        return expected;
+    std::size_t found = sizeof...(I);
+    ((isName<NAMES, I>(name) ? (found = I, true) : false) || ...);
+    return found;
+}
+
+// The values of the attributes an element is read for, taken in one pass
+// over its attributes (a full year has a quarter of a million). The writer
+// puts them in the table's order, so they are first taken in that order,
+// each name compared with one entry only; from the first attribute out of
+// that order on, each name is looked up in the table (the one after the
+// previous match first). An attribute named twice counts with its first
+// value, as a lookup by name finds it; names the element is not read for
+// are passed over.
+template <const auto &NAMES>
+class Attributes {
+    static constexpr std::size_t N = NAMES.size;
+
+public:
+    explicit Attributes(pugi::xml_node node) : node_(node)
+    {
+        pugi::xml_attribute a = node.first_attribute();
+        std::size_t expected = takeInOrder(a, std::make_index_sequence<N>());
+        for (; a; a = a.next_attribute()) {
+            std::size_t i = indexOfName<NAMES>(a.name(), expected, std::make_index_sequence<N>());
+            if (i == N)
+                continue;
+            if (!values_[i])
+                values_[i] = a.value();
+            expected = i + 1;
+        }
     }
 
+    pugi::xml_node node() const { return node_; }
+    // The value, or null when the element has no such attribute.
+    const char *operator[](std::size_t i) const { return values_[i]; }
+    // The value, or the empty text when the element has no such attribute.
+    std::string_view text(std::size_t i) const { return values_[i] ? std::string_view(values_[i]) : std::string_view(); }
+
 private:
+    // Takes attributes while they follow the table; `a` is left at the
+    // first that does not (or past the last), and the result is the entry
+    // it was compared with. A missing attribute's name reads as empty,
+    // which no entry is.
+    template <std::size_t... I>
+    std::size_t takeInOrder(pugi::xml_attribute &a, std::index_sequence<I...>)
+    {
+        std::size_t taken = 0;
+        ((isName<NAMES, I>(a.name()) ? (values_[I] = a.value(), a = a.next_attribute(), ++taken, true) : false) &&
+         ...);
+        return taken;
+    }
+
     pugi::xml_node node_;
-    pugi::xml_attribute next_;
+    const char *values_[N] = {};
 };
 
-template <std::size_t K>
-std::string_view attr(Attributes &at, const char (&name)[K])
-{
-    return at.find(name).value();
-}
-
-template <std::size_t K>
-int intAttr(Attributes &at, const char (&name)[K], int missing = 0)
-{
-    return at.find(name).as_int(missing);
-}
+// What each element is read for, in the writer's order (older forms last).
+constexpr AttributeNames PROPERTY{"id", "name"};
+constexpr AttributeNames ROOM{"id", "name", "num_of_seats", "strict", "room_properties"};
+constexpr AttributeNames TUTOR{"id", "name", "surname", "code", "password", "default_room"};
+constexpr AttributeNames PROGRAM{"id", "name", "years", "code"};
+constexpr AttributeNames BRANCH{"id", "name", "code", "year", "students", "groups", "program_id", "order"};
+constexpr AttributeNames GROUP{"id", "name", "note", "branch_id", "size"};
+constexpr AttributeNames STUDENT{"id", "name", "surname", "enrol_num", "code", "year", "group_id", "course_id"};
+constexpr AttributeNames LESSON{"id",       "course_id", "turn_part_id", "day",   "units_in_day",
+                                "duration", "room_id",   "period",       "locked"};
+constexpr AttributeNames TURN_PART{"id", "display_name", "use_cust_stud_num", "actual_students", "groups"};
+constexpr AttributeNames TURN{"id", "room_id", "tutors"};
+constexpr AttributeNames COURSE_PART{"type", "period", "dur_str", "prerequisites", "begin_date", "end_date", "duration"};
+constexpr AttributeNames COURSE{"id", "name", "type", "code", "selectable", "order", "branches"};
+constexpr AttributeNames RESERVATION{"period", "weektable"};
 
 // A number attribute; one that does not read is reported and reads as a
 // missing one.
-template <std::size_t K>
-int intAttr(Reader &r, Attributes &at, const char (&name)[K], int missing = 0)
+template <const auto &NAMES>
+[[gnu::always_inline]] inline int number(Reader &r, const Attributes<NAMES> &at, std::size_t i, int missing = 0)
 {
-    pugi::xml_attribute a = at.find(name);
-    if (!a)
+    const char *text = at[i];
+    if (!text)
         return missing;
     int value;
-    if (readNumber(a.value(), &value) == NumberRead::Ok)
+    if (readNumber(text, &value) == NumberRead::Ok)
         return value;
     lose(r, XML_LOSS_BAD_NUMBER, at.node());
     return missing;
@@ -206,13 +301,14 @@ int intAttr(Reader &r, Attributes &at, const char (&name)[K], int missing = 0)
 
 // A record's "id": false when the record is to be left out (an id past the
 // int range names nothing the rest of the year can refer to).
-bool idAttr(Reader &r, Attributes &at, int *id)
+template <const auto &NAMES>
+bool idAttr(Reader &r, const Attributes<NAMES> &at, std::size_t i, int *id)
 {
     *id = 0;
-    pugi::xml_attribute a = at.find("id");
-    if (!a)
+    const char *text = at[i];
+    if (!text)
         return true;
-    switch (readNumber(a.value(), id)) {
+    switch (readNumber(text, id)) {
     case NumberRead::Ok:
         return true;
     case NumberRead::OutOfRange:
@@ -228,9 +324,10 @@ bool idAttr(Reader &r, Attributes &at, int *id)
 
 // A record's id, refused when out of range or when an earlier record of
 // the section holds it.
-bool uniqueId(Reader &r, Attributes &at, IdSet &taken, int *id)
+template <const auto &NAMES>
+bool uniqueId(Reader &r, const Attributes<NAMES> &at, std::size_t i, IdSet &taken, int *id)
 {
-    if (!idAttr(r, at, id))
+    if (!idAttr(r, at, i, id))
         return false;
     if (!taken.insert(*id)) {
         std::printf("  -- element with id '%i' already exists!\n", *id);
@@ -240,15 +337,16 @@ bool uniqueId(Reader &r, Attributes &at, IdSet &taken, int *id)
     return true;
 }
 
-template <std::size_t N, std::size_t K>
-void fixedText(Reader &r, char (&field)[N], Attributes &at, const char (&name)[K])
+template <std::size_t F, const auto &NAMES>
+void fixedText(Reader &r, char (&field)[F], const Attributes<NAMES> &at, std::size_t i)
 {
     TextConvLoss loss;
-    if (copyTextFromXml(field, N, attr(at, name), &loss)) {
+    if (copyTextFromXml(field, F, at[i], &loss)) {
         r.report.cutTexts++;
         lose(r, XML_LOSS_CUT_TEXT, at.node());
     }
-    noteTextLoss(r, at.node(), loss);
+    if (loss.any())
+        noteTextLoss(r, at.node(), loss);
 }
 
 // A text of the document, with what its conversion replaced reported.
@@ -261,32 +359,45 @@ std::string readText(Reader &r, pugi::xml_node node, std::string_view utf8)
 }
 
 // An optional text: absent when the attribute is missing.
-template <std::size_t K>
-void heapText(Reader &r, HeapText &field, Attributes &at, const char (&name)[K])
+template <const auto &NAMES>
+void heapText(Reader &r, HeapText &field, const Attributes<NAMES> &at, std::size_t i)
 {
-    pugi::xml_attribute a = at.find(name);
-    if (a)
-        field = readText(r, at.node(), a.value());
+    if (at[i])
+        field = readText(r, at.node(), at[i]);
     else
         field.reset();
 }
 
 // Room properties and prerequisites; ids no property has are dropped.
-void propertyIds(Reader &r, Attributes &at, std::string_view text, IntList *list)
+template <const auto &NAMES>
+void propertyIds(Reader &r, const Attributes<NAMES> &at, std::size_t i, IntList *list)
 {
-    int leftOut = parsePropertyIds(r.targets.roomProperties, text, list);
+    int leftOut = parsePropertyIds(r.targets.roomProperties, at.text(i), list);
     if (leftOut > 0)
         lose(r, XML_LOSS_UNKNOWN_PROPERTY, at.node(), leftOut);
 }
 
 // The week range of a "period" attribute, pulled into 1..52; false when the
-// attribute is missing or not a range.
-bool weekRange(Attributes &at, int *first, int *last)
+// attribute is missing or not a range. With `unreadable` given, a range that
+// runs backwards is no range either (a lesson of weeks 30-20 would be shown
+// in no week at all), and `unreadable` is set for a range that is written
+// but does not read: its record then takes other weeks than the file holds,
+// which the planner must hear of.
+bool weekRange(const char *text, int *first, int *last, bool *unreadable = nullptr)
 {
-    pugi::xml_attribute a = at.find("period");
-    int from, to;
-    if (!a || parseRange(a.value(), &from, &to) != 0)
+    if (!text)
         return false;
+    int from = 0, to = 0;
+    // The writer's shape, plain digits around a "-", read inline; anything
+    // else by the general rules.
+    const char *p = text;
+    bool read = (plainDigits(p, &from) && *p == '-' && plainDigits(++p, &to) && *p == '\0') ||
+                parseRange(text, &from, &to) == 0;
+    if (!read || (unreadable && from > to)) {
+        if (unreadable && *text)
+            *unreadable = true;
+        return false;
+    }
     *first = clipWeek(from);
     *last = clipWeek(to);
     return true;
@@ -354,9 +465,9 @@ void readPropertyList(Reader &r, pugi::xml_node sectionNode, PropertyList *list)
     for (pugi::xml_node child = sectionNode.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
-        Attributes at(child);
+        Attributes<PROPERTY> at(child);
         int id = 0;
-        if (!idAttr(r, at, &id))
+        if (!idAttr(r, at, PROPERTY["id"], &id))
             continue;
         if (id <= 0 || getPropertyNameById(list, id)) {
             std::printf("  --- format warning [property id '%d' left out]\n", id);
@@ -365,7 +476,7 @@ void readPropertyList(Reader &r, pugi::xml_node sectionNode, PropertyList *list)
         }
         PropertyEntry &entry = list->entries[list->count++];
         entry.id = id;
-        std::string name = readText(r, child, attr(at, "name"));
+        std::string name = readText(r, child, at.text(PROPERTY["name"]));
         entry.name = dupText(name.c_str());
     }
 }
@@ -394,6 +505,20 @@ void reportStrangers(Reader &r, pugi::xml_node node, std::string_view tag)
     }
 }
 
+// A note for a cell outside the week grid has nowhere to go: the reader
+// skips it, and the planner hears of it.
+void reportNotesOutsideTheGrid(Reader &r, pugi::xml_node comment)
+{
+    for (pugi::xml_node note = comment.first_child(); note; note = note.next_sibling()) {
+        if (note.type() != pugi::node_element)
+            continue;
+        int day = note.attribute("day").as_int();
+        int unit = note.attribute("units_in_day").as_int();
+        if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
+            lose(r, XML_LOSS_WRONG_ELEMENT, note);
+    }
+}
+
 // Blocked periods and notes of a room, tutor or group, with what did not
 // fit reported.
 void periodsOf(Reader &r, pugi::xml_node node, PeriodGridList *reservations, PeriodGridList *comments)
@@ -408,73 +533,75 @@ void periodsOf(Reader &r, pugi::xml_node node, PeriodGridList *reservations, Per
         if (child.type() == pugi::node_element ? name != "reservation" && name != "comment"
                                                : !isBlankText(child))
             lose(r, XML_LOSS_WRONG_ELEMENT, child);
+        else if (name == "comment")
+            reportNotesOutsideTheGrid(r, child);
     }
 }
 
 bool readRoom(Reader &r, pugi::xml_node node, Room *room, IdSet &taken)
 {
-    Attributes at(node);
+    Attributes<ROOM> at(node);
     int id;
-    if (!uniqueId(r, at, taken, &id))
+    if (!uniqueId(r, at, ROOM["id"], taken, &id))
         return false;
     // The slot's own lists are emptied and reused; every field is set below.
     clearRoom(room);
     room->weekGrid = nullptr;
     room->id = id;
-    fixedText(r, room->name, at, "name");
-    room->num_of_seats = intAttr(r, at, "num_of_seats");
-    room->strict = intAttr(r, at, "strict");
-    propertyIds(r, at, attr(at, "room_properties"), &room->room_properties);
+    fixedText(r, room->name, at, ROOM["name"]);
+    room->num_of_seats = number(r, at, ROOM["num_of_seats"]);
+    room->strict = number(r, at, ROOM["strict"]);
+    propertyIds(r, at, ROOM["room_properties"], &room->room_properties);
     periodsOf(r, node, &room->reservations, &room->comments);
     return true;
 }
 
 bool readTutor(Reader &r, pugi::xml_node node, Tutor *tutor, IdSet &taken)
 {
-    Attributes at(node);
+    Attributes<TUTOR> at(node);
     int id;
-    if (!uniqueId(r, at, taken, &id))
+    if (!uniqueId(r, at, TUTOR["id"], taken, &id))
         return false;
     initTutor(tutor);
     tutor->id = id;
-    fixedText(r, tutor->name, at, "name");
-    fixedText(r, tutor->surname, at, "surname");
-    heapText(r, tutor->code, at, "code");
-    heapText(r, tutor->password, at, "password");
-    tutor->default_room = intAttr(r, at, "default_room");
+    fixedText(r, tutor->name, at, TUTOR["name"]);
+    fixedText(r, tutor->surname, at, TUTOR["surname"]);
+    heapText(r, tutor->code, at, TUTOR["code"]);
+    heapText(r, tutor->password, at, TUTOR["password"]);
+    tutor->default_room = number(r, at, TUTOR["default_room"]);
     periodsOf(r, node, &tutor->reservations, &tutor->comments);
     return true;
 }
 
 bool readProgram(Reader &r, pugi::xml_node node, StudyProgram *program, IdSet &taken)
 {
-    Attributes at(node);
+    Attributes<PROGRAM> at(node);
     int id;
-    if (!uniqueId(r, at, taken, &id))
+    if (!uniqueId(r, at, PROGRAM["id"], taken, &id))
         return false;
     initStudyProgram(program);
     program->id = id;
-    fixedText(r, program->name, at, "name");
-    program->years = intAttr(r, at, "years");
-    heapText(r, program->code, at, "code");
+    fixedText(r, program->name, at, PROGRAM["name"]);
+    program->years = number(r, at, PROGRAM["years"]);
+    heapText(r, program->code, at, PROGRAM["code"]);
     return true;
 }
 
 bool readBranch(Reader &r, pugi::xml_node node, Branch *branch, int position, IdSet &taken)
 {
-    Attributes at(node);
+    Attributes<BRANCH> at(node);
     int id;
-    if (!uniqueId(r, at, taken, &id))
+    if (!uniqueId(r, at, BRANCH["id"], taken, &id))
         return false;
     initBranch(branch);
     branch->id = id;
-    fixedText(r, branch->name, at, "name");
-    fixedText(r, branch->code, at, "code");
-    branch->year = intAttr(r, at, "year");
-    branch->students = intAttr(r, at, "students");
-    branch->groups = intAttr(r, at, "groups");
-    branch->program_id = intAttr(r, at, "program_id");
-    branch->order = intAttr(r, at, "order");
+    fixedText(r, branch->name, at, BRANCH["name"]);
+    fixedText(r, branch->code, at, BRANCH["code"]);
+    branch->year = number(r, at, BRANCH["year"]);
+    branch->students = number(r, at, BRANCH["students"]);
+    branch->groups = number(r, at, BRANCH["groups"]);
+    branch->program_id = number(r, at, BRANCH["program_id"]);
+    branch->order = number(r, at, BRANCH["order"]);
     if (branch->order <= 0)
         branch->order = position;
     return true;
@@ -482,36 +609,36 @@ bool readBranch(Reader &r, pugi::xml_node node, Branch *branch, int position, Id
 
 bool readGroup(Reader &r, pugi::xml_node node, Group *group, IdSet &taken)
 {
-    Attributes at(node);
+    Attributes<GROUP> at(node);
     int id;
-    if (!uniqueId(r, at, taken, &id))
+    if (!uniqueId(r, at, GROUP["id"], taken, &id))
         return false;
     initGroup(group);
     group->id = id;
-    fixedText(r, group->name, at, "name");
-    fixedText(r, group->note, at, "note");
-    group->branch_id = intAttr(r, at, "branch_id");
-    group->size = intAttr(r, at, "size");
+    fixedText(r, group->name, at, GROUP["name"]);
+    fixedText(r, group->note, at, GROUP["note"]);
+    group->branch_id = number(r, at, GROUP["branch_id"]);
+    group->size = number(r, at, GROUP["size"]);
     periodsOf(r, node, &group->reservations, &group->comments);
     return true;
 }
 
 bool readStudent(Reader &r, pugi::xml_node node, Student *student, IdSet &taken)
 {
-    Attributes at(node);
+    Attributes<STUDENT> at(node);
     int id;
-    if (!uniqueId(r, at, taken, &id))
+    if (!uniqueId(r, at, STUDENT["id"], taken, &id))
         return false;
     // The slot's own lists are emptied and reused; every field is set below.
     clearStudent(student);
     student->id = id;
-    fixedText(r, student->name, at, "name");
-    fixedText(r, student->surname, at, "surname");
-    student->enrol_num = intAttr(r, at, "enrol_num");
-    fixedText(r, student->code, at, "code");
-    student->year = intAttr(r, at, "year");
-    parseIntList(attr(at, "group_id"), &student->group_id);
-    parseIntList(attr(at, "course_id"), &student->course_id);
+    fixedText(r, student->name, at, STUDENT["name"]);
+    fixedText(r, student->surname, at, STUDENT["surname"]);
+    student->enrol_num = number(r, at, STUDENT["enrol_num"]);
+    fixedText(r, student->code, at, STUDENT["code"]);
+    student->year = number(r, at, STUDENT["year"]);
+    parseIntList(at.text(STUDENT["group_id"]), &student->group_id);
+    parseIntList(at.text(STUDENT["course_id"]), &student->course_id);
     return true;
 }
 
@@ -535,22 +662,25 @@ const CoursePart *partHoldingTurnPart(const Map *courses, int courseId, int turn
 // every week grid; it is left out.
 bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *refused)
 {
-    Attributes at(node);
+    Attributes<LESSON> at(node);
     int id;
-    if (!idAttr(r, at, &id)) {
+    if (!idAttr(r, at, LESSON["id"], &id)) {
         *refused = true;
         return false;
     }
     initScheduleEntity(lesson);
     lesson->id = id;
-    lesson->course_id = intAttr(r, at, "course_id");
-    lesson->turn_part_id = intAttr(r, at, "turn_part_id");
-    lesson->day = intAttr(r, at, "day");
-    lesson->units_in_day = intAttr(r, at, "units_in_day");
-    lesson->duration = intAttr(r, at, "duration");
-    lesson->room_id = intAttr(r, at, "room_id");
-    bool hasWeeks = weekRange(at, &lesson->fromWeek, &lesson->toWeek);
-    lesson->locked = intAttr(r, at, "locked");
+    lesson->course_id = number(r, at, LESSON["course_id"]);
+    lesson->turn_part_id = number(r, at, LESSON["turn_part_id"]);
+    lesson->day = number(r, at, LESSON["day"]);
+    lesson->units_in_day = number(r, at, LESSON["units_in_day"]);
+    lesson->duration = number(r, at, LESSON["duration"]);
+    lesson->room_id = number(r, at, LESSON["room_id"]);
+    bool unreadableWeeks = false;
+    bool hasWeeks = weekRange(at[LESSON["period"]], &lesson->fromWeek, &lesson->toWeek, &unreadableWeeks);
+    if (unreadableWeeks)
+        lose(r, XML_LOSS_BAD_NUMBER, node);
+    lesson->locked = number(r, at, LESSON["locked"]);
     // Older documents listed the lesson's groups here too; the turn part
     // holds them now, so "groups" is not read.
     if (lesson->day < 0 || lesson->day >= GRID_DAYS || lesson->units_in_day < 0 ||
@@ -590,13 +720,31 @@ bool duplicate(Reader &r, pugi::xml_node node, const Map *map, int id)
 // get the numbers the whole document gives them, not numbers shifted by
 // the refused copy. These walk a refused element the way the readers below
 // walk a kept one and only count.
+// Whether readTurnPart would give the turn part a number of the counter: no
+// "id", 0, or one that does not read as a number (it reads as 0 there); an
+// id past the int range leaves the turn part out without a number.
+bool takesCounterNumber(pugi::xml_node turnPart)
+{
+    pugi::xml_attribute a = turnPart.attribute("id");
+    if (!a)
+        return true;
+    int id = 0;
+    switch (readNumber(a.value(), &id)) {
+    case NumberRead::Ok:
+        return id == 0;
+    case NumberRead::Bad:
+        return true;
+    case NumberRead::OutOfRange:
+        return false;
+    }
+    return false;
+}
+
 void countIdlessTurnParts(Reader &r, pugi::xml_node turnNode)
 {
-    for (pugi::xml_node child = turnNode.child("turn_part"); child; child = child.next_sibling("turn_part")) {
-        Attributes at(child);
-        if (intAttr(at, "id") == 0)
+    for (pugi::xml_node child = turnNode.child("turn_part"); child; child = child.next_sibling("turn_part"))
+        if (takesCounterNumber(child))
             r.turnPartCounter++;
-    }
 }
 
 void countIdlessTurnPartsOfPart(Reader &r, pugi::xml_node partNode)
@@ -613,36 +761,36 @@ void countIdlessTurnPartsOfCourse(Reader &r, pugi::xml_node courseNode)
 
 void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
 {
-    Attributes at(node);
+    Attributes<TURN_PART> at(node);
     int id;
-    if (!idAttr(r, at, &id))
+    if (!idAttr(r, at, TURN_PART["id"], &id))
         return;
     if (id == 0)
         id = r.turnPartCounter++;
     if (duplicate(r, node, &turn->turnParts, id))
         return;
     TurnPart *turnPart = allocTurnPart(id, turn);
-    pugi::xml_attribute displayName = at.find("display_name");
-    if (displayName && *displayName.value())
-        turnPart->display_name = readText(r, node, displayName.value());
-    turnPart->use_cust_stud_num = intAttr(r, at, "use_cust_stud_num");
-    turnPart->actual_students = intAttr(r, at, "actual_students");
-    parseIntList(attr(at, "groups"), &turnPart->groups);
+    const char *displayName = at[TURN_PART["display_name"]];
+    if (displayName && *displayName)
+        turnPart->display_name = readText(r, node, displayName);
+    turnPart->use_cust_stud_num = number(r, at, TURN_PART["use_cust_stud_num"]);
+    turnPart->actual_students = number(r, at, TURN_PART["actual_students"]);
+    parseIntList(at.text(TURN_PART["groups"]), &turnPart->groups);
     AddElement(&turn->turnParts, id, turnPart);
 }
 
 void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
 {
-    Attributes at(node);
+    Attributes<TURN> at(node);
     int id;
-    if (!idAttr(r, at, &id) || duplicate(r, node, &part->turns, id)) {
+    if (!idAttr(r, at, TURN["id"], &id) || duplicate(r, node, &part->turns, id)) {
         countIdlessTurnParts(r, node);
         return;
     }
     Turn *turn = allocTurn(id, part);
     turn->index = index;
-    turn->room_id = intAttr(r, at, "room_id", -1);
-    parseIntList(attr(at, "tutors"), &turn->tutors);
+    turn->room_id = number(r, at, TURN["room_id"], -1);
+    parseIntList(at.text(TURN["tutors"]), &turn->tutors);
     // "pauses" of older documents has no meaning any more.
     for (pugi::xml_node child = node.child("turn_part"); child; child = child.next_sibling("turn_part"))
         readTurnPart(r, child, turn);
@@ -651,41 +799,43 @@ void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
 }
 
 // The weeks of a part stored with the older begin and end dates.
-void legacyPartWeeks(Attributes &at, int *first, int *last)
+void legacyPartWeeks(std::string_view beginDate, std::string_view endDate, int *first, int *last)
 {
     int day = 13, month = 2;
-    parseDayMonthText(attr(at, "begin_date"), &day, &month);
+    parseDayMonthText(beginDate, &day, &month);
     int week = getWeekOfDate(day, month);
     *first = week >= 1 ? week : 1;
     day = 31, month = 5;
-    parseDayMonthText(attr(at, "end_date"), &day, &month);
+    parseDayMonthText(endDate, &day, &month);
     week = getWeekOfDate(day, month);
     *last = week >= 1 ? week : WEEKS_IN_YEAR;
 }
 
 void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
 {
-    Attributes at(node);
-    int type = intAttr(r, at, "type");
+    Attributes<COURSE_PART> at(node);
+    int type = number(r, at, COURSE_PART["type"]);
     if (duplicate(r, node, &course->courseParts, type)) {
         countIdlessTurnPartsOfPart(r, node);
         return;
     }
     CoursePart *part = allocCoursePart(type, course);
-    if (!weekRange(at, &part->fromWeek, &part->toWeek))
-        legacyPartWeeks(at, &part->fromWeek, &part->toWeek);
-    pugi::xml_attribute duration = at.find("duration");
-    if (duration) {
-        std::string hours = textFromXml(duration.value());
+    bool unreadableWeeks = false;
+    if (!weekRange(at[COURSE_PART["period"]], &part->fromWeek, &part->toWeek, &unreadableWeeks))
+        legacyPartWeeks(at.text(COURSE_PART["begin_date"]), at.text(COURSE_PART["end_date"]), &part->fromWeek,
+                        &part->toWeek);
+    if (unreadableWeeks)
+        lose(r, XML_LOSS_BAD_NUMBER, node);
+    if (const char *duration = at[COURSE_PART["duration"]]) {
+        std::string hours = textFromXml(duration);
         if (course->type == 0)
             addDurationWeeks(&part->dur_str, part->fromWeek, part->toWeek, hours.c_str());
         else
             addDurationWeek(&part->dur_str, 0, hours.c_str());
     }
-    pugi::xml_attribute durStr = at.find("dur_str");
-    if (durStr)
-        parseDurStr(&part->dur_str, textFromXml(durStr.value()).c_str());
-    propertyIds(r, at, attr(at, "prerequisites"), &part->prerequisites);
+    if (const char *durStr = at[COURSE_PART["dur_str"]])
+        parseDurStr(&part->dur_str, textFromXml(durStr).c_str());
+    propertyIds(r, at, COURSE_PART["prerequisites"], &part->prerequisites);
     int index = 0;
     for (pugi::xml_node child = node.child("turn"); child; child = child.next_sibling("turn"))
         readTurn(r, child, part, index++);
@@ -695,16 +845,14 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
 
 void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
 {
-    Attributes at(node);
+    Attributes<COURSE> at(node);
     int id;
-    bool idRead = idAttr(r, at, &id);
-    pugi::xml_attribute name = at.find("name");
-    int type = intAttr(r, at, "type");
-    pugi::xml_attribute code = at.find("code");
-    int selectable = intAttr(r, at, "selectable");
-    int order = intAttr(r, at, "order");
+    bool idRead = idAttr(r, at, COURSE["id"], &id);
+    int type = number(r, at, COURSE["type"]);
+    int selectable = number(r, at, COURSE["selectable"]);
+    int order = number(r, at, COURSE["order"]);
     // A course without its branches is not a course this format ever wrote.
-    pugi::xml_attribute branches = at.find("branches");
+    const char *branches = at[COURSE["branches"]];
     if (!branches) {
         lose(r, XML_LOSS_WRONG_ELEMENT, node);
         return;
@@ -714,10 +862,10 @@ void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
         return;
     }
     Course *course = allocCourse(id);
-    parseIntList(branches.value(), &course->branches);
-    course->name = readText(r, node, name.value());
-    if (code)
-        course->code = readText(r, node, code.value());
+    parseIntList(branches, &course->branches);
+    course->name = readText(r, node, at.text(COURSE["name"]));
+    if (const char *code = at[COURSE["code"]])
+        course->code = readText(r, node, code);
     course->type = type;
     for (pugi::xml_node child = node.child("course_part"); child; child = child.next_sibling("course_part"))
         readCoursePart(r, child, course);
@@ -745,7 +893,6 @@ void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, co
     if (!sectionNode)
         return;
     r.kind = which;
-    std::string_view expected = tag;
     int n = 0, number = 0, dropped = 0;
     for (pugi::xml_node child = sectionNode.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) {
@@ -754,7 +901,7 @@ void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, co
             continue;
         }
         counter(r, ++number, total);
-        if (child.name() != expected) {
+        if (std::strcmp(child.name(), tag) != 0) {
             lose(r, XML_LOSS_WRONG_ELEMENT, child);
             continue;
         }
@@ -774,9 +921,63 @@ void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, co
     }
 }
 
+// Whether this read takes the top-level element `name`; -1 when the format
+// has no such element.
+int sectionIsRead(const XmlReadTargets &t, std::string_view name)
+{
+    static const std::string_view settingsGroup[] = {"creator",         "settings", "misc",     "start_times",
+                                                     "end_times",       "room_properties",     "execution_types"};
+    for (std::string_view known : settingsGroup)
+        if (name == known)
+            return t.settings ? 1 : 0;
+    const struct {
+        std::string_view name;
+        bool read;
+    } sections[] = {
+        {"rooms", t.rooms && t.roomCount},          {"tutors", t.tutors && t.tutorCount},
+        {"programs", t.programs && t.programCount}, {"branches", t.branches && t.branchCount},
+        {"groups", t.groups && t.groupCount},       {"courses", t.courses != nullptr},
+        {"students", t.students && t.studentCount}, {"schedules", t.lessons && t.lessonCount},
+    };
+    for (const auto &section : sections)
+        if (name == section.name)
+            return section.read ? 1 : 0;
+    return -1;
+}
+
+// Only the first element of each section is read; a second one (two files
+// pasted together), an element the format does not have and text between
+// the sections would be gone after a save, so they are reported. A read of
+// one section (an import) speaks only of what it reads.
+void reportStrangeSections(Reader &r, pugi::xml_node root)
+{
+    std::vector<std::string_view> seen;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) {
+            if (r.targets.settings && !isBlankText(child))
+                lose(r, XML_LOSS_WRONG_ELEMENT, child);
+            continue;
+        }
+        std::string_view name = child.name();
+        int read = sectionIsRead(r.targets, name);
+        if (read < 0) {
+            if (r.targets.settings)
+                lose(r, XML_LOSS_WRONG_ELEMENT, child);
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+            if (read)
+                lose(r, XML_LOSS_WRONG_ELEMENT, child);
+            continue;
+        }
+        seen.push_back(name);
+    }
+}
+
 void readDocument(Reader &r, pugi::xml_node root)
 {
     const XmlReadTargets &t = r.targets;
+    reportStrangeSections(r, root);
     if (t.settings) {
         int basic = 0;
         readSettings(r, root, &basic);
@@ -872,12 +1073,25 @@ void readDocument(Reader &r, pugi::xml_node root)
     }
     if (t.lessons && t.lessonCount) {
         int skipped = 0;
+        // The grid finds the lesson a planner clicks by its id: two lessons
+        // with one id would let an edit or a delete hit the other one. Nothing
+        // else names a lesson, so a repeated id is replaced by a free one.
+        IdSet taken;
+        std::vector<int> repeated;  // slots of lessons whose id an earlier one holds
+        int largest = 0;
         readArraySection(r, root, XML_SECTION_SCHEDULES, "schedules", "schedule", "XMH_LOADING_SCHEDULES",
                          t.lessons, t.lessonCount, SCHEDULE_CAPACITY,
-                         [&r, &skipped](pugi::xml_node n, ScheduleEntity *lesson, int) {
+                         [&r, &skipped, &taken, &repeated, &largest](pugi::xml_node n, ScheduleEntity *lesson,
+                                                                      int number) {
                              bool refused = false;
-                             if (readLesson(r, n, lesson, &refused))
+                             if (readLesson(r, n, lesson, &refused)) {
+                                 if (!taken.insert(lesson->id)) {
+                                     repeated.push_back(number - 1);
+                                     lose(r, XML_LOSS_LESSON_RENUMBERED, n);
+                                 }
+                                 largest = std::max(largest, lesson->id);
                                  return true;
+                             }
                              if (!refused) {
                                  skipped++;
                                  lose(r, XML_LOSS_LESSON_OUTSIDE_GRID, n);
@@ -887,6 +1101,12 @@ void readDocument(Reader &r, pugi::xml_node root)
         if (skipped > 0) {
             r.report.skippedLessons += skipped;
             std::printf("  --- format warning [%d lessons outside the day's units left out]\n", skipped);
+        }
+        int next = largest < INT_MAX ? largest + 1 : 1;
+        for (int slot : repeated) {
+            while (!taken.insert(next))
+                next = next < INT_MAX ? next + 1 : 1;
+            t.lessons[slot].id = next;
         }
     }
 }
@@ -960,14 +1180,14 @@ int readLegacyWeekGrid(pugi::xml_node record, WeekGrid *grid)
 
 int readReservation(pugi::xml_node reservation, PeriodGridList *reservations)
 {
-    Attributes at(reservation);
+    Attributes<RESERVATION> at(reservation);
     WeekGrid grid;
     int first = 0, last = 0;
-    if (!weekRange(at, &first, &last))
+    if (!weekRange(at[RESERVATION["period"]], &first, &last))
         first = last = 1;
     if (first > last)
         return 1;
-    decodeWeekGrid(attr(at, "weektable"), &grid);
+    decodeWeekGrid(at.text(RESERVATION["weektable"]), &grid);
     return insertPeriodGrid(reservations, first, last, &grid) < 0 ? 1 : 0;
 }
 
@@ -976,9 +1196,8 @@ void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss
     for (pugi::xml_node note = comment.first_child(); note; note = note.next_sibling()) {
         if (note.type() != pugi::node_element)
             continue;
-        Attributes at(note);
-        int day = intAttr(at, "day");
-        int unit = intAttr(at, "units_in_day");
+        int day = note.attribute("day").as_int();
+        int unit = note.attribute("units_in_day").as_int();
         if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
             continue;
         TextConvLoss one;
@@ -996,10 +1215,9 @@ void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss
 
 int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *loss)
 {
-    Attributes at(comment);
     WeekGrid grid;
     int first = 0, last = 0;
-    if (!weekRange(at, &first, &last))
+    if (!weekRange(comment.attribute("period").as_string(nullptr), &first, &last))
         first = last = 1;
     if (first > last)
         return 1;

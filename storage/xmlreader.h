@@ -57,6 +57,7 @@ enum XmlLossKind {
     XML_LOSS_CHANGED_TEXT,       // a text with characters Windows-1250 cannot hold: each shown as '?'
     XML_LOSS_UNKNOWN_PROPERTY,   // a room property or prerequisite no property has: dropped
     XML_LOSS_PERIOD_DROPPED,     // a blocked period or note period overlapping another: dropped
+    XML_LOSS_LESSON_RENUMBERED,  // a lesson whose id an earlier lesson holds: given a free id
     XML_LOSS_KIND_COUNT
 };
 

@@ -38,8 +38,11 @@ std::string failureText(const std::string &what, const std::string &path, const 
     std::string text = what;
     if (!path.empty())
         text += "\n\n" + path;
+    // The why can quote the file (a declared encoding of any length); only
+    // its start, so the message still fits on the screen.
+    constexpr std::size_t WHY_LENGTH = 300;
     if (!why.empty())
-        text += "\n" + why;
+        text += "\n" + (why.size() > WHY_LENGTH ? why.substr(0, WHY_LENGTH) + "..." : why);
     return text;
 }
 

@@ -300,6 +300,11 @@ extern std::string MAIN_LOAD_CHANGED_TEXT;
 extern std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 extern std::string MAIN_LOAD_PERIOD_DROPPED;
 extern std::string MAIN_SAVE_OVER_LOSSY_FILE;
+extern std::string MAIN_LOAD_LESSON_RENUMBERED;
+extern std::string DET_WRONG_HOURS;
+extern std::string ECO_WRONG_HOURS_TEXT;
+// School-year settings: a date field without day.month
+extern std::string SET_DATE_NOT_DAY_MONTH;
 
 // Main window: stopped optimisation, file name completed on saving, hidden lessons
 extern std::string OPT_OPTIMIZATION_STOPPED;

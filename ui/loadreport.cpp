@@ -14,7 +14,7 @@ const std::string *kindText(int kind)
         &MAIN_LOAD_BEYOND_CAPACITY, &MAIN_LOAD_WRONG_ELEMENT,       &MAIN_LOAD_BAD_NUMBER,
         &MAIN_LOAD_ID_OUT_OF_RANGE, &MAIN_LOAD_DUPLICATE_ID,        &MAIN_LOAD_LESSON_OUTSIDE_GRID,
         &MAIN_LOAD_CUT_TEXT,        &MAIN_LOAD_INVALID_UTF8,        &MAIN_LOAD_CHANGED_TEXT,
-        &MAIN_LOAD_UNKNOWN_PROPERTY, &MAIN_LOAD_PERIOD_DROPPED,
+        &MAIN_LOAD_UNKNOWN_PROPERTY, &MAIN_LOAD_PERIOD_DROPPED,  &MAIN_LOAD_LESSON_RENUMBERED,
     };
     return texts[kind];
 }
@@ -45,6 +45,17 @@ std::string changedBySection(const XmlReadReport &report)
     return out;
 }
 
+// A file can hold an id or a tag of any length; the message quotes its start
+// only, so it still fits on the screen.
+std::string quotedStart(const std::string &utf8)
+{
+    constexpr std::size_t QUOTED_LENGTH = 24;
+    std::string text = utf8ToCp1250(utf8);  // one byte a character: cut anywhere
+    if (text.size() > QUOTED_LENGTH)
+        text = text.substr(0, QUOTED_LENGTH) + "...";
+    return text;
+}
+
 }  // namespace
 
 std::string loadReportText(const XmlReadReport &report)
@@ -64,7 +75,7 @@ std::string loadReportText(const XmlReadReport &report)
             list += formatMessage(*kindText(k), loss.count);
         list += "\n";
         for (const XmlLossExample &example : loss.examples)
-            list += formatMessage(MAIN_LOAD_REPORT_EXAMPLE, utf8ToCp1250(example.element), utf8ToCp1250(example.id),
+            list += formatMessage(MAIN_LOAD_REPORT_EXAMPLE, quotedStart(example.element), quotedStart(example.id),
                                   example.line) +
                     "\n";
     }

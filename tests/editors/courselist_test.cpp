@@ -4,6 +4,7 @@
 #include "editors/courselist.h"
 #include "ui/filecommands.h"
 #include "ui/listfills.h"
+#include "ui/occupancypanel.h"
 
 using namespace courseui;
 using CourseList = CourseUiTest;
@@ -19,6 +20,17 @@ TEST_F(CourseList, MenuShowsTheCoursesOfTheChosenBranchInOrder)
     EXPECT_TRUE(uitest::savePanelPng(courseSelPanel, screenshotPath("course_list")));
     EXPECT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_QUIT), 0);
     EXPECT_EQ(uitest::popupDepth(), 0);
+}
+
+// The occupancy panel that the course screen opens starts from its first
+// cell, not from a cell clicked for another course.
+TEST_F(CourseList, OpeningTheListForgetsTheOccupancyCellClickedBefore)
+{
+    occupancyClickedCell = MakePoint(4, 12);
+    openCourseList();
+    EXPECT_EQ(occupancyClickedCell.x, 1);
+    EXPECT_EQ(occupancyClickedCell.y, 1);
+    EXPECT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_QUIT), 0);
 }
 
 TEST_F(CourseList, NewCourseIsAddedOnConfirmWithTheNextOrder)

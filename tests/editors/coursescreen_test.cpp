@@ -19,7 +19,9 @@
 #include "panels/room_selector.h"
 #include "panels/sel_turn.h"
 #include "panels/urnik.h"
+#include "platform/msgformat.h"
 #include "ui/filecommands.h"
+#include "ui/langtexts.h"
 #include "ui/scheduledialog.h"
 
 using namespace courseui;
@@ -342,6 +344,42 @@ TEST_F(CourseScreen, HoursDetailCopyNeedsAStepOfOneOrMoreAndCancelKeepsThePlan)
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
     });
     EXPECT_EQ(formatDurStr(&storedPart(course, 1)->dur_str), "1-10:2");
+}
+
+TEST_F(CourseScreen, HoursDetailSendsBackAWeekThatHoldsNoHours)
+{
+    editStored(course->id, [] {
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_DETAIL_DURATION), 0);
+        ASSERT_EQ(uitest::editCell(detailDurationPanel, DETAIL_DUR_TABLE, 1, 4, "1-5:2"), 0);
+        ASSERT_EQ(uitest::commit(detailDurationPanel, DETAIL_DUR_CONFIRM), 0);
+        EXPECT_GT(detailDurationPanel, 0) << "the dialog stays for the correction";
+        Point active{0, 0};
+        GetActiveTableCell(detailDurationPanel, DETAIL_DUR_TABLE, active);
+        EXPECT_EQ(active.y, 4);
+        EXPECT_EQ(ctrlText(coursePanel, COURSE_DURATION), "1-10:2");
+
+        ASSERT_EQ(uitest::editCell(detailDurationPanel, DETAIL_DUR_TABLE, 1, 4, "3"), 0);
+        ASSERT_EQ(uitest::commit(detailDurationPanel, DETAIL_DUR_CONFIRM), 0);
+        EXPECT_EQ(detailDurationPanel, 0);
+        EXPECT_EQ(ctrlText(coursePanel, COURSE_DURATION), "1-3:2,4:3,5-10:2");
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
+    });
+    EXPECT_EQ(popupTexts(), std::vector<std::string>{formatMessage(DET_WRONG_HOURS, 4)});
+    EXPECT_EQ(formatDurStr(&storedPart(course, 1)->dur_str), "1-10:2") << "closed without OK";
+}
+
+TEST_F(CourseScreen, HoursThatCannotBeReadAreNotDroppedOnOk)
+{
+    editStored(course->id, [] {
+        // Read as far as "1-5:2"; the rest never reaches the plan.
+        ASSERT_EQ(uitest::typeText(coursePanel, COURSE_DURATION, "1-5:2; 6-10:4"), 0);
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_CONFIRM), 0);
+        EXPECT_TRUE(uitest::panelVisible(coursePanel)) << "the screen stays for the correction";
+        ASSERT_EQ(uitest::typeText(coursePanel, COURSE_DURATION, "1-5:2,6-10:4"), 0);
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_CONFIRM), 0);
+    });
+    EXPECT_EQ(popupTexts(), std::vector<std::string>{ECO_WRONG_HOURS_TEXT});
+    EXPECT_EQ(formatDurStr(&storedPart(course, 1)->dur_str), "1-5:2,6-10:4");
 }
 
 TEST_F(CourseScreen, PartsAndCourseTypeOnANewCourse)

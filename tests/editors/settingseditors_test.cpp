@@ -1,6 +1,7 @@
 // The room-property, execution-type and school-year screens of the Settings
 // menu on the sample year, through their real panels, and the callbacks
 // every screen of this kind binds.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,71 @@ TEST_F(SettingsEditors, ADeletedExecutionTypeTakesItsPartsAndANewOneAdoptsNothin
     uitest::commit(execTypesPanel, EXEC_TYPE_QUIT);
 }
 
+TEST_F(SettingsEditors, CancellingTheDeletionOfAUsedTypeAnywhereKeepsItsPartsAndLessons)
+{
+    const int lab = 3;
+    const int labParts = countCoursePartsOfType(lab), lessons = scheduleEntityCount;
+    ASSERT_GT(labParts, 0);
+    for (bool answerYes : {false, true}) {
+        SCOPED_TRACE(answerYes);
+        choose(MENUBAR_SETTINGS_EXECTYPES);
+        int p = execTypesPanel;
+        int row = rowOfId(p, EXEC_TYPE_TABLE, lab);
+        uitest::clickCell(p, EXEC_TYPE_TABLE, 1, row);
+        uitest::answerNextGeneric(answerYes ? 1 : 2);
+        uitest::commit(p, EXEC_TYPE_DELETE);
+        EXPECT_EQ(rowOfId(p, EXEC_TYPE_TABLE, lab) != 0, !answerYes);
+        // "No" to the question and then OK, or "yes" and then Cancel.
+        uitest::commit(p, answerYes ? EXEC_TYPE_QUIT : EXEC_TYPE_CONFIRM);
+        EXPECT_EQ(execTypesPanel, 0);
+        EXPECT_EQ(executionTypes.count, 3);
+        EXPECT_EQ(countCoursePartsOfType(lab), labParts);
+        EXPECT_EQ(scheduleEntityCount, lessons);
+    }
+}
+
+TEST_F(SettingsEditors, AnIdDeletedAndConfirmedIsNotHandedOutByALaterOpening)
+{
+    struct Case {
+        const char *what;
+        PropertyList *list;
+        int menuItem;
+        int *panel;
+        int table, add, del, confirm, quit;
+    } cases[] = {
+        {"room properties", &roomProperties, MENUBAR_SETTINGS_ROOM_PROPERTIES, &roomPropertiesPanel, RM_PROPS_TABLE,
+         RM_PROPS_ADD, RM_PROPS_DELETE, RM_PROPS_CONFIRM, RM_PROPS_QUIT},
+        {"execution types", &executionTypes, MENUBAR_SETTINGS_EXECTYPES, &execTypesPanel, EXEC_TYPE_TABLE,
+         EXEC_TYPE_ADD, EXEC_TYPE_DELETE, EXEC_TYPE_CONFIRM, EXEC_TYPE_QUIT},
+    };
+    // Above every id an earlier test of this program may have handed out.
+    const int top = 5000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PropertyRow> entries;
+        for (int i = 0; i < c.list->count; i++)
+            entries.push_back({c.list->entries[i].name, c.list->entries[i].id});
+        entries.push_back({"unused", top});
+        rewritePropertyList(c.list, entries);
+        choose(c.menuItem);
+        int p = *c.panel;
+        uitest::clickCell(p, c.table, 1, rowOfId(p, c.table, top));
+        uitest::answerNextGeneric(1);
+        uitest::commit(p, c.del);
+        uitest::commit(p, c.confirm);
+        ASSERT_EQ(getPropertyNameById(c.list, top), nullptr);
+
+        choose(c.menuItem);
+        p = *c.panel;
+        uitest::commit(p, c.add);
+        int added = 0;
+        for (int row = 1; row <= rows(p, c.table); row++)
+            added = std::max(added, propertyRowIdOf(p, c.table, row));
+        EXPECT_GT(added, top);
+        uitest::commit(p, c.quit);
+    }
+}
+
 TEST_F(SettingsEditors, AnUnusedExecutionTypeIsAskedAboutPlainly)
 {
     choose(MENUBAR_SETTINGS_EXECTYPES);
@@ -189,7 +255,7 @@ TEST_F(SettingsEditors, SchoolYearRefusesABareWeekAndMovesWeekOneOnAValidDate)
     // Typed and confirmed without leaving the field.
     uitest::typeText(p, SETTINGS_FROM_1, "12", false);
     uitest::commit(p, SETTINGS_CONFIRM);
-    EXPECT_EQ(lastPopup().text, DTU_WRONG_MONTH);
+    EXPECT_EQ(lastPopup().text, SET_DATE_NOT_DAY_MONTH);
     EXPECT_EQ(settingsPanel, p);  // still open
     int focus = 0;
     GetActiveCtrl(p, focus);
@@ -217,8 +283,9 @@ TEST_F(SettingsEditors, SchoolYearRefusesABareWeekAndMovesWeekOneOnAValidDate)
     int fromDay = 0, fromMonth = 0, toDay = 0, toMonth = 0;
     getWeekBounds(week, &fromDay, &fromMonth, &toDay, &toMonth);
     EXPECT_EQ(weekLabel(), formatMessage("%d.%d. - %d.%d.  (%d)", fromDay, fromMonth, toDay, toMonth, week));
-    if (week == 1)
+    if (week == 1) {
         EXPECT_TRUE(fromMonth == 8 || fromMonth == 9);
+    }
 }
 
 TEST_F(SettingsEditors, EveryCallbackIsRegisteredAndBound)

@@ -3,6 +3,7 @@
 #include "course_fixture.h"
 
 #include "model/calendar.h"
+#include "model/durationdetail.h"
 
 using namespace coursetest;
 using CourseEdit = CourseYear;
@@ -137,6 +138,33 @@ TEST_F(CourseEdit, WeeksAndHoursOfAPart)
     EXPECT_EQ(formatDurStr(&part->dur_str), "0-0:30");
 }
 
+// The screen's hours text against the plan: a text that never reached the
+// plan must not pass for it.
+TEST_F(CourseEdit, AnHoursTextIsThePlanOnlyWhenThePlanCouldTakeIt)
+{
+    ASSERT_EQ(beginEditCourse(course1), 0);
+    CoursePart *part = editedPart();
+    setCoursePartWeeks(part, 1, 10);
+    const std::string shown = formatDurationText(&part->dur_str, 1, 10);
+    struct Case {
+        std::string text;
+        int modular;
+        int isPlan;
+    } cases[] = {
+        {shown, 0, 1},        {"3", 0, 1},           {"1-5:2,6-10:4", 0, 1}, {"1-5:2; 6-10:4", 0, 0},
+        {"2x", 0, 0},         {"2-5:3,", 0, 0},      {"", 0, 0},             {"4", 1, 1},
+        {"0", 1, 0},          {"abc", 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(hoursTextIsPlan(part, c.text.c_str(), c.modular), c.isPlan);
+    }
+    EXPECT_EQ(formatDurationText(&part->dur_str, 1, 10), shown) << "the plan is only read";
+    // A part without hours shows an empty text, which is its plan.
+    freeDurationDetail(&part->dur_str);
+    EXPECT_EQ(hoursTextIsPlan(part, "", 0), 1);
+}
+
 TEST_F(CourseEdit, TutorsOfATurnAndItsDefaultRoom)
 {
     tutorArray[0].default_room = ROOM_B;
@@ -160,6 +188,11 @@ TEST_F(CourseEdit, TutorsOfATurnAndItsDefaultRoom)
         EXPECT_EQ(std::vector<int>(turn->tutors.items, turn->tutors.items + turn->tutors.count), c.tutors);
         EXPECT_EQ(turn->room_id, c.roomAfter);
     }
+    // A default room that names no room (left by a room import) is none.
+    tutorArray[1].default_room = 99;
+    turn->room_id = 0;
+    ASSERT_EQ(setTurnTutors(turn, {TUTOR_2}), 0);
+    EXPECT_EQ(turn->room_id, 0);
     EXPECT_EQ(setTurnTutors(turn, {}), -1);
     EXPECT_EQ(turn->tutors.count, 1);
 }
@@ -185,4 +218,17 @@ TEST_F(CourseEdit, NewIdsNeverMeetIdsThatLessonsStillName)
     endCourseEditing();
     ASSERT_EQ(beginEditCourse(course1), 0);
     EXPECT_GT(nextTurnPartId, 70);
+}
+
+// A document names each turn's position in its part; turns added and
+// removed on the screen keep those positions right.
+TEST_F(CourseEdit, TurnsAddedAndRemovedKeepTheirPositions)
+{
+    ASSERT_EQ(beginEditCourse(course1), 0);
+    CoursePart *part = editedPart();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(addTurnWithOnePart(part), nullptr);
+    ASSERT_EQ(removeTurn(static_cast<Turn *>(GetElementByIndex(&part->turns, 1))), 0);
+    for (int t = 0; t < part->turns.count; ++t)
+        EXPECT_EQ(static_cast<Turn *>(GetElementByIndex(&part->turns, t))->index, t);
 }

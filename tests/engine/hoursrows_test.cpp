@@ -59,3 +59,36 @@ TEST(HoursRows, CopyGoesToEveryStepAndAlwaysEnds)
         EXPECT_EQ(texts, c.expected);
     }
 }
+
+// A week's text must read back as the same hours: anything else is sent
+// back to the planner instead of reaching the plan.
+TEST(HoursRows, TextsThatAreNoHoursAreFoundBeforeTheyReachThePlan)
+{
+    struct Case {
+        std::vector<std::string> texts;
+        int wrongRow;
+    } cases[] = {
+        {{"2", "2+2", "0", "", " 3 "}, 0},
+        {{}, 0},
+        {{"2", "2x"}, 2},
+        {{"1-5:2", "2"}, 1},
+        {{"2", "abc", "x"}, 2},
+        {{"2", "+"}, 2},
+        {{"2", "2,3"}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.texts));
+        EXPECT_EQ(firstWrongHoursRow(c.texts), c.wrongRow);
+    }
+    // Why it matters: such a text, once in the plan, is written into the
+    // compact form and reads back as something else.
+    DurationDetail plan;
+    initDurationDetail(&plan);
+    readPlanFromWeekTexts(&plan, 1, {"2", "1-5:2"});
+    DurationDetail reread;
+    initDurationDetail(&reread);
+    parseDurStr(&reread, formatDurStr(&plan).c_str());
+    EXPECT_NE(formatDurStr(&reread), formatDurStr(&plan));
+    freeDurationDetail(&plan);
+    freeDurationDetail(&reread);
+}

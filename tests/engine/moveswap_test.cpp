@@ -315,3 +315,20 @@ TEST_F(MoveSwap, AFullLessonArrayRefusesTheSplitAndChangesNothing)
     EXPECT_EQ(scheduleEntityCount, SCHEDULE_CAPACITY);
     EXPECT_EQ(moveScheduleTo(b, 3, 8, 0, 1), MOVE_DONE);  // all weeks: no place needed
 }
+
+// The room list can reorder the rooms while the mode is on; the free cells
+// found when it began still belong to the rooms they were found for.
+TEST_F(MoveSwap, FreeCellsStayWithTheirRoomWhenTheRoomsAreReordered)
+{
+    block(&roomA().reservations, 1, 52, 2, 10, 10, GRID_BLOCKED);
+    freeSlotsOfA2(1, nullptr);
+    ASSERT_EQ(isSlotFree(ROOM_A, 2, 10), 0);
+    ASSERT_EQ(isSlotFree(ROOM_B, 2, 10), 1);
+    swapRooms(&roomArray[0], &roomArray[1]);
+    EXPECT_EQ(isSlotFree(ROOM_A, 2, 10), 0);
+    EXPECT_EQ(isSlotFree(ROOM_B, 2, 10), 1);
+    // A room deleted since the search is free nowhere.
+    roomCount = 1;
+    EXPECT_EQ(isSlotFree(ROOM_A, 2, 10), 0);
+    EXPECT_EQ(isSlotFree(ROOM_A, 2, 11), 0);
+}

@@ -42,6 +42,36 @@ TEST(HoursPlan, AddWeeksExtendsOrStartsEntries)
     EXPECT_EQ(p.d.count, 4);
 }
 
+// A range of weeks is taken at once; it must leave the plan as adding its
+// weeks one by one does, refusals included.
+TEST(HoursPlan, RangeOfWeeksAsWeekByWeek)
+{
+    struct Step {
+        int first, last;
+        const char *hours;
+    } steps[] = {
+        {1, 3, "2"},    // a new entry
+        {4, 6, "2"},    // continues it
+        {5, 8, "2"},    // overlaps: refused at its first week
+        {7, 7, "3"},    // a new text starts a new entry
+        {9, 12, "02"},  // adds nothing
+        {9, 9, ""},
+        {10, 12, "3"},  // after a gap
+        {13, 52, "3"},  // continues to the last week
+        {0, 0, "5"},    // before the last entry: refused
+    };
+    Plan ranges, weeks;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::to_string(step.first) + "-" + std::to_string(step.last) + ":" + step.hours);
+        int weekByWeek = 0;
+        for (int week = step.first; week <= step.last && weekByWeek == 0; week++)
+            weekByWeek = addDurationWeek(&weeks.d, week, step.hours);
+        EXPECT_EQ(addDurationWeeks(&ranges.d, step.first, step.last, step.hours), weekByWeek);
+        EXPECT_EQ(ranges.stored(), weeks.stored());
+    }
+    EXPECT_EQ(ranges.stored(), "1-6:2,7-7:3,10-52:3");
+}
+
 TEST(HoursPlan, LookupsAndSums)
 {
     Plan p;

@@ -196,3 +196,14 @@ TEST_F(ProgramCascade, NewIdsStayAboveIdsStillNamedOrHandedOut)
     noteProgramIdIssued(25);
     EXPECT_GE(firstFreeProgramId(), 26);
 }
+
+TEST_F(ProgramCascade, ADeletedProgrammesIdIsNotHandedOutAgain)
+{
+    // Above every id an earlier test of this program may have handed out.
+    addProgram(900, "Physics", 3);
+    std::vector<ProgramRow> rows = rowsOfArray();
+    rows.pop_back();
+    ASSERT_EQ(applyProgramRows(rows), 0);
+    ASSERT_EQ(getStudyProgramById(studyProgramArray, studyProgramCount, 900), nullptr);
+    EXPECT_GT(firstFreeProgramId(), 900);
+}

@@ -40,12 +40,14 @@ TEST_F(SchoolYear, EveryFieldIsReadInFull)
     } cases[] = {
         {"the defaults", 2025, {"1.10.", "15.1.", "15.2.", "31.5."}, 0, -1, 0},
         {"without trailing dots", 2025, {"1.10", "15.1", "15.2", "31.5"}, 0, -1, 0},
-        {"a bare week number", 2025, {"12", "15.1.", "15.2.", "31.5."}, DATE_WRONG_MONTH, WINTER_FROM_FIELD, 0},
+        // A field without a dot holds no day.month at all, which the message says.
+        {"a bare week number", 2025, {"12", "15.1.", "15.2.", "31.5."}, SCHOOL_DATE_NOT_DAY_MONTH, WINTER_FROM_FIELD,
+         0},
         {"no month", 2025, {"1.10.", "15.", "15.2.", "31.5."}, DATE_WRONG_MONTH, WINTER_TO_FIELD, 0},
         {"month 13", 2025, {"1.10.", "15.1.", "15.13.", "31.5."}, DATE_WRONG_MONTH, SUMMER_FROM_FIELD, 0},
         {"31 April", 2025, {"1.10.", "15.1.", "15.2.", "31.4."}, DATE_WRONG_DAY, SUMMER_TO_FIELD, 30},
         {"trailing text", 2025, {"1.10.x", "15.1.", "15.2.", "31.5."}, DATE_WRONG_MONTH, WINTER_FROM_FIELD, 0},
-        {"empty", 2025, {"1.10.", "15.1.", "", "31.5."}, DATE_WRONG_MONTH, SUMMER_FROM_FIELD, 0},
+        {"empty", 2025, {"1.10.", "15.1.", "", "31.5."}, SCHOOL_DATE_NOT_DAY_MONTH, SUMMER_FROM_FIELD, 0},
         {"winter ends before it starts", 2025, {"10.10.", "5.10.", "15.2.", "31.5."}, SEMESTER_WRONG_ORDER,
          WINTER_TO_FIELD, 0},
         {"summer ends before it starts", 2025, {"1.10.", "15.1.", "15.6.", "31.5."}, SEMESTER_WRONG_ORDER,

@@ -105,6 +105,19 @@ TEST_F(StudentCopy, DeletedIdsAreNeverHandedOutAgain)
     EXPECT_GT(stageNewStudentRow(&copy), second);
 }
 
+TEST_F(StudentCopy, TheLargestStoredIdDeletedIsNotHandedOutByALaterOpening)
+{
+    // Above every id an earlier test of this program may have handed out.
+    addStudent(1000000, "Top", "RIN", 1, {});
+    loadStudentsIntoMap(&copy);
+    dropStudentRow(&copy, 1000000, 0);
+    writeStudentsBack(&copy);
+    freeStudentWorkingCopy(&copy);
+    ASSERT_EQ(getStudentById(studentArray, studentCount, 1000000), nullptr);
+    loadStudentsIntoMap(&copy);
+    EXPECT_GT(stageNewStudentRow(&copy), 1000000);
+}
+
 TEST_F(StudentCopy, AFullCopyRefusesNewRowsAndNeverWritesPastTheArray)
 {
     for (int id = 6; studentCount < STUDENT_CAPACITY - 1; id++)

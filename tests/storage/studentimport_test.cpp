@@ -66,6 +66,14 @@ TEST(StudentImport, FilesAsPlannersWriteThem)
         // Windows-1250: 0x81 is unassigned, a tab is a control character.
         {"bytes no name may hold", "9,A\x81" "b,C\td\n", STUDENT_IMPORT_DONE, 0, {{9, "A?b", "C?d"}}},
         {"empty file", "", STUDENT_IMPORT_DONE, 0, none()},
+        // As a spreadsheet saves "CSV (Macintosh)".
+        {"lines ended by a lone CR", "1,Kos,Ana\r2,Zupan,Eva\r\r3,Novak;Ana\r", STUDENT_IMPORT_BAD_LINE, 4,
+         {{1, "Kos", "Ana"}, {2, "Zupan", "Eva"}}},
+        // UTF-16 would pass the separator counts and give names like "?N?o?v?a?k".
+        {"UTF-16 is refused whole", std::string("\xFF\xFE" "1\0,\0K\0,\0A\0\r\0\n\0", 16),
+         STUDENT_IMPORT_CANNOT_READ, 0, none()},
+        {"a NUL byte in a Windows-1250 file", std::string("1,Kos,Ana\n2,No\0vak,Eva\n", 23),
+         STUDENT_IMPORT_CANNOT_READ, 0, none()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,6 +94,18 @@ TEST(StudentImport, LineNumbersCountEveryLineOfTheFile)
     EXPECT_EQ(report.students[1].line, 4);
     EXPECT_EQ(report.stopLine, 5);
     EXPECT_EQ(report.emptyLines, 2);
+}
+
+TEST(StudentImport, TheMessageQuotesAnOverlongNumberShortened)
+{
+    StudentImportReport report;
+    parseStudentImportText("1,A,B\n" + std::string(5000, '9') + ",X,Y\n", report);
+    ASSERT_EQ(report.result, STUDENT_IMPORT_BAD_NUMBER);
+    EXPECT_EQ(report.stopLine, 2);
+    EXPECT_LE(report.stopText.size(), 24u);
+    EXPECT_EQ(report.stopText.substr(0, 11), "99999999999");
+    parseStudentImportText("99999999999,X,Y\n", report);
+    EXPECT_EQ(report.stopText, "99999999999");  // short enough to quote whole
 }
 
 TEST(StudentImport, Utf8AndWindows1250GiveTheSameNames)

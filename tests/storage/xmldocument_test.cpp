@@ -166,10 +166,12 @@ TEST_F(XmlReader, OlderFormsAndMissingValues)
 // Id-less turn parts are numbered over the whole document, those inside a
 // refused duplicate included, so the lessons of the later course (which
 // name turn parts 4 and 5) stay with the turn parts they were placed in.
+// An id that does not read as a number counts as none there too ("1.5",
+// "0x10"); one past the int range leaves its turn part out unnumbered.
 TEST_F(XmlReader, IdlessTurnPartsInsideARefusedDuplicateStillTakeTheirNumbers)
 {
     const char *fixtures[] = {"idless_in_duplicate_course.xml", "idless_in_duplicate_part.xml",
-                              "idless_in_duplicate_turn.xml"};
+                              "idless_in_duplicate_turn.xml", "idless_odd_ids_in_duplicate_turn.xml"};
     for (const char *fixture : fixtures) {
         SCOPED_TRACE(fixture);
         freeDataModel();

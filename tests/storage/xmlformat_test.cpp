@@ -2,6 +2,7 @@
 // week-grid strings and the Windows-1250 / UTF-8 edge.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -191,4 +192,105 @@ TEST(XmlFormat, TextsCrossTheEdgeWithoutControlCharacters)
     EXPECT_STREQ(field, "\x9Aolar");
     EXPECT_EQ(copyTextFromXml(field, sizeof field, "šolarji"), 1);
     EXPECT_STREQ(field, "\x9Aolar");
+}
+
+// Texts from the document reach fixed fields through the quick copy of a
+// zero-terminated text; it must cut and count exactly as the general
+// conversion does, at every field width.
+TEST(XmlFormat, QuickFieldCopyAgreesWithTheGeneralOne)
+{
+    const std::string longAscii(300, 'x');
+    std::string longCz;
+    for (int i = 0; i < 150; i++)
+        longCz += "\xC4\x8D";  // č
+    const std::string texts[] = {
+        "",
+        "abc",
+        "\xC5\xA0inkovec",              // Šinkovec
+        "Pe\xC4\x8Dnik",                // Pečnik
+        "abcdefghij",
+        "ab\x01" "c",                   // a control character is dropped
+        "a\tb\nc\rd",
+        "\xC5",                         // a broken sequence
+        "ab\xE2\x82\xAC",               // the euro sign, which Windows-1250 has
+        "ab\xF0\x9F\x98\x80" "cd",      // an emoji, which it has not
+        "x\xF3\xA0\x80\x81y",           // a language tag, dropped without a word
+        "\xC5\x01\xA0",                 // a control character inside a sequence
+        longAscii,
+        longAscii + "\xC4\x8D",
+        longCz,
+    };
+    for (const std::string &text : texts) {
+        for (std::size_t size = 1; size <= 12; size++) {
+            SCOPED_TRACE(text.substr(0, 20) + " in " + std::to_string(size));
+            char quick[16], general[16];
+            std::memset(quick, '#', sizeof quick);
+            std::memset(general, '#', sizeof general);
+            TextConvLoss quickLoss{9, 9}, generalLoss{7, 7};
+            int quickCut = copyTextFromXml(quick, size, text.c_str(), &quickLoss);
+            int generalCut = copyTextFromXml(general, size, std::string_view(text), &generalLoss);
+            EXPECT_EQ(quickCut, generalCut);
+            EXPECT_EQ(std::string(quick, sizeof quick), std::string(general, sizeof general));
+            EXPECT_EQ(quickLoss.invalid, generalLoss.invalid);
+            EXPECT_EQ(quickLoss.unmappable, generalLoss.unmappable);
+        }
+    }
+}
+
+// A list longer than its room grows once to room for all of it, or by its
+// own step when that is more; the values are those of the text either way.
+TEST(XmlFormat, IdListsGrowOnceForTheWholeText)
+{
+    struct Case {
+        int capacity, growBy;
+        const char *text;
+        int expectedCapacity;
+    } cases[] = {
+        {20, 5, "1,2,3", 20},                                            // fits
+        {1, 1, "1,2,3,4,5", 5},                                          // grows to the pieces
+        {20, 5, "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22", 25},  // the step is more
+        {2, 3, "1,,3", 5},
+        {0, 0, "7", 1},                                                  // no room and no step
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        IntList list = NewIntList(c.capacity, c.growBy);
+        parseIntList(c.text, &list);
+        EXPECT_EQ(list.capacity, c.expectedCapacity);
+        EXPECT_EQ(list.growBy, c.growBy);
+        std::string back;
+        formatIntList(back, &list);
+        std::string expected = c.text;
+        if (expected == "1,,3")
+            expected = "1,0,3";
+        EXPECT_EQ(back, expected);
+        DiscardIntList(&list);
+    }
+}
+
+TEST(XmlFormat, RangesOfEveryShape)
+{
+    struct Case {
+        const char *text;
+        int result, first, last;
+    } cases[] = {
+        {"10-10", 0, 10, 10},
+        {"1-52", 0, 1, 52},
+        {" 3 - 7", 0, 3, 7},           // blanks: the general rules
+        {"10-10x", 0, 10, 10},         // text after the second number is ignored
+        {"+2--4", 0, 2, -4},
+        {"1234567890-1", 0, 1234567890, 1},
+        {"99999999999-1", 0, 2147483647, 1},
+        {"7-", -1, 0, 0},
+        {"-", -1, 0, 0},
+        {"", -1, 0, 0},
+        {"5", -1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        int first = 0, last = 0;
+        EXPECT_EQ(parseRange(c.text, &first, &last), c.result);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+    }
 }

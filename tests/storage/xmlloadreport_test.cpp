@@ -66,6 +66,14 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         {"invalid_utf8.xml", {{XML_LOSS_INVALID_UTF8, 2}}, 2, 0, 0, 0, 6},
         {"iso_8859_2.xml", {}, 0, 1, 0, 0, 0},
         {"other_scripts.xml", {{XML_LOSS_CHANGED_TEXT, 4}}, 0, 3, 0, 0, 6},
+        // Weeks that do not read, or run backwards: the course part's and
+        // the lessons'.
+        {"bad_period.xml", {{XML_LOSS_BAD_NUMBER, 3}}, 1, 0, 0, 2, 8},
+        // An element the format does not have, and a second "rooms".
+        {"repeated_section.xml", {{XML_LOSS_WRONG_ELEMENT, 2}}, 1, 0, 0, 0, 5},
+        // Lessons keep their places; the second of an id gets a free one.
+        {"repeated_lesson_id.xml", {{XML_LOSS_LESSON_RENUMBERED, 2}}, 1, 0, 0, 4, 14},
+        {"note_outside_grid.xml", {{XML_LOSS_WRONG_ELEMENT, 1}}, 1, 0, 0, 0, 8},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -92,6 +100,7 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         EXPECT_EQ(scheduleEntityCount, c.lessons);
         EXPECT_TRUE(idsAreUnique(roomArray, roomCount));
         EXPECT_TRUE(idsAreUnique(tutorArray, tutorCount));
+        EXPECT_TRUE(idsAreUnique(scheduleEntityArray, scheduleEntityCount));
         EXPECT_TRUE(propertyIdsAreUnique(&roomProperties));
 
         // What was kept is the year from now on: a save and a load give it
@@ -117,6 +126,16 @@ TEST_F(XmlLoadReport, WhatIsKeptOfEachBadDocument)
     ASSERT_EQ(readOpenYear(xmlFixture("bad/text_not_number.xml")), 0);
     EXPECT_EQ(roomArray[0].num_of_seats, 0);
     EXPECT_EQ(scheduleEntityArray[0].course_id, 0);
+
+    // Weeks that do not read give a lesson its course part's weeks, so it
+    // is still shown somewhere.
+    ASSERT_EQ(readOpenYear(xmlFixture("bad/bad_period.xml")), 0);
+    const auto *part = static_cast<const CoursePart *>(getCourseById(1)->courseParts.elements[0]);
+    ASSERT_LE(part->fromWeek, part->toWeek);
+    for (int i = 0; i < scheduleEntityCount; i++) {
+        EXPECT_EQ(scheduleEntityArray[i].fromWeek, part->fromWeek) << i;
+        EXPECT_EQ(scheduleEntityArray[i].toWeek, part->toWeek) << i;
+    }
 
     ASSERT_EQ(readOpenYear(xmlFixture("bad/duplicate_room.xml")), 0);
     EXPECT_STREQ(roomArray[0].name, "A1");  // the first of a repeated id is kept

@@ -311,6 +311,38 @@ TEST_F(FileCommands, OpeningAFileWithLossesTellsAndTheFirstSaveOverItAsks)
     EXPECT_TRUE(uitest::popupLog().empty());
 }
 
+// An id or a tag of any length can stand in a file; the message quotes only
+// their start, so it stays a message that fits on the screen.
+TEST_F(FileCommands, TheLossMessageQuotesOnlyTheStartOfLongIdsAndTags)
+{
+    std::string damaged = path("long.xml");
+    const std::string longId(20000, '9');
+    const std::string longTag = "x" + std::string(20000, 'y');
+    std::ofstream(damaged) << "<?xml version=\"1.0\"?>\n<root>\n<rooms>\n<room id=\"" << longId
+                           << "\" name=\"A\" />\n<" << longTag << " />\n<room id=\"2\" name=\"B\" />\n</rooms>\n</root>\n";
+    uitest::answerNextFile(damaged);
+    choose(MENUBAR_FILE_LOAD);
+    ASSERT_EQ(currentFilePath, damaged);
+    EXPECT_EQ(roomCount, 1);
+    const std::string &text = lastPopup().text;
+    EXPECT_EQ(lastPopup().title, WARNING_TITLE);
+    EXPECT_NE(text.find(formatMessage(MAIN_LOAD_ID_OUT_OF_RANGE, 1)), std::string::npos) << text;
+    EXPECT_NE(text.find(formatMessage(MAIN_LOAD_WRONG_ELEMENT, 1)), std::string::npos) << text;
+    EXPECT_NE(text.find("<room id=\"9999"), std::string::npos) << text;
+    EXPECT_NE(text.find("<xyyy"), std::string::npos) << text;
+    EXPECT_LT(text.size(), 2000u);
+
+    // A file that names an encoding nobody knows is refused with a short why.
+    std::string strange = path("strange.xml");
+    std::ofstream(strange) << "<?xml version=\"1.0\" encoding=\"" << std::string(20000, 'E') << "\"?>\n<root/>\n";
+    uitest::answerNextFile(strange);
+    choose(MENUBAR_FILE_LOAD);
+    EXPECT_EQ(currentFilePath, damaged);
+    EXPECT_EQ(lastPopup().title, ERROR_TITLE);
+    EXPECT_EQ(lastPopup().text.rfind(MAIN_LOAD_FAILED, 0), 0u) << lastPopup().text;
+    EXPECT_LT(lastPopup().text.size(), 2000u);
+}
+
 TEST_F(FileCommands, OpeningACleanFileTellsNothing)
 {
     std::string copy = path("clean.xml");

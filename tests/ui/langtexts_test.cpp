@@ -125,6 +125,8 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&MAIN_LOAD_CHANGED_TEXT, "ds"},
         {&MAIN_LOAD_UNKNOWN_PROPERTY, "d"},
         {&MAIN_LOAD_PERIOD_DROPPED, "d"},
+        {&MAIN_LOAD_LESSON_RENUMBERED, "d"},
+        {&DET_WRONG_HOURS, "d"},
         {&MAIN_REPLACE_FILE, "s"},
         {&MAIN_HIDDEN_LESSONS, "d"},
     };
