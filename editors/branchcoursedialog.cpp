@@ -11,6 +11,7 @@
 #include "ui/guitools.h"
 #include "ui/listfills.h"
 #include "ui/panelhandles.h"
+#include "ui/workspace.h"
 
 namespace {
 
@@ -57,8 +58,11 @@ int AddCoursesSelectCallback(int, int, int event, void *, int, int)
         if (isChecked && GetValueFromIndex(simpleCourseSelPanel, SMPLCRSSEL_LISTBOX, i, courseId) >= 0)
             checked.push_back(courseId);
     }
-    if (branchId > 0 && addBranchToCourses(branchId, checked) > 0)
+    // The main window's course lists follow the branches of the courses.
+    if (branchId > 0 && addBranchToCourses(branchId, checked) > 0) {
         setDocumentModified(1);
+        refreshWorkspace();
+    }
     refreshCourseSelectTable();
     RemovePopup(simpleCourseSelPanel);
     return 0;

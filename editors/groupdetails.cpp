@@ -51,9 +51,12 @@ void showGroupDetails(Turn *turn, int mouseY, int mouseX)
     SetActiveCtrl(groupDetailPanel, GRP_DETAIL_TABLE);
 }
 
+// A click on the table, leaving it, or the window's close box (which
+// commits the table) closes the details.
 int CloseCallback(int, int, int event, void *, int, int)
 {
-    if (event != EVENT_LEFT_CLICK && event != EVENT_RIGHT_CLICK && event != EVENT_LOST_FOCUS)
+    if (event != EVENT_LEFT_CLICK && event != EVENT_RIGHT_CLICK && event != EVENT_LOST_FOCUS &&
+        event != EVENT_COMMIT)
         return 0;
     if (shown) {
         shown = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editors/coursescreen.h"
+#include "engine/courseedit.h"
 #include "engine/editschedulehandler.h"
 #include "model/coursetree.h"
 #include "model/options.h"
@@ -11,12 +12,15 @@
 #include "platform/msgformat.h"
 #include "platform/userint.h"
 #include "ui/dialogs.h"
+#include "ui/filecommands.h"
 #include "ui/guitools.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
 #include "ui/occupancypanel.h"
 #include "ui/panelhandles.h"
 #include "ui/resources.h"
+#include "ui/scheduledialog.h"
+#include "ui/workspace.h"
 
 int toScheduleTurnId = 0;
 int toScheduleTurnIndex = -1;
@@ -72,14 +76,28 @@ void chooseRow(int chosenRow)
 }
 
 // The occupancy panel over the course screen, for the chosen turn part;
-// every insert refreshes the course screen's working copy.
+// every insert refreshes the course screen's working copy. The course
+// screen is open beneath, so the lesson dialog may not open it a second
+// time meanwhile: closing that second one would take the panel and the
+// working copy away from this one.
 void runOccupancyForTurnPart()
 {
     if (fillOccupancyForTurnPart() < 0)
         return;
     setOccupancyInsertListener(revertEditedCourse);
+    setScheduleCourseEditor(nullptr);
     runOccupancyPanel();
+    setScheduleCourseEditor(editCourseById);
     setOccupancyInsertListener(nullptr);
+}
+
+// The course screen was opened from the lesson dialog, which waits beneath
+// it: an insert would need that dialog a second time.
+int isLessonDialogOpen()
+{
+    int visible = 0;
+    GetPanelAttribute(schedulePanel, ATTR_VISIBLE, visible);
+    return visible;
 }
 
 } // namespace
@@ -133,6 +151,10 @@ int ToScheduleCallback(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
+    if (isLessonDialogOpen()) {
+        showMessage(WARNING_TITLE, ECO_INSERT_UNDER_LESSON_DIALOG);
+        return 0;
+    }
     const int index = selectedTurnCell.y - 1;
     const Turn *shownTurn = index >= 0 ? getTurnOfRow(getSelectedCoursePart(), index + 1) : nullptr;
     if (!shownTurn)
@@ -145,7 +167,12 @@ int ToScheduleCallback(int, int, int event, void *, int, int)
         return 0;
 
     SetWaitCursor(1);
+    // The stored course changes here (a new course is added, the lessons of
+    // removed turn parts go) whether or not anything is inserted after.
     applyCourseChanges();
+    ClearIntList(&deletedTurnPartIds);  // their lessons are gone now
+    setDocumentModified(1);
+    refreshWorkspace();
     toScheduleTurnIndex = index;
     const Turn *turn = getTurnOfRow(storedPartShown(), index + 1);
     toScheduleTurnId = turn ? turn->id : 0;

@@ -1,8 +1,8 @@
 // Inserting the turn parts of one turn of the course screen into the
-// timetable: the course screen's INSERT applies the course, then opens the
-// occupancy panel for the turn's only turn part, or TO_SCH of
-// "to_schedule.uir" to choose one of several. Lessons are stored through the
-// occupancy panel and the lesson dialog, which mark the document themselves.
+// timetable: the course screen's INSERT applies the course (the document is
+// changed from then on), then opens the occupancy panel for the turn's only
+// turn part, or TO_SCH of "to_schedule.uir" to choose one of several.
+// Lessons are stored through the occupancy panel and the lesson dialog.
 #pragma once
 
 // The turn whose turn parts TO_SCH lists: its id in the stored course's

@@ -199,12 +199,17 @@ bool DbError::connectionLost() const
 
 // --- connection -------------------------------------------------------------
 
+namespace {
+int serverTransactionId(DbConnection &connection, long long &id, DbError &error);
+} // namespace
+
 struct DbConnection::Impl {
     Handle environment{SQL_HANDLE_ENV};
     Handle connection{SQL_HANDLE_DBC};
     bool connected = false;
     bool transaction = false;
     bool driverUndoesStatements = false;
+    long long transactionId = 0;  // the server's, when the driver undoes statements
     DbError error;
     // Statement handles of this connection still alive: freed before the
     // connection's own handle, never after it.
@@ -318,6 +323,16 @@ int DbConnection::beginTransaction()
     if (!succeeded(rc))
         return impl_->fail(SQL_HANDLE_DBC, impl_->connection.handle, "Starting a transaction");
     impl_->transaction = true;
+    if (impl_->driverUndoesStatements) {
+        // Remembered, so a failed statement can tell whether the driver
+        // kept this transaction (see rollbackToSavepoint).
+        DbError error;
+        if (serverTransactionId(*this, impl_->transactionId, error) != DB_SUCCESS) {
+            rollback();
+            impl_->error = error;
+            return DB_FAILURE;
+        }
+    }
     return DB_SUCCESS;
 }
 
@@ -363,6 +378,27 @@ bool DbConnection::inTransaction() const
 
 static const char *const SAVEPOINT_NAME = "quorel_statement";
 
+namespace {
+
+// The server's id of the open transaction (PostgreSQL).
+int serverTransactionId(DbConnection &connection, long long &id, DbError &error)
+{
+    DbStatement query(connection);
+    std::optional<long long> value;
+    if (query.prepare("SELECT txid_current()") != DB_SUCCESS || query.execute() != DB_SUCCESS ||
+        query.fetch() != DB_SUCCESS || query.getInt(1, value) != DB_SUCCESS || !value) {
+        error = query.lastError();
+        if (error.text.empty())
+            error = {"HY000", "the server did not tell the id of its transaction"};
+        return DB_FAILURE;
+    }
+    query.closeCursor();
+    id = *value;
+    return DB_SUCCESS;
+}
+
+} // namespace
+
 int DbConnection::setSavepoint()
 {
     if (!impl_->transaction || impl_->driverUndoesStatements)
@@ -372,8 +408,29 @@ int DbConnection::setSavepoint()
 
 int DbConnection::rollbackToSavepoint()
 {
-    if (!impl_->transaction || impl_->driverUndoesStatements)
+    if (!impl_->transaction)
         return injectedFailure(impl_->error) ? DB_FAILURE : DB_SUCCESS;
+    if (impl_->driverUndoesStatements) {
+        if (injectedFailure(impl_->error))
+            return DB_FAILURE;
+        // psqlODBC undoes only the failed statement with its default
+        // "Protocol" (7.4-2). With 7.4-1 it has rolled back the whole
+        // transaction, and what runs next would start a new one; with 7.4-0
+        // the server refuses everything until the transaction ends. Only
+        // the same transaction, still usable, may run the statement again.
+        long long id = 0;
+        DbError error;
+        if (serverTransactionId(*this, id, error) != DB_SUCCESS) {
+            impl_->error = {error.sqlState,
+                            "the transaction cannot go on after the failed statement:\n" + error.text};
+            return DB_FAILURE;
+        }
+        if (id != impl_->transactionId) {
+            impl_->error = {"25000", "the driver rolled back the whole transaction after the failed statement"};
+            return DB_FAILURE;
+        }
+        return DB_SUCCESS;
+    }
     return execute(std::string("ROLLBACK TO SAVEPOINT ") + SAVEPOINT_NAME);
 }
 

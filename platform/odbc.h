@@ -85,7 +85,9 @@ public:
     // may fail and be run again: rolling back to it undoes only that
     // statement. Drivers that already undo a failed statement by themselves
     // (the PostgreSQL driver sets a savepoint of its own around every
-    // statement, and one of ours would be released with it) are left to do so.
+    // statement, and one of ours would be released with it) are left to do
+    // so; rolling back then fails when the driver ended the transaction
+    // instead (its "Protocol" other than 7.4-2), as nothing may run again.
     int setSavepoint();
     int rollbackToSavepoint();
     int releaseSavepoint();

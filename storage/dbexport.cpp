@@ -64,8 +64,10 @@ public:
         if (connection_.beginTransaction() != DB_SUCCESS)
             return fail(connection_.lastError().text);
         int rc = exportAll(texts);
-        if (rc == 0 && connection_.commit() != DB_SUCCESS)
+        if (rc == 0 && connection_.commit() != DB_SUCCESS) {
             rc = fail(connection_.lastError().text);
+            logSqlWithError("SQL error", report_.error);
+        }
         if (rc != 0) {
             connection_.rollback();
             return -1;
@@ -115,8 +117,9 @@ private:
 
     int fail(const std::string &error)
     {
+        // A constraint checked at the commit may repeat any row written.
         if (report_.error.empty())
-            report_.error = maskSecrets(error);
+            report_.error = maskSecrets(error, &secretsSent_);
         setDbLastError(report_.error);
         return -1;
     }
@@ -172,6 +175,9 @@ private:
     // ends the export without a question (nothing could be repeated safely).
     int writeRow(const SqlCall &call)
     {
+        for (const SqlValue &value : call.values)
+            if (value.secret)
+                secretsSent_.values.push_back(value);
         bool savepointSet = false;
         for (;;) {
             if (!savepointSet) {
@@ -197,8 +203,11 @@ private:
             }
             if (error.connectionLost())
                 return giveUp(call, error);
-            if (connection_.rollbackToSavepoint() != DB_SUCCESS)
+            if (connection_.rollbackToSavepoint() != DB_SUCCESS) {
+                // Why no retry is offered goes with the statement's error.
+                error.text += "\n" + connection_.lastError().text;
                 return giveUp(call, error);
+            }
             if (!askRetryOnSqlError(call, error))
                 return fail(maskSecrets(error.text, &call));
         }
@@ -457,6 +466,7 @@ private:
     DbExportReport &report_;
     XmlProgress *progress_;
     std::map<int, int> turnIds_;  // turn id of the document -> its id in the database
+    SqlCall secretsSent_;         // every secret value written so far, masked in every error
 };
 
 } // namespace

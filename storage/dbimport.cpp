@@ -32,6 +32,7 @@ public:
             return fail(std::string("dbsettings.ini has no ") + key + " in section [sql]", call);
         DbStatement statement(importConnection());
         statement_ = &statement;
+        key_ = key;
         int result = runOn(statement, call, logged, onRow);
         statement_ = nullptr;
         return result;
@@ -71,6 +72,8 @@ private:
         std::string error;
         if (prepareSqlCall(statement, call, error) != 0) {
             report_.markers = lastMarkerMismatch();
+            if (report_.markers.found >= 0)
+                report_.markersKey = key_;
             return fail(error, call);
         }
         if (statement.execute() == DB_FAILURE)
@@ -106,6 +109,7 @@ private:
 
     DbImportReport &report_;
     DbStatement *statement_ = nullptr;
+    const char *key_ = "";
 };
 
 std::string orEmpty(const std::optional<std::string> &text)
@@ -295,6 +299,7 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
                            if (branchRc != 0) {
                                r.error = inner.error;
                                r.markers = inner.markers;
+                               r.markersKey = inner.markersKey;
                                return ROW_ERROR;
                            }
                            staged.push_back(std::move(row));

@@ -36,6 +36,7 @@ struct DbImportReport {
     bool limitReached = false;  // the array was full: later rows were not read
     std::string error;          // UTF-8, masked; "" when the import succeeded
     MarkerMismatch markers;     // set when a statement asked for other values
+    std::string markersKey;     // the settings key of that statement
 };
 
 // Each gives 0 (also when the limit was reached) or -1 after an error, in

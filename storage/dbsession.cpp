@@ -3,6 +3,7 @@
 #include "platform/inifile.h"
 #include "platform/textconv.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -35,30 +36,62 @@ Session &session()
 }
 
 // The values of the password keys of a connection string ("PWD=...;" or
-// "Password=...;", any case).
+// "Password=...;", any case). A value in braces may hold ';' and "}}" for
+// '}': the text inside and the braced form are both secrets.
 std::vector<std::string> connectionSecrets(const std::string &connectionString)
 {
     std::vector<std::string> secrets;
-    std::size_t start = 0;
-    while (start < connectionString.size()) {
-        std::size_t end = connectionString.find(';', start);
-        if (end == std::string::npos)
-            end = connectionString.size();
-        std::string pair = connectionString.substr(start, end - start);
-        std::size_t eq = pair.find('=');
-        if (eq != std::string::npos) {
-            std::string key = pair.substr(0, eq);
-            for (char &c : key)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            while (!key.empty() && key.front() == ' ')
-                key.erase(0, 1);
-            while (!key.empty() && key.back() == ' ')
-                key.pop_back();
-            std::string value = pair.substr(eq + 1);
-            if ((key == "pwd" || key == "password") && !value.empty())
-                secrets.push_back(value);
+    std::size_t at = 0;
+    const std::size_t n = connectionString.size();
+    while (at < n) {
+        std::size_t eq = connectionString.find('=', at);
+        std::size_t semicolon = connectionString.find(';', at);
+        if (eq == std::string::npos || (semicolon != std::string::npos && semicolon < eq)) {
+            if (semicolon == std::string::npos)
+                break;
+            at = semicolon + 1;
+            continue;
         }
-        start = end + 1;
+        std::string key = connectionString.substr(at, eq - at);
+        for (char &c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        while (!key.empty() && key.front() == ' ')
+            key.erase(0, 1);
+        while (!key.empty() && key.back() == ' ')
+            key.pop_back();
+        std::size_t valueStart = eq + 1;
+        while (valueStart < n && connectionString[valueStart] == ' ')
+            valueStart++;
+        std::string value, written;
+        std::size_t next = n;
+        if (valueStart < n && connectionString[valueStart] == '{') {
+            std::size_t i = valueStart + 1;
+            for (; i < n; i++) {
+                if (connectionString[i] == '}') {
+                    if (i + 1 < n && connectionString[i + 1] == '}') {
+                        value.push_back('}');
+                        i++;
+                        continue;
+                    }
+                    break;
+                }
+                value.push_back(connectionString[i]);
+            }
+            written = connectionString.substr(valueStart, std::min(i + 1, n) - valueStart);
+            std::size_t after = connectionString.find(';', std::min(i + 1, n));
+            next = after == std::string::npos ? n : after + 1;
+        } else {
+            std::size_t end = semicolon == std::string::npos ? n : semicolon;
+            value = connectionString.substr(valueStart, end - valueStart);
+            next = semicolon == std::string::npos ? n : semicolon + 1;
+        }
+        if ((key == "pwd" || key == "password") && !value.empty()) {
+            // The longer form first, so the braces go with the text inside.
+            if (!written.empty() && written != value)
+                secrets.push_back(written);
+            secrets.push_back(value);
+        }
+        at = next;
     }
     return secrets;
 }

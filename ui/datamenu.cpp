@@ -4,6 +4,7 @@
 #include "model/coursetree.h"
 #include "model/records.h"
 #include "platform/msgformat.h"
+#include "platform/textconv.h"
 #include "platform/userint.h"
 #include "storage/dbexport.h"
 #include "storage/dbimport.h"
@@ -34,11 +35,16 @@ std::string withReason(const char *text, const std::string &reason)
     return reason.empty() ? std::string(text) : std::string(text) + "\n\n" + reason;
 }
 
-// One import command: its statement's key (named in the marker message),
-// its limit message and capacity (none for courses), the import, the lists
-// that show its records.
+// Why the exchange failed, as it was reported at the time: the disconnect
+// after it (failing too on a lost connection) overwrites the session's error.
+std::string failureReason(const std::string &reportedUtf8)
+{
+    return reportedUtf8.empty() ? dbLastErrorText() : utf8ToCp1250(reportedUtf8);
+}
+
+// One import command: its limit message and capacity (none for courses),
+// the import, the lists that show its records.
 struct ImportKind {
-    const char *statementKey;
     const std::string *limitText;
     int capacity;
     std::function<int(DbImportReport &)> run;
@@ -59,10 +65,10 @@ void runImport(const ImportKind &kind)
         showMessage(SQL_ERROR_TITLE, withReason(DISCONNECT_FAILED_TEXT, dbLastErrorText()));
     if (result != 0) {
         if (report.markers.found >= 0)
-            showMessage(ERROR_TITLE, formatMessage(DBI_MARKER_MISMATCH, kind.statementKey, report.markers.found,
+            showMessage(ERROR_TITLE, formatMessage(DBI_MARKER_MISMATCH, report.markersKey, report.markers.found,
                                                    report.markers.expected));
         else
-            showMessage(SQL_ERROR_TITLE, dbLastErrorText());
+            showMessage(SQL_ERROR_TITLE, failureReason(report.error));
     } else if (report.limitReached && kind.limitText) {
         showMessage(ERROR_TITLE, formatMessage(*kind.limitText, kind.capacity));
     }
@@ -87,14 +93,14 @@ void showImportResult(int result)
 
 void DbImportTutorsCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({"import_tutors", &DBI_TUTOR_LIMIT, TUTOR_CAPACITY,
+    runImport({&DBI_TUTOR_LIMIT, TUTOR_CAPACITY,
                [](DbImportReport &report) { return importTutorsFromDatabase(tutorArray, tutorCount, &report); },
                [] { fillTutorList(); }});
 }
 
 void DbImportStudentsCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({"import_students", &DBI_STUDENT_LIMIT, STUDENT_CAPACITY,
+    runImport({&DBI_STUDENT_LIMIT, STUDENT_CAPACITY,
                [](DbImportReport &report) {
                    return importStudentsFromDatabase(studentArray, studentCount, schoolYear, &report);
                },
@@ -103,7 +109,7 @@ void DbImportStudentsCallback(int menuBar, int menuItem, void *callbackData, int
 
 void DbImportBranchesCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({"import_branches", &DBI_BRANCH_LIMIT, BRANCH_CAPACITY,
+    runImport({&DBI_BRANCH_LIMIT, BRANCH_CAPACITY,
                [](DbImportReport &report) {
                    return importBranchesFromDatabase(branchArray, branchCount, schoolYear, &report);
                },
@@ -112,7 +118,7 @@ void DbImportBranchesCallback(int menuBar, int menuItem, void *callbackData, int
 
 void DbImportCoursesCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({"import_courses", nullptr, 0,
+    runImport({nullptr, 0,
                [](DbImportReport &report) {
                    return importCoursesFromDatabase(&courseMap, schoolYear, schoolYear + 1, branchArray, branchCount,
                                                     &report);
@@ -147,7 +153,7 @@ void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
     if (disconnectExportDatabase() != 0)
         showMessage(SQL_ERROR_TITLE, dbLastErrorText());
     if (result != 0) {
-        showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(), dbLastErrorText()));
+        showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(), failureReason(report.error)));
         return;
     }
     std::string text = MAIN_DB_EXPORT_COMPLETED;

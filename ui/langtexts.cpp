@@ -251,6 +251,9 @@ std::string EML_SEND_FAILED;
 // Weeks and occupancy views
 std::string VIEW_SKIPPED_LESSONS;
 
+// Course screen: inserting into the timetable
+std::string ECO_INSERT_UNDER_LESSON_DIALOG;
+
 // In the order the message table is read.
 const MessageKey messageKeys[] = {
     {"WARNING_TITLE", &WARNING_TITLE},
@@ -495,6 +498,8 @@ const MessageKey messageKeys[] = {
     {"MAIN_LOAD_UNKNOWN_PROPERTY", &MAIN_LOAD_UNKNOWN_PROPERTY},
     {"MAIN_LOAD_PERIOD_DROPPED", &MAIN_LOAD_PERIOD_DROPPED},
     {"MAIN_SAVE_OVER_LOSSY_FILE", &MAIN_SAVE_OVER_LOSSY_FILE},
+    // Course screen: inserting into the timetable
+    {"ECO_INSERT_UNDER_LESSON_DIALOG", &ECO_INSERT_UNDER_LESSON_DIALOG},
     {"MAIN_LOAD_LESSON_RENUMBERED", &MAIN_LOAD_LESSON_RENUMBERED},
     {"DET_WRONG_HOURS", &DET_WRONG_HOURS},
     {"ECO_WRONG_HOURS_TEXT", &ECO_WRONG_HOURS_TEXT},

@@ -300,6 +300,8 @@ extern std::string MAIN_LOAD_CHANGED_TEXT;
 extern std::string MAIN_LOAD_UNKNOWN_PROPERTY;
 extern std::string MAIN_LOAD_PERIOD_DROPPED;
 extern std::string MAIN_SAVE_OVER_LOSSY_FILE;
+// Course screen: inserting into the timetable
+extern std::string ECO_INSERT_UNDER_LESSON_DIALOG;
 extern std::string MAIN_LOAD_LESSON_RENUMBERED;
 extern std::string DET_WRONG_HOURS;
 extern std::string ECO_WRONG_HOURS_TEXT;

@@ -242,6 +242,44 @@ TEST_P(ExportTest, ThePasswordReachesTheDatabaseAndNothingElse)
     EXPECT_EQ(log.find(secret), std::string::npos) << log;
 }
 
+// A constraint checked only at the commit refuses a password already
+// written: the commit's error repeats it, and it is masked there too.
+TEST(ExportOnTheServer, APasswordInTheCommitsErrorIsMasked)
+{
+    if (!postgresMissingReason().empty())
+        GTEST_SKIP() << postgresMissingReason();
+    TempFolder folder;
+    setDbExchangeFolder(folder.path());
+    const std::string cs = freshDatabase(Engine::PostgreSQL, "export_commit_secret");
+    ASSERT_FALSE(cs.empty());
+    runScript(cs, exportSchemaText());
+    runScript(cs, "ALTER TABLE izvajalec ADD CONSTRAINT one_password UNIQUE (Geslo) DEFERRABLE INITIALLY DEFERRED;");
+    std::ofstream(folder.path() + "/dbsettings.ini") << "[connection]\nexport_db_conn_str=" << cs
+                                                     << "\n[logging]\nlogger=1\n";
+    allocDataModel();
+    csvyear::reset();
+    const char *secret = "Shared-pw-42";
+    csvyear::addTutor("Ana", "Kos");
+    csvyear::addTutor("Bor", "Novak");
+    tutorArray[0].password = secret;
+    tutorArray[1].password = secret;
+    ASSERT_EQ(connectExportDatabase(), 0);
+    DbExportReport report;
+    EXPECT_EQ(exportDatabase(DbExportTexts(), &report), -1);
+    disconnectExportDatabase();
+    EXPECT_FALSE(report.error.empty());
+    EXPECT_EQ(report.error.find(secret), std::string::npos) << report.error;
+    EXPECT_EQ(dbLastErrorUtf8().find(secret), std::string::npos);
+    std::ifstream in(folder.path() + "/sql.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("SQL error"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find(secret), std::string::npos) << log.str();
+    closeSqlLogFile();
+    setDbExchangeFolder("");
+    freeDataModel();
+}
+
 // A small year that touches every table.
 void buildSmallYear(const char *tutorName)
 {
@@ -342,8 +380,9 @@ TEST_P(ExportFaultTest, AFailureAtAnyCallEndsCompleteOrLeavesTheTablesUntouched)
                 failedRuns++;
             EXPECT_EQ(snapshot(target_), rc == 0 ? after : before);
         }
-        if (lost)
+        if (lost) {
             EXPECT_GT(failedRuns, 0);
+        }
     }
     EXPECT_GT(questions, 0);
 }
@@ -388,6 +427,65 @@ TEST(ExportOnALostConnection, FailsWithoutAskingAndTheServerKeepsItsTables)
     EXPECT_EQ(questions, 0) << report.error;
     EXPECT_FALSE(report.error.empty());
     EXPECT_EQ(queryRows(cs, "select Ime from izvajalec", 1), std::vector<std::string>{"Kept"});
+    installDbExchangeHooks({});
+    closeSqlLogFile();
+    setDbExchangeFolder("");
+    freeDataModel();
+}
+
+} // namespace
+
+namespace {
+
+// The PostgreSQL driver's "Protocol" decides what a refused statement undoes:
+// the statement (7.4-2, its default), the whole transaction (7.4-1), or
+// nothing, leaving the transaction unusable (7.4-0). The second room is
+// refused once (a sequence counts every attempt, and a rollback does not
+// take its numbers back); the retry question is answered yes. Only where
+// the transaction survived may the row run again; otherwise the export
+// fails and the tables keep what they held.
+TEST(ExportOnTheServer, ARetryRunsOnlyInsideTheTransactionItFailedIn)
+{
+    if (!postgresMissingReason().empty())
+        GTEST_SKIP() << postgresMissingReason();
+    TempFolder folder;
+    setDbExchangeFolder(folder.path());
+    const std::string cs = freshDatabase(Engine::PostgreSQL, "export_protocol");
+    ASSERT_FALSE(cs.empty());
+    runScript(cs, exportSchemaText());
+    runScript(cs, "CREATE SEQUENCE attempts;\nALTER TABLE prostor ADD CHECK (nextval('attempts') <> 2);\n");
+    allocDataModel();
+    struct Case {
+        const char *protocol;
+        int result, questions;
+    };
+    for (const Case &c : {Case{"", 0, 1}, Case{"Protocol=7.4-2;", 0, 1}, Case{"Protocol=7.4-1;", -1, 0},
+                          Case{"Protocol=7.4-0;", -1, 0}}) {
+        SCOPED_TRACE(c.protocol);
+        runScript(cs, "DELETE FROM prostor;\nDELETE FROM izvajalec;\nSELECT setval('attempts', 1, false);\n"
+                      "INSERT INTO izvajalec VALUES (99, 'Earlier', 'Export', NULL, NULL);\n");
+        std::ofstream(folder.path() + "/dbsettings.ini") << "[connection]\nexport_db_conn_str=" << cs << c.protocol
+                                                         << "\n[logging]\nlogger=1\n";
+        csvyear::reset();
+        csvyear::addTutor("Ana", "Kos");
+        csvyear::addRoom("P1");
+        csvyear::addRoom("P2");
+        const auto before = snapshot(cs);
+        int questions = 0;
+        installDbExchangeHooks({[&](const std::string &, const std::string &) { return ++questions <= 3 ? 1 : 0; }});
+        ASSERT_EQ(connectExportDatabase(), 0);
+        DbExportReport report;
+        EXPECT_EQ(exportDatabase(dayTexts(), &report), c.result) << report.error;
+        disconnectExportDatabase();
+        EXPECT_EQ(questions, c.questions);
+        if (c.result == 0) {
+            EXPECT_EQ(queryRows(cs, "select Ime from izvajalec", 1), std::vector<std::string>{"Ana"});
+            EXPECT_EQ(queryRows(cs, "select Naziv from prostor order by 1", 1),
+                      (std::vector<std::string>{"P1", "P2"}));
+        } else {
+            EXPECT_EQ(snapshot(cs), before);
+        }
+    }
     installDbExchangeHooks({});
     closeSqlLogFile();
     setDbExchangeFolder("");

@@ -180,8 +180,9 @@ std::string freshDatabase(Engine engine, const std::string &name)
         std::string path = sqliteFolder().path() + "/" + name + ".db";
         std::error_code ignored;
         fs::remove(path, ignored);
-        // The tests need no durability: no waits for the disk.
-        return "Driver=SQLite3;Database=" + path + ";SyncPragma=OFF;";
+        // The tests need no durability: no waits for the disk. Foreign keys
+        // are enforced, as the server enforces them.
+        return "Driver=SQLite3;Database=" + path + ";SyncPragma=OFF;FKSupport=1;";
     }
     PostgresServer &pg = server();
     if (!pg.started()) {

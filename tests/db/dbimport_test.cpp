@@ -117,8 +117,9 @@ TEST_P(ImportTest, TheTutorLimitKeepsTheRowsThatFit)
         EXPECT_EQ(tutorCount, c.held + c.added);
         EXPECT_EQ(report.added, c.added);
         EXPECT_EQ(report.limitReached, c.limit);
-        if (c.added > 0)
+        if (c.added > 0) {
             EXPECT_EQ(tutorArray[c.held].id, c.held + 1);
+        }
     }
 }
 
@@ -198,15 +199,28 @@ TEST_P(ImportTest, AStatementAskingForOtherValuesIsRefusedBeforeItRuns)
     EXPECT_EQ(importTutorsFromDatabase(tutorArray, tutorCount, &report), -1);
     EXPECT_EQ(report.markers.found, 1);
     EXPECT_EQ(report.markers.expected, 0);
+    EXPECT_EQ(report.markersKey, "import_tutors");
     EXPECT_EQ(importBranchesFromDatabase(branchArray, branchCount, 2025, &report), -1);
     EXPECT_EQ(report.markers.found, 0);
     EXPECT_EQ(report.markers.expected, 1);
+    EXPECT_EQ(report.markersKey, "import_branches");
     EXPECT_EQ(tutorCount + branchCount, 0);
     EXPECT_NE(logText().find("SQL error\n\nThe statement has 1 '?' markers where 0 are expected"), std::string::npos)
         << logText();
     // A statement the settings lack is named.
     EXPECT_EQ(importStudentsFromDatabase(studentArray, studentCount, 2025, &report), -1);
     EXPECT_EQ(report.error, "dbsettings.ini has no import_students in section [sql]");
+    EXPECT_EQ(report.markersKey, "");
+
+    // The branches of each course: the statement at fault is the one named.
+    insert("INSERT INTO crs VALUES ('1', 'Algorithms', 'ALG', 7)");
+    useStatements("[sql]\nimport_courses=SELECT letnik, naziv, koda FROM crs WHERE leto = ? AND leto = ?\n"
+                  "import_course_branches=SELECT smer FROM crs_br WHERE predmet = ?\n");
+    EXPECT_EQ(importCoursesFromDatabase(&courseMap, 7, 7, branchArray, branchCount, &report), -1);
+    EXPECT_EQ(report.markers.found, 1);
+    EXPECT_EQ(report.markers.expected, 2);
+    EXPECT_EQ(report.markersKey, "import_course_branches");
+    EXPECT_EQ(courseMap.count, 0);
 }
 
 // Every toolkit call of each import failed in turn, once as a plain error
@@ -264,13 +278,24 @@ TEST_P(ImportTest, AFailureAtAnyCallAddsNothing)
 
 TEST_P(ImportTest, AFailedConnectIsLoggedAndLeavesNoConnection)
 {
-    writeSettings("[connection]\nimport_db_conn_str=Driver=SQLite3;Database=" + folder().path() +
-                  "/none/missing.db;NoCreat=1;PWD=hunter22;\n[logging]\nlogger=1\n");
-    EXPECT_EQ(connectImportDatabase(), -1);
-    EXPECT_FALSE(importConnection().isConnected());
-    EXPECT_NE(logText().find("Connection could not be established\n\n"), std::string::npos) << logText();
-    EXPECT_EQ(logText().find("hunter22"), std::string::npos);
-    EXPECT_EQ(dbLastErrorUtf8().find("hunter22"), std::string::npos);
+    // The password as the connection string writes it, and as a driver's
+    // message would repeat it.
+    struct Case {
+        const char *written, *secret;
+    };
+    for (const Case &c : {Case{"PWD=hunter22;", "hunter22"}, Case{"pwd = {hun;ter22};", "hun;ter22"},
+                          Case{"Password={a}}b;c}", "a}b;c"}}) {
+        SCOPED_TRACE(c.written);
+        writeSettings("[connection]\nimport_db_conn_str=Driver=SQLite3;Database=" + folder().path() +
+                      "/none/missing.db;NoCreat=1;" + c.written + "\n[logging]\nlogger=1\n");
+        EXPECT_EQ(connectImportDatabase(), -1);
+        EXPECT_FALSE(importConnection().isConnected());
+        EXPECT_NE(logText().find("Connection could not be established\n\n"), std::string::npos) << logText();
+        EXPECT_EQ(logText().find(c.secret), std::string::npos);
+        EXPECT_EQ(dbLastErrorUtf8().find(c.secret), std::string::npos);
+        EXPECT_EQ(maskSecrets(std::string("login refused for ") + c.secret + "."),
+                  std::string("login refused for ") + SQL_SECRET_MASK + ".");
+    }
 }
 
 TEST_P(ImportTest, WithTheLoggerOffTheLogIsCreatedButStaysEmpty)

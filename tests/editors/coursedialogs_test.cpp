@@ -9,17 +9,22 @@
 #include "engine/editschedulehandler.h"
 #include "model/options.h"
 #include "model/records.h"
+#include "model/scheduledunits.h"
 #include "panels/dodaj_smer.h"
 #include "panels/group_details.h"
 #include "panels/simplecoursesel.h"
 #include "panels/to_schedule.h"
+#include "panels/urnik.h"
 #include "panels/zasedenost.h"
 #include "platform/paneldef.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
+#include "ui/listfills.h"
 #include "ui/occupancypanel.h"
 #include "ui/popupdepth.h"
 #include "ui/resources.h"
+#include "ui/scheduledialog.h"
+#include "ui/workspace.h"
 
 using namespace courseui;
 
@@ -140,6 +145,11 @@ TEST_F(CourseDialogs, CoursesLackingTheBranchAreOfferedAndTheTickedOnesGetIt)
     Course *third = allocCourse(getNextCourseId());
     third->name = "Calculus";
     AddElement(&courseMap, third->id, third);
+    // The main window shows the courses of the branch.
+    courseViewFilter = {scheduleui::PROGRAM_1, 1, BRANCH_1, -1, course->id, -1};
+    ASSERT_EQ(SetCtrlIndex(workspacePanel, WORKSPACE_RING, VIEW_COURSE), 0);
+    refreshWorkspace();
+    ASSERT_EQ(itemCount(workspacePanel, WORKSPACE_COURSE), 1);
     openCourseList();
     ASSERT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_ADDBRANCH), 0);
     ASSERT_TRUE(uitest::panelVisible(simpleCourseSelPanel));
@@ -155,6 +165,8 @@ TEST_F(CourseDialogs, CoursesLackingTheBranchAreOfferedAndTheTickedOnesGetIt)
     EXPECT_EQ(course2->branches.count, 2);
     EXPECT_EQ(isDocumentModified(), 1);
     EXPECT_EQ(tableRows(courseSelPanel, COURSE_SEL_TABLE), 3);
+    EXPECT_EQ(listLabels(workspacePanel, WORKSPACE_COURSE),
+              (std::vector<std::string>{"Algorithms", "Calculus", "Databases"}));
 
     // Nothing ticked, or Cancel: nothing changes.
     ASSERT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_ADDBRANCH), 0);
@@ -254,7 +266,88 @@ TEST_F(CourseDialogs, InsertOfAOnePartTurnGoesStraightToTheOccupancyPanel)
     });
 }
 
-TEST_F(CourseDialogs, GroupDetailsShowTheTurnPartsAndCloseOnAClick)
+// The insert applies the course first: the stored year changes there even
+// when nothing is inserted afterwards.
+TEST_F(CourseDialogs, ApplyingForAnInsertMarksTheDocumentRedrawsTheGridAndIsNotAskedAgain)
+{
+    addLesson(tp2, ROOM_A, 1, 0, 4, 1, 10);
+    ASSERT_EQ(SetCtrlIndex(workspacePanel, WORKSPACE_RING, VIEW_ROOM), 0);
+    fillRoomLists();
+    ASSERT_EQ(SetCtrlVal(workspacePanel, WORKSPACE_ROOM, ROOM_A), 0);
+    refreshWorkspace();
+    ASSERT_EQ(cellScheduleCount[1][0], 1);
+    setDocumentModified(0);
+    editStored(course->id, [] {
+        // One turn part less: the second goes, and its lesson with it.
+        ASSERT_EQ(uitest::editCell(coursePanel, COURSE_TABLE, 2, 1, "1"), 0);
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
+        whenDepth(2, [] { EXPECT_EQ(uitest::commit(occupancyPanel, OCCUPANCY_QUIT), 0); });
+        uitest::answerNextGeneric(1);  // apply the course first
+        uitest::answerNextGeneric(1);  // and delete the lessons of the removed turn part
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
+        EXPECT_EQ(isDocumentModified(), 1);
+        EXPECT_EQ(cellScheduleCount[1][0], 0);
+        // Those lessons are gone already: confirming does not ask again.
+        EXPECT_EQ(uitest::commit(coursePanel, COURSE_CONFIRM), 0);
+    });
+    EXPECT_EQ(scheduleEntityCount, 0);
+    EXPECT_EQ(popupTexts(), (std::vector<std::string>{ECO_APPLY_NEEDED, ESC_DELETE_FROM_SCHEDULE}));
+    clearCellScheduleCounts();
+}
+
+// The lesson dialog and the course screen open each other; neither may be
+// opened a second time while it waits beneath, or closing the second one
+// takes the first one's window away and its loop never ends.
+TEST_F(CourseDialogs, TheLessonDialogOfAnInsertDoesNotOpenTheCourseScreenAgain)
+{
+    editStored(course2->id, [] {
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
+        whenDepth(2, [] {
+            whenDepth(3, [] {
+                EXPECT_EQ(dimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 1);
+                EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
+            });
+            uitest::answerNextPopupMenu(POPUPMENU_PM_INSERT);
+            EXPECT_EQ(uitest::clickCell(occupancyPanel, OCCUPANCY_TABLE, 2, 5, uitest::Button::Right), 0);
+            EXPECT_EQ(uitest::commit(occupancyPanel, OCCUPANCY_QUIT), 0);
+        });
+        uitest::answerNextGeneric(1);
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
+        quitCourseScreen();
+    });
+    // Opened from the grid, the dialog offers the course screen again.
+    openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 4, 2);
+    scheduleui::whenShown([] {
+        EXPECT_EQ(dimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
+        EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
+    });
+    runScheduleDialog();
+}
+
+TEST_F(CourseDialogs, ACourseScreenOpenedFromTheLessonDialogTellsToInsertThere)
+{
+    openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 4, 2);
+    scheduleui::whenShown([] {
+        atDepth(2, [] {
+            ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
+            ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
+            EXPECT_EQ(uitest::popupDepth(), 2);
+            EXPECT_FALSE(uitest::panelVisible(toSchedulePanel));
+            EXPECT_FALSE(uitest::panelVisible(occupancyPanel));
+            quitCourseScreen();
+        });
+        ASSERT_EQ(uitest::commit(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
+        EXPECT_TRUE(uitest::panelVisible(schedulePanel));
+        EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
+    });
+    runScheduleDialog();
+    ASSERT_EQ(uitest::popupLog().size(), 1u);
+    EXPECT_EQ(uitest::popupLog()[0].title, WARNING_TITLE);
+    EXPECT_EQ(uitest::popupLog()[0].text, ECO_INSERT_UNDER_LESSON_DIALOG);
+    EXPECT_EQ(scheduleEntityCount, 0);
+}
+
+TEST_F(CourseDialogs, GroupDetailsShowTheTurnPartsAndCloseOnAClickOrTheCloseBox)
 {
     addLesson(tp1, ROOM_A, 0, 0, 4, 1, 10);
     addLesson(tp2, ROOM_A, 1, 0, 4, 1, 10);
@@ -269,6 +362,15 @@ TEST_F(CourseDialogs, GroupDetailsShowTheTurnPartsAndCloseOnAClick)
         EXPECT_TRUE(uitest::savePanelPng(groupDetailPanel, screenshotPath("group_details")));
         ASSERT_EQ(uitest::clickCell(groupDetailPanel, GRP_DETAIL_TABLE, 1, 1), 0);
         EXPECT_FALSE(uitest::panelVisible(groupDetailPanel));
+        EXPECT_EQ(uitest::popupDepth(), 1);
+        // The window's close box closes it too, and it opens again after.
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Right), 0);
+        ASSERT_TRUE(uitest::panelVisible(groupDetailPanel));
+        ASSERT_EQ(uitest::closeWindow(groupDetailPanel), 0);
+        EXPECT_FALSE(uitest::panelVisible(groupDetailPanel));
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Right), 0);
+        EXPECT_TRUE(uitest::panelVisible(groupDetailPanel));
+        ASSERT_EQ(uitest::clickCell(groupDetailPanel, GRP_DETAIL_TABLE, 1, 1), 0);
         EXPECT_EQ(uitest::popupDepth(), 1);
         quitCourseScreen();
     });

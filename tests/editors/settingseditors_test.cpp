@@ -283,8 +283,9 @@ TEST_F(SettingsEditors, SchoolYearRefusesABareWeekAndMovesWeekOneOnAValidDate)
     int fromDay = 0, fromMonth = 0, toDay = 0, toMonth = 0;
     getWeekBounds(week, &fromDay, &fromMonth, &toDay, &toMonth);
     EXPECT_EQ(weekLabel(), formatMessage("%d.%d. - %d.%d.  (%d)", fromDay, fromMonth, toDay, toMonth, week));
-    if (week == 1)
+    if (week == 1) {
         EXPECT_TRUE(fromMonth == 8 || fromMonth == 9);
+    }
 }
 
 TEST_F(SettingsEditors, EveryCallbackIsRegisteredAndBound)

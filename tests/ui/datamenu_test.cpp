@@ -1,15 +1,22 @@
 // The Data menu's database commands on the running main window, with SQLite
 // files in the private working directory: what the planner is asked and
 // told, and what an import changes on the window.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
 #include "mainwinfixture.h"
+#include "model/lessons.h"
 #include "model/records.h"
 #include "platform/odbc.h"
 #include "storage/dbsession.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
+
+extern char **environ;
 
 namespace {
 
@@ -126,4 +133,83 @@ TEST_F(DataMenu, AFailedStatementAsksToRunItAgainAndNoEndsTheExportUnchanged)
     EXPECT_EQ(lastPopup().title, ERROR_TITLE);
     EXPECT_EQ(lastPopup().text.rfind(MAIN_DB_EXPORT_FAILED, 0), 0u) << lastPopup().text;
     EXPECT_EQ(countRows("export.db", "dan"), 0);  // rolled back with everything before it
+}
+
+// The connection is lost in the middle: the disconnect after it fails as
+// well, and the planner is still told why the exchange itself failed.
+TEST_F(DataMenu, ALostConnectionIsReportedByItsOwnErrorNotTheDisconnects)
+{
+    struct Case {
+        int item, failingCall;
+        std::string failedText;
+    };
+    for (const Case &c : {Case{MENUBAR_DATA_DBIMPORT_SUBMENU_TUTORS, 4, MAIN_IMPORT_FAILED},
+                          Case{MENUBAR_DATA_EXPORT, 40, MAIN_DB_EXPORT_FAILED}}) {
+        SCOPED_TRACE(c.item);
+        uitest::clearPopupLog();
+        const int before = tutorCount;
+        if (c.item == MENUBAR_DATA_EXPORT)
+            uitest::answerNextGeneric(1);  // replace the tables
+        dbtest::failNthCall(c.failingCall, "08S01", true);
+        choose(c.item);
+        dbtest::clearFailures();
+        EXPECT_EQ(tutorCount, before);
+        std::vector<std::string> texts;
+        for (const uitest::PopupRecord &popup : uitest::popupLog())
+            texts.push_back(popup.text);
+        ASSERT_GE(texts.size(), 2u);
+        // The exchange's own error, as the driver gave it; never the later
+        // failures of the lost connection.
+        const std::string reason = "[test] injected failure";
+        bool told = false;
+        for (const std::string &text : texts)
+            told = told || text == reason || text == c.failedText + "\n\n" + reason;
+        EXPECT_TRUE(told) << testing::PrintToString(texts);
+        EXPECT_EQ(texts.back().rfind(c.failedText, 0), 0u) << texts.back();
+    }
+    EXPECT_EQ(countRows("export.db", "izvajalec"), 0);
+}
+
+namespace {
+
+// The shipped example: samples/dbsettings.ini copied beside the program and
+// the export database made by the shipped script, as the README says.
+class ShippedExportSettings : public MainWindowTest {
+protected:
+    void prepareFiles() override
+    {
+        namespace fs = std::filesystem;
+        fs::copy_file(fs::path(QUOREL_SOURCE_DIR) / "samples" / "dbsettings.ini", directory / "dbsettings.ini");
+        const std::string script = std::string(QUOREL_SOURCE_DIR) + "/scripts/create_export_db.sh";
+        const std::string database = (directory / "samples" / "quorel_export.db").string();
+        const std::vector<std::string> args{"bash", script, database};
+        ASSERT_EQ(runCommand(args), 0);
+    }
+    static int runCommand(const std::vector<std::string> &args)
+    {
+        std::vector<char *> argv;
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            return -1;
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+} // namespace
+
+TEST_F(ShippedExportSettings, TheSampleYearGoesIntoTheExportDatabaseTheScriptMade)
+{
+    uitest::answerNextGeneric(1);  // replace the tables
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_DATA_EXPORT), 0);
+    ASSERT_FALSE(uitest::popupLog().empty());
+    EXPECT_EQ(uitest::popupLog().back().text, MAIN_DB_EXPORT_COMPLETED) << uitest::popupLog().back().text;
+    EXPECT_EQ(countRows("samples/quorel_export.db", "izvajalec"), tutorCount);
+    EXPECT_EQ(countRows("samples/quorel_export.db", "urnik"), scheduleEntityCount);
+    EXPECT_EQ(countRows("samples/quorel_export.db", "student"), studentCount);
 }

@@ -1,13 +1,17 @@
 // The occupancy panel driven through its real controls: free and turn-part
 // mode, the limits of the chosen lists, the week rings, the insert through
 // the lesson dialog or at once, and the faults it must not have.
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/occupancy.h"
 #include "model/options.h"
 #include "panels/zasedenost.h"
+#include "platform/inifile.h"
 #include "popupdepth.h"
 #include "schedule_uifixture.h"
 #include "ui/langtexts.h"
@@ -322,10 +326,32 @@ TEST_F(OccupancyPanel, DetailsOfACellNameItsLessons)
 
 TEST_F(OccupancyPanel, FortyCharacterMarkersFillTheTableWithoutOverflow)
 {
+    // The markers as a translation gives them, read from its language file.
     const std::string marker(40, 'M');
-    for (std::string *text : {&EOC_ROOM_ALLOCATED, &EOC_TUTOR_ALLOCATED, &EOC_TUTOR_BLOCKED, &EOC_GROUP_ALLOCATED,
-                              &EOC_GROUP_BLOCKED})
-        *text = marker;
+    const struct {
+        const char *key;
+        std::string *text;
+    } markers[] = {{"EOC_ROOM_ALLOCATED", &EOC_ROOM_ALLOCATED},   {"EOC_TUTOR_ALLOCATED", &EOC_TUTOR_ALLOCATED},
+                   {"EOC_TUTOR_BLOCKED", &EOC_TUTOR_BLOCKED},     {"EOC_GROUP_ALLOCATED", &EOC_GROUP_ALLOCATED},
+                   {"EOC_GROUP_BLOCKED", &EOC_GROUP_BLOCKED}};
+    std::string file = "[messages]\n";
+    for (const auto &m : markers)
+        file += std::string(m.key) + "=" + marker + "\n";
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quorel_markers_" + std::to_string(getpid()) + ".lng")).string();
+    {
+        std::ofstream out(path);
+        out << file;
+    }
+    IniFile ini;
+    ASSERT_EQ(ini.readFromFile(path), 0);
+    std::filesystem::remove(path);
+    std::vector<std::string> kept;
+    for (const auto &m : markers) {
+        kept.push_back(*m.text);
+        readMessage(ini, *m.text, m.key);
+    }
+    ASSERT_EQ(EOC_GROUP_BLOCKED, marker);
     WeekGrid blocked;
     for (int unit = 0; unit < 30; ++unit)
         for (int day = 0; day < 6; ++day)
@@ -343,6 +369,8 @@ TEST_F(OccupancyPanel, FortyCharacterMarkersFillTheTableWithoutOverflow)
     int colour = 0;
     GetTableCellAttribute(occupancyPanel, OCCUPANCY_TABLE, MakePoint(6, 30), ATTR_TEXT_BGCOLOR, colour);
     EXPECT_EQ(colour, blockedColor);
+    for (size_t i = 0; i < kept.size(); ++i)
+        *markers[i].text = kept[i];
 }
 
 } // namespace
