@@ -372,6 +372,12 @@ TEST_F(CourseDialogs, GroupDetailsShowTheTurnPartsAndCloseOnAClickOrTheCloseBox)
         EXPECT_TRUE(uitest::panelVisible(groupDetailPanel));
         ASSERT_EQ(uitest::clickCell(groupDetailPanel, GRP_DETAIL_TABLE, 1, 1), 0);
         EXPECT_EQ(uitest::popupDepth(), 1);
+        // And Escape, as on every dialog.
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Right), 0);
+        ASSERT_TRUE(uitest::panelVisible(groupDetailPanel));
+        EXPECT_EQ(uitest::pressKey(groupDetailPanel, GRP_DETAIL_TABLE, KEY_ESCAPE), 0);
+        EXPECT_FALSE(uitest::panelVisible(groupDetailPanel));
+        EXPECT_EQ(uitest::popupDepth(), 1);
         quitCourseScreen();
     });
 }
