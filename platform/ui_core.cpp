@@ -471,6 +471,11 @@ std::string lastDetail() { return g_lastDetail; }
 using namespace ui;
 
 namespace ui {
+
+QSize fitWindowSize(const QSize &size, const QSize &minimum, const QSize &room) {
+    return QSize(std::max(minimum.width(), std::min(size.width(), room.width())),
+                 std::max(minimum.height(), std::min(size.height(), room.height())));
+}
 void registerAny(const std::string &name, std::variant<CtrlCallbackPtr, PanelCallbackPtr, MenuCallbackPtr> cb);
 bool registered(const std::string &name);
 std::string lastDetail();
@@ -580,6 +585,19 @@ QWidget *ownerWindow(const Panel &dialog) {
     return largest;
 }
 
+// A window that can be resized and is larger than the screen opens at the
+// screen's size (never below its own minimum), so its bottom row of buttons
+// is not off a laptop's screen. The offscreen platform's screen is a fixed
+// 800x600 stand-in that no planner sees, so windows keep their size there.
+void fitResizableWindow(Panel &p, const QRect &avail) {
+    QWidget *w = p.window;
+    if (w->minimumSize() == w->maximumSize() || QGuiApplication::platformName() == "offscreen") return;
+    const QSize frame = w->frameGeometry().size() - w->size();
+    const QSize room = avail.size() - frame;
+    const QSize fitted = fitWindowSize(w->size(), w->minimumSize(), room);
+    if (fitted != w->size()) w->resize(fitted);
+}
+
 // A dialog opens centred over the window it belongs to (the screen's middle
 // when nothing is shown yet), kept on the screen with its title bar visible.
 void centreIfUnplaced(Panel &p) {
@@ -589,6 +607,7 @@ void centreIfUnplaced(Panel &p) {
     QScreen *screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect avail = screen->availableGeometry();
+    fitResizableWindow(p, avail);
     const QRect around = over ? over->frameGeometry() : avail;
     const QSize size = p.window->frameGeometry().size().expandedTo(p.window->size());
     int x = around.x() + (around.width() - size.width()) / 2;
@@ -750,3 +769,4 @@ int SetActivePanel(int panel) {
 }
 
 int GetKeyModifiers() { return currentModifiers(); }
+

@@ -201,6 +201,10 @@ void logPopup(const std::string &kind, const std::string &title, const std::stri
 const QPixmap *bitmapOf(int bitmap);
 void noteCursor(int mouse, int wait);
 
+// A resizable window's size on a screen with `room` for it: as large as it
+// was made where it fits, never below its minimum.
+QSize fitWindowSize(const QSize &size, const QSize &minimum, const QSize &room);
+
 // The loop stack (innermost last).
 std::vector<QEventLoop *> &loops();
 std::vector<int> &loopCallbackDepths();
