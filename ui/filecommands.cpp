@@ -398,21 +398,7 @@ int exportCsvFile(const std::string &path, std::string *error)
             *error = std::strerror(errno);
         return -1;
     }
-    CsvTexts texts;
-    texts.year = CSV_YEAR;
-    texts.lecturer = CSV_LECTURER;
-    texts.group = CSV_GROUP;
-    texts.week = CSV_WEEK;
-    texts.day = CSV_DAY;
-    texts.time = CSV_TIME;
-    texts.room = CSV_ROOM;
-    texts.from = CSV_FROM;
-    texts.to = CSV_TO;
-    texts.weekL = CSV_WEEK_L;
-    texts.weekL2 = CSV_WEEK_L2;
-    for (int d = 0; d < 6; d++)
-        texts.dow[d] = CSV_DOW[d];
-    int result = exportBranchDuzudoders(file, texts);
+    int result = exportBranchDuzudoders(file, csvMessageTexts());
     int savedErrno = errno;
     if (std::fclose(file) != 0 && result == 0) {
         result = -1;
@@ -434,4 +420,23 @@ void CSVExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
     SetWaitCursor(0);
     if (result != 0)
         showMessage(ERROR_TITLE, failureText(MAIN_EXPORT_FAILED, path, error));
+}
+
+CsvTexts csvMessageTexts()
+{
+    CsvTexts texts;
+    texts.year = CSV_YEAR;
+    texts.lecturer = CSV_LECTURER;
+    texts.group = CSV_GROUP;
+    texts.week = CSV_WEEK;
+    texts.day = CSV_DAY;
+    texts.time = CSV_TIME;
+    texts.room = CSV_ROOM;
+    texts.from = CSV_FROM;
+    texts.to = CSV_TO;
+    texts.weekL = CSV_WEEK_L;
+    texts.weekL2 = CSV_WEEK_L2;
+    for (int d = 0; d < 6; d++)
+        texts.dow[d] = CSV_DOW[d];
+    return texts;
 }

@@ -52,6 +52,11 @@ void ImportTutorsFromFileCallback(int menuBar, int menuItem, void *callbackData,
 void CSVExportCallback(int menuBar, int menuItem, void *callbackData, int panel);
 int SaveButtonCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 
+// The headings of the semicolon export in the interface language (the export
+// command and the mailed tutor file use the same).
+struct CsvTexts;
+CsvTexts csvMessageTexts();
+
 // Writes the branch export of the whole timetable to `path` (created or
 // emptied). 0, or -1 with `error` saying why.
 int exportCsvFile(const std::string &path, std::string *error);

@@ -11,6 +11,7 @@
 #include "platform/userint.h"
 #include "storage/mailhandover.h"
 #include "ui/dialogs.h"
+#include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/panelhandles.h"
 #include "ui/workspace.h"
@@ -30,24 +31,6 @@ int shownId(int control)
     return id;
 }
 
-CsvTexts csvMessageTexts()
-{
-    CsvTexts texts;
-    texts.year = CSV_YEAR;
-    texts.lecturer = CSV_LECTURER;
-    texts.group = CSV_GROUP;
-    texts.week = CSV_WEEK;
-    texts.day = CSV_DAY;
-    texts.time = CSV_TIME;
-    texts.room = CSV_ROOM;
-    texts.from = CSV_FROM;
-    texts.to = CSV_TO;
-    texts.weekL = CSV_WEEK_L;
-    texts.weekL2 = CSV_WEEK_L2;
-    for (int d = 0; d < 6; d++)
-        texts.dow[d] = CSV_DOW[d];
-    return texts;
-}
 
 // What failed and why, for the planner.
 std::string failureMessage(const std::string &what, const std::string &path, const std::string &why)
