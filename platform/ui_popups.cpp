@@ -5,6 +5,8 @@
 #include "platform/ui_internal.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -16,7 +18,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace ui;
 
@@ -140,7 +146,23 @@ int GenericMessagePopup(const std::string &title, const std::string &text, const
     auto *label = new QLabel(toQ(text));
     label->setWordWrap(true);
     label->setMinimumWidth(320);
-    layout->addWidget(label);
+    // A message that lists many things (the lessons of a busy cell, what a
+    // load left out) would grow past the screen and hide its buttons: past
+    // two thirds of the screen's height it scrolls.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int limit = screen ? screen->availableGeometry().height() * 2 / 3 : 500;
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (lines * QFontMetrics(label->font()).lineSpacing() > limit) {
+        auto *area = new QScrollArea;
+        area->setWidget(label);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setFixedHeight(limit);
+        area->setMinimumWidth(label->sizeHint().width() + 30);
+        layout->addWidget(area);
+    } else {
+        layout->addWidget(label);
+    }
     if (response) {
         dialog.input = new QLineEdit(toQ(*response));
         if (maxResponseLength > 0) dialog.input->setMaxLength(maxResponseLength);

@@ -6,6 +6,8 @@
 #include "test_panels/uitest.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,6 +66,22 @@ TEST_F(RealPopups, EnterAndEscapeChooseTheNamedButtons) {
     });
     EXPECT_EQ(GenericMessagePopup("Name", "Type a name", "OK", "Cancel", "", &reply, 8, 1, 2), 1);
     EXPECT_EQ(reply, "Lab \x8Aola"); // cut at 8 characters, Windows-1250
+}
+
+// A message listing many lines scrolls instead of growing past the screen,
+// so its buttons stay on it.
+TEST_F(RealPopups, ALongMessageFitsTheScreenAndKeepsItsButtons) {
+    std::string text = "Many lines:";
+    for (int i = 0; i < 200; i++) text += "\nline " + std::to_string(i);
+    int height = 0, screenHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    whenUp([&height](QWidget *dialog) {
+        dialog->adjustSize();
+        height = dialog->sizeHint().height();
+        key(dialog, Qt::Key_Return, "\r");
+    });
+    EXPECT_EQ(GenericMessagePopup("Report", text, "OK", "", "", nullptr, 0, 1, 1), 1);
+    EXPECT_GT(height, 0);
+    EXPECT_LE(height, screenHeight);
 }
 
 TEST_F(RealPopups, PopupMenuRunsTheChosenItemBeforeReturning) {
