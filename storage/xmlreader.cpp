@@ -1,12 +1,19 @@
 #include "storage/xmlreader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -54,7 +61,15 @@ private:
     std::unordered_set<int> rest_;
 };
 
-// State of one read.
+// Documents from this size on have their students and lessons read on
+// threads of their own (below it, starting the threads costs more than
+// they save).
+std::atomic<std::size_t> parallelReadBytes{256 * 1024};
+
+// State of one read, or of the part of it that runs on a thread of its own.
+// Such a part keeps what it would print and the places of its examples,
+// to be added in after the sections before it: the result, the report and
+// the printed lines are the same as those of a read in document order.
 struct Reader {
     const XmlReadTargets &targets;
     XmlProgress *progress;
@@ -62,7 +77,33 @@ struct Reader {
     const XmlSourceDocument *source = nullptr;
     int turnPartCounter = 1;  // ids for turn parts stored without one
     int kind = XML_SECTION_COUNT;  // the section being read, for the counts of changed texts
+    std::string *printed = nullptr;  // set: lines for standard output are kept here
+    std::vector<std::ptrdiff_t> *exampleOffsets = nullptr;  // set: per loss kind, lines counted later
+    std::atomic<int> *handled = nullptr;  // set: records handled, for the calling thread's progress
 };
+
+// A line for standard output, or kept for later.
+[[gnu::format(printf, 2, 3)]] void say(Reader &r, const char *format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    if (!r.printed) {
+        std::vprintf(format, args);
+        va_end(args);
+        return;
+    }
+    std::va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+        std::size_t at = r.printed->size();
+        r.printed->resize(at + static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(r.printed->data() + at, static_cast<std::size_t>(length) + 1, format, again);
+        r.printed->resize(at + static_cast<std::size_t>(length));
+    }
+    va_end(again);
+}
 
 // Counts one loss and keeps the first few places.
 void lose(Reader &r, XmlLossKind kind, pugi::xml_node node, int count = 1)
@@ -74,7 +115,11 @@ void lose(Reader &r, XmlLossKind kind, pugi::xml_node node, int count = 1)
     XmlLossExample example;
     example.element = node.type() == pugi::node_element ? node.name() : "text";
     example.id = node.attribute("id").value();
-    example.line = r.source ? r.source->lineAt(node.offset_debug()) : 0;
+    // Lines are counted on the first call, which is not for two threads.
+    if (r.exampleOffsets)
+        r.exampleOffsets[kind].push_back(node.offset_debug());
+    else
+        example.line = r.source ? r.source->lineAt(node.offset_debug()) : 0;
     loss.examples.push_back(std::move(example));
 }
 
@@ -330,7 +375,7 @@ bool uniqueId(Reader &r, const Attributes<NAMES> &at, std::size_t i, IdSet &take
     if (!idAttr(r, at, i, id))
         return false;
     if (!taken.insert(*id)) {
-        std::printf("  -- element with id '%i' already exists!\n", *id);
+        say(r, "  -- element with id '%i' already exists!\n", *id);
         lose(r, XML_LOSS_DUPLICATE_ID, at.node());
         return false;
     }
@@ -411,7 +456,9 @@ void section(Reader &r, const char *captionKey, int total)
 
 void counter(Reader &r, int number, int total)
 {
-    if (r.progress)
+    if (r.handled)
+        r.handled->store(number, std::memory_order_relaxed);
+    else if (r.progress)
         r.progress->record(number, total);
 }
 
@@ -470,7 +517,7 @@ void readPropertyList(Reader &r, pugi::xml_node sectionNode, PropertyList *list)
         if (!idAttr(r, at, PROPERTY["id"], &id))
             continue;
         if (id <= 0 || getPropertyNameById(list, id)) {
-            std::printf("  --- format warning [property id '%d' left out]\n", id);
+            say(r, "  --- format warning [property id '%d' left out]\n", id);
             lose(r, id <= 0 ? XML_LOSS_BAD_NUMBER : XML_LOSS_DUPLICATE_ID, child);
             continue;
         }
@@ -659,8 +706,10 @@ const CoursePart *partHoldingTurnPart(const Map *courses, int courseId, int turn
 }
 
 // A lesson outside the day's grid would be drawn and checked past the ends of
-// every week grid; it is left out.
-bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *refused)
+// every week grid; it is left out. A lesson stored without its weeks takes
+// the whole year and `partWeeks` is set: it is to take the weeks of its
+// course part once the courses are read.
+bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *refused, bool *partWeeks)
 {
     Attributes<LESSON> at(node);
     int id;
@@ -688,17 +737,25 @@ bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *re
         lesson->duration > GRID_UNITS - lesson->units_in_day)
         return false;
     if (!hasWeeks) {
-        // The weeks of the course part that holds the lesson; a lesson whose
-        // turn part is gone keeps the whole year, so the planner can see and
-        // delete it.
         lesson->fromWeek = 1;
         lesson->toWeek = WEEKS_IN_YEAR;
-        if (const CoursePart *part = partHoldingTurnPart(r.targets.courses, lesson->course_id, lesson->turn_part_id)) {
-            lesson->fromWeek = part->fromWeek;
-            lesson->toWeek = part->toWeek;
-        }
+        *partWeeks = true;
     }
     return true;
+}
+
+// Lessons stored without their weeks take the weeks of the course part that
+// holds them; a lesson whose turn part is gone keeps the whole year, so the
+// planner can see and delete it.
+void givePartWeeks(const Map *courses, ScheduleEntity *lessons, const std::vector<int> &slots)
+{
+    for (int slot : slots) {
+        ScheduleEntity &lesson = lessons[slot];
+        if (const CoursePart *part = partHoldingTurnPart(courses, lesson.course_id, lesson.turn_part_id)) {
+            lesson.fromWeek = part->fromWeek;
+            lesson.toWeek = part->toWeek;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- course tree
@@ -709,7 +766,7 @@ bool duplicate(Reader &r, pugi::xml_node node, const Map *map, int id)
 {
     if (!MapContainsId(map, id))
         return false;
-    std::printf("  -- element with id '%i' already exists!\n", id);
+    say(r, "  -- element with id '%i' already exists!\n", id);
     lose(r, XML_LOSS_DUPLICATE_ID, node);
     return true;
 }
@@ -917,7 +974,7 @@ void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, co
     r.kind = XML_SECTION_COUNT;
     if (dropped > 0) {
         r.report.dropped[which] += dropped;
-        std::printf("  --- format warning [%d %s read, %d more exceed the capacity]\n", n, sectionName, dropped);
+        say(r, "  --- format warning [%d %s read, %d more exceed the capacity]\n", n, sectionName, dropped);
     }
 }
 
@@ -974,10 +1031,147 @@ void reportStrangeSections(Reader &r, pugi::xml_node root)
     }
 }
 
-void readDocument(Reader &r, pugi::xml_node root)
+void readStudentSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t)
+{
+    IdSet taken;
+    readArraySection(r, root, XML_SECTION_STUDENTS, "students", "student", "XMH_LOADING_STUDENTS", t.students,
+                     t.studentCount, STUDENT_CAPACITY, [&r, &taken](pugi::xml_node n, Student *student, int) {
+                         return readStudent(r, n, student, taken);
+                     });
+}
+
+// `partWeekSlots` gets the slots of lessons stored without their weeks.
+void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, std::vector<int> &partWeekSlots)
+{
+    int skipped = 0;
+    // The grid finds the lesson a planner clicks by its id: two lessons
+    // with one id would let an edit or a delete hit the other one. Nothing
+    // else names a lesson, so a repeated id is replaced by a free one.
+    IdSet taken;
+    std::vector<int> repeated;  // slots of lessons whose id an earlier one holds
+    int largest = 0;
+    readArraySection(r, root, XML_SECTION_SCHEDULES, "schedules", "schedule", "XMH_LOADING_SCHEDULES", t.lessons,
+                     t.lessonCount, SCHEDULE_CAPACITY,
+                     [&](pugi::xml_node n, ScheduleEntity *lesson, int number) {
+                         bool refused = false, partWeeks = false;
+                         if (readLesson(r, n, lesson, &refused, &partWeeks)) {
+                             if (!taken.insert(lesson->id)) {
+                                 repeated.push_back(number - 1);
+                                 lose(r, XML_LOSS_LESSON_RENUMBERED, n);
+                             }
+                             if (partWeeks)
+                                 partWeekSlots.push_back(number - 1);
+                             largest = std::max(largest, lesson->id);
+                             return true;
+                         }
+                         if (!refused) {
+                             skipped++;
+                             lose(r, XML_LOSS_LESSON_OUTSIDE_GRID, n);
+                         }
+                         return false;
+                     });
+    if (skipped > 0) {
+        r.report.skippedLessons += skipped;
+        say(r, "  --- format warning [%d lessons outside the day's units left out]\n", skipped);
+    }
+    int next = largest < INT_MAX ? largest + 1 : 1;
+    for (int slot : repeated) {
+        while (!taken.insert(next))
+            next = next < INT_MAX ? next + 1 : 1;
+        t.lessons[slot].id = next;
+    }
+}
+
+// A section read on a thread of its own: its report, its printed lines and
+// the places of its examples wait there until the calling thread adds them
+// in. Nothing of it is shared while it runs but the count of records
+// handled, which the calling thread shows.
+struct SideRead {
+    XmlReadReport report;
+    std::string printed;
+    std::vector<std::ptrdiff_t> exampleOffsets[XML_LOSS_KIND_COUNT];
+    std::atomic<int> handled{0};
+    std::function<void(Reader &, pugi::xml_node)> read;  // run by join() when no thread took it
+    std::future<void> done;
+
+    ~SideRead()
+    {
+        // A read given up by an exception still waits for its thread, which
+        // writes into the arrays and into this.
+        if (done.valid())
+            done.wait();
+    }
+};
+
+// Starts `read` on a thread of its own for a big document; a small one, or
+// one whose thread cannot be started, has it read by join() in its turn.
+template <typename Read>
+void side(Reader &r, pugi::xml_node root, SideRead &part, Read read)
+{
+    part.read = read;
+    if (!r.source || r.source->size() < parallelReadBytes.load() || std::thread::hardware_concurrency() < 2)
+        return;
+    try {
+        part.done = std::async(std::launch::async, [&r, root, &part] {
+            Reader own{r.targets, nullptr, part.report};
+            own.source = r.source;
+            own.printed = &part.printed;
+            own.exampleOffsets = part.exampleOffsets;
+            own.handled = &part.handled;
+            part.read(own, root);
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: read in turn.
+    }
+}
+
+// The section's turn in document order: read now, or shown while its thread
+// finishes and then added in.
+void join(Reader &r, pugi::xml_node root, SideRead &part, const char *sectionName, const char *captionKey)
+{
+    if (!part.read)
+        return;
+    if (!part.done.valid()) {
+        part.read(r, root);
+        return;
+    }
+    if (r.progress) {
+        pugi::xml_node sectionNode = root.child(sectionName);
+        int total = sectionNode ? countChildren(sectionNode) : 0;
+        section(r, captionKey, total);
+        while (part.done.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+            r.progress->record(part.handled.load(std::memory_order_relaxed), total);
+        if (total > 0)
+            r.progress->record(part.handled.load(std::memory_order_relaxed), total);
+    }
+    part.done.get();  // an exception of the thread is the read's
+    std::fputs(part.printed.c_str(), stdout);
+    XmlReadReport &into = r.report;
+    const XmlReadReport &from = part.report;
+    for (int i = 0; i < XML_SECTION_COUNT; i++)
+        into.dropped[i] += from.dropped[i];
+    for (int i = 0; i <= XML_SECTION_COUNT; i++)
+        into.changedTexts[i] += from.changedTexts[i];
+    into.skippedLessons += from.skippedLessons;
+    into.cutTexts += from.cutTexts;
+    into.invalidBytes += from.invalidBytes;
+    for (int kind = 0; kind < XML_LOSS_KIND_COUNT; kind++) {
+        XmlLoss &loss = into.losses[kind];
+        loss.count += from.losses[kind].count;
+        const std::vector<XmlLossExample> &examples = from.losses[kind].examples;
+        for (std::size_t i = 0; i < examples.size() && static_cast<int>(loss.examples.size()) < XML_LOSS_EXAMPLES;
+             i++) {
+            XmlLossExample example = examples[i];
+            example.line = r.source->lineAt(part.exampleOffsets[kind][i]);
+            loss.examples.push_back(std::move(example));
+        }
+    }
+}
+
+// Everything but the students and the lessons.
+void readMainSections(Reader &r, pugi::xml_node root)
 {
     const XmlReadTargets &t = r.targets;
-    reportStrangeSections(r, root);
     if (t.settings) {
         int basic = 0;
         readSettings(r, root, &basic);
@@ -1064,51 +1258,32 @@ void readDocument(Reader &r, pugi::xml_node root)
             r.kind = XML_SECTION_COUNT;
         }
     }
+}
+
+void readDocument(Reader &r, pugi::xml_node root)
+{
+    const XmlReadTargets &t = r.targets;
+    // Students and lessons, half the records of a big year, depend on
+    // nothing read before them but the courses, which lessons stored without
+    // their weeks need (they are given those weeks afterwards). On a big
+    // document they are read on threads of their own beside the sections
+    // above; the sections are then added in, in document order.
+    std::vector<int> partWeekSlots;
+    SideRead students, lessons;
     if (t.students && t.studentCount) {
-        IdSet taken;
-        readArraySection(r, root, XML_SECTION_STUDENTS, "students", "student", "XMH_LOADING_STUDENTS", t.students,
-                         t.studentCount, STUDENT_CAPACITY, [&r, &taken](pugi::xml_node n, Student *student, int) {
-                             return readStudent(r, n, student, taken);
-                         });
+        side(r, root, students, [&t](Reader &sr, pugi::xml_node root) { readStudentSection(sr, root, t); });
     }
     if (t.lessons && t.lessonCount) {
-        int skipped = 0;
-        // The grid finds the lesson a planner clicks by its id: two lessons
-        // with one id would let an edit or a delete hit the other one. Nothing
-        // else names a lesson, so a repeated id is replaced by a free one.
-        IdSet taken;
-        std::vector<int> repeated;  // slots of lessons whose id an earlier one holds
-        int largest = 0;
-        readArraySection(r, root, XML_SECTION_SCHEDULES, "schedules", "schedule", "XMH_LOADING_SCHEDULES",
-                         t.lessons, t.lessonCount, SCHEDULE_CAPACITY,
-                         [&r, &skipped, &taken, &repeated, &largest](pugi::xml_node n, ScheduleEntity *lesson,
-                                                                      int number) {
-                             bool refused = false;
-                             if (readLesson(r, n, lesson, &refused)) {
-                                 if (!taken.insert(lesson->id)) {
-                                     repeated.push_back(number - 1);
-                                     lose(r, XML_LOSS_LESSON_RENUMBERED, n);
-                                 }
-                                 largest = std::max(largest, lesson->id);
-                                 return true;
-                             }
-                             if (!refused) {
-                                 skipped++;
-                                 lose(r, XML_LOSS_LESSON_OUTSIDE_GRID, n);
-                             }
-                             return false;
-                         });
-        if (skipped > 0) {
-            r.report.skippedLessons += skipped;
-            std::printf("  --- format warning [%d lessons outside the day's units left out]\n", skipped);
-        }
-        int next = largest < INT_MAX ? largest + 1 : 1;
-        for (int slot : repeated) {
-            while (!taken.insert(next))
-                next = next < INT_MAX ? next + 1 : 1;
-            t.lessons[slot].id = next;
-        }
+        side(r, root, lessons, [&t, &partWeekSlots](Reader &sr, pugi::xml_node root) {
+            readLessonSection(sr, root, t, partWeekSlots);
+        });
     }
+    reportStrangeSections(r, root);
+    readMainSections(r, root);
+    join(r, root, students, "students", "XMH_LOADING_STUDENTS");
+    join(r, root, lessons, "schedules", "XMH_LOADING_SCHEDULES");
+    if (t.lessons && t.lessonCount)
+        givePartWeeks(t.courses, t.lessons, partWeekSlots);
 }
 
 } // namespace
@@ -1397,6 +1572,11 @@ int readXmlDocument(const XmlSourceDocument &source, const XmlReadTargets &targe
     r.source = &source;
     readDocument(r, source.root());
     return 0;
+}
+
+std::size_t setXmlParallelReadBytes(std::size_t parallelBytes)
+{
+    return parallelReadBytes.exchange(parallelBytes);
 }
 
 int readXmlMemory(const void *data, std::size_t size, const XmlReadTargets &targets, XmlProgress *progress,

@@ -145,7 +145,10 @@ public:
     int loadMemory(const void *data, std::size_t size, std::string &error);
     const std::string &encoding() const { return encoding_; }
     pugi::xml_node root() const { return doc_.document_element(); }
+    // The bytes parsed.
+    std::size_t size() const { return size_; }
     // The line of a byte offset of the parsed text, from 1; 0 when unknown.
+    // Counted on the first call, so not to be called from two threads.
     int lineAt(std::ptrdiff_t offset) const;
 
 private:
@@ -161,9 +164,14 @@ private:
 };
 
 // Reads a parsed document into `targets`; always 0 (the document was
-// checked when it was loaded).
+// checked when it was loaded). The students and lessons of a document of
+// `parallelBytes` bytes or more are read on threads of their own, beside
+// the other sections; the result is the same either way.
 int readXmlDocument(const XmlSourceDocument &source, const XmlReadTargets &targets, XmlProgress *progress = nullptr,
                     XmlReadReport *report = nullptr);
+// The size from which reads go on several threads (the tests read small
+// documents both ways); returns the one it replaces.
+std::size_t setXmlParallelReadBytes(std::size_t parallelBytes);
 
 // Reads the document at `path`. 0 when read; -1 when there is no such file
 // or it is not a well-formed timetable document, with nothing changed and
