@@ -343,6 +343,45 @@ TEST_F(FileCommands, TheLossMessageQuotesOnlyTheStartOfLongIdsAndTags)
     EXPECT_LT(lastPopup().text.size(), 2000u);
 }
 
+// A big file has its students and lessons read beside the other sections;
+// the message tells what each section lost, at its line, in file order.
+TEST_F(FileCommands, OpeningABigFileTellsTheLossesOfEverySection)
+{
+    std::string big = path("big.xml");
+    {
+        std::ofstream out(big);
+        out << "<?xml version=\"1.0\"?>\n<root>\n<rooms>\n<room id=\"1\" name=\"A\" />\n"
+               "<room id=\"1\" name=\"B\" />\n</rooms>\n<students>\n";
+        for (int i = 1; i <= 3000; i++)
+            out << "<student id=\"" << (i == 2500 ? 7 : i) << "\" name=\"Student\" surname=\"N" << i
+                << "\" enrol_num=\"" << 63000000 + i << "\" year=\"1\" group_id=\"\" course_id=\"\" />\n";
+        out << "</students>\n<schedules>\n";
+        for (int i = 1; i <= 3000; i++) {  // each in a cell of its own
+            int week = i % 52 + 1, day = i / 52 % 6, unit = i / 312 * 2;
+            out << "<schedule id=\"" << i << "\" course_id=\"1\" turn_part_id=\"1\" day=\"" << day
+                << "\" units_in_day=\"" << (i == 3000 ? 29 : unit) << "\" duration=\"2\" room_id=\"1\" period=\""
+                << week << "-" << week << "\" />\n";
+        }
+        out << "</schedules>\n</root>\n";
+    }
+    ASSERT_GT(std::filesystem::file_size(big), 256u * 1024u);  // read on threads
+    uitest::answerNextFile(big);
+    choose(MENUBAR_FILE_LOAD);
+    ASSERT_EQ(currentFilePath, big);
+    EXPECT_EQ(studentCount, 2999);
+    EXPECT_EQ(scheduleEntityCount, 2999);
+    const std::string &text = lastPopup().text;
+    EXPECT_EQ(lastPopup().title, WARNING_TITLE);
+    EXPECT_NE(text.find(formatMessage(MAIN_LOAD_DUPLICATE_ID, 2)), std::string::npos) << text;
+    EXPECT_NE(text.find(formatMessage(MAIN_LOAD_LESSON_OUTSIDE_GRID, 1)), std::string::npos) << text;
+    std::size_t room = text.find("<room id=\"1\"> at line 5"), student = text.find("<student id=\"7\"> at line 2507");
+    ASSERT_NE(room, std::string::npos) << text;
+    ASSERT_NE(student, std::string::npos) << text;
+    EXPECT_LT(room, student);
+    EXPECT_NE(text.find("<schedule id=\"3000\"> at line 6009"), std::string::npos) << text;
+    EXPECT_TRUE(uitest::savePanelPng(workspacePanel, mainWindowScreenshot("open_big_file_with_losses")));
+}
+
 TEST_F(FileCommands, OpeningACleanFileTellsNothing)
 {
     std::string copy = path("clean.xml");
