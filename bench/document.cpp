@@ -215,6 +215,8 @@ BENCHMARK(BM_BuildDocumentInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlBareWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadStepParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStepRead)->Unit(benchmark::kMillisecond);
 
@@ -227,8 +229,10 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration) {
                 times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                cpuTimes_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatio(const char *what, const std::string &ours, const std::string &bare) const
@@ -237,9 +241,19 @@ public:
         if (a != times_.end() && b != times_.end() && b->second > 0)
             std::printf("%s: %.2fx (%.2f ms against %.2f ms)\n", what, a->second / b->second, a->second, b->second);
     }
+    // The same in processor time of every thread (the load reads students
+    // and lessons on threads of their own, so it takes more processor time
+    // than it takes time).
+    void printCpuRatio(const char *what, const std::string &ours, const std::string &bare) const
+    {
+        auto a = cpuTimes_.find(ours), b = cpuTimes_.find(bare);
+        if (a != cpuTimes_.end() && b != cpuTimes_.end() && b->second > 0)
+            std::printf("%s: %.2fx (%.2f ms against %.2f ms)\n", what, a->second / b->second, a->second, b->second);
+    }
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, double> cpuTimes_;
 };
 
 } // namespace
@@ -250,6 +264,8 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("load / bare parse", "BM_LoadDocument", "BM_PugixmlBareParse");
+    reporter.printCpuRatio("load / bare parse, processor time of all threads", "BM_LoadDocument/process_time",
+                           "BM_PugixmlBareParse/process_time");
     reporter.printRatio("save / bare write", "BM_SaveDocument", "BM_PugixmlBareWrite");
     benchmark::Shutdown();
     return 0;

@@ -1092,15 +1092,10 @@ struct SideRead {
     std::vector<std::ptrdiff_t> exampleOffsets[XML_LOSS_KIND_COUNT];
     std::atomic<int> handled{0};
     std::function<void(Reader &, pugi::xml_node)> read;  // run by join() when no thread took it
+    // Last, so it goes first: a read given up by an exception still waits
+    // here for its thread (a future of std::async does), which writes into
+    // the arrays and into this.
     std::future<void> done;
-
-    ~SideRead()
-    {
-        // A read given up by an exception still waits for its thread, which
-        // writes into the arrays and into this.
-        if (done.valid())
-            done.wait();
-    }
 };
 
 // Starts `read` on a thread of its own for a big document; a small one, or
