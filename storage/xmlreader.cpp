@@ -1261,16 +1261,15 @@ void readDocument(Reader &r, pugi::xml_node root)
     // Students and lessons, half the records of a big year, depend on
     // nothing read before them but the courses, which lessons stored without
     // their weeks need (they are given those weeks afterwards). On a big
-    // document they are read on threads of their own beside the sections
-    // above; the sections are then added in, in document order.
+    // document they are read on threads of their own beside the other
+    // sections; what they found is then added in, in document order.
     std::vector<int> partWeekSlots;
     SideRead students, lessons;
-    if (t.students && t.studentCount) {
-        side(r, root, students, [&t](Reader &sr, pugi::xml_node root) { readStudentSection(sr, root, t); });
-    }
+    if (t.students && t.studentCount)
+        side(r, root, students, [&t](Reader &own, pugi::xml_node node) { readStudentSection(own, node, t); });
     if (t.lessons && t.lessonCount) {
-        side(r, root, lessons, [&t, &partWeekSlots](Reader &sr, pugi::xml_node root) {
-            readLessonSection(sr, root, t, partWeekSlots);
+        side(r, root, lessons, [&t, &partWeekSlots](Reader &own, pugi::xml_node node) {
+            readLessonSection(own, node, t, partWeekSlots);
         });
     }
     reportStrangeSections(r, root);
