@@ -185,7 +185,7 @@ NumberRead readNumberInFull(const char *text, int *value)
 
 // One to nine plain digits at p (no blank, no sign, so never past the int
 // range); p is left after them. False for anything else.
-inline bool plainDigits(const char *&p, int *value)
+[[gnu::always_inline]] inline bool plainDigits(const char *&p, int *value)
 {
     unsigned v = static_cast<unsigned char>(*p) - '0';
     if (v >= 10)
@@ -204,7 +204,7 @@ inline bool plainDigits(const char *&p, int *value)
 
 // Almost every number in a document is a few plain digits: read here,
 // inline.
-inline NumberRead readNumber(const char *text, int *value)
+[[gnu::always_inline]] inline NumberRead readNumber(const char *text, int *value)
 {
     const char *end = text;
     int plain;
