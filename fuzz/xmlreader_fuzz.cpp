@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     setDefaultMiscSettings();
     setDefaultTimeLabels();
 
+    // Half the inputs have their students and lessons read on threads of
+    // their own, as a big document has.
+    setXmlParallelReadBytes(size % 2 ? 0 : SIZE_MAX);
     XmlReadTargets t = openYearTargets();
     readXmlMemory(data, size, t);
     return 0;
