@@ -23,6 +23,7 @@
     X(EditStudCallback)          \
     X(ExecTypeCallback)          \
     X(GenSkupCallback)           \
+    X(GroupSelectorCallback)     \
     X(IzberiIzvajalecCallback)   \
     X(IzberiPredmetCallback)     \
     X(IzberiProgramCallback)     \
@@ -57,6 +58,7 @@ void registerHelpCallbacks()
     REGISTER_CALLBACK(EditStudCallback);
     REGISTER_CALLBACK(ExecTypeCallback);
     REGISTER_CALLBACK(GenSkupCallback);
+    REGISTER_CALLBACK(GroupSelectorCallback);
     REGISTER_CALLBACK(IzberiIzvajalecCallback);
     REGISTER_CALLBACK(IzberiPredmetCallback);
     REGISTER_CALLBACK(IzberiProgramCallback);

@@ -75,7 +75,8 @@ const std::pair<const char *, const char *> F1_PANELS[] = {
     {"dodaj_izvajalec", "DodajIzvajalecCallback"}, {"dodaj_skupina", "DodajSkupinaCallback"},
     {"dodaj_smer", "DodajSmerCallback"},          {"dodaj_student", "DodajStudentCallback"},
     {"edit_stud", "EditStudCallback"},            {"exec_type", "ExecTypeCallback"},
-    {"gen_skup", "GenSkupCallback"},              {"izberi_izvajalec", "IzberiIzvajalecCallback"},
+    {"gen_skup", "GenSkupCallback"},              {"group_sel", "GroupSelectorCallback"},
+    {"izberi_izvajalec", "IzberiIzvajalecCallback"},
     {"izberi_predmet", "IzberiPredmetCallback"},  {"izberi_program", "IzberiProgramCallback"},
     {"izberi_prostor", "IzberiProstorCallback"},  {"izvajalec", "IzvajalecCallback"},
     {"misc_screen", "MiscScreenCallback"},        {"not_allocated_screen", "NotAllocatedScreenCallback"},
@@ -139,6 +140,7 @@ TEST_F(Help, EveryPanelFileThatExistsNamesItsF1CallbackAndF1OpensTheManual)
     fs::create_directory_symlink(run / "lng", "lng");
     fs::create_directory_symlink(run / "resources", "resources");
     stubs.add("xdg-open");
+    fs::create_directories(QUOREL_RUNDIR "/screenshots");
     std::size_t found = 0;
     for (auto [file, callback] : F1_PANELS) {
         fs::path path = fs::path("panels") / (std::string(file) + ".uir");
@@ -153,6 +155,7 @@ TEST_F(Help, EveryPanelFileThatExistsNamesItsF1CallbackAndF1OpensTheManual)
         int panel = LoadPanel(0, path.filename().string(), 1);
         ASSERT_GT(panel, 0);
         DisplayPanel(panel);
+        EXPECT_TRUE(uitest::savePanelPng(panel, std::string(QUOREL_RUNDIR "/screenshots/f1_panel_") + file + ".png"));
         EXPECT_EQ(uitest::pressKey(panel, 0, KEY_F1), 0);
         DiscardPanel(panel);
     }

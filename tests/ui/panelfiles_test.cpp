@@ -31,7 +31,7 @@ const PanelFileCase panelFiles[] = {
     {"programs.uir", true},        {"roomprops.uir", true},        {"exec_type.uir", true},
     {"settingspanel.uir", true},
     {"week_screen.uir", true},     {"tutor_view.uir", true},       {"room_view.uir", true},
-    {"obveznosti.uir", true},      {"obv_skup.uir", true},
+    {"obveznosti.uir", true},      {"obv_skup.uir", true},         {"group_sel.uir", true},
 };
 
 std::string labelFileOf(const std::string &file) { return "lng/" + file.substr(0, file.size() - 4) + "_lng2.lwl"; }
