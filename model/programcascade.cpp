@@ -6,6 +6,7 @@
 #include "model/coursetree.h"
 #include "model/lessons.h"
 #include "model/records.h"
+#include "model/studentgroups.h"
 
 namespace {
 
@@ -13,12 +14,6 @@ namespace {
 // deleted from the end of the array must not lend its id to the next one
 // added.
 int programIdMark = 0;
-
-void removeGroupFromStudents(int groupId)
-{
-    for (int i = 0; i < studentCount; i++)
-        DeleteIntByValue(&studentArray[i].group_id, groupId);
-}
 
 void removeCourseFromStudents(int courseId)
 {
