@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include "mainwinfixture.h"
+#include "panelbox.h"
 #include "model/lessons.h"
 #include "model/options.h"
 #include "model/records.h"
@@ -27,34 +28,6 @@
 #include "ui/workspace.h"
 
 namespace {
-
-struct Box {
-    int left = 0, top = 0, width = 0, height = 0;
-    bool overlaps(const Box &o) const
-    {
-        return left < o.left + o.width && o.left < left + width && top < o.top + o.height && o.top < top + height;
-    }
-};
-
-Box ctrlBox(int panel, int control)
-{
-    Box b;
-    GetCtrlAttribute(panel, control, ATTR_LEFT, b.left);
-    GetCtrlAttribute(panel, control, ATTR_TOP, b.top);
-    GetCtrlAttribute(panel, control, ATTR_WIDTH, b.width);
-    GetCtrlAttribute(panel, control, ATTR_HEIGHT, b.height);
-    return b;
-}
-
-Box panelBox(int panel)
-{
-    Box b;
-    GetPanelAttribute(panel, ATTR_LEFT, b.left);
-    GetPanelAttribute(panel, ATTR_TOP, b.top);
-    GetPanelAttribute(panel, ATTR_WIDTH, b.width);
-    GetPanelAttribute(panel, ATTR_HEIGHT, b.height);
-    return b;
-}
 
 int visible(int panel, int control)
 {

@@ -15,6 +15,7 @@
 #include <QEventLoop>
 
 #include "mainwinfixture.h"
+#include "panelbox.h"
 #include "stubprograms.h"
 #include "ui/filecommands.h"
 #include "ui/moveswapmode.h"
@@ -78,20 +79,6 @@ struct Seen {
     std::vector<int> windows;      // panels shown beside it, not modal
 };
 
-bool overlaps(int a, int b)
-{
-    int al = 0, at = 0, aw = 0, ah = 0, bl = 0, bt = 0, bw = 0, bh = 0;
-    GetPanelAttribute(a, ATTR_LEFT, al);
-    GetPanelAttribute(a, ATTR_TOP, at);
-    GetPanelAttribute(a, ATTR_WIDTH, aw);
-    GetPanelAttribute(a, ATTR_HEIGHT, ah);
-    GetPanelAttribute(b, ATTR_LEFT, bl);
-    GetPanelAttribute(b, ATTR_TOP, bt);
-    GetPanelAttribute(b, ATTR_WIDTH, bw);
-    GetPanelAttribute(b, ATTR_HEIGHT, bh);
-    return al < bl + bw && bl < al + aw && at < bt + bh && bt < at + ah;
-}
-
 // A picture of a screen the walk opened, named by its title.
 void savePicture(int panel, std::size_t number)
 {
@@ -112,7 +99,7 @@ void leaveTopDialog(Seen &seen)
         return;
     seen.modal.push_back(top);
     savePicture(top, seen.modal.size());
-    if (!overlaps(top, workspacePanel))
+    if (!panelBox(top).overlaps(panelBox(workspacePanel)))
         seen.notOverMain.push_back(top);
     uitest::post([&seen] { leaveTopDialog(seen); });
     uitest::pressKey(top, 0, KEY_ESCAPE);
@@ -190,7 +177,8 @@ protected:
         EXPECT_TRUE(seen.notOverMain.empty()) << "a dialog opened away from the main window";
         for (int window : seen.windows) {
             savePicture(window, 1);
-            EXPECT_TRUE(overlaps(window, workspacePanel)) << "a window opened away from the main window";
+            EXPECT_TRUE(panelBox(window).overlaps(panelBox(workspacePanel)))
+                << "a window opened away from the main window";
             uitest::pressKey(window, 0, KEY_ESCAPE);
             EXPECT_FALSE(uitest::panelVisible(window)) << "Escape left a window open";
             if (uitest::panelVisible(window))
