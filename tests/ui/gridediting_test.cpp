@@ -14,24 +14,8 @@ using namespace scheduleui;
 
 namespace {
 
-class GridEditing : public ScheduleUiTest {
+class GridEditing : public RoomGridTest {
 protected:
-    void SetUp() override
-    {
-        ScheduleUiTest::SetUp();
-        DisplayPanel(workspacePanel);
-        SetCtrlIndex(workspacePanel, WORKSPACE_RING, 0);  // the room view
-        fillRoomLists();
-        SetCtrlVal(workspacePanel, WORKSPACE_ROOM, ROOM_A);
-        setDocumentModified(0);
-        setCurrentSchedule(nullptr);
-    }
-    void TearDown() override
-    {
-        clearCellScheduleCounts();
-        ScheduleUiTest::TearDown();
-    }
-
     static void showWeek(int week)
     {
         SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, week);

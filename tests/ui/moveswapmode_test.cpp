@@ -20,23 +20,12 @@ using namespace scheduleui;
 
 namespace {
 
-class MoveSwapMode : public ScheduleUiTest {
+class MoveSwapMode : public RoomGridTest {
 protected:
-    void SetUp() override
-    {
-        ScheduleUiTest::SetUp();
-        DisplayPanel(workspacePanel);
-        SetCtrlIndex(workspacePanel, WORKSPACE_RING, 0);  // the room view
-        fillRoomLists();
-        SetCtrlVal(workspacePanel, WORKSPACE_ROOM, ROOM_A);
-        setDocumentModified(0);
-        setCurrentSchedule(nullptr);
-    }
     void TearDown() override
     {
         refreshWorkspace();  // never leave the mode on for the next test
-        clearCellScheduleCounts();
-        ScheduleUiTest::TearDown();
+        RoomGridTest::TearDown();
     }
 
     static void showWeek(int week)

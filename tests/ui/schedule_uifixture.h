@@ -21,8 +21,12 @@
 #include "panels/workspace.h"
 #include "platform/testhooks.h"
 #include "platform/userint.h"
+#include "ui/filecommands.h"
+#include "ui/gridediting.h"
 #include "ui/langpanels.h"
+#include "ui/listfills.h"
 #include "ui/panelhandles.h"
+#include "ui/workspace.h"
 #include "uifixture.h"
 
 namespace scheduleui {
@@ -211,6 +215,27 @@ protected:
 
     Course *course = nullptr, *course2 = nullptr;
     TurnPart *tp1 = nullptr, *tp2 = nullptr, *tp3 = nullptr;
+};
+
+// The main window over the small year, in the room view on room P1, with
+// nothing modified and no lesson chosen: where the grid's commands start.
+class RoomGridTest : public ScheduleUiTest {
+protected:
+    void SetUp() override
+    {
+        ScheduleUiTest::SetUp();
+        DisplayPanel(workspacePanel);
+        SetCtrlIndex(workspacePanel, WORKSPACE_RING, 0);  // the room view
+        fillRoomLists();
+        SetCtrlVal(workspacePanel, WORKSPACE_ROOM, ROOM_A);
+        setDocumentModified(0);
+        setCurrentSchedule(nullptr);
+    }
+    void TearDown() override
+    {
+        clearCellScheduleCounts();
+        ScheduleUiTest::TearDown();
+    }
 };
 
 } // namespace scheduleui
