@@ -12,6 +12,7 @@
 #include "model/records.h"
 #include "storage/csvexport.h"
 #include "stubprograms.h"
+#include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/mailcommand.h"
 #include "ui/workspace.h"
@@ -63,15 +64,8 @@ protected:
     // The tutor's timetable as the semicolon export writes it.
     static std::string tutorExport(int tutorId)
     {
-        CsvTexts texts;
-        texts.from = CSV_FROM;
-        texts.to = CSV_TO;
-        texts.weekL = CSV_WEEK_L;
-        texts.weekL2 = CSV_WEEK_L2;
-        for (int d = 0; d < 6; d++)
-            texts.dow[d] = CSV_DOW[d];
         std::FILE *file = std::tmpfile();
-        exportTutorDuzudoder(file, tutorId, texts);
+        exportTutorDuzudoder(file, tutorId, csvMessageTexts());
         std::rewind(file);
         std::string text;
         for (int c; (c = std::fgetc(file)) != EOF;)
