@@ -57,6 +57,13 @@ int zmoInsertListItem(int panel, int list, const std::string &label, const void 
     return InsertListItem(panel, list, index, label, value);
 }
 
+int selectedListValue(int panel, int list) {
+    int count = 0, value = -1;
+    GetNumListItems(panel, list, count);
+    if (count <= 0 || GetCtrlVal(panel, list, value) < 0) return -1;
+    return value;
+}
+
 void clearTableData(int panel, int table) {
     int rows = numRows(panel, table);
     int columns = numColumns(panel, table);

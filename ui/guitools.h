@@ -12,6 +12,10 @@
 int zmoInsertListItem(int panel, int list, const std::string &label, int value);
 int zmoInsertListItem(int panel, int list, const std::string &label, const void *value);
 
+// The value of the list's or ring's current item; -1 when the list is
+// empty or cannot be read.
+int selectedListValue(int panel, int list);
+
 // Empties every cell but keeps the rows and columns: no text, no
 // background, and the line under the cells of every second row (rows 2,
 // 4, ...), so an empty grid shows a line every hour. Then draws.

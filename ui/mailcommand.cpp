@@ -12,6 +12,7 @@
 #include "storage/mailhandover.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
+#include "ui/guitools.h"
 #include "ui/langtexts.h"
 #include "ui/panelhandles.h"
 #include "ui/workspace.h"
@@ -23,14 +24,8 @@ namespace {
 // The value of the main window's list `control`; -1 when it is empty.
 int shownId(int control)
 {
-    int count = 0;
-    GetNumListItems(workspacePanel, control, count);
-    int id = -1;
-    if (count <= 0 || GetCtrlVal(workspacePanel, control, id) < 0)
-        return -1;
-    return id;
+    return selectedListValue(workspacePanel, control);
 }
-
 
 // What failed and why, for the planner.
 std::string failureMessage(const std::string &what, const std::string &path, const std::string &why)

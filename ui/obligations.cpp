@@ -50,16 +50,6 @@ void quitReport()
     QuitUserInterface(0);
 }
 
-// The value of a list, or -1 when it is empty.
-int listValue(int panel, int control)
-{
-    int count = 0, value = -1;
-    GetNumListItems(panel, control, count);
-    if (count <= 0 || GetCtrlVal(panel, control, value) < 0)
-        return -1;
-    return value;
-}
-
 }  // namespace
 
 void fillTutorObligations(int panel, int tutorId)
@@ -141,7 +131,7 @@ int ObligationsCallback(int panel, int control, int event, void *callbackData, i
     int view = -1;
     GetCtrlIndex(workspacePanel, WORKSPACE_RING, view);
     if (view == VIEW_TUTOR) {
-        int tutorId = listValue(workspacePanel, WORKSPACE_TUTOR);
+        int tutorId = selectedListValue(workspacePanel, WORKSPACE_TUTOR);
         recountScheduledUnits();
         showTutorObligations(tutorId);
     } else if (view == VIEW_GROUP) {
@@ -155,7 +145,7 @@ int TutorObligationCallback(int panel, int control, int event, void *callbackDat
 {
     if (event != EVENT_COMMIT)
         return 0;
-    int tutorId = listValue(tutorSelPanel, TUTOR_SEL_RING);
+    int tutorId = selectedListValue(tutorSelPanel, TUTOR_SEL_RING);
     recountScheduledUnits();
     showTutorObligations(tutorId);
     return 0;
