@@ -272,8 +272,7 @@ TEST_F(GridEditing, LockingMenuLocksAllOrTheLessonsShownAndMarksModified)
     addLesson(tp1, ROOM_B, 1, 2, 2, 1, 10);   // another room
     addLesson(tp1, ROOM_A, 1, 6, 2, 20, 30);  // another week
     showWeek(1);
-    int bar = 0;
-    GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, bar);
+    const int bar = menuBar();
 
     struct Case {
         int item;

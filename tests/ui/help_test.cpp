@@ -116,9 +116,7 @@ TEST_F(Help, OnlyTheMenusContentsFallsBackToEnglish)
     uiLanguage = 1;
     pressF1OnTheLessonDialog();
     EXPECT_TRUE(stubs.waitForCalls(0).empty());
-    int bar = 0;
-    GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, bar);
-    ASSERT_EQ(uitest::chooseMenuItem(bar, MENUBAR_HELP_CONTENT), 0);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_HELP_CONTENT), 0);
     EXPECT_EQ(stubs.waitForCalls(1), (Calls{{"xdg-open", help.index(2)}}));
 }
 
@@ -170,8 +168,7 @@ TEST_F(Help, AboutShowsTheVersionItsLinkOpensTheWebPageAndCloseDiscardsIt)
 {
     stubs.add("xdg-open");
     int live = uitest::livePanelCount();
-    int bar = 0;
-    GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, bar);
+    const int bar = menuBar();
     for (int opening = 0; opening < 2; opening++) {
         SCOPED_TRACE(opening);
         ASSERT_EQ(uitest::chooseMenuItem(bar, MENUBAR_HELP_ABOUT), 0);

@@ -46,12 +46,6 @@ protected:
         ScheduleUiTest::TearDown();
     }
 
-    static int menuBar()
-    {
-        int bar = 0;
-        GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, bar);
-        return bar;
-    }
     static std::string reportCell(int column, int row)
     {
         std::string t;

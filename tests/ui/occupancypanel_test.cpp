@@ -41,12 +41,6 @@ protected:
         ScheduleUiTest::TearDown();
     }
 
-    static int menuBar()
-    {
-        int bar = 0;
-        GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, bar);
-        return bar;
-    }
     static int count(int list)
     {
         int n = -1;

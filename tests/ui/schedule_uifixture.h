@@ -175,6 +175,13 @@ protected:
         return s->id;
     }
 
+    // The main window's menu bar.
+    static int menuBar()
+    {
+        int bar = 0;
+        GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, bar);
+        return bar;
+    }
     static int value(int control)
     {
         int v = -1;

@@ -52,16 +52,10 @@ protected:
         ScheduleUiTest::TearDown();
     }
 
-    static int mainMenuBar()
-    {
-        int bar = 0;
-        GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, bar);
-        return bar;
-    }
     static int menuDimmed(int item)
     {
         int dimmed = -1;
-        GetMenuBarAttribute(mainMenuBar(), item, ATTR_DIMMED, dimmed);
+        GetMenuBarAttribute(menuBar(), item, ATTR_DIMMED, dimmed);
         return dimmed;
     }
     static int pageOf(int panel, int tab, int day)
@@ -243,7 +237,7 @@ TEST_F(ViewPanels, ABusyCellScrollsInsteadOfGrowingTheWindow)
 
 TEST_F(ViewPanels, TutorViewFollowsTheMainWindowWithoutReopening)
 {
-    ASSERT_EQ(uitest::chooseMenuItem(mainMenuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
     ASSERT_GT(tutorViewPanel, 0);
     EXPECT_TRUE(uitest::panelVisible(tutorViewPanel));
     EXPECT_EQ(menuDimmed(MENUBAR_ANALYSIS_TUTORS), 1);
@@ -276,7 +270,7 @@ TEST_F(ViewPanels, TutorViewFollowsTheMainWindowWithoutReopening)
     ASSERT_EQ(uitest::commit(tutorViewPanel, TUTORVIEW_QUIT), 0);
     EXPECT_EQ(tutorViewPanel, 0);
     EXPECT_EQ(menuDimmed(MENUBAR_ANALYSIS_TUTORS), 0);
-    ASSERT_EQ(uitest::chooseMenuItem(mainMenuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
     int active = -1;
     GetActiveTabPage(tutorViewPanel, TUTORVIEW_TAB, active);
     EXPECT_EQ(active, 2);
@@ -288,7 +282,7 @@ TEST_F(ViewPanels, TutorViewFollowsTheMainWindowWithoutReopening)
 TEST_F(ViewPanels, TutorRowsFollowTutorsAddedAndRemoved)
 {
     addLesson(tp1, ROOM_A, 0, 4, 2, 3, 3);  // Novak
-    ASSERT_EQ(uitest::chooseMenuItem(mainMenuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
     const int page = pageOf(tutorViewPanel, TUTORVIEW_TAB, 0);
     const int table = tutorViewTableForDay(0);
     EXPECT_EQ(cellColor(page, table, 5, 2), occupiedColor);
@@ -313,7 +307,7 @@ TEST_F(ViewPanels, FromAndToWeeksStayInOrder)
 {
     addLesson(tp1, ROOM_A, 0, 4, 2, 3, 3);
     addLesson(tp2, ROOM_B, 0, 4, 2, 7, 7);
-    ASSERT_EQ(uitest::chooseMenuItem(mainMenuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
     const int page = pageOf(tutorViewPanel, TUTORVIEW_TAB, 0);
     const int table = tutorViewTableForDay(0);
     struct Case {
@@ -341,7 +335,7 @@ TEST_F(ViewPanels, RoomViewShowsReservationsAndLessonsPerRoom)
     reserved.codes[0][0] = 2;
     ASSERT_EQ(insertPeriodGrid(&roomArray[1].reservations, 1, 10, &reserved), 0);
     addLesson(tp1, ROOM_A, 0, 2, 2, 3, 3);
-    ASSERT_EQ(uitest::chooseMenuItem(mainMenuBar(), MENUBAR_ANALYSIS_ROOMS), 0);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_ROOMS), 0);
     ASSERT_GT(roomViewPanel, 0);
     EXPECT_EQ(menuDimmed(MENUBAR_ANALYSIS_ROOMS), 1);
     const int page = pageOf(roomViewPanel, ROOMSVIEW_TAB, 0);
@@ -374,10 +368,10 @@ TEST_F(ViewPanels, ALessonOfADeletedCourseIsCountedInEveryView)
     EXPECT_TRUE(cellText(weekScreenPanel, WEEKSCREEN_TABLE, 1, 1).empty());
     uitest::commit(weekScreenPanel, WEEKSCREEN_CLOSE);
 
-    ASSERT_EQ(uitest::chooseMenuItem(mainMenuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
     EXPECT_EQ(visible(tutorViewPanel, TUTORVIEW_SKIPPED), 1);
     EXPECT_EQ(textValue(tutorViewPanel, TUTORVIEW_SKIPPED), expected);
-    ASSERT_EQ(uitest::chooseMenuItem(mainMenuBar(), MENUBAR_ANALYSIS_ROOMS), 0);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_ROOMS), 0);
     ASSERT_GT(roomViewPanel, 0);  // the room is still there: its row shows the lessons
     EXPECT_EQ(cellColor(pageOf(roomViewPanel, ROOMSVIEW_TAB, 0), roomViewTableForDay(0), 4, 1), overOccupiedColor);
     EXPECT_EQ(visible(roomViewPanel, ROOMSVIEW_SKIPPED), 0);
@@ -418,7 +412,7 @@ TEST_F(ViewPanels, TutorObligationsFromTheMainWindowAndTheTutorList)
     EXPECT_EQ(tutorObligationsPanel, 0);
 
     // The same report from the tutor list, closed with Escape.
-    ASSERT_EQ(uitest::chooseMenuItem(mainMenuBar(), MENUBAR_EDIT_TUTOR), 0);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_TUTOR), 0);
     ASSERT_EQ(uitest::popupDepth(), 1);
     int index = -1;
     ASSERT_GE(GetIndexFromValue(tutorSelPanel, TUTOR_SEL_RING, index, TUTOR_1), 0);
