@@ -61,34 +61,6 @@ int deleteFromParent(Map *map, int key, void *element)
     return DeleteElementById(map, key);
 }
 
-template <typename F>
-void forEachCourse(F f)
-{
-    for (int i = 0; i < courseMap.count; ++i)
-        f(at<Course>(courseMap, i));
-}
-
-template <typename F>
-void forEachTurn(F f)
-{
-    forEachCourse([&](Course *course) {
-        for (int p = 0; p < course->courseParts.count; ++p) {
-            CoursePart *part = at<CoursePart>(course->courseParts, p);
-            for (int t = 0; t < part->turns.count; ++t)
-                f(at<Turn>(part->turns, t));
-        }
-    });
-}
-
-template <typename F>
-void forEachTurnPart(F f)
-{
-    forEachTurn([&](Turn *turn) {
-        for (int k = 0; k < turn->turnParts.count; ++k)
-            f(at<TurnPart>(turn->turnParts, k));
-    });
-}
-
 } // namespace
 
 // --- records
@@ -175,7 +147,7 @@ int getNextCourseId()
 int getNextTurnId()
 {
     int largest = 0;
-    forEachCourse([&](Course *course) {
+    visitCourses([&](Course *course) {
         for (int p = 0; p < course->courseParts.count; ++p)
             largest = std::max(largest, at<CoursePart>(course->courseParts, p)->turns.lastId);
     });
@@ -185,7 +157,7 @@ int getNextTurnId()
 int getNextTurnPartId()
 {
     int largest = 0;
-    forEachTurn([&](Turn *turn) { largest = std::max(largest, turn->turnParts.lastId); });
+    visitTurns([&](Turn *turn) { largest = std::max(largest, turn->turnParts.lastId); });
     return largest + 1;
 }
 
@@ -354,7 +326,7 @@ TurnPart *getTurnPartOfCourse(int courseId, int turnPartId)
 TurnPart *getTurnPartById(int turnPartId)
 {
     TurnPart *found = nullptr;
-    forEachTurnPart([&](TurnPart *turnPart) {
+    visitTurnParts([&](TurnPart *turnPart) {
         if (!found && turnPart->id == turnPartId)
             found = turnPart;
     });
@@ -393,7 +365,7 @@ int courseHasProgramYear(const Course *course, int programId, int year)
 int isTutorUnused(int tutorId)
 {
     int unused = 1;
-    forEachTurn([&](Turn *turn) {
+    visitTurns([&](Turn *turn) {
         if (IntListContains(&turn->tutors, tutorId))
             unused = 0;
     });
@@ -499,7 +471,7 @@ int getTurnRequiredUnits(const Turn *turn)
 
 int removeRoomFromCourses(int roomId)
 {
-    forEachTurn([&](Turn *turn) {
+    visitTurns([&](Turn *turn) {
         if (turn->room_id == roomId)
             turn->room_id = 0;
     });
@@ -518,19 +490,19 @@ int removeTutorFromTurn(Turn *turn, int tutorId)
 
 int removeGroupFromCourses(int groupId)
 {
-    forEachTurnPart([&](TurnPart *turnPart) { removeGroupFromTurnPart(turnPart, groupId); });
+    visitTurnParts([&](TurnPart *turnPart) { removeGroupFromTurnPart(turnPart, groupId); });
     return 0;
 }
 
 int removeBranchFromCourses(int branchId)
 {
-    forEachCourse([&](Course *course) { DeleteIntByValue(&course->branches, branchId); });
+    visitCourses([&](Course *course) { DeleteIntByValue(&course->branches, branchId); });
     return 0;
 }
 
 int removeTutorFromCourses(int tutorId)
 {
-    forEachTurn([&](Turn *turn) { removeTutorFromTurn(turn, tutorId); });
+    visitTurns([&](Turn *turn) { removeTutorFromTurn(turn, tutorId); });
     return 0;
 }
 

@@ -50,20 +50,10 @@ int largestGroupIdNamed()
         for (int i = 0; i < ids.count; i++)
             largest = std::max(largest, ids.items[i]);
     }
-    for (int c = 0; c < courseMap.count; c++) {
-        const Course *course = static_cast<const Course *>(GetElementByIndex(&courseMap, c));
-        for (int p = 0; course != nullptr && p < course->courseParts.count; p++) {
-            const CoursePart *part = static_cast<const CoursePart *>(GetElementByIndex(&course->courseParts, p));
-            for (int t = 0; part != nullptr && t < part->turns.count; t++) {
-                const Turn *turn = static_cast<const Turn *>(GetElementByIndex(&part->turns, t));
-                for (int k = 0; turn != nullptr && k < turn->turnParts.count; k++) {
-                    const TurnPart *turnPart = static_cast<const TurnPart *>(GetElementByIndex(&turn->turnParts, k));
-                    for (int g = 0; turnPart != nullptr && g < turnPart->groups.count; g++)
-                        largest = std::max(largest, turnPart->groups.items[g]);
-                }
-            }
-        }
-    }
+    visitTurnParts([&](const TurnPart *turnPart) {
+        for (int g = 0; g < turnPart->groups.count; g++)
+            largest = std::max(largest, turnPart->groups.items[g]);
+    });
     return largest;
 }
 

@@ -23,16 +23,6 @@ int largestListId(const PropertyList &list)
     return largest;
 }
 
-template <typename F>
-void forEachCoursePart(F f)
-{
-    for (int c = 0; c < courseMap.count; c++) {
-        auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
-        for (int p = 0; course != nullptr && p < course->courseParts.count; p++)
-            f(static_cast<CoursePart *>(GetElementByIndex(&course->courseParts, p)));
-    }
-}
-
 int largestIdIn(const IntList &list)
 {
     int largest = 0;
@@ -65,14 +55,14 @@ int firstFreeRoomPropertyId()
     int largest = std::max(largestListId(roomProperties), roomPropertyIdMark);
     for (int i = 0; i < roomCount; i++)
         largest = std::max(largest, largestIdIn(roomArray[i].room_properties));
-    forEachCoursePart([&](const CoursePart *part) { largest = std::max(largest, largestIdIn(part->prerequisites)); });
+    visitCourseParts([&](const CoursePart *part) { largest = std::max(largest, largestIdIn(part->prerequisites)); });
     return largest + 1;
 }
 
 int firstFreeExecTypeId()
 {
     int largest = std::max(largestListId(executionTypes), execTypeIdMark);
-    forEachCoursePart([&](const CoursePart *part) { largest = std::max(largest, part->type); });
+    visitCourseParts([&](const CoursePart *part) { largest = std::max(largest, part->type); });
     return largest + 1;
 }
 
@@ -105,13 +95,13 @@ void removeRoomPropertyEverywhere(int propertyId)
 {
     for (int i = 0; i < roomCount; i++)
         DeleteIntByValue(&roomArray[i].room_properties, propertyId);
-    forEachCoursePart([&](CoursePart *part) { DeleteIntByValue(&part->prerequisites, propertyId); });
+    visitCourseParts([&](CoursePart *part) { DeleteIntByValue(&part->prerequisites, propertyId); });
 }
 
 int countCoursePartsOfType(int typeId)
 {
     int count = 0;
-    forEachCoursePart([&](const CoursePart *part) { count += part->type == typeId; });
+    visitCourseParts([&](const CoursePart *part) { count += part->type == typeId; });
     return count;
 }
 

@@ -23,32 +23,6 @@ SelectionFilter scheduleSelectionFilter = {0, 1, 0, -1, -1, -1};
 
 namespace {
 
-// Calls fn on every turn part of the course tree, courses in id order.
-template <typename Fn>
-void forEachTurnPart(Fn fn)
-{
-    for (int c = 0; c < courseMap.count; c++) {
-        Course *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
-        if (course == nullptr)
-            continue;
-        for (int p = 0; p < course->courseParts.count; p++) {
-            CoursePart *part = static_cast<CoursePart *>(GetElementByIndex(&course->courseParts, p));
-            if (part == nullptr)
-                continue;
-            for (int t = 0; t < part->turns.count; t++) {
-                Turn *turn = static_cast<Turn *>(GetElementByIndex(&part->turns, t));
-                if (turn == nullptr)
-                    continue;
-                for (int tp = 0; tp < turn->turnParts.count; tp++) {
-                    TurnPart *turnPart = static_cast<TurnPart *>(GetElementByIndex(&turn->turnParts, tp));
-                    if (turnPart != nullptr)
-                        fn(turnPart);
-                }
-            }
-        }
-    }
-}
-
 // The branch a group belongs to, or nullptr when that branch is gone.
 const Branch *branchOfGroup(const Group *group)
 {
@@ -71,7 +45,7 @@ int studentHasGroupOfBranch(const Student *student, int branchId)
 
 void resetScheduledUnits()
 {
-    forEachTurnPart([](TurnPart *turnPart) { turnPart->scheduledUnits = 0; });
+    visitTurnParts([](TurnPart *turnPart) { turnPart->scheduledUnits = 0; });
 }
 
 void recountScheduledUnits()

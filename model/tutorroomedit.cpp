@@ -17,29 +17,15 @@ std::vector<int (*)(int)> &stagedTutorUseChecks()
     return checks;
 }
 
-template <typename F>
-void forEachTurnOfCourses(F f)
-{
-    for (int c = 0; c < courseMap.count; ++c) {
-        const Course *course = static_cast<const Course *>(GetElementByIndex(&courseMap, c));
-        for (int p = 0; course && p < course->courseParts.count; ++p) {
-            const CoursePart *part = static_cast<const CoursePart *>(GetElementByIndex(&course->courseParts, p));
-            for (int t = 0; part && t < part->turns.count; ++t)
-                if (const Turn *turn = static_cast<const Turn *>(GetElementByIndex(&part->turns, t)))
-                    f(*turn);
-        }
-    }
-}
-
 // An import of rooms or tutors replaces the array, and lessons, turns and
 // default rooms may still name ids that no record has now. A new record
 // with such an id would silently inherit them, so its id is above those too.
 int nextFreeTutorId()
 {
     int largest = 0;
-    forEachTurnOfCourses([&](const Turn &turn) {
-        for (int i = 0; i < turn.tutors.count; ++i)
-            largest = std::max(largest, turn.tutors.items[i]);
+    visitTurns([&](const Turn *turn) {
+        for (int i = 0; i < turn->tutors.count; ++i)
+            largest = std::max(largest, turn->tutors.items[i]);
     });
     return std::max(getNextTutorId(), largest + 1);
 }
@@ -49,7 +35,7 @@ int nextFreeRoomId()
     int largest = 0;
     for (int i = 0; i < scheduleEntityCount; ++i)
         largest = std::max(largest, scheduleEntityArray[i].room_id);
-    forEachTurnOfCourses([&](const Turn &turn) { largest = std::max(largest, turn.room_id); });
+    visitTurns([&](const Turn *turn) { largest = std::max(largest, turn->room_id); });
     for (int i = 0; i < tutorCount; ++i)
         largest = std::max(largest, tutorArray[i].default_room);
     return std::max(getNextRoomId(roomArray, roomCount), largest + 1);
