@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "filetext.h"
 #include "mainwinfixture.h"
 #include "model/lessons.h"
 #include "model/records.h"
@@ -55,11 +56,9 @@ class DataMenu : public MainWindowTest {
 protected:
     void prepareFiles() override
     {
-        std::ifstream in(std::string(QUOREL_SOURCE_DIR) + "/samples/export_schema.sql");
-        std::stringstream schema;
-        schema << in.rdbuf();
+        const std::string schema = fileText(std::string(QUOREL_SOURCE_DIR) + "/samples/export_schema.sql");
         // Start-up has not moved into the working directory yet.
-        runStatements((directory / "export.db").string(), schema.str());
+        runStatements((directory / "export.db").string(), schema);
         runStatements((directory / "import.db").string(), "CREATE TABLE tut (ime VARCHAR(40), priimek VARCHAR(40), koda VARCHAR(40));\n"
                                    "INSERT INTO tut VALUES ('Iztok', '\xC5\xA0tefan\xC4\x8Di\xC4\x8D', 'IS'), "
                                    "('Mojca', 'Zupan', NULL);\n");

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "filetext.h"
 #include "mainwinfixture.h"
 #include "model/coursetree.h"
 #include "model/lessons.h"
@@ -17,13 +18,6 @@ namespace {
 class FileCommands : public MainWindowTest {
 protected:
     void choose(int item) { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), item), 0); }
-    static std::string readFile(const std::string &path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     const uitest::PopupRecord &lastPopup() const { return uitest::popupLog().back(); }
 };
 
@@ -98,7 +92,7 @@ TEST_F(FileCommands, SaveAsThenSaveAndLoadBack)
     EXPECT_EQ(currentFilePath, copy);
     EXPECT_EQ(title(), "Tulvo Duzudoder 3.0 - " + copy);
     EXPECT_EQ(saveDimmed(), 1);
-    std::string saved = readFile(copy);
+    std::string saved = fileText(copy);
     EXPECT_NE(saved.find("<schedules"), std::string::npos);
 
     // Ctrl+S writes to the same path without asking.
@@ -156,7 +150,7 @@ TEST_F(FileCommands, SaveAsAsksBeforeTheExtensionReplacesAnotherFile)
     uitest::answerNextGeneric(2);  // do not replace it
     choose(MENUBAR_FILE_SAVEAS);
     EXPECT_EQ(lastPopup().text, formatMessage(MAIN_REPLACE_FILE, other));
-    EXPECT_EQ(readFile(other), "someone else's");
+    EXPECT_EQ(fileText(other), "someone else's");
     EXPECT_EQ(currentFilePath, "samples/sample_uni.xml");
     EXPECT_EQ(saveDimmed(), 0);
 
@@ -164,7 +158,7 @@ TEST_F(FileCommands, SaveAsAsksBeforeTheExtensionReplacesAnotherFile)
     uitest::answerNextGeneric(1);  // replace it
     choose(MENUBAR_FILE_SAVEAS);
     EXPECT_EQ(currentFilePath, other);
-    EXPECT_NE(readFile(other).find("<schedules"), std::string::npos);
+    EXPECT_NE(fileText(other).find("<schedules"), std::string::npos);
 }
 
 TEST_F(FileCommands, SavingAnUntitledDocumentAsksAndCancelKeepsItUntitled)
@@ -202,7 +196,7 @@ TEST_F(FileCommands, AFailedSaveLeavesTheOldFileAndTheDocumentModified)
     setDocumentModified(0);
     EXPECT_EQ(saveXmlFile(), -1);
     EXPECT_EQ(lastPopup().title, ERROR_TITLE);
-    EXPECT_EQ(readFile(target + "/inside"), "previous contents");
+    EXPECT_EQ(fileText(target + "/inside"), "previous contents");
     EXPECT_EQ(saveDimmed(), 0);  // exit will still ask
 }
 
@@ -217,7 +211,7 @@ TEST_F(FileCommands, LoadingAFileThatIsNoDocumentKeepsTheOpenYear)
     EXPECT_EQ(scheduleEntityCount, lessons);
     EXPECT_EQ(currentFilePath, "samples/sample_uni.xml");
     // So the next save can never write the open year over that file.
-    EXPECT_EQ(readFile(junk), "this is not a timetable");
+    EXPECT_EQ(fileText(junk), "this is not a timetable");
 }
 
 TEST_F(FileCommands, LoadCancelledChangesNothing)
@@ -267,7 +261,7 @@ TEST_F(FileCommands, CsvExportWritesTheFileAndReportsOneItCannotWrite)
     std::string csv = path("timetable.csv");
     uitest::answerNextFile(csv);
     choose(MENUBAR_DATA_CSV_EXPORT);
-    std::string text = readFile(csv);
+    std::string text = fileText(csv);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\r'), std::string::npos);  // line feeds as written
     EXPECT_EQ(saveDimmed(), 1);                      // no change of the saved state
@@ -281,7 +275,7 @@ TEST_F(FileCommands, OpeningAFileWithLossesTellsAndTheFirstSaveOverItAsks)
 {
     std::string damaged = path("damaged.xml");
     std::filesystem::copy_file(std::string(QUOREL_TEST_DATA) + "/xml/bad/duplicate_room.xml", damaged);
-    std::string before = readFile(damaged);
+    std::string before = fileText(damaged);
     uitest::answerNextFile(damaged);
     choose(MENUBAR_FILE_LOAD);
     ASSERT_EQ(currentFilePath, damaged);
@@ -297,13 +291,13 @@ TEST_F(FileCommands, OpeningAFileWithLossesTellsAndTheFirstSaveOverItAsks)
     choose(MENUBAR_FILE_SAVE);
     ASSERT_EQ(uitest::popupLog().size(), 1u);
     EXPECT_EQ(uitest::popupLog()[0].text, MAIN_SAVE_OVER_LOSSY_FILE);
-    EXPECT_EQ(readFile(damaged), before);
+    EXPECT_EQ(fileText(damaged), before);
     EXPECT_EQ(saveDimmed(), 0);
 
     // Yes saves, and from then on the file holds what is shown: no more questions.
     uitest::answerNextGeneric(1);
     choose(MENUBAR_FILE_SAVE);
-    EXPECT_NE(readFile(damaged), before);
+    EXPECT_NE(fileText(damaged), before);
     EXPECT_EQ(saveDimmed(), 1);
     uitest::clearPopupLog();
     setDocumentModified(1);

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "filetext.h"
 #include "panels/about.h"
 #include "platform/toolbox.h"
 #include "schedule_uifixture.h"
@@ -90,14 +91,6 @@ const std::pair<const char *, const char *> F1_PANELS[] = {
     {"tutor_view", "TutorViewCallback"},          {"urnik", "UrnikCallback"},
     {"week_screen", "WeekScreenCallback"},        {"zasedenost", "ZasedenostCallback"},
 };
-
-std::string fileText(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "filetext.h"
 #include "mainwinfixture.h"
 #include "model/records.h"
 #include "storage/csvexport.h"
@@ -20,14 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string fileText(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class MailSend : public MainWindowTest {
 protected:

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include "filetext.h"
 #include "mainwinfixture.h"
 #include "panelbox.h"
 #include "stubprograms.h"
@@ -117,10 +118,7 @@ void leaveTopDialog(Seen &seen)
 // the walk leaves none out.
 std::vector<std::string> itemsInPanelFile()
 {
-    std::ifstream in(std::string(QUOREL_SOURCE_DIR) + "/panels/workspace.uir");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string all = text.str();
+    const std::string all = fileText(std::string(QUOREL_SOURCE_DIR) + "/panels/workspace.uir");
     std::size_t from = all.find("<menubar const=\"MENUBAR\"");
     std::size_t to = all.find("</menubar>", from);
     std::string bar = all.substr(from, to - from);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "filetext.h"
 #include "mainwinfixture.h"
 #include "model/options.h"
 #include "panels/misc_screen.h"
@@ -33,13 +34,6 @@ protected:
         std::filesystem::remove_all(directory);
     }
     static void write(const char *name, const std::string &text) { std::ofstream(name, std::ios::binary) << text; }
-    static std::string read(const char *name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     static std::vector<int> options()
     {
         std::vector<int> values;
@@ -91,7 +85,7 @@ TEST_F(SettingsFiles, MiscFileIsWrittenAsTwelveLinesAndReadBack)
     optIterations = 300;
     quickInsert = 1;
     ASSERT_EQ(writeMiscFile(), 0);
-    EXPECT_EQ(read("misc"), "0\n45\n2\n9\n0\n13\n0\n1\n300\n0\n0\n1\n");
+    EXPECT_EQ(fileText("misc"), "0\n45\n2\n9\n0\n13\n0\n1\n300\n0\n0\n1\n");
     setDefaultMiscSettings();
     ASSERT_EQ(readMiscFile(), 0);
     EXPECT_EQ(defaultSeats, 45);
@@ -129,7 +123,7 @@ TEST_F(SettingsFiles, TimesFileCases)
     EXPECT_STREQ(endTimeLabels[29], "22:00");
 
     ASSERT_EQ(writeTimesFile(), 0);
-    std::string written = read("times");
+    std::string written = fileText("times");
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 60);
     EXPECT_EQ(written.substr(0, 12), "07:00\n07:30\n");
 }
