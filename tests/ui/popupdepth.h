@@ -18,3 +18,16 @@ inline void whenDepth(int depth, std::function<void()> action)
             action();
     });
 }
+
+// Runs the action from the first loop that serves `depth` popups or more:
+// drawing while a dialog is being prepared may already serve posted
+// actions, before the dialog's own loop runs.
+inline void whenAtLeastDepth(int depth, std::function<void()> action)
+{
+    uitest::post([depth, action] {
+        if (uitest::popupDepth() < depth)
+            whenAtLeastDepth(depth, action);
+        else
+            action();
+    });
+}

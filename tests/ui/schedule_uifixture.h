@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "panels/workspace.h"
 #include "platform/testhooks.h"
 #include "platform/userint.h"
+#include "popupdepth.h"
 #include "ui/filecommands.h"
 #include "ui/gridediting.h"
 #include "ui/langpanels.h"
@@ -33,16 +35,10 @@ namespace scheduleui {
 
 enum { ROOM_A = 1, ROOM_B = 2, TUTOR_1 = 1, TUTOR_2 = 2, GROUP_1 = 1, GROUP_2 = 2, BRANCH_1 = 10, BRANCH_2 = 11, PROGRAM_1 = 1 };
 
-// Runs the action once the dialog is the top popup: drawing while the
-// dialog is being prepared may already serve posted actions.
+// Runs the action once the dialog is the top popup.
 inline void whenShown(std::function<void()> action)
 {
-    uitest::post([action] {
-        if (uitest::popupDepth() == 0)
-            whenShown(action);
-        else
-            action();
-    });
+    whenAtLeastDepth(1, std::move(action));
 }
 
 class ScheduleUiTest : public UiTest {

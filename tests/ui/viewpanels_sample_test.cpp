@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mainwinfixture.h"
+#include "popupdepth.h"
 #include "model/coursetree.h"
 #include "model/lessons.h"
 #include "model/records.h"
@@ -20,16 +21,6 @@
 #include "ui/workspace.h"
 
 namespace {
-
-void whenPopupShown(std::function<void()> action)
-{
-    uitest::post([action] {
-        if (uitest::popupDepth() == 0)
-            whenPopupShown(action);
-        else
-            action();
-    });
-}
 
 int rowCount(int panel, int table)
 {
@@ -95,7 +86,7 @@ TEST_F(SampleYearViews, PicturesOfTheViewsAndReports)
     ASSERT_EQ(uitest::chooseItem(workspacePanel, WORKSPACE_RING, VIEW_TUTOR), 0);
     SetCtrlVal(workspacePanel, WORKSPACE_TUTOR, turnPart->turn->tutors.items[0]);
     refreshWorkspace();
-    whenPopupShown([] {
+    whenAtLeastDepth(1, [] {
         EXPECT_GT(rowCount(tutorObligationsPanel, OBL_TUTOR_TABLE), 0);
         EXPECT_TRUE(uitest::savePanelPng(tutorObligationsPanel, mainWindowScreenshot("tutor_obligations_sample_year")));
         EXPECT_EQ(uitest::commit(tutorObligationsPanel, OBL_TUTOR_QUIT), 0);
@@ -103,7 +94,7 @@ TEST_F(SampleYearViews, PicturesOfTheViewsAndReports)
     ASSERT_EQ(uitest::commit(workspacePanel, WORKSPACE_OBLIGATIONS), 0);
 
     recountScheduledUnits();
-    whenPopupShown([] {
+    whenAtLeastDepth(1, [] {
         EXPECT_GT(rowCount(groupObligationsPanel, OBL_GROUP_TABLE), 0);
         EXPECT_TRUE(uitest::savePanelPng(groupObligationsPanel, mainWindowScreenshot("group_obligations_sample_year")));
         EXPECT_EQ(uitest::commit(groupObligationsPanel, OBL_GROUP_QUIT), 0);

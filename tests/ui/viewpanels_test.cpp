@@ -122,17 +122,6 @@ protected:
     }
 };
 
-// Runs the action once `depth` popups are open (the report over the list).
-void whenDepth(int depth, std::function<void()> action)
-{
-    uitest::post([depth, action] {
-        if (uitest::popupDepth() < depth)
-            whenDepth(depth, action);
-        else
-            action();
-    });
-}
-
 std::vector<std::string> callbacksNamed(const char *file)
 {
     std::string error;
@@ -417,7 +406,8 @@ TEST_F(ViewPanels, TutorObligationsFromTheMainWindowAndTheTutorList)
     int index = -1;
     ASSERT_GE(GetIndexFromValue(tutorSelPanel, TUTOR_SEL_RING, index, TUTOR_1), 0);
     SetCtrlIndex(tutorSelPanel, TUTOR_SEL_RING, index);
-    whenDepth(2, [&] {
+    // The report over the tutor list.
+    whenAtLeastDepth(2, [&] {
         check();
         EXPECT_EQ(uitest::pressKey(tutorObligationsPanel, 0, KEY_ESCAPE), 0);
     });
