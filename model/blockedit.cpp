@@ -69,17 +69,10 @@ int typedWeek(const char *text, int *month)
     int code = checkDateFieldText(field, month);
     if (code != DATE_OK)
         return code;
-    bool isDate = false;
-    for (const char *p = field; *p; p++)
-        isDate = isDate || *p == '.';
-    if (!isDate)
-        return parseWeekNumber(field);
-    int day = 0, typedMonth = 0;
-    parseDayMonth(field, &day, &typedMonth);
-    int week = getWeekOfDate(day, typedMonth);
+    int week = weekOfDateFieldText(field);
     // A calendar that cannot place the date (never for a checked date of a
     // sound year) is told like a wrong week rather than used.
-    return week >= 1 && week <= WEEKS_IN_YEAR ? week : DATE_WRONG_WEEK;
+    return week >= 1 ? week : DATE_WRONG_WEEK;
 }
 
 }  // namespace

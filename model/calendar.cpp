@@ -1,5 +1,6 @@
 #include "model/calendar.h"
 
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -341,6 +342,19 @@ int checkDateFieldText(const char *text, int *month)
         *month = readNumber(p, typed) ? typed : 0;
     }
     return result;
+}
+
+int weekOfDateFieldText(const char *text)
+{
+    if (!text)
+        return -1;
+    if (std::strchr(text, '.') == nullptr)
+        return parseWeekNumber(text);
+    int day = 0, month = 0;
+    if (parseDayMonth(text, &day, &month) < 0)
+        return -1;
+    int week = getWeekOfDate(day, month);
+    return week >= 1 && week <= 52 ? week : -1;
 }
 
 std::string formatDayMonth(int day, int month)

@@ -77,6 +77,9 @@ int parseWeekNumber(const char *text);
 // *month receives the typed month when it is DATE_WRONG_DAY (for the
 // message's argument).
 int checkDateFieldText(const char *text, int *month);
+// The week a date or week field stands for: the number itself, or the week
+// of the date; -1 when it is neither or the date lies outside weeks 1..52.
+int weekOfDateFieldText(const char *text);
 
 // "%d.%d." of day and month, e.g. "1.10.".
 std::string formatDayMonth(int day, int month);

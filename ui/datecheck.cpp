@@ -26,13 +26,7 @@ int checkDateInput(int panel, int control, std::string &text)
 
 int weekOfDateInput(const std::string &text)
 {
-    if (text.find('.') == std::string::npos)
-        return parseWeekNumber(text.c_str());
-    int day = 0, month = 0;
-    if (parseDayMonth(text.c_str(), &day, &month) < 0)
-        return -1;
-    int week = getWeekOfDate(day, month);
-    return week >= 1 && week <= 52 ? week : -1;
+    return weekOfDateFieldText(text.c_str());
 }
 
 int CheckDateCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)

@@ -230,6 +230,13 @@ TEST_F(Calendar, TypedDatesAndWeeksParseCompletely)
     EXPECT_EQ(parseWeekNumber("12"), 12);
     EXPECT_EQ(parseWeekNumber("12abc"), -1);
     EXPECT_EQ(formatDayMonth(1, 10), "1.10.");
+    // The week a field stands for.
+    EXPECT_EQ(weekOfDateFieldText("12"), 12);
+    EXPECT_EQ(weekOfDateFieldText("5.10."), 1);
+    EXPECT_EQ(weekOfDateFieldText("7.10"), 2);
+    EXPECT_EQ(weekOfDateFieldText("30.2"), -1);
+    EXPECT_EQ(weekOfDateFieldText("53"), -1);
+    EXPECT_EQ(weekOfDateFieldText(nullptr), -1);
 }
 
 TEST_F(Calendar, DatesForTheDatabase)
