@@ -27,23 +27,13 @@ int movingScheduleId = 0;  // 0: the mode started on an empty cell
 // which also ends the mode and gives the default cursor back.
 void finishMove(int result)
 {
-    switch (result) {
-    case MOVE_DONE:
+    if (result == MOVE_DONE)
         setDocumentModified(1);
-        refreshWorkspace();
-        break;
-    case MOVE_ARRAY_FULL:
-        refreshWorkspace();
-        showMessage(ERROR_TITLE, ESC_TOO_MANY_SCHEDULES);
-        break;
-    case MOVE_GONE:
+    else if (result == MOVE_GONE)
         Beep();
-        refreshWorkspace();
-        break;
-    default:  // already there: nothing to store
-        refreshWorkspace();
-        break;
-    }
+    refreshWorkspace();
+    if (result == MOVE_ARRAY_FULL)
+        showMessage(ERROR_TITLE, ESC_TOO_MANY_SCHEDULES);
 }
 
 } // namespace
