@@ -25,19 +25,9 @@ protected:
         quickInsert = 0;
         lecturerMode = 0;
         // A modular course needing 6 hours, nothing placed.
-        Course *m = allocCourse(getNextCourseId());
-        m->name = "Seminar";
-        m->type = MODULAR_COURSE;
-        AddElement(&courseMap, m->id, m);
-        CoursePart *p = allocCoursePart(1, m);
-        AddElement(&m->courseParts, 1, p);
-        parseDurStr(&p->dur_str, "0:6");
-        Turn *t = allocTurn(getNextTurnId(), p);
-        AddElement(&p->turns, t->id, t);
-        AddToIntList(&t->tutors, TUTOR_2);
-        modularPart = allocTurnPart(getNextTurnPartId(), t);
-        AddElement(&t->turnParts, modularPart->id, modularPart);
-        AddToIntList(&modularPart->groups, GROUP_1);
+        CoursePart *p = addCoursePart("Seminar", 0, "0:6");
+        p->course->type = MODULAR_COURSE;
+        modularPart = addTurnPart(addTurn(p, TUTOR_2), GROUP_1);
     }
     void TearDown() override
     {

@@ -74,25 +74,13 @@ protected:
 
         // Course "Algorithms": lectures, weeks 1..15, 2 hours a week in
         // weeks 1..10; turn of tutor 1 with parts for group 1 and group 2.
-        Course *c = allocCourse(getNextCourseId());
-        c->name = "Algorithms";
-        AddToIntList(&c->branches, BRANCH_1);
-        AddElement(&courseMap, c->id, c);
-        CoursePart *p = allocCoursePart(1, c);
-        AddElement(&c->courseParts, 1, p);
+        CoursePart *p = addCoursePart("Algorithms", BRANCH_1, "1-10:2");
         p->fromWeek = 1;
         p->toWeek = 15;
-        parseDurStr(&p->dur_str, "1-10:2");
-        Turn *t = allocTurn(getNextTurnId(), p);
-        AddElement(&p->turns, t->id, t);
-        AddToIntList(&t->tutors, TUTOR_1);
-        tp1 = allocTurnPart(getNextTurnPartId(), t);
-        AddElement(&t->turnParts, tp1->id, tp1);
-        AddToIntList(&tp1->groups, GROUP_1);
-        tp2 = allocTurnPart(getNextTurnPartId(), t);
-        AddElement(&t->turnParts, tp2->id, tp2);
-        AddToIntList(&tp2->groups, GROUP_2);
-        course = c;
+        Turn *t = addTurn(p, TUTOR_1);
+        tp1 = addTurnPart(t, GROUP_1);
+        tp2 = addTurnPart(t, GROUP_2);
+        course = p->course;
 
         // Course "Databases" of a second-year branch, one turn part.
         Branch &second = branchArray[branchCount++];
@@ -100,20 +88,9 @@ protected:
         second.program_id = PROGRAM_1;
         second.year = 2;
         setFixedText(second.name, "Data");
-        Course *d = allocCourse(getNextCourseId());
-        d->name = "Databases";
-        AddToIntList(&d->branches, BRANCH_2);
-        AddElement(&courseMap, d->id, d);
-        CoursePart *dp = allocCoursePart(1, d);
-        AddElement(&d->courseParts, 1, dp);
-        parseDurStr(&dp->dur_str, "1-15:3");
-        Turn *dt = allocTurn(getNextTurnId(), dp);
-        AddElement(&dp->turns, dt->id, dt);
-        AddToIntList(&dt->tutors, TUTOR_2);
-        tp3 = allocTurnPart(getNextTurnPartId(), dt);
-        AddElement(&dt->turnParts, tp3->id, tp3);
-        AddToIntList(&tp3->groups, GROUP_2);
-        course2 = d;
+        CoursePart *dp = addCoursePart("Databases", BRANCH_2, "1-15:3");
+        tp3 = addTurnPart(addTurn(dp, TUTOR_2), GROUP_2);
+        course2 = dp->course;
     }
     void TearDown() override
     {
@@ -156,6 +133,37 @@ protected:
         executionTypes.entries[executionTypes.count].id = id;
         executionTypes.entries[executionTypes.count].name = strdup(name);
         executionTypes.count += 1;
+    }
+    // A course with its part 1 needing `hours` (none when null), of the
+    // branch (none when 0); then a turn of the tutor, and a part of it for
+    // the group (none when 0), with the next free ids.
+    static CoursePart *addCoursePart(const char *name, int branch, const char *hours)
+    {
+        Course *c = allocCourse(getNextCourseId());
+        c->name = name;
+        if (branch != 0)
+            AddToIntList(&c->branches, branch);
+        AddElement(&courseMap, c->id, c);
+        CoursePart *p = allocCoursePart(1, c);
+        AddElement(&c->courseParts, 1, p);
+        if (hours != nullptr)
+            parseDurStr(&p->dur_str, hours);
+        return p;
+    }
+    static Turn *addTurn(CoursePart *part, int tutor)
+    {
+        Turn *t = allocTurn(getNextTurnId(), part);
+        AddElement(&part->turns, t->id, t);
+        AddToIntList(&t->tutors, tutor);
+        return t;
+    }
+    static TurnPart *addTurnPart(Turn *turn, int group)
+    {
+        TurnPart *tp = allocTurnPart(getNextTurnPartId(), turn);
+        AddElement(&turn->turnParts, tp->id, tp);
+        if (group != 0)
+            AddToIntList(&tp->groups, group);
+        return tp;
     }
     int addLesson(const TurnPart *tp, int room, int day, int start, int duration, int from, int to)
     {

@@ -321,18 +321,10 @@ TEST_F(ScheduleDialog, ALessonDeletedWhileTheDialogIsOpenIsNotOverwritten)
 TEST_F(ScheduleDialog, ChoosingACourseRowOffersItsTurnParts)
 {
     // A second first-year course, listed after Algorithms by its order.
-    Course *c = allocCourse(getNextCourseId());
-    c->name = "Compilers";
+    CoursePart *p = addCoursePart("Compilers", BRANCH_1, nullptr);
+    Course *c = p->course;
     c->order = 5;
-    AddToIntList(&c->branches, BRANCH_1);
-    AddElement(&courseMap, c->id, c);
-    CoursePart *p = allocCoursePart(1, c);
-    AddElement(&c->courseParts, 1, p);
-    Turn *t = allocTurn(getNextTurnId(), p);
-    AddElement(&p->turns, t->id, t);
-    AddToIntList(&t->tutors, TUTOR_2);
-    TurnPart *tp = allocTurnPart(getNextTurnPartId(), t);
-    AddElement(&t->turnParts, tp->id, tp);
+    addTurnPart(addTurn(p, TUTOR_2), 0);
 
     openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 0, 2);
     ASSERT_EQ(rows(SCHEDULE_COURSES), 2);
