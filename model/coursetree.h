@@ -100,42 +100,36 @@ extern PropertyList executionTypes;
 
 // --- walking courseMap: every course in id order, and every part, turn or
 // turn part below them in their Maps' order. An empty slot is skipped.
+template <typename T, typename F>
+void visitMapElements(const Map &map, F &&f)
+{
+    for (int i = 0; i < map.count; ++i)
+        if (auto *element = static_cast<T *>(map.elements[i]))
+            f(element);
+}
+
 template <typename F>
 void visitCourses(F f)
 {
-    for (int c = 0; c < courseMap.count; ++c)
-        if (auto *course = static_cast<Course *>(courseMap.elements[c]))
-            f(course);
+    visitMapElements<Course>(courseMap, f);
 }
 
 template <typename F>
 void visitCourseParts(F f)
 {
-    visitCourses([&](Course *course) {
-        for (int p = 0; p < course->courseParts.count; ++p)
-            if (auto *part = static_cast<CoursePart *>(course->courseParts.elements[p]))
-                f(part);
-    });
+    visitCourses([&](Course *course) { visitMapElements<CoursePart>(course->courseParts, f); });
 }
 
 template <typename F>
 void visitTurns(F f)
 {
-    visitCourseParts([&](CoursePart *part) {
-        for (int t = 0; t < part->turns.count; ++t)
-            if (auto *turn = static_cast<Turn *>(part->turns.elements[t]))
-                f(turn);
-    });
+    visitCourseParts([&](CoursePart *part) { visitMapElements<Turn>(part->turns, f); });
 }
 
 template <typename F>
 void visitTurnParts(F f)
 {
-    visitTurns([&](Turn *turn) {
-        for (int k = 0; k < turn->turnParts.count; ++k)
-            if (auto *turnPart = static_cast<TurnPart *>(turn->turnParts.elements[k]))
-                f(turnPart);
-    });
+    visitTurns([&](Turn *turn) { visitMapElements<TurnPart>(turn->turnParts, f); });
 }
 
 // A sorted Map for courses that frees them (and all below) when it deletes
