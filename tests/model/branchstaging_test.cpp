@@ -4,6 +4,7 @@
 #include "model/datamodel.h"
 #include "model/map.h"
 #include "model/records.h"
+#include "programrecords.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,6 @@ protected:
     }
     void TearDown() override { freeDataModel(); }
 
-    static void addProgram(int id, const char *name, int years)
-    {
-        StudyProgram &p = studyProgramArray[studyProgramCount++];
-        p.id = id;
-        setFixedText(p.name, name);
-        p.years = years;
-    }
     static Branch &addBranch(int id, int program, int year, const char *code = "", int order = 0)
     {
         Branch &b = branchArray[branchCount++];

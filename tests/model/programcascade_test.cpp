@@ -10,6 +10,7 @@
 #include "model/datamodel.h"
 #include "model/lessons.h"
 #include "model/records.h"
+#include "programrecords.h"
 
 namespace {
 
@@ -46,13 +47,6 @@ protected:
     }
     void TearDown() override { freeDataModel(); }
 
-    static void addProgram(int id, const char *name, int years)
-    {
-        StudyProgram &p = studyProgramArray[studyProgramCount++];
-        p.id = id;
-        setFixedText(p.name, name);
-        p.years = years;
-    }
     static void addBranch(int id, int program, int year)
     {
         Branch &b = branchArray[branchCount++];

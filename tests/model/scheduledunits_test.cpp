@@ -10,6 +10,7 @@
 #include "model/lessons.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
+#include "programrecords.h"
 
 namespace {
 
@@ -57,13 +58,6 @@ protected:
     }
     void TearDown() override { freeDataModel(); }
 
-    void addProgram(int id, const char *name, int years)
-    {
-        StudyProgram &p = studyProgramArray[studyProgramCount++];
-        p.id = id;
-        setFixedText(p.name, name);
-        p.years = years;
-    }
     void addBranch(int id, int programId, int year, const char *name)
     {
         Branch &b = branchArray[branchCount++];
