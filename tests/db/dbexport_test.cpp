@@ -79,18 +79,6 @@ int notedCells(const PeriodGridList &comments)
 
 class ExportTest : public ExchangeTest {
 protected:
-    void SetUp() override
-    {
-        ExchangeTest::SetUp();
-        if (IsSkipped())
-            return;
-        allocDataModel();
-    }
-    void TearDown() override
-    {
-        ExchangeTest::TearDown();
-        freeDataModel();
-    }
     // A database with the shipped schema, changed by `edit` first.
     void createDatabase(const std::function<void(std::string &)> &edit = nullptr)
     {
