@@ -564,33 +564,19 @@ void writeYear(Element &root, const YearToWrite &y, XmlProgress *progress)
     writeSection(root, "rooms", "XMH_SAVING_ROOMS", y.rooms, y.roomCount, progress, writeRoom<Element>);
     writeSection(root, "tutors", "XMH_SAVING_TUTORS", y.tutors, y.tutorCount, progress, writeTutor<Element>);
 
-    {
-        // Entry 0 is the no-programme entry of the running program, never stored.
-        Element programSection = root.child("programs");
-        int storedPrograms = y.programCount > 1 ? y.programCount - 1 : 0;
-        if (progress)
-            progress->beginSection("XMH_SAVING_PROGRAMS", storedPrograms);
-        for (int i = 1; i < y.programCount; i++) {
-            if (progress)
-                progress->record(i, storedPrograms);
-            writeProgram(programSection, &y.programs[i]);
-        }
-    }
+    // Entry 0 is the no-programme entry of the running program, never stored.
+    const int storedPrograms = y.programCount > 1 ? y.programCount - 1 : 0;
+    writeSection(root, "programs", "XMH_SAVING_PROGRAMS", storedPrograms ? y.programs + 1 : y.programs,
+                 storedPrograms, progress, writeProgram<Element>);
 
     writeSection(root, "branches", "XMH_SAVING_BRANCHES", y.branches, y.branchCount, progress, writeBranch<Element>);
     writeSection(root, "groups", "XMH_SAVING_GROUPS", y.groups, y.groupCount, progress, writeGroup<Element>);
 
-    {
-        Element courseSection = root.child("courses");
-        int courseCount = y.courses ? y.courses->count : 0;
-        if (progress)
-            progress->beginSection("XMH_SAVING_COURSES", courseCount);
-        for (int i = 0; i < courseCount; i++) {
-            if (progress)
-                progress->record(i + 1, courseCount);
-            writeCourseOf(courseSection, static_cast<const Course *>(y.courses->elements[i]));
-        }
-    }
+    const int courseCount = y.courses ? y.courses->count : 0;
+    writeSection(root, "courses", "XMH_SAVING_COURSES", courseCount ? y.courses->elements : nullptr, courseCount,
+                 progress, [](Element &section, void *const *course) {
+                     writeCourseOf(section, static_cast<const Course *>(*course));
+                 });
 
     writeSection(root, "students", "XMH_SAVING_STUDENTS", y.students, y.studentCount, progress,
                  writeStudent<Element>);
