@@ -63,11 +63,6 @@ private:
     TempFolder folder_;
 };
 
-inline std::string engineParamName(const ::testing::TestParamInfo<Engine> &info)
-{
-    return engineName(info.param);
-}
-
 // Rows of a query, each row's columns as text joined by '|' (NULL: "~").
 inline std::vector<std::string> queryRows(DbConnection &connection, const std::string &sql, int columns)
 {
