@@ -910,11 +910,9 @@ void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
     int order = number(r, at, COURSE["order"]);
     // A course without its branches is not a course this format ever wrote.
     const char *branches = at[COURSE["branches"]];
-    if (!branches) {
+    if (!branches)
         lose(r, XML_LOSS_WRONG_ELEMENT, node);
-        return;
-    }
-    if (!idRead || duplicate(r, node, courses, id)) {
+    if (!branches || !idRead || duplicate(r, node, courses, id)) {
         countIdlessTurnPartsOfCourse(r, node);
         return;
     }
