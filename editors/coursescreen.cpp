@@ -387,6 +387,14 @@ int validateCourse()
     return validateCourse(ringValue(COURSE_FROM, 1), ringValue(COURSE_TO, 52));
 }
 
+void applyCheckedCourse()
+{
+    applyCourseChanges();
+    ClearIntList(&deletedTurnPartIds);  // their lessons are gone now
+    setDocumentModified(1);
+    refreshWorkspace();
+}
+
 void setGroupDetailsOpener(void (*open)(Turn *turn, int mouseY, int mouseX))
 {
     groupDetailsOpener = open;
@@ -615,10 +623,7 @@ int CourseConfirmCallback(int, int, int event, void *, int, int)
         return 0;
     if (!validateCourse())
         return 0;
-    applyCourseChanges();
-    setDocumentModified(1);
-    refreshWorkspace();
-    DiscardIntList(&deletedTurnPartIds);
+    applyCheckedCourse();
     closeCourseScreen();
     return 0;
 }
@@ -638,10 +643,7 @@ int CourseAddNextCallback(int panel, int, int event, void *, int, int)
         return 0;
     if (!validateCourse())
         return 0;
-    applyCourseChanges();
-    setDocumentModified(1);
-    refreshWorkspace();
-    ClearIntList(&deletedTurnPartIds);
+    applyCheckedCourse();
     newCourse();
     SetActiveCtrl(panel, COURSE_NAME);
     return 0;
