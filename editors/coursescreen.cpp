@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editors/listitems.h"
 #include "editors/turneditor.h"
 #include "editors/turntutors.h"
 #include "model/coursetree.h"
@@ -502,15 +503,8 @@ int CoursePartPrerequisitesCallback(int panel, int control, int event, void *, i
     if (!part)
         return 0;
     ClearIntList(&part->prerequisites);
-    int items = 0;
-    GetNumListItems(panel, control, items);
-    for (int i = 0; i < items; ++i) {
-        int mark = 0, id = 0;
-        IsListItemChecked(panel, control, i, mark);
-        GetValueFromIndex(panel, control, i, id);
-        if (mark)
-            AddToIntList(&part->prerequisites, id);
-    }
+    for (int id : checkedItemValues(panel, control))
+        AddToIntList(&part->prerequisites, id);
     return 0;
 }
 

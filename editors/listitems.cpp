@@ -16,3 +16,16 @@ int currentItemValue(int panel, int list, int &value)
         return -1;
     return GetValueFromIndex(panel, list, index, value) < 0 ? -1 : index;
 }
+
+std::vector<int> checkedItemValues(int panel, int list)
+{
+    std::vector<int> values;
+    const int count = listItemCount(panel, list);
+    for (int i = 0; i < count; i++) {
+        int checked = 0, value = 0;
+        IsListItemChecked(panel, list, i, checked);
+        if (checked && GetValueFromIndex(panel, list, i, value) >= 0)
+            values.push_back(value);
+    }
+    return values;
+}
