@@ -23,6 +23,7 @@
 #include "ui/workspace.h"
 
 int toScheduleTurnId = 0;
+int toScheduleTurnIndex = -1;
 int toScheduleTurnPartIndex = -1;
 
 namespace {
@@ -169,6 +170,7 @@ int ToScheduleCallback(int, int, int event, void *, int, int)
     // The stored course changes here (a new course is added, the lessons of
     // removed turn parts go) whether or not anything is inserted after.
     applyCheckedCourse();
+    toScheduleTurnIndex = index;
     const Turn *turn = getTurnOfRow(storedPartShown(), index + 1);
     toScheduleTurnId = turn ? turn->id : 0;
     SetWaitCursor(0);

@@ -6,8 +6,9 @@
 #pragma once
 
 // The turn whose turn parts TO_SCH lists: its id in the stored course's
-// part shown (0 none).
+// part shown (0 none), and its 0-based position there.
 extern int toScheduleTurnId;
+extern int toScheduleTurnIndex;
 // 0-based position of the turn part to insert within the turn; -1 none.
 extern int toScheduleTurnPartIndex;
 
