@@ -1104,7 +1104,9 @@ template <typename Read>
 void side(Reader &r, pugi::xml_node root, SideRead &part, Read read)
 {
     part.read = read;
-    if (!r.source || r.source->size() < parallelReadBytes.load() || std::thread::hardware_concurrency() < 2)
+    // Asked once: the answer comes from the system's files.
+    static const bool severalCores = std::thread::hardware_concurrency() > 1;
+    if (!r.source || r.source->size() < parallelReadBytes.load() || !severalCores)
         return;
     try {
         part.done = std::async(std::launch::async, [&r, root, &part] {
