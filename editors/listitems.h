@@ -1,5 +1,5 @@
-// What the editors' choosing dialogs read of a list or ring: how many items
-// it holds, which one is current and which ones are checked.
+// What the editors read of a list or ring: how many items it holds, which
+// one is current and which ones are checked.
 #pragma once
 
 #include <vector>
