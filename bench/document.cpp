@@ -8,17 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/coursetree.h"
 #include "model/datamodel.h"
@@ -237,21 +234,25 @@ public:
     }
     void printRatio(const char *what, const std::string &ours, const std::string &bare) const
     {
-        auto a = times_.find(ours), b = times_.find(bare);
-        if (a != times_.end() && b != times_.end() && b->second > 0)
-            std::printf("%s: %.2fx (%.2f ms against %.2f ms)\n", what, a->second / b->second, a->second, b->second);
+        printRatioOf(times_, what, ours, bare);
     }
     // The same in processor time of every thread (the load reads students
     // and lessons on threads of their own, so it takes more processor time
     // than it takes time).
     void printCpuRatio(const char *what, const std::string &ours, const std::string &bare) const
     {
-        auto a = cpuTimes_.find(ours), b = cpuTimes_.find(bare);
-        if (a != cpuTimes_.end() && b != cpuTimes_.end() && b->second > 0)
-            std::printf("%s: %.2fx (%.2f ms against %.2f ms)\n", what, a->second / b->second, a->second, b->second);
+        printRatioOf(cpuTimes_, what, ours, bare);
     }
 
 private:
+    static void printRatioOf(const std::map<std::string, double> &times, const char *what, const std::string &ours,
+                             const std::string &bare)
+    {
+        auto a = times.find(ours), b = times.find(bare);
+        if (a != times.end() && b != times.end() && b->second > 0)
+            std::printf("%s: %.2fx (%.2f ms against %.2f ms)\n", what, a->second / b->second, a->second, b->second);
+    }
+
     std::map<std::string, double> times_;
     std::map<std::string, double> cpuTimes_;
 };

@@ -22,7 +22,6 @@
 #include "model/coursetree.h"
 #include "model/datamodel.h"
 #include "model/lessons.h"
-#include "model/durationdetail.h"
 #include "model/options.h"
 #include "model/records.h"
 #include "model/weekgrid.h"
@@ -95,30 +94,18 @@ void openGeneratedYearsHours()
 // days and units open to new lessons. A lower bound of the missing units.
 long unplaceableUnits()
 {
+    const std::uint32_t openUnits = openUnitMask();
     std::vector<int> open;
     for (int u = 0; u < GRID_UNITS; u++)
-        if ((u >= secondaryFromUnit && u <= secondaryToUnit) || (u >= primaryFromUnit && u <= primaryToUnit))
+        if (openUnits & (1u << u))
             open.push_back(u);
     const int days = genSaturdays ? 6 : 5;
     long total = 0;
     for (int week = 1; week <= WEEKS_IN_YEAR; week++) {
         long demand = 0;
-        for (int c = 0; c < courseMap.count; c++) {
-            auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
-            if (!course || course->type != SEMESTER_COURSE)
-                continue;
-            for (int p = 0; p < course->courseParts.count; p++) {
-                auto *part = static_cast<CoursePart *>(GetElementByIndex(&course->courseParts, p));
-                if (!part || week < part->fromWeek || week > part->toWeek)
-                    continue;
-                int required = 2 * getHoursForWeek(&part->dur_str, week);
-                for (int t = 0; t < part->turns.count; t++) {
-                    auto *turn = static_cast<Turn *>(GetElementByIndex(&part->turns, t));
-                    if (turn)
-                        demand += static_cast<long>(required) * turn->turnParts.count;
-                }
-            }
-        }
+        forEachPlannedTurn(week, [&demand](const Turn &turn, int required) {
+            demand += static_cast<long>(required) * turn.turnParts.count;
+        });
         long capacity = 0;
         for (int r = 0; r < roomCount; r++) {
             const WeekGrid *grid = getWeekGridForWeek(&roomArray[r].reservations, week);

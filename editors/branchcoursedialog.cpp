@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "editors/listitems.h"
 #include "engine/coursebranches.h"
 #include "model/coursetree.h"
 #include "panels/izberi_predmet.h"
@@ -49,15 +50,7 @@ int AddCoursesSelectCallback(int, int, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     const int branchId = chosenBranch();
-    std::vector<int> checked;
-    int count = 0;
-    GetNumListItems(simpleCourseSelPanel, SMPLCRSSEL_LISTBOX, count);
-    for (int i = 0; i < count; ++i) {
-        int isChecked = 0, courseId = 0;
-        IsListItemChecked(simpleCourseSelPanel, SMPLCRSSEL_LISTBOX, i, isChecked);
-        if (isChecked && GetValueFromIndex(simpleCourseSelPanel, SMPLCRSSEL_LISTBOX, i, courseId) >= 0)
-            checked.push_back(courseId);
-    }
+    const std::vector<int> checked = checkedItemValues(simpleCourseSelPanel, SMPLCRSSEL_LISTBOX);
     // The main window's course lists follow the branches of the courses.
     if (branchId > 0 && addBranchToCourses(branchId, checked) > 0) {
         setDocumentModified(1);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editors/coursescreen.h"
+#include "editors/listitems.h"
 #include "engine/coursebranches.h"
 #include "model/coursetree.h"
 #include "model/records.h"
@@ -31,18 +32,13 @@ int ringValue(int control, int fallback)
 // The branch id of the highlighted item, or 0.
 int highlightedBranch(int list)
 {
-    int index = -1, id = 0;
-    if (GetCtrlIndex(addBranchPanel, list, index) < 0 || index < 0)
-        return 0;
-    GetValueFromIndex(addBranchPanel, list, index, id);
-    return id;
+    int id = 0;
+    return currentItemValue(addBranchPanel, list, id) < 0 ? 0 : id;
 }
 
 int itemCount(int list)
 {
-    int count = 0;
-    GetNumListItems(addBranchPanel, list, count);
-    return count;
+    return listItemCount(addBranchPanel, list);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editors/listitems.h"
 #include "editors/turneditor.h"
 #include "editors/turntutors.h"
 #include "model/coursetree.h"
@@ -387,6 +388,14 @@ int validateCourse()
     return validateCourse(ringValue(COURSE_FROM, 1), ringValue(COURSE_TO, 52));
 }
 
+void applyCheckedCourse()
+{
+    applyCourseChanges();
+    ClearIntList(&deletedTurnPartIds);  // their lessons are gone now
+    setDocumentModified(1);
+    refreshWorkspace();
+}
+
 void setGroupDetailsOpener(void (*open)(Turn *turn, int mouseY, int mouseX))
 {
     groupDetailsOpener = open;
@@ -494,15 +503,8 @@ int CoursePartPrerequisitesCallback(int panel, int control, int event, void *, i
     if (!part)
         return 0;
     ClearIntList(&part->prerequisites);
-    int items = 0;
-    GetNumListItems(panel, control, items);
-    for (int i = 0; i < items; ++i) {
-        int mark = 0, id = 0;
-        IsListItemChecked(panel, control, i, mark);
-        GetValueFromIndex(panel, control, i, id);
-        if (mark)
-            AddToIntList(&part->prerequisites, id);
-    }
+    for (int id : checkedItemValues(panel, control))
+        AddToIntList(&part->prerequisites, id);
     return 0;
 }
 
@@ -615,10 +617,7 @@ int CourseConfirmCallback(int, int, int event, void *, int, int)
         return 0;
     if (!validateCourse())
         return 0;
-    applyCourseChanges();
-    setDocumentModified(1);
-    refreshWorkspace();
-    DiscardIntList(&deletedTurnPartIds);
+    applyCheckedCourse();
     closeCourseScreen();
     return 0;
 }
@@ -638,10 +637,7 @@ int CourseAddNextCallback(int panel, int, int event, void *, int, int)
         return 0;
     if (!validateCourse())
         return 0;
-    applyCourseChanges();
-    setDocumentModified(1);
-    refreshWorkspace();
-    ClearIntList(&deletedTurnPartIds);
+    applyCheckedCourse();
     newCourse();
     SetActiveCtrl(panel, COURSE_NAME);
     return 0;

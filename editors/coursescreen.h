@@ -13,7 +13,7 @@
 //  - selectedTurnCell.y is the 1-based row of the turn last clicked, which
 //    may name no turn any more (check with getTurnOfRow);
 //  - before anything reaches the timetable: validateCourse(), then
-//    applyCourseChanges(); storedCourse is then the course in courseMap;
+//    applyCheckedCourse(); storedCourse is then the course in courseMap;
 //  - revertEditedCourse() replaces the working copy by a fresh copy of the
 //    stored course and refreshes the screen.
 #pragma once
@@ -51,6 +51,10 @@ void revertEditedCourse();
 
 // validateCourse (engine) with the weeks of the screen's FROM and TO.
 int validateCourse();
+// After a successful validateCourse: applyCourseChanges, which also deletes
+// the lessons of the removed turn parts, so their list starts again empty;
+// the document is modified and the main window shows the change.
+void applyCheckedCourse();
 
 // The group details of a turn open on a right click on column 4 of the turn
 // table: the dialog that shows them registers itself here (mouse point in

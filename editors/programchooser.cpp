@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editors/brancheditor.h"
+#include "editors/listitems.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
 #include "panels/izberi_program.h"
@@ -40,21 +41,6 @@ std::vector<int> chosenBranchIds()
         ids.push_back(id);
     }
     return ids;
-}
-
-std::vector<int> checkedYears()
-{
-    std::vector<int> years;
-    int items = 0;
-    GetNumListItems(programSelPanel, PROGRAMSEL_YEAR, items);
-    for (int i = 0; i < items; i++) {
-        int checked = 0;
-        IsListItemChecked(programSelPanel, PROGRAMSEL_YEAR, i, checked);
-        int year = 0;
-        if (checked && GetValueFromIndex(programSelPanel, PROGRAMSEL_YEAR, i, year) >= 0)
-            years.push_back(year);
-    }
-    return years;
 }
 
 }  // namespace
@@ -112,7 +98,7 @@ int ChooseProgramCallback(int panel, int control, int event, void *callbackData,
             return 0;
         result = moveStagedBranches(branchStaging, shownProgram, shownYear, targetProgram, targetYear, ids);
     } else {
-        result = copyStagedBranches(branchStaging, shownProgram, shownYear, targetProgram, checkedYears(), ids);
+        result = copyStagedBranches(branchStaging, shownProgram, shownYear, targetProgram, checkedItemValues(programSelPanel, PROGRAMSEL_YEAR), ids);
     }
     if (result != BRANCH_ROOM_OK) {
         // The chooser stays open for another choice.

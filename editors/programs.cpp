@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editors/editorrefresh.h"
+#include "editors/propertytable.h"
 #include "model/programcascade.h"
 #include "model/records.h"
 #include "panels/programs.h"
@@ -84,11 +85,7 @@ std::vector<ProgramRow> readProgramTable()
 
 int getActiveProgramRow()
 {
-    int rows = tableRows();
-    Point cell;
-    if (GetActiveTableCell(programsPanel, PROGRAMS_TABLE, cell) < 0 || cell.y < 1 || cell.y > rows)
-        return rows;
-    return cell.y;
+    return getActivePropertyTableRow(programsPanel, PROGRAMS_TABLE);
 }
 
 int programRowMissing(int id)

@@ -11,7 +11,8 @@ struct PropertyList;
 
 void fillPropertyTable(int panel, int table, const PropertyList *list);
 std::vector<PropertyRow> readPropertyTable(int panel, int table);
-// The row of the active cell, or the number of rows when no cell is active.
+// The row of the active cell, or the number of rows when no cell is active;
+// for any table (the programmes editor reads its own so).
 int getActivePropertyTableRow(int panel, int table);
 // A row after the active one, named with the default text and given the id;
 // the focus goes to the table.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editors/blockedperiods.h"
+#include "editors/listitems.h"
 #include "model/coursetree.h"
 #include "model/tutorroomedit.h"
 #include "panels/izberi_prostor.h"
@@ -165,15 +166,8 @@ int storeRoom()
     setFixedText(editedRoom.name, name);
     editedRoom.num_of_seats = seats;
     ClearIntList(&editedRoom.room_properties);
-    int count = 0;
-    GetNumListItems(roomPanel, ROOM_PROPERTIES, count);
-    for (int i = 0; i < count; i++) {
-        int ticked = 0, id = 0;
-        IsListItemChecked(roomPanel, ROOM_PROPERTIES, i, ticked);
-        GetValueFromIndex(roomPanel, ROOM_PROPERTIES, i, id);
-        if (ticked)
-            AddToIntListIN(&editedRoom.room_properties, id);
-    }
+    for (int id : checkedItemValues(roomPanel, ROOM_PROPERTIES))
+        AddToIntListIN(&editedRoom.room_properties, id);
     if (storeBlockEditor(roomBlocks(), &editedRoom.reservations, &editedRoom.comments) != 0)
         return 1;
     if (writeBackRoom(&editedRoom, roomEditMode == ROOM_EDIT_NEW) < 0) {

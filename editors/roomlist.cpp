@@ -3,6 +3,7 @@
 // room up or down is the main window's command.
 #include "editors/roomeditor.h"
 
+#include "editors/listitems.h"
 #include "model/tutorroomedit.h"
 #include "panels/izberi_prostor.h"
 #include "panels/prostor.h"
@@ -42,13 +43,8 @@ int EditRoomCallback(int panel, int control, int event, void *callbackData, int 
 {
     if (event != EVENT_COMMIT)
         return 0;
-    int index = -1;
-    GetCtrlIndex(roomSelPanel, ROOM_SEL_RING, index);
-    if (index < 0)
-        return 0;
     int id = 0;
-    GetValueFromIndex(roomSelPanel, ROOM_SEL_RING, index, id);
-    if (openRoom(id) == 0)
+    if (currentItemValue(roomSelPanel, ROOM_SEL_RING, id) >= 0 && openRoom(id) == 0)
         InstallPopup(roomPanel);
     return 0;
 }
@@ -57,13 +53,9 @@ int DeleteRoomCallback(int panel, int control, int event, void *callbackData, in
 {
     if (event != EVENT_COMMIT)
         return 0;
-    int index = -1;
-    GetCtrlIndex(roomSelPanel, ROOM_SEL_RING, index);
-    if (index < 0)
-        return 0;
     int id = -1;
-    GetValueFromIndex(roomSelPanel, ROOM_SEL_RING, index, id);
-    if (id < 0)
+    const int index = currentItemValue(roomSelPanel, ROOM_SEL_RING, id);
+    if (index < 0 || id < 0)
         return 0;
     if (!askYesNo(DELETE_TITLE, ERO_DELETE_TEXT))
         return 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editors/listitems.h"
 #include "model/coursetree.h"
 #include "model/intlist.h"
 #include "model/map.h"
@@ -29,18 +30,6 @@ int offeredByFilter(const Course *course)
     if (!courseHasYear(course, filter.year))
         return 0;
     return filter.programId == 0 || courseHasProgramYear(course, filter.programId, filter.year);
-}
-
-// The value of the list's current item, or -1 when it has none.
-int currentCourseId(int list)
-{
-    int index = -1;
-    GetCtrlIndex(studentCoursesPanel, list, index);
-    if (index < 0)
-        return -1;
-    int id = -1;
-    GetValueFromIndex(studentCoursesPanel, list, index, id);
-    return id;
 }
 
 // Keeps the current item near where it was after a refill.
@@ -128,8 +117,8 @@ int SelectStudentCourseCallback(int panel, int control, int event, void *callbac
 {
     if (event != EVENT_COMMIT)
         return 0;
-    int id = currentCourseId(STUDCOURSE_ALL);
-    if (id < 0)
+    int id = -1;
+    if (currentItemValue(studentCoursesPanel, STUDCOURSE_ALL, id) < 0 || id < 0)
         return 0;
     AddToIntListIN(&editedStudentCourses, id);
     fillStudentCoursesLists();
@@ -141,8 +130,8 @@ int RemoveStudentCourseCallback(int panel, int control, int event, void *callbac
 {
     if (event != EVENT_COMMIT)
         return 0;
-    int id = currentCourseId(STUDCOURSE_SELECTED);
-    if (id < 0)
+    int id = -1;
+    if (currentItemValue(studentCoursesPanel, STUDCOURSE_SELECTED, id) < 0 || id < 0)
         return 0;
     DeleteIntByValue(&editedStudentCourses, id);
     fillStudentCoursesLists();

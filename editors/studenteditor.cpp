@@ -195,11 +195,6 @@ void reportImport(const StudentImportReport &report, int imported, int fullAtLin
 
 }  // namespace
 
-StudentWorkingCopy *studentEditorCopy()
-{
-    return editedStudents.open ? &editedStudents : nullptr;
-}
-
 int runStudentEditor()
 {
     if (editStudentsPanel > 0)

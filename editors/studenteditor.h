@@ -6,16 +6,11 @@
 // was. The editor runs in a nested loop and is loaded for each use.
 #pragma once
 
-struct StudentWorkingCopy;
-
 extern int editStudentsPanel;
 
 // 0 after the editor closed, -1 when the panel could not be loaded (the
 // loader has told the planner) or the editor is open already.
 int runStudentEditor();
-
-// The working copy while the editor is open (for the courses dialog).
-StudentWorkingCopy *studentEditorCopy();
 
 void registerStudentEditorCallbacks();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editors/groupeditor.h"
+#include "editors/listitems.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
 #include "model/studentgroups.h"
@@ -71,20 +72,14 @@ void fillStudentsSelList(int groupId, int onlyUngrouped)
 
 int listCount(int list)
 {
-    int count = 0;
-    GetNumListItems(addStudentPanel, list, count);
-    return count;
+    return listItemCount(addStudentPanel, list);
 }
 
 // The student of the list's current item, or 0.
 int currentStudentOf(int list)
 {
-    int index = -1;
-    GetCtrlIndex(addStudentPanel, list, index);
     int id = 0;
-    if (index < 0 || GetValueFromIndex(addStudentPanel, list, index, id) < 0)
-        return 0;
-    return id;
+    return currentItemValue(addStudentPanel, list, id) < 0 ? 0 : id;
 }
 
 // After a change of the student records: the lists that show the students'

@@ -169,10 +169,7 @@ int ToScheduleCallback(int, int, int event, void *, int, int)
     SetWaitCursor(1);
     // The stored course changes here (a new course is added, the lessons of
     // removed turn parts go) whether or not anything is inserted after.
-    applyCourseChanges();
-    ClearIntList(&deletedTurnPartIds);  // their lessons are gone now
-    setDocumentModified(1);
-    refreshWorkspace();
+    applyCheckedCourse();
     toScheduleTurnIndex = index;
     const Turn *turn = getTurnOfRow(storedPartShown(), index + 1);
     toScheduleTurnId = turn ? turn->id : 0;

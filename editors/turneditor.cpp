@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editors/listitems.h"
 #include "engine/courseedit.h"
 #include "engine/turnedit.h"
 #include "model/coursetree.h"
@@ -19,21 +20,6 @@ int addGroupPanel = 0;
 int selTurnPanel = 0;
 
 namespace {
-
-int listCount(int panel, int control)
-{
-    int count = 0;
-    GetNumListItems(panel, control, count);
-    return count;
-}
-
-int highlightedValue(int panel, int control, int &value)
-{
-    int index = -1;
-    if (listCount(panel, control) == 0 || GetCtrlIndex(panel, control, index) < 0 || index < 0)
-        return -1;
-    return GetValueFromIndex(panel, control, index, value) < 0 ? -1 : 0;
-}
 
 std::string turnPartLabel(const TurnPart *turnPart, int position)
 {
@@ -163,7 +149,7 @@ int openTurnEditor(Turn *turn, const std::string &tutorsText, int *counter, IntL
 int SelectGroupCallback(int panel, int, int event, void *, int, int)
 {
     int groupId = 0;
-    if (event != EVENT_COMMIT || highlightedValue(panel, ADD_GROUP_ALL, groupId) < 0)
+    if (event != EVENT_COMMIT || currentItemValue(panel, ADD_GROUP_ALL, groupId) < 0)
         return 0;
     selectGroupForTurnPart(groupId);
     refreshTurnEditor();
@@ -173,7 +159,7 @@ int SelectGroupCallback(int panel, int, int event, void *, int, int)
 int DeselectGroupCallback(int panel, int, int event, void *, int, int)
 {
     int groupId = 0;
-    if (event != EVENT_COMMIT || highlightedValue(panel, ADD_GROUP_SELECTED, groupId) < 0)
+    if (event != EVENT_COMMIT || currentItemValue(panel, ADD_GROUP_SELECTED, groupId) < 0)
         return 0;
     deselectGroupFromTurnPart(groupId);
     refreshTurnEditor();
@@ -182,7 +168,7 @@ int DeselectGroupCallback(int panel, int, int event, void *, int, int)
 
 int SelectAllGroupCallback(int panel, int, int event, void *, int, int)
 {
-    int count = listCount(panel, ADD_GROUP_ALL);
+    int count = listItemCount(panel, ADD_GROUP_ALL);
     if (event != EVENT_COMMIT || count == 0)
         return 0;
     for (int i = 0; i < count; ++i) {
@@ -229,7 +215,7 @@ int SelectTurnPartCallback(int panel, int control, int event, void *, int, int)
         GetCtrlIndex(panel, control, index);
         if (index >= 0)
             GetValueFromIndex(panel, control, index, selectedTurnPartId);
-        dimUpDown(index < 1, index >= listCount(panel, control) - 1);
+        dimUpDown(index < 1, index >= listItemCount(panel, control) - 1);
         refreshTurnEditor();
         return 0;
     }
@@ -294,7 +280,7 @@ int MoveTurnpartCallback(int, int, int event, void *, int, int)
 int SelectTurnCallback(int panel, int, int event, void *, int, int)
 {
     int targetId = 0;
-    if (event != EVENT_COMMIT || highlightedValue(panel, SEL_TURN_TURNS, targetId) < 0)
+    if (event != EVENT_COMMIT || currentItemValue(panel, SEL_TURN_TURNS, targetId) < 0)
         return 0;
     const Turn *target = getTurnOfCoursePart(sourceTurn ? sourceTurn->coursePart : nullptr, targetId);
     if (!target)

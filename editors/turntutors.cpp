@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editors/coursescreen.h"
+#include "editors/listitems.h"
 #include "model/coursetree.h"
 #include "model/records.h"
 #include "panels/dodaj_izvajalec.h"
@@ -38,9 +39,7 @@ std::string tutorLabel(const Tutor *tutor)
 
 int listCount(int control)
 {
-    int count = 0;
-    GetNumListItems(addTutorPanel, control, count);
-    return count;
+    return listItemCount(addTutorPanel, control);
 }
 
 // Moves the highlighted item of one list to its sorted place in the other.

@@ -2,6 +2,7 @@
 // opening and deleting. Obligations are shown by the views.
 #include "editors/tutoreditor.h"
 
+#include "editors/listitems.h"
 #include "model/tutorroomedit.h"
 #include "panels/izberi_izvajalec.h"
 #include "panels/izvajalec.h"
@@ -41,13 +42,8 @@ int EditTutorCallback(int panel, int control, int event, void *callbackData, int
 {
     if (event != EVENT_COMMIT)
         return 0;
-    int index = -1;
-    GetCtrlIndex(tutorSelPanel, TUTOR_SEL_RING, index);
-    if (index < 0)
-        return 0;
     int id = 0;
-    GetValueFromIndex(tutorSelPanel, TUTOR_SEL_RING, index, id);
-    if (openTutor(id) == 0)
+    if (currentItemValue(tutorSelPanel, TUTOR_SEL_RING, id) >= 0 && openTutor(id) == 0)
         InstallPopup(tutorPanel);
     return 0;
 }
@@ -56,14 +52,10 @@ int DeleteTutorCallback(int panel, int control, int event, void *callbackData, i
 {
     if (event != EVENT_COMMIT)
         return 0;
-    int index = -1;
-    GetCtrlIndex(tutorSelPanel, TUTOR_SEL_RING, index);
-    // An empty list has no tutor to ask about.
-    if (index < 0)
-        return 0;
     int id = -1;
-    GetValueFromIndex(tutorSelPanel, TUTOR_SEL_RING, index, id);
-    if (id < 0)
+    // An empty list has no tutor to ask about.
+    const int index = currentItemValue(tutorSelPanel, TUTOR_SEL_RING, id);
+    if (index < 0 || id < 0)
         return 0;
     if (!canDeleteTutor(id)) {
         showMessage(ERROR_TITLE, MAIN_CANNOT_DELETE_TUTOR);

@@ -17,10 +17,9 @@ namespace {
 // Group names of a turn part in the details: at most this many characters.
 constexpr int DETAIL_GROUP_NAMES_LENGTH = 256;
 
-const Turn *turnOfLesson(const ScheduleEntity *lesson)
+const TurnPart *turnPartOfLesson(const ScheduleEntity *lesson)
 {
-    const TurnPart *turnPart = getTurnPartOfCourse(lesson->course_id, lesson->turn_part_id);
-    return turnPart ? turnPart->turn : nullptr;
+    return lesson ? getTurnPartOfCourse(lesson->course_id, lesson->turn_part_id) : nullptr;
 }
 
 int listHolds(const std::vector<int> &ids, int id)
@@ -28,10 +27,32 @@ int listHolds(const std::vector<int> &ids, int id)
     return std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0;
 }
 
+// lacksSelectedTutor and lacksSelectedGroup for a turn part already looked
+// up: the loops over every lesson look it up once, not once per question.
+int turnLacksSelectedTutor(const std::vector<int> &tutorIds, const TurnPart *turnPart)
+{
+    const Turn *turn = turnPart ? turnPart->turn : nullptr;
+    for (int i = 0; turn && i < turn->tutors.count; ++i)
+        if (listHolds(tutorIds, turn->tutors.items[i]))
+            return 0;
+    return 1;
+}
+
+int turnPartLacksSelectedGroup(const std::vector<int> &groupIds, const TurnPart *turnPart)
+{
+    for (int i = 0; turnPart && i < turnPart->groups.count; ++i)
+        if (listHolds(groupIds, turnPart->groups.items[i]))
+            return 0;
+    return 1;
+}
+
 int concernsSelection(const OccupancySelection &selection, const ScheduleEntity *lesson)
 {
-    return !isOtherRoom(selection.roomId, lesson) || !lacksSelectedGroup(selection.groupIds, lesson) ||
-           !lacksSelectedTutor(selection.tutorIds, lesson);
+    if (!isOtherRoom(selection.roomId, lesson))
+        return 1;
+    const TurnPart *turnPart = turnPartOfLesson(lesson);
+    return !turnPartLacksSelectedGroup(selection.groupIds, turnPart) ||
+           !turnLacksSelectedTutor(selection.tutorIds, turnPart);
 }
 
 int isInsideGrid(int day, int unit)
@@ -140,20 +161,12 @@ int isOtherRoom(int roomId, const ScheduleEntity *lesson)
 
 int lacksSelectedTutor(const std::vector<int> &tutorIds, const ScheduleEntity *lesson)
 {
-    const Turn *turn = lesson ? turnOfLesson(lesson) : nullptr;
-    for (int i = 0; turn && i < turn->tutors.count; ++i)
-        if (listHolds(tutorIds, turn->tutors.items[i]))
-            return 0;
-    return 1;
+    return turnLacksSelectedTutor(tutorIds, turnPartOfLesson(lesson));
 }
 
 int lacksSelectedGroup(const std::vector<int> &groupIds, const ScheduleEntity *lesson)
 {
-    const TurnPart *turnPart = lesson ? getTurnPartOfCourse(lesson->course_id, lesson->turn_part_id) : nullptr;
-    for (int i = 0; turnPart && i < turnPart->groups.count; ++i)
-        if (listHolds(groupIds, turnPart->groups.items[i]))
-            return 0;
-    return 1;
+    return turnPartLacksSelectedGroup(groupIds, turnPartOfLesson(lesson));
 }
 
 void getOccupancyRoomCodes(const OccupancySelection &selection, int codes[GRID_DAYS][GRID_UNITS])
@@ -197,9 +210,10 @@ void buildOccupancyCells(const OccupancySelection &selection, const OccupancyMar
             continue;
         if (room && !isOtherRoom(room->id, lesson))
             paintOccupancyText(cells, lesson, markers.roomAllocated, 0);
-        if (!lacksSelectedGroup(selection.groupIds, lesson))
+        const TurnPart *turnPart = turnPartOfLesson(lesson);
+        if (!turnPartLacksSelectedGroup(selection.groupIds, turnPart))
             paintOccupancyText(cells, lesson, markers.groupAllocated, groupColumn);
-        if (!lacksSelectedTutor(selection.tutorIds, lesson))
+        if (!turnLacksSelectedTutor(selection.tutorIds, turnPart))
             paintOccupancyText(cells, lesson, markers.tutorAllocated, tutorColumn);
     }
 }

@@ -36,6 +36,22 @@ bool lessonInRange(const ScheduleEntity &lesson, int day, int fromWeek, int toWe
     return lesson.day == day && rangesOverlap(lesson.fromWeek, lesson.toWeek, fromWeek, toWeek);
 }
 
+// Every period of the list that overlaps the weeks, in list order, lays its
+// codes of the day over the cells: `overlay` gives a cell's new state from
+// its state and the period's code.
+template <typename Overlay>
+void overlayPeriods(std::array<int, GRID_UNITS> &cells, const PeriodGridList &periods, int day, int fromWeek,
+                    int toWeek, Overlay overlay)
+{
+    for (int p = 0; p < periods.count && p < static_cast<int>(periods.items.size()); p++) {
+        const PeriodGrid &period = periods.items[p];
+        if (!rangesOverlap(period.fromWeek, period.toWeek, fromWeek, toWeek))
+            continue;
+        for (int unit = 0; unit < GRID_UNITS; unit++)
+            cells[unit] = overlay(cells[unit], period.grid.codes[day][unit]);
+    }
+}
+
 }  // namespace
 
 std::vector<int> sortTutorsForView()
@@ -80,21 +96,12 @@ void computeTutorOccupancy(int day, int fromWeek, int toWeek, OccupancyRows &row
         rowOfTutor.emplace(tutor.id, static_cast<int>(row));  // a duplicate id keeps its first row
         if (day < 0 || day >= GRID_DAYS)
             continue;
-        std::array<int, GRID_UNITS> &cells = rows.cells[row];
-        const PeriodGridList &periods = tutor.reservations;
-        for (int p = 0; p < periods.count && p < static_cast<int>(periods.items.size()); p++) {
-            const PeriodGrid &period = periods.items[p];
-            if (!rangesOverlap(period.fromWeek, period.toWeek, fromWeek, toWeek))
-                continue;
-            for (int unit = 0; unit < GRID_UNITS; unit++) {
-                int code = period.grid.codes[day][unit];
-                // Blocked wins over wanted wherever periods of the range overlap.
-                if (code == GRID_BLOCKED)
-                    cells[unit] = GRID_BLOCKED;
-                else if (code == GRID_WANTED && cells[unit] != GRID_BLOCKED)
-                    cells[unit] = GRID_WANTED;
-            }
-        }
+        // Blocked wins over wanted wherever periods of the range overlap.
+        overlayPeriods(rows.cells[row], tutor.reservations, day, fromWeek, toWeek, [](int cell, int code) -> int {
+            if (code == GRID_BLOCKED)
+                return GRID_BLOCKED;
+            return code == GRID_WANTED && cell != GRID_BLOCKED ? GRID_WANTED : cell;
+        });
     }
 
     for (int i = 0; i < scheduleEntityCount; i++) {
@@ -125,18 +132,9 @@ void computeRoomOccupancy(int day, int fromWeek, int toWeek, OccupancyRows &rows
         rowOfRoom.emplace(room.id, row);
         if (day < 0 || day >= GRID_DAYS)
             continue;
-        std::array<int, GRID_UNITS> &cells = rows.cells[row];
-        const PeriodGridList &periods = room.reservations;
-        for (int p = 0; p < periods.count && p < static_cast<int>(periods.items.size()); p++) {
-            const PeriodGrid &period = periods.items[p];
-            if (!rangesOverlap(period.fromWeek, period.toWeek, fromWeek, toWeek))
-                continue;
-            for (int unit = 0; unit < GRID_UNITS; unit++) {
-                int code = period.grid.codes[day][unit];
-                if (code != GRID_FREE)  // later periods over earlier ones
-                    cells[unit] = code;
-            }
-        }
+        // Later periods over earlier ones.
+        overlayPeriods(rows.cells[row], room.reservations, day, fromWeek, toWeek,
+                       [](int cell, int code) -> int { return code != GRID_FREE ? code : cell; });
     }
 
     for (int i = 0; i < scheduleEntityCount; i++) {

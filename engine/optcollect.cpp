@@ -88,7 +88,7 @@ void itemToScheduleEntity(ScheduleEntity *lesson, int item, int slot, int week)
     lesson->toWeek = week;
 }
 
-int collectBestSolution(OptResultBuffer *buffer, int week, int *groupGapHours, int *tutorGapHours)
+int bestSolutionSlot()
 {
     SolutionScore candidate{0, 0, 0};
     int best = -1;
@@ -103,8 +103,12 @@ int collectBestSolution(OptResultBuffer *buffer, int week, int *groupGapHours, i
             best = s;
         }
     }
-    if (candidate.placedCount == 0 || best < 0)
-        best = 0;
+    return candidate.placedCount == 0 || best < 0 ? 0 : best;
+}
+
+int collectBestSolution(OptResultBuffer *buffer, int week, int *groupGapHours, int *tutorGapHours)
+{
+    const int best = bestSolutionSlot();
     for (int i = 0; i < engineItemCount; i++) {
         if (!optimizerItems[i].slots[best].placed)
             continue;

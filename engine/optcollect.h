@@ -43,8 +43,11 @@ private:
 
 void itemToScheduleEntity(ScheduleEntity *lesson, int item, int slot, int week);
 
-// Keeps the better slot's lessons for the week: more placed, then fewer group
-// gaps, then fewer tutor gaps; slot 0 when neither placed anything. Gives the
-// chosen slot's gap hours. 0, or -1 when the buffer is full (the lessons
+// The better slot: more placed, then fewer group gaps, then fewer tutor gaps;
+// slot 0 when neither placed anything.
+int bestSolutionSlot();
+
+// Keeps the lessons of the better slot (bestSolutionSlot) for the week. Gives
+// the chosen slot's gap hours. 0, or -1 when the buffer is full (the lessons
 // merged before that point stay in it).
 int collectBestSolution(OptResultBuffer *buffer, int week, int *groupGapHours, int *tutorGapHours);

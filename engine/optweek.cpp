@@ -2,6 +2,7 @@
 // competing solutions, and the greedy placement.
 #include "engine/optweek.h"
 
+#include "engine/optcollect.h"
 #include "engine/optimprove.h"
 #include "engine/optindex.h"
 #include "engine/optprofile.h"
@@ -690,18 +691,6 @@ int prepareAndOptimizeWeek(ScheduleEntity *buffer, int count)
 
 int optLeftoverPass = 1;
 
-// The slot the week's result is collected from (optcollect.cpp chooses the
-// same way): more items placed, then fewer group gaps, then fewer tutor gaps.
-static int resultSlot()
-{
-    const SolutionScore &a = solutionScores[0], &b = solutionScores[1];
-    bool second = b.placedCount > a.placedCount ||
-                  (b.placedCount == a.placedCount && b.groupGapUnits < a.groupGapUnits) ||
-                  (b.placedCount == a.placedCount && b.groupGapUnits == a.groupGapUnits &&
-                   b.tutorGapUnits < a.tutorGapUnits);
-    return second && b.placedCount > 0 ? 1 : 0;
-}
-
 // The room grid and occupancy of the current slot as its items stand, with
 // every period open that the week's last phase opens.
 static void rebuildWorkingGrid(int undesired)
@@ -731,7 +720,7 @@ int placeLeftoverItems(int undesired)
     // weeks would then place it there and the plan's weeks would differ.
     // Every item still out gets one more try against the final timetable, in
     // item order, under the same rules; nothing placed moves.
-    solutionSlot = static_cast<std::uint16_t>(resultSlot());
+    solutionSlot = static_cast<std::uint16_t>(bestSolutionSlot());
     rebuildWorkingGrid(undesired);
     int placed = 0;
     for (int i = 0; i < engineItemCount; i++) {

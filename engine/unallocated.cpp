@@ -27,6 +27,50 @@ int clampWeek(int week)
     return std::clamp(week, 1, WEEKS_IN_YEAR);
 }
 
+// Planned minus scheduled hours of each week 1..52 of one turn part, worked
+// out in one pass over the lessons: a run search asks for most weeks twice,
+// and the report searches every run of every turn part it lists.
+struct WeekBalance {
+    int hours[WEEKS_IN_YEAR + 1] = {};  // by week 1..52
+};
+
+WeekBalance weekBalanceOf(const TurnPart *turnPart)
+{
+    WeekBalance balance;
+    int units[WEEKS_IN_YEAR + 1] = {};
+    for (int i = 0; turnPart && scheduleEntityArray && i < scheduleEntityCount; ++i) {
+        const ScheduleEntity &lesson = scheduleEntityArray[i];
+        if (lesson.turn_part_id != turnPart->id)
+            continue;
+        for (int w = std::max(lesson.fromWeek, 1); w <= std::min(lesson.toWeek, WEEKS_IN_YEAR); ++w)
+            units[w] += lesson.duration + lesson.duration % 2;
+    }
+    for (int w = 1; w <= WEEKS_IN_YEAR; ++w)
+        balance.hours[w] = getPlannedHours(turnPart, w) - units[w] / 2;
+    return balance;
+}
+
+// findUnallocatedRun on the balance.
+int findRun(const WeekBalance &balance, int startWeek, int *first, int *last)
+{
+    int missing = 0, deficit = 0, firstWeek = 0, lastWeek = 0;
+    for (int w = std::max(startWeek, 1); w <= WEEKS_IN_YEAR; ++w) {
+        missing += balance.hours[w];
+        if (missing > 0) {
+            deficit = missing;
+            firstWeek = lastWeek = w;
+            break;
+        }
+    }
+    while (deficit > 0 && lastWeek < WEEKS_IN_YEAR && balance.hours[lastWeek + 1] == deficit)
+        lastWeek += 1;
+    if (first)
+        *first = firstWeek;
+    if (last)
+        *last = lastWeek;
+    return deficit;
+}
+
 } // namespace
 
 int getPlannedHours(const TurnPart *turnPart, int week)
@@ -52,24 +96,7 @@ int countScheduledHours(const TurnPart *turnPart, int week)
 
 int findUnallocatedRun(const TurnPart *turnPart, int startWeek, int *first, int *last)
 {
-    int planned = 0, scheduled = 0, deficit = 0, firstWeek = 0, lastWeek = 0;
-    for (int w = std::max(startWeek, 1); w <= WEEKS_IN_YEAR; ++w) {
-        planned += getPlannedHours(turnPart, w);
-        scheduled += countScheduledHours(turnPart, w);
-        if (planned - scheduled > 0) {
-            deficit = planned - scheduled;
-            firstWeek = lastWeek = w;
-            break;
-        }
-    }
-    while (deficit > 0 && lastWeek < WEEKS_IN_YEAR &&
-           getPlannedHours(turnPart, lastWeek + 1) - countScheduledHours(turnPart, lastWeek + 1) == deficit)
-        lastWeek += 1;
-    if (first)
-        *first = firstWeek;
-    if (last)
-        *last = lastWeek;
-    return deficit;
+    return findRun(weekBalanceOf(turnPart), startWeek, first, last);
 }
 
 int findFirstUnallocatedRun(const TurnPart *turnPart, int *first, int *last)
@@ -80,8 +107,9 @@ int findFirstUnallocatedRun(const TurnPart *turnPart, int *first, int *last)
 std::string formatUnallocatedWeeks(const TurnPart *turnPart)
 {
     std::string text;
+    const WeekBalance balance = weekBalanceOf(turnPart);
     int first = 0, last = 0;
-    int deficit = findFirstUnallocatedRun(turnPart, &first, &last);
+    int deficit = findRun(balance, 1, &first, &last);
     while (deficit >= 1) {
         if (first == last)
             text += formatMessage("%i (%i)", first, deficit);
@@ -89,7 +117,7 @@ std::string formatUnallocatedWeeks(const TurnPart *turnPart)
             text += formatMessage("%i - %i (%i)", first, last, deficit);
         if (last >= WEEKS_IN_YEAR)
             break;
-        deficit = findUnallocatedRun(turnPart, last + 1, &first, &last);
+        deficit = findRun(balance, last + 1, &first, &last);
         if (deficit > 0)
             text += ", ";
     }

@@ -46,6 +46,12 @@ bool lessonOfObject(int mode, int objectId, const ScheduleEntity *lesson, const 
     }
 }
 
+// A lesson's description names its course, turn and room: all must exist.
+bool canDescribe(const Course *course, const TurnPart *turnPart, const Room *room)
+{
+    return course != nullptr && turnPart != nullptr && turnPart->turn != nullptr && room != nullptr;
+}
+
 }  // namespace
 
 void lessonWeekColumns(const ScheduleEntity *lesson, int &firstWeek, int &lastWeek)
@@ -68,7 +74,7 @@ std::string formatScheduleDescription(const ScheduleEntity *lesson)
     const Course *course = getCourseById(lesson->course_id);
     const TurnPart *turnPart = getTurnPartOfCourse(lesson->course_id, lesson->turn_part_id);
     const Room *room = getRoomById(roomArray, roomCount, lesson->room_id);
-    if (course == nullptr || turnPart == nullptr || turnPart->turn == nullptr || room == nullptr)
+    if (!canDescribe(course, turnPart, room))
         return std::string();
     const Turn *turn = turnPart->turn;
 
@@ -107,8 +113,8 @@ int findWeeksCellLessons(int mode, int objectId, int day, int unit, WeeksCellLes
         }
         if (!shown)
             continue;
-        // Its description needs the course, the turn part and the room.
-        if (formatScheduleDescription(lesson).empty()) {
+        if (!canDescribe(getCourseById(lesson->course_id), turnPart,
+                         getRoomById(roomArray, roomCount, lesson->room_id))) {
             found.skipped++;
             continue;
         }

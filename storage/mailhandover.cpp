@@ -1,15 +1,11 @@
 #include "storage/mailhandover.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "model/records.h"
+#include "storage/filereplace.h"
 
 namespace {
 
@@ -46,48 +42,16 @@ int writeMailFile(const std::string &path, const std::string &title, int tutorId
     if (getTutorById(tutorId) == nullptr)
         return fail(error, "no such tutor", 0);
 
-    // The temporary lives beside the file, so the rename stays on one file
-    // system and replaces the old file in one step.
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return fail(error, "cannot create a file in " + folderOf(path), errno);
-    // mkstemp makes the file private; the mailed file gets what the
-    // user's umask allows, as any other file the program writes.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-
-    std::FILE *file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        int err = errno;
-        close(fd);
-        unlink(temporary.c_str());
-        return fail(error, "cannot write " + temporary, err);
-    }
-    int err = 0;
-    errno = 0;
-    if (std::fwrite(title.data(), 1, title.size(), file) != title.size() || std::fputs("\n\n", file) == EOF)
-        err = errno ? errno : EIO;
-    if (!err && exportTutorDuzudoder(file, tutorId, texts) != 0)
-        err = errno ? errno : EIO;
-    if (!err && std::fflush(file) != 0)
-        err = errno ? errno : EIO;
-    if (!err && fsync(fileno(file)) != 0)
-        err = errno ? errno : EIO;
-    // errno is kept from the failing step: fclose may overwrite it.
-    if (std::fclose(file) != 0 && !err)
-        err = errno ? errno : EIO;
-    if (err) {
-        unlink(temporary.c_str());
-        return fail(error, "cannot write " + path, err);
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        err = errno;
-        unlink(temporary.c_str());
-        return fail(error, "cannot replace " + path, err);
-    }
-    return 0;
+    // The mailed file gets what the user's umask allows, as any other file
+    // the program writes.
+    return replaceFileContents(path, newFileMode(), folderOf(path), error, [&](std::FILE *file) {
+        errno = 0;
+        if (std::fwrite(title.data(), 1, title.size(), file) != title.size() || std::fputs("\n\n", file) == EOF)
+            return errno ? errno : EIO;
+        if (exportTutorDuzudoder(file, tutorId, texts) != 0)
+            return errno ? errno : EIO;
+        return 0;
+    });
 }
 
 std::vector<std::string> mailpostArguments(const std::string &path, const std::string &subject,

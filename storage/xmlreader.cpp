@@ -910,11 +910,9 @@ void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
     int order = number(r, at, COURSE["order"]);
     // A course without its branches is not a course this format ever wrote.
     const char *branches = at[COURSE["branches"]];
-    if (!branches) {
+    if (!branches)
         lose(r, XML_LOSS_WRONG_ELEMENT, node);
-        return;
-    }
-    if (!idRead || duplicate(r, node, courses, id)) {
+    if (!branches || !idRead || duplicate(r, node, courses, id)) {
         countIdlessTurnPartsOfCourse(r, node);
         return;
     }
@@ -934,23 +932,22 @@ void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
 
 // ---------------------------------------------------------------- sections
 
-// Reads a record section into an array of `capacity` slots from index 0.
-// Each child must be a `tag` element; anything else is reported and
-// skipped. Records past the capacity are counted and reported; `readOne`
-// may refuse a record (false), which then takes no slot.
-template <typename Record, typename ReadOne>
-void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, const char *sectionName,
-                      const char *tag, const char *captionKey, Record *array, int *count, int capacity,
-                      ReadOne readOne)
+// Walks the records of a section: each child must be a `tag` element;
+// anything else is reported and skipped. visit(child, number) gets each
+// record with its number among the section's elements, which the progress
+// shows. False when the document has no such section.
+template <typename Visit>
+bool readSectionRecords(Reader &r, pugi::xml_node root, XmlRecordSection which, const char *sectionName,
+                        const char *tag, const char *captionKey, Visit visit)
 {
     pugi::xml_node sectionNode = root.child(sectionName);
     // The total is only shown, so it is only counted for someone watching.
     int total = sectionNode && r.progress ? countChildren(sectionNode) : 0;
     section(r, captionKey, total);
     if (!sectionNode)
-        return;
+        return false;
     r.kind = which;
-    int n = 0, number = 0, dropped = 0;
+    int number = 0;
     for (pugi::xml_node child = sectionNode.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) {
             if (!isBlankText(child))
@@ -962,16 +959,31 @@ void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, co
             lose(r, XML_LOSS_WRONG_ELEMENT, child);
             continue;
         }
-        if (n >= capacity) {
-            dropped++;
-            lose(r, XML_LOSS_BEYOND_CAPACITY, child);
-            continue;
-        }
-        if (readOne(child, &array[n], n + 1))
-            n++;
+        visit(child, number);
     }
-    *count = n;
     r.kind = XML_SECTION_COUNT;
+    return true;
+}
+
+// Reads a record section into an array of `capacity` slots from index 0.
+// Records past the capacity are counted and reported; `readOne` may refuse
+// a record (false), which then takes no slot.
+template <typename Record, typename ReadOne>
+void readArraySection(Reader &r, pugi::xml_node root, XmlRecordSection which, const char *sectionName,
+                      const char *tag, const char *captionKey, Record *array, int *count, int capacity,
+                      ReadOne readOne)
+{
+    int n = 0, dropped = 0;
+    if (!readSectionRecords(r, root, which, sectionName, tag, captionKey, [&](pugi::xml_node child, int) {
+            if (n >= capacity) {
+                dropped++;
+                lose(r, XML_LOSS_BEYOND_CAPACITY, child);
+            } else if (readOne(child, &array[n], n + 1)) {
+                n++;
+            }
+        }))
+        return;
+    *count = n;
     if (dropped > 0) {
         r.report.dropped[which] += dropped;
         say(r, "  --- format warning [%d %s read, %d more exceed the capacity]\n", n, sectionName, dropped);
@@ -1233,27 +1245,8 @@ void readMainSections(Reader &r, pugi::xml_node root)
                          });
     }
     if (t.courses) {
-        pugi::xml_node sectionNode = root.child("courses");
-        int total = sectionNode && r.progress ? countChildren(sectionNode) : 0;
-        section(r, "XMH_LOADING_COURSES", total);
-        if (sectionNode) {
-            r.kind = XML_SECTION_COURSES;
-            int position = 0;
-            for (pugi::xml_node child = sectionNode.first_child(); child; child = child.next_sibling()) {
-                if (child.type() != pugi::node_element) {
-                    if (!isBlankText(child))
-                        lose(r, XML_LOSS_WRONG_ELEMENT, child);
-                    continue;
-                }
-                counter(r, ++position, total);
-                if (std::string_view(child.name()) != "course") {
-                    lose(r, XML_LOSS_WRONG_ELEMENT, child);
-                    continue;
-                }
-                readCourse(r, child, t.courses, position);
-            }
-            r.kind = XML_SECTION_COUNT;
-        }
+        readSectionRecords(r, root, XML_SECTION_COURSES, "courses", "course", "XMH_LOADING_COURSES",
+                           [&r, &t](pugi::xml_node child, int position) { readCourse(r, child, t.courses, position); });
     }
 }
 

@@ -14,6 +14,7 @@
 #include "model/calendar.h"
 #include "model/durationdetail.h"
 #include "model/options.h"
+#include "storage/filereplace.h"
 #include "storage/xmlformat.h"
 
 namespace {
@@ -563,33 +564,19 @@ void writeYear(Element &root, const YearToWrite &y, XmlProgress *progress)
     writeSection(root, "rooms", "XMH_SAVING_ROOMS", y.rooms, y.roomCount, progress, writeRoom<Element>);
     writeSection(root, "tutors", "XMH_SAVING_TUTORS", y.tutors, y.tutorCount, progress, writeTutor<Element>);
 
-    {
-        // Entry 0 is the no-programme entry of the running program, never stored.
-        Element programSection = root.child("programs");
-        int storedPrograms = y.programCount > 1 ? y.programCount - 1 : 0;
-        if (progress)
-            progress->beginSection("XMH_SAVING_PROGRAMS", storedPrograms);
-        for (int i = 1; i < y.programCount; i++) {
-            if (progress)
-                progress->record(i, storedPrograms);
-            writeProgram(programSection, &y.programs[i]);
-        }
-    }
+    // Entry 0 is the no-programme entry of the running program, never stored.
+    const int storedPrograms = y.programCount > 1 ? y.programCount - 1 : 0;
+    writeSection(root, "programs", "XMH_SAVING_PROGRAMS", storedPrograms ? y.programs + 1 : y.programs,
+                 storedPrograms, progress, writeProgram<Element>);
 
     writeSection(root, "branches", "XMH_SAVING_BRANCHES", y.branches, y.branchCount, progress, writeBranch<Element>);
     writeSection(root, "groups", "XMH_SAVING_GROUPS", y.groups, y.groupCount, progress, writeGroup<Element>);
 
-    {
-        Element courseSection = root.child("courses");
-        int courseCount = y.courses ? y.courses->count : 0;
-        if (progress)
-            progress->beginSection("XMH_SAVING_COURSES", courseCount);
-        for (int i = 0; i < courseCount; i++) {
-            if (progress)
-                progress->record(i + 1, courseCount);
-            writeCourseOf(courseSection, static_cast<const Course *>(y.courses->elements[i]));
-        }
-    }
+    const int courseCount = y.courses ? y.courses->count : 0;
+    writeSection(root, "courses", "XMH_SAVING_COURSES", courseCount ? y.courses->elements : nullptr, courseCount,
+                 progress, [](Element &section, void *const *course) {
+                     writeCourseOf(section, static_cast<const Course *>(*course));
+                 });
 
     writeSection(root, "students", "XMH_SAVING_STUDENTS", y.students, y.studentCount, progress,
                  writeStudent<Element>);
@@ -658,51 +645,17 @@ int replaceFile(const char *path, std::string *error, WriteText writeText)
     // folder would let a new file take its place.
     if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
         return fail(error, "cannot write " + target.string(), errno);
-    // The temporary file lives beside the document, so the final rename
-    // never crosses a file system and replaces the old file in one step.
-    std::string temporary = target.string() + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return fail(error, "cannot create a file in the folder of " + target.string(), errno);
-
     // Keep the permissions of the document being replaced; a new document
     // gets what the user's umask allows.
     struct stat old;
-    mode_t mode;
-    if (stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
-
-    std::FILE *file = fdopen(fd, "wb");
-    if (!file) {
-        int err = errno;
-        close(fd);
-        unlink(temporary.c_str());
-        return fail(error, "cannot write " + temporary, err);
-    }
-    FileWriter writer(file);
-    writeText(writer);
-    int err = writer.failed() ? writer.error() : 0;
-    if (!err && std::fflush(file) != 0)
-        err = errno ? errno : EIO;
-    if (!err && fsync(fileno(file)) != 0)
-        err = errno ? errno : EIO;
-    if (std::fclose(file) != 0 && !err)
-        err = errno ? errno : EIO;
-    if (err) {
-        unlink(temporary.c_str());
-        return fail(error, "cannot write " + target.string(), err);
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        err = errno;
-        unlink(temporary.c_str());
-        return fail(error, "cannot replace " + target.string(), err);
-    }
+    mode_t mode = stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : newFileMode();
+    if (replaceFileContents(target.string(), mode, "the folder of " + target.string(), error,
+                            [&writeText](std::FILE *file) {
+                                FileWriter writer(file);
+                                writeText(writer);
+                                return writer.failed() ? writer.error() : 0;
+                            }) != 0)
+        return -1;
     // Make the rename itself durable; a failure here leaves a complete file.
     int dir = open(target.parent_path().empty() ? "." : target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {

@@ -93,6 +93,34 @@ bool inheritsLockedPlace(const ScheduleEntity &l)
 
 } // namespace
 
+std::uint32_t openUnitMask()
+{
+    std::uint32_t open = 0;
+    for (int u = std::max(secondaryFromUnit, 0); u <= secondaryToUnit && u < GRID_UNITS; u++)
+        open |= 1u << u;
+    for (int u = std::max(primaryFromUnit, 0); u <= primaryToUnit && u < GRID_UNITS; u++)
+        open |= 1u << u;
+    return open;
+}
+
+void forEachPlannedTurn(int week, const std::function<void(const Turn &, int)> &visit)
+{
+    for (int c = 0; c < courseMap.count; c++) {
+        auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
+        if (!course || course->type != SEMESTER_COURSE)
+            continue;
+        for (int p = 0; p < course->courseParts.count; p++) {
+            auto *part = static_cast<CoursePart *>(GetElementByIndex(&course->courseParts, p));
+            if (!part || week < part->fromWeek || week > part->toWeek)
+                continue;
+            int required = 2 * getHoursForWeek(&part->dur_str, week);
+            for (int t = 0; t < part->turns.count; t++)
+                if (auto *turn = static_cast<Turn *>(GetElementByIndex(&part->turns, t)))
+                    visit(*turn, required);
+        }
+    }
+}
+
 std::vector<ScheduleEntity> snapshotLessons()
 {
     return std::vector<ScheduleEntity>(scheduleEntityArray, scheduleEntityArray + scheduleEntityCount);
@@ -120,11 +148,7 @@ TimetableCheck checkTimetable(const std::vector<ScheduleEntity> &before)
     }
 
     // Units outside the primary and secondary hours are never used for new lessons.
-    std::uint32_t openUnits = 0;
-    for (int u = std::max(secondaryFromUnit, 0); u <= secondaryToUnit && u < GRID_UNITS; u++)
-        openUnits |= 1u << u;
-    for (int u = std::max(primaryFromUnit, 0); u <= primaryToUnit && u < GRID_UNITS; u++)
-        openUnits |= 1u << u;
+    const std::uint32_t openUnits = openUnitMask();
 
     for (int week = 1; week <= WEEKS_IN_YEAR; week++) {
         std::unordered_map<int, std::vector<const LessonFacts *>> byRoom, byTutor, byGroup, byTurnPart;
@@ -186,31 +210,19 @@ TimetableCheck checkTimetable(const std::vector<ScheduleEntity> &before)
             check.tutorGapUnits += gapUnits(mask);
 
         // Units each turn part of a semester course misses this week.
-        for (int c = 0; c < courseMap.count; c++) {
-            auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
-            if (!course || course->type != SEMESTER_COURSE)
-                continue;
-            for (int p = 0; p < course->courseParts.count; p++) {
-                auto *part = static_cast<CoursePart *>(GetElementByIndex(&course->courseParts, p));
-                if (!part || week < part->fromWeek || week > part->toWeek)
-                    continue;
-                int required = 2 * getHoursForWeek(&part->dur_str, week);
-                for (int t = 0; t < part->turns.count; t++) {
-                    auto *turn = static_cast<Turn *>(GetElementByIndex(&part->turns, t));
-                    for (int k = 0; turn && k < turn->turnParts.count; k++) {
-                        auto *tp = static_cast<TurnPart *>(GetElementByIndex(&turn->turnParts, k));
-                        int placed = 0;
-                        auto found = byTurnPart.find(tp->id);
-                        if (found != byTurnPart.end())
-                            for (const LessonFacts *f : found->second)
-                                placed += f->lesson->duration;
-                        check.plannedUnits += required;
-                        if (placed < required)
-                            check.missingUnits += required - placed;
-                    }
-                }
+        forEachPlannedTurn(week, [&](const Turn &turn, int required) {
+            for (int k = 0; k < turn.turnParts.count; k++) {
+                auto *tp = static_cast<TurnPart *>(GetElementByIndex(&turn.turnParts, k));
+                int placed = 0;
+                auto found = byTurnPart.find(tp->id);
+                if (found != byTurnPart.end())
+                    for (const LessonFacts *f : found->second)
+                        placed += f->lesson->duration;
+                check.plannedUnits += required;
+                if (placed < required)
+                    check.missingUnits += required - placed;
             }
-        }
+        });
     }
 
     std::multiset<LockedCell> was = lockedCells(before.data(), static_cast<int>(before.size()));

@@ -8,8 +8,11 @@
 // the 52 weeks.
 #pragma once
 
+#include "model/coursetree.h"
 #include "model/lessons.h"
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 struct TimetableCheck {
@@ -53,3 +56,11 @@ std::vector<ScheduleEntity> snapshotLessons();
 
 // Checks the lesson array against the year and the snapshot taken before.
 TimetableCheck checkTimetable(const std::vector<ScheduleEntity> &before);
+
+// The units open to new lessons (the primary and secondary hours), a bit
+// each.
+std::uint32_t openUnitMask();
+
+// Calls visit(turn, units) for every turn of a semester course part that
+// runs in `week`, with the units the part plans for each turn part that week.
+void forEachPlannedTurn(int week, const std::function<void(const Turn &, int)> &visit);

@@ -79,18 +79,6 @@ int notedCells(const PeriodGridList &comments)
 
 class ExportTest : public ExchangeTest {
 protected:
-    void SetUp() override
-    {
-        ExchangeTest::SetUp();
-        if (IsSkipped())
-            return;
-        allocDataModel();
-    }
-    void TearDown() override
-    {
-        ExchangeTest::TearDown();
-        freeDataModel();
-    }
     // A database with the shipped schema, changed by `edit` first.
     void createDatabase(const std::function<void(std::string &)> &edit = nullptr)
     {
@@ -242,44 +230,6 @@ TEST_P(ExportTest, ThePasswordReachesTheDatabaseAndNothingElse)
     EXPECT_EQ(log.find(secret), std::string::npos) << log;
 }
 
-// A constraint checked only at the commit refuses a password already
-// written: the commit's error repeats it, and it is masked there too.
-TEST(ExportOnTheServer, APasswordInTheCommitsErrorIsMasked)
-{
-    if (!postgresMissingReason().empty())
-        GTEST_SKIP() << postgresMissingReason();
-    TempFolder folder;
-    setDbExchangeFolder(folder.path());
-    const std::string cs = freshDatabase(Engine::PostgreSQL, "export_commit_secret");
-    ASSERT_FALSE(cs.empty());
-    runScript(cs, exportSchemaText());
-    runScript(cs, "ALTER TABLE izvajalec ADD CONSTRAINT one_password UNIQUE (Geslo) DEFERRABLE INITIALLY DEFERRED;");
-    std::ofstream(folder.path() + "/dbsettings.ini") << "[connection]\nexport_db_conn_str=" << cs
-                                                     << "\n[logging]\nlogger=1\n";
-    allocDataModel();
-    csvyear::reset();
-    const char *secret = "Shared-pw-42";
-    csvyear::addTutor("Ana", "Kos");
-    csvyear::addTutor("Bor", "Novak");
-    tutorArray[0].password = secret;
-    tutorArray[1].password = secret;
-    ASSERT_EQ(connectExportDatabase(), 0);
-    DbExportReport report;
-    EXPECT_EQ(exportDatabase(DbExportTexts(), &report), -1);
-    disconnectExportDatabase();
-    EXPECT_FALSE(report.error.empty());
-    EXPECT_EQ(report.error.find(secret), std::string::npos) << report.error;
-    EXPECT_EQ(dbLastErrorUtf8().find(secret), std::string::npos);
-    std::ifstream in(folder.path() + "/sql.log");
-    std::stringstream log;
-    log << in.rdbuf();
-    EXPECT_NE(log.str().find("SQL error"), std::string::npos) << log.str();
-    EXPECT_EQ(log.str().find(secret), std::string::npos) << log.str();
-    closeSqlLogFile();
-    setDbExchangeFolder("");
-    freeDataModel();
-}
-
 // A small year that touches every table.
 void buildSmallYear(const char *tutorName)
 {
@@ -389,25 +339,41 @@ TEST_P(ExportFaultTest, AFailureAtAnyCallEndsCompleteOrLeavesTheTablesUntouched)
 
 INSTANTIATE_TEST_SUITE_P(SQLiteFile, ExportFaultTest, ::testing::Values(Engine::SQLite), engineParamName);
 
-} // namespace
+// What only a server does: constraints checked at the commit, sessions ended
+// from outside, and drivers that undo more than the refused statement.
+class ExportOnTheServer : public ExportTest {};
 
-namespace {
+// A constraint checked only at the commit refuses a password already
+// written: the commit's error repeats it, and it is masked there too.
+TEST_P(ExportOnTheServer, APasswordInTheCommitsErrorIsMasked)
+{
+    createDatabase([](std::string &schema) {
+        schema += "\nALTER TABLE izvajalec ADD CONSTRAINT one_password UNIQUE (Geslo) DEFERRABLE INITIALLY DEFERRED;\n";
+    });
+    csvyear::reset();
+    const char *secret = "Shared-pw-42";
+    csvyear::addTutor("Ana", "Kos");
+    csvyear::addTutor("Bor", "Novak");
+    tutorArray[0].password = secret;
+    tutorArray[1].password = secret;
+    ASSERT_EQ(connectExportDatabase(), 0);
+    DbExportReport report;
+    EXPECT_EQ(exportDatabase(DbExportTexts(), &report), -1);
+    disconnectExportDatabase();
+    EXPECT_FALSE(report.error.empty());
+    EXPECT_EQ(report.error.find(secret), std::string::npos) << report.error;
+    EXPECT_EQ(dbLastErrorUtf8().find(secret), std::string::npos);
+    const std::string log = logText();
+    EXPECT_NE(log.find("SQL error"), std::string::npos) << log;
+    EXPECT_EQ(log.find(secret), std::string::npos) << log;
+}
 
 // A server session ended from outside (as an administrator or a restart
 // would): the export fails without offering a retry that could only fail
 // again, and the year's tables on the server keep what they held.
-TEST(ExportOnALostConnection, FailsWithoutAskingAndTheServerKeepsItsTables)
+TEST_P(ExportOnTheServer, ALostConnectionFailsWithoutAskingAndTheServerKeepsItsTables)
 {
-    if (!postgresMissingReason().empty())
-        GTEST_SKIP() << postgresMissingReason();
-    TempFolder folder;
-    setDbExchangeFolder(folder.path());
-    const std::string cs = freshDatabase(Engine::PostgreSQL, "export_lost_connection");
-    ASSERT_FALSE(cs.empty());
-    runScript(cs, exportSchemaText());
-    std::ofstream(folder.path() + "/dbsettings.ini") << "[connection]\nexport_db_conn_str=" << cs
-                                                     << "\n[logging]\nlogger=1\n";
-    allocDataModel();
+    createDatabase();
     buildSmallYear("Kept");
     ASSERT_EQ(connectExportDatabase(), 0);
     ASSERT_EQ(exportDatabase(dayTexts()), 0);
@@ -420,22 +386,14 @@ TEST(ExportOnALostConnection, FailsWithoutAskingAndTheServerKeepsItsTables)
     }});
     buildSmallYear("Lost");
     ASSERT_EQ(connectExportDatabase(), 0);
-    terminateOtherSessions(cs);
+    terminateOtherSessions(target_);
     DbExportReport report;
     EXPECT_EQ(exportDatabase(dayTexts(), &report), -1);
     disconnectExportDatabase();
     EXPECT_EQ(questions, 0) << report.error;
     EXPECT_FALSE(report.error.empty());
-    EXPECT_EQ(queryRows(cs, "select Ime from izvajalec", 1), std::vector<std::string>{"Kept"});
-    installDbExchangeHooks({});
-    closeSqlLogFile();
-    setDbExchangeFolder("");
-    freeDataModel();
+    EXPECT_EQ(queryRows(target_, "select Ime from izvajalec", 1), std::vector<std::string>{"Kept"});
 }
-
-} // namespace
-
-namespace {
 
 // The PostgreSQL driver's "Protocol" decides what a refused statement undoes:
 // the statement (7.4-2, its default), the whole transaction (7.4-1), or
@@ -444,17 +402,12 @@ namespace {
 // take its numbers back); the retry question is answered yes. Only where
 // the transaction survived may the row run again; otherwise the export
 // fails and the tables keep what they held.
-TEST(ExportOnTheServer, ARetryRunsOnlyInsideTheTransactionItFailedIn)
+TEST_P(ExportOnTheServer, ARetryRunsOnlyInsideTheTransactionItFailedIn)
 {
-    if (!postgresMissingReason().empty())
-        GTEST_SKIP() << postgresMissingReason();
-    TempFolder folder;
-    setDbExchangeFolder(folder.path());
-    const std::string cs = freshDatabase(Engine::PostgreSQL, "export_protocol");
-    ASSERT_FALSE(cs.empty());
-    runScript(cs, exportSchemaText());
-    runScript(cs, "CREATE SEQUENCE attempts;\nALTER TABLE prostor ADD CHECK (nextval('attempts') <> 2);\n");
-    allocDataModel();
+    createDatabase([](std::string &schema) {
+        schema += "\nCREATE SEQUENCE attempts;\nALTER TABLE prostor ADD CHECK (nextval('attempts') <> 2);\n";
+    });
+    const std::string &cs = target_;
     struct Case {
         const char *protocol;
         int result, questions;
@@ -464,8 +417,7 @@ TEST(ExportOnTheServer, ARetryRunsOnlyInsideTheTransactionItFailedIn)
         SCOPED_TRACE(c.protocol);
         runScript(cs, "DELETE FROM prostor;\nDELETE FROM izvajalec;\nSELECT setval('attempts', 1, false);\n"
                       "INSERT INTO izvajalec VALUES (99, 'Earlier', 'Export', NULL, NULL);\n");
-        std::ofstream(folder.path() + "/dbsettings.ini") << "[connection]\nexport_db_conn_str=" << cs << c.protocol
-                                                         << "\n[logging]\nlogger=1\n";
+        writeSettings("[connection]\nexport_db_conn_str=" + cs + c.protocol + "\n[logging]\nlogger=1\n");
         csvyear::reset();
         csvyear::addTutor("Ana", "Kos");
         csvyear::addRoom("P1");
@@ -486,10 +438,8 @@ TEST(ExportOnTheServer, ARetryRunsOnlyInsideTheTransactionItFailedIn)
             EXPECT_EQ(snapshot(cs), before);
         }
     }
-    installDbExchangeHooks({});
-    closeSqlLogFile();
-    setDbExchangeFolder("");
-    freeDataModel();
 }
+
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, ExportOnTheServer, ::testing::Values(Engine::PostgreSQL), engineParamName);
 
 } // namespace

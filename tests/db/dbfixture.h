@@ -18,6 +18,12 @@ inline const char *engineName(Engine engine)
     return engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
+// The engine as the name of a parameterised test.
+inline std::string engineParamName(const ::testing::TestParamInfo<Engine> &info)
+{
+    return engineName(info.param);
+}
+
 // A folder removed with everything in it at the end of its scope.
 class TempFolder {
 public:

@@ -34,15 +34,9 @@ protected:
         ExchangeTest::SetUp();
         if (IsSkipped())
             return;
-        allocDataModel();
         source_ = database("import");
         runScript(source_, SOURCE_SCHEMA);
         useStatements(STATEMENTS);
-    }
-    void TearDown() override
-    {
-        ExchangeTest::TearDown();
-        freeDataModel();
     }
     void useStatements(const std::string &statements, int logger = 1)
     {

@@ -1,8 +1,10 @@
 // A database exchange on one engine: a private folder for "dbsettings.ini"
-// and "sql.log", a fresh database, and helpers to look into it.
+// and "sql.log", an empty year to import into or export from, a fresh
+// database, and helpers to look into it.
 #pragma once
 
 #include "db/dbfixture.h"
+#include "model/datamodel.h"
 #include "storage/dbsession.h"
 
 #include <fstream>
@@ -18,6 +20,7 @@ protected:
         setDbExchangeFolder(folder_.path());
         dbtest::clearFailures();
         installDbExchangeHooks({});
+        allocDataModel();
     }
     void TearDown() override
     {
@@ -27,6 +30,7 @@ protected:
         exportConnection().disconnect();
         closeSqlLogFile();
         setDbExchangeFolder("");
+        freeDataModel();
     }
 
     // A fresh database of the engine, named after the test.
@@ -58,11 +62,6 @@ protected:
 private:
     TempFolder folder_;
 };
-
-inline std::string engineParamName(const ::testing::TestParamInfo<Engine> &info)
-{
-    return engineName(info.param);
-}
 
 // Rows of a query, each row's columns as text joined by '|' (NULL: "~").
 inline std::vector<std::string> queryRows(DbConnection &connection, const std::string &sql, int columns)

@@ -15,11 +15,6 @@ namespace {
 
 class ToolkitTest : public ::testing::TestWithParam<Engine> {};
 
-std::string engineParamName(const ::testing::TestParamInfo<Engine> &info)
-{
-    return engineName(info.param);
-}
-
 TEST_P(ToolkitTest, TextsNullsAndDatesComeBackAsTheyWent)
 {
     SKIP_IF_NO_ENGINE(GetParam());

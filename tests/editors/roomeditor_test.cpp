@@ -6,6 +6,7 @@
 
 #include "editors/roomeditor.h"
 #include "editors/tutoreditor.h"
+#include "editorwindow_fixture.h"
 #include "model/coursetree.h"
 #include "model/lessons.h"
 #include "model/options.h"
@@ -17,25 +18,13 @@
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
-#include "ui/mainwinfixture.h"
 #include "ui/resources.h"
 #include "ui/uifixture.h"
 
 namespace {
 
-class RoomEditor : public MainWindowTest {
+class RoomEditor : public EditorWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        setDocumentModified(0);
-    }
-    // A failed assertion may leave the editors open over the main window.
-    void TearDown() override
-    {
-        closeAll();
-        MainWindowTest::TearDown();
-    }
     void openList() { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_ROOM), 0); }
     static void choose(int id)
     {
@@ -74,18 +63,6 @@ protected:
         for (int i = 0; i < roomCount; i++)
             ids.push_back(roomArray[i].id);
         return ids;
-    }
-    static std::vector<std::string> messagesShown()
-    {
-        std::vector<std::string> texts;
-        for (const uitest::PopupRecord &popup : uitest::popupLog())
-            texts.push_back(popup.title + ": " + popup.text);
-        return texts;
-    }
-    static void closeAll()
-    {
-        while (uitest::popupDepth() > 0)
-            RemovePopup(0);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "editors/blockedperiods.h"
 #include "editors/tutoreditor.h"
+#include "editorwindow_fixture.h"
 #include "engine/courseedit.h"
 #include "model/datamodel.h"
 #include "model/calendar.h"
@@ -20,7 +21,6 @@
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
-#include "ui/mainwinfixture.h"
 #include "ui/resources.h"
 #include "ui/scheduledialog.h"
 #include "ui/uifixture.h"
@@ -28,19 +28,8 @@
 
 namespace {
 
-class TutorEditor : public MainWindowTest {
+class TutorEditor : public EditorWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        setDocumentModified(0);
-    }
-    // A failed assertion may leave the editors open over the main window.
-    void TearDown() override
-    {
-        closeAll();
-        MainWindowTest::TearDown();
-    }
     void openList() { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_TUTOR), 0); }
     void addNew()
     {
@@ -80,18 +69,6 @@ protected:
         ASSERT_EQ(uitest::clickCell(tutorPanel, TUTOR_TABLE, day + 1, unit + 1, uitest::Button::Left, false,
                                     modifiers),
                   0);
-    }
-    static std::vector<std::string> messagesShown()
-    {
-        std::vector<std::string> texts;
-        for (const uitest::PopupRecord &popup : uitest::popupLog())
-            texts.push_back(popup.title + ": " + popup.text);
-        return texts;
-    }
-    static void closeAll()
-    {
-        while (uitest::popupDepth() > 0)
-            RemovePopup(0);
     }
 };
 

@@ -270,19 +270,8 @@ TEST_F(OptPlace, ReuseTakesOnlyAnEarlierResultOfTheSameLength)
     int group = addGroup(20);
     Simple s = addSimpleCourse(1, 10, "3+2", {tutor}, {group});
     OptResultBuffer buffer;
-    auto result = [&](int day, int unit, int duration) {
-        ScheduleEntity l;
-        l.course_id = s.course->id;
-        l.turn_part_id = s.turnPart->id;
-        l.room_id = room;
-        l.day = day;
-        l.units_in_day = unit;
-        l.duration = duration;
-        l.fromWeek = l.toWeek = 1;
-        buffer.addOrMerge(l);
-    };
-    result(0, 2, 6);
-    result(1, 2, 4);
+    buffer.addOrMerge(earlierResult(s, room, 0, 2, 6));
+    buffer.addOrMerge(earlierResult(s, room, 1, 2, 4));
     int n = 0;
     buildWeekItems(&n, 2);
     optHooks.random = &random;

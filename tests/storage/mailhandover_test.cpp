@@ -2,40 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/options.h"
 #include "storage/csvyear.h"
+#include "storage/savefailure_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string fileText(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> filesIn(const fs::path &dir)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class MailHandover : public ::testing::Test {
 protected:
@@ -116,17 +96,11 @@ TEST_F(MailHandover, FailuresLeaveTheOldFileAndNoTemporary)
     EXPECT_EQ(writeMailFile(path.string(), "Nobody", novak + 100, texts, &error), -1);
     EXPECT_FALSE(error.empty());
 
-    // A file size limit makes the write come up short, as a full disk does.
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit small = old;
-    small.rlim_cur = 8;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    // The write comes up short, as on a full disk.
     error.clear();
-    int result = writeMailFile(path.string(), "Ana Novak", novak, texts, &error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    int result = 0;
+    ASSERT_NO_FATAL_FAILURE(saveWithShortWrites(
+        8, [&] { return writeMailFile(path.string(), "Ana Novak", novak, texts, &error); }, &result));
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(error.empty());
 

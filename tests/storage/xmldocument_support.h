@@ -17,17 +17,11 @@
 #include "storage/xmlreader.h"
 #include "storage/xmlwriter.h"
 
+#include "savefailure_support.h"
+
 inline std::string xmlFixture(const std::string &name)
 {
     return std::string(QUOREL_TEST_DATA) + "/xml/" + name;
-}
-
-inline std::string fileText(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 inline void writeFileText(const std::string &path, const std::string &text)

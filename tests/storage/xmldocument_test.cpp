@@ -211,6 +211,20 @@ TEST_F(XmlReader, IdlessTurnPartsInsideARefusedDuplicateStillTakeTheirNumbers)
     }
 }
 
+// A course left out for having no branches numbers its id-less turn parts
+// as a refused duplicate does, so the later course's lessons keep theirs.
+TEST_F(XmlReader, IdlessTurnPartsInsideACourseWithoutBranchesStillTakeTheirNumbers)
+{
+    XmlReadReport report;
+    ASSERT_EQ(readOpenYear(xmlFixture("idless_in_branchless_course.xml"), &report), 0);
+    EXPECT_EQ(report.losses[XML_LOSS_WRONG_ELEMENT].count, 1);
+    ASSERT_EQ(courseMap.count, 2);
+    EXPECT_EQ(getCourseById(3), nullptr);
+    EXPECT_NE(getTurnPartOfCourse(2, 4), nullptr);
+    EXPECT_NE(getTurnPartOfCourse(2, 5), nullptr);
+    EXPECT_EQ(getTurnPartOfCourse(2, 2), nullptr);
+}
+
 TEST_F(XmlReader, MissingSectionsLeaveTheArraysAndEntryZeroExists)
 {
     ASSERT_EQ(readOpenYear(xmlFixture("rooms.xml")), 0);

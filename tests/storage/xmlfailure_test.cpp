@@ -4,23 +4,12 @@
 // cut or left out instead of overrunning them.
 #include "xmldocument_support.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::vector<std::string> filesIn(const std::filesystem::path &dir)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The text of an empty document with `sections` in place of its sections.
 std::string documentWith(const std::string &sections)
@@ -39,17 +28,9 @@ TEST_F(XmlSave, FailedSaveLeavesTheOldFileAndReportsIt)
     std::string path = scratch("year.xml");
     writeFileText(path, "the previous year");
 
-    // A file size limit makes the write come up short, as a full disk does.
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit small = old;
-    small.rlim_cur = 1000;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    int result = writeOpenYear(path, &error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    int result = 0;
+    ASSERT_NO_FATAL_FAILURE(saveWithShortWrites(1000, [&] { return writeOpenYear(path, &error); }, &result));
 
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(error.empty());

@@ -1,0 +1,22 @@
+// Replacing a file in one step. The new contents go to a temporary file
+// beside it (so the rename never crosses a file system), are flushed and
+// synced, and the temporary is renamed over the file: a reader sees the
+// old file or the whole new one, never half a file. On any failure the
+// temporary is removed and the file keeps what it held.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// The mode the user's umask allows a new file.
+mode_t newFileMode();
+
+// Writes `path` anew, with `mode`, through `write`, which returns 0 or the
+// errno of its failure. `folder` names the folder in the message when no
+// temporary file can be made there. 0 when the complete file stands at
+// `path`; -1 when a step failed, and then `error` (when given) says why.
+int replaceFileContents(const std::string &path, mode_t mode, const std::string &folder, std::string *error,
+                        const std::function<int(std::FILE *)> &write);
