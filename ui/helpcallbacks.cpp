@@ -47,10 +47,36 @@
 
 QUOREL_HELP_CALLBACKS(HELP_PANEL_CALLBACK)
 
-// Registered from the same list that defines them, so none is left out.
-#define HELP_PANEL_REGISTRATION(name) REGISTER_CALLBACK(name);
-
 void registerHelpCallbacks()
 {
-    QUOREL_HELP_CALLBACKS(HELP_PANEL_REGISTRATION)
+    REGISTER_CALLBACK(CourseScreenCallback);
+    REGISTER_CALLBACK(DetDurScreenCallback);
+    REGISTER_CALLBACK(DodajIzvajalecCallback);
+    REGISTER_CALLBACK(DodajSkupinaCallback);
+    REGISTER_CALLBACK(DodajSmerCallback);
+    REGISTER_CALLBACK(DodajStudentCallback);
+    REGISTER_CALLBACK(EditStudCallback);
+    REGISTER_CALLBACK(ExecTypeCallback);
+    REGISTER_CALLBACK(GenSkupCallback);
+    REGISTER_CALLBACK(GroupSelectorCallback);
+    REGISTER_CALLBACK(IzberiIzvajalecCallback);
+    REGISTER_CALLBACK(IzberiPredmetCallback);
+    REGISTER_CALLBACK(IzberiProgramCallback);
+    REGISTER_CALLBACK(IzberiProstorCallback);
+    REGISTER_CALLBACK(IzvajalecCallback);
+    REGISTER_CALLBACK(MiscScreenCallback);
+    REGISTER_CALLBACK(NotAllocatedScreenCallback);
+    REGISTER_CALLBACK(OptSettingsCallback);
+    REGISTER_CALLBACK(ProgramsCallback);
+    REGISTER_CALLBACK(ProstorCallback);
+    REGISTER_CALLBACK(RoomPropsCallback);
+    REGISTER_CALLBACK(SelTurnCallback);
+    REGISTER_CALLBACK(SettingsPanelCallback);
+    REGISTER_CALLBACK(SkupinaZasCallback);
+    REGISTER_CALLBACK(HSkupineCallback);
+    REGISTER_CALLBACK(SmeriCallback);
+    REGISTER_CALLBACK(HTimeLabelsCallback);
+    REGISTER_CALLBACK(ToSchCallback);
+    REGISTER_CALLBACK(UrnikCallback);
+    REGISTER_CALLBACK(ZasedenostCallback);
 }
