@@ -396,12 +396,8 @@ int deleteCourseWithLessons(int courseId)
         return -1;
     // By course id: a lesson whose turn part is already gone still names the
     // course, and must not outlive it.
-    for (int i = 0; i < scheduleEntityCount;) {
-        if (scheduleEntityArray[i].course_id == courseId)
-            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
-        else
-            ++i;
-    }
+    deleteSchedulesWhere(scheduleEntityArray, scheduleEntityCount,
+                         [courseId](const ScheduleEntity &lesson) { return lesson.course_id == courseId; });
     return deleteCourseById(courseId);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/coursevalidation.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/courseedit.h"
@@ -184,13 +185,9 @@ void applyCourseChanges()
     }
     // Only this course's lessons: a document may give two courses turn parts
     // with the same id, and the other course's lessons must stay.
-    for (int i = 0; i < scheduleEntityCount;) {
-        const ScheduleEntity &lesson = scheduleEntityArray[i];
-        if (isLessonOf(lesson, storedCourse->id, &deletedTurnPartIds))
-            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
-        else
-            ++i;
-    }
+    deleteSchedulesWhere(scheduleEntityArray, scheduleEntityCount, [](const ScheduleEntity &lesson) {
+        return isLessonOf(lesson, storedCourse->id, &deletedTurnPartIds);
+    });
     if (clipPending)
         clipCourseToPartWeeks(storedCourse);
     clipPending = 0;
@@ -201,26 +198,17 @@ void applyCourseChanges()
 
 int clipScheduleToPeriod(int courseId, int fromWeek, int toWeek, const IntList *turnPartIds)
 {
-    int deleted = 0;
-    for (int i = 0; i < scheduleEntityCount;) {
-        ScheduleEntity &lesson = scheduleEntityArray[i];
-        if (!isLessonOf(lesson, courseId, turnPartIds)) {
-            ++i;
-            continue;
-        }
-        if (lesson.toWeek < fromWeek || lesson.fromWeek > toWeek) {
-            // The next lesson moves into this slot and is looked at next.
-            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
-            ++deleted;
-            continue;
-        }
-        if (lesson.fromWeek < fromWeek)
-            lesson.fromWeek = fromWeek;
-        if (lesson.toWeek > toWeek)
-            lesson.toWeek = toWeek;
-        ++i;
-    }
-    return deleted;
+    // Lessons wholly outside the weeks go; the others of the course are cut
+    // to them.
+    return deleteSchedulesWhere(scheduleEntityArray, scheduleEntityCount, [&](ScheduleEntity &lesson) {
+        if (!isLessonOf(lesson, courseId, turnPartIds))
+            return false;
+        if (lesson.toWeek < fromWeek || lesson.fromWeek > toWeek)
+            return true;
+        lesson.fromWeek = std::max(lesson.fromWeek, fromWeek);
+        lesson.toWeek = std::min(lesson.toWeek, toWeek);
+        return false;
+    });
 }
 
 int nextCourseOrder()

@@ -80,23 +80,6 @@ int deleteScheduleById(ScheduleEntity *array, int &count, int id)
     return deleteScheduleAt(array, count, index);
 }
 
-namespace {
-
-template <typename Matches>
-void deleteSchedulesWhere(ScheduleEntity *array, int &count, Matches matches)
-{
-    // The next lesson moves into the deleted slot, so that index is tested again.
-    int i = 0;
-    while (array && i < count) {
-        if (matches(array[i]))
-            deleteScheduleAt(array, count, i);
-        else
-            ++i;
-    }
-}
-
-} // namespace
-
 int deleteSchedulesOfRoom(ScheduleEntity *array, int &count, int roomId)
 {
     deleteSchedulesWhere(array, count, [roomId](const ScheduleEntity &s) { return s.room_id == roomId; });

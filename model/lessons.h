@@ -49,6 +49,29 @@ int deleteScheduleAt(ScheduleEntity *array, int &count, int index);
 int deleteScheduleById(ScheduleEntity *array, int &count, int id);
 int deleteSchedulesOfRoom(ScheduleEntity *array, int &count, int roomId);
 int deleteSchedulesOfTurnPart(ScheduleEntity *array, int &count, int turnPartId);
+// Deletes every lesson `matches` accepts, in one pass over the array (one
+// deleteScheduleAt per lesson would move the rest each time); the others keep
+// their order and the vacated slots are reset. `matches` sees each lesson
+// once, in order, and may change one it keeps. The number deleted.
+template <typename Matches>
+int deleteSchedulesWhere(ScheduleEntity *array, int &count, Matches matches)
+{
+    if (!array)
+        return 0;
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        if (matches(array[i]))
+            continue;
+        if (kept != i)
+            copyScheduleEntity(&array[kept], &array[i]);
+        ++kept;
+    }
+    const int deleted = count - kept;
+    for (int i = kept; i < count; ++i)
+        initScheduleEntity(&array[i]);
+    count = kept;
+    return deleted;
+}
 
 // Adds to `map`, keyed by lesson id, a pointer to every lesson on that day
 // that covers the unit and whose weeks overlap fromWeek..toWeek. The Map does

@@ -35,9 +35,8 @@ std::vector<int> groupsOfBranch(int branchId)
 // student's courses.
 int deleteCourseEverywhere(int courseId)
 {
-    for (int i = scheduleEntityCount - 1; i >= 0; i--)
-        if (scheduleEntityArray[i].course_id == courseId)
-            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
+    deleteSchedulesWhere(scheduleEntityArray, scheduleEntityCount,
+                         [courseId](const ScheduleEntity &lesson) { return lesson.course_id == courseId; });
     removeCourseFromStudents(courseId);
     return deleteCourseById(courseId);
 }

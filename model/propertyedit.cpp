@@ -40,12 +40,10 @@ void deleteLessonsOfPart(const CoursePart *part)
         for (int k = 0; k < turn->turnParts.count; k++)
             turnParts.push_back(static_cast<const TurnPart *>(GetElementByIndex(&turn->turnParts, k))->id);
     }
-    for (int i = scheduleEntityCount - 1; i >= 0; i--) {
-        const ScheduleEntity &lesson = scheduleEntityArray[i];
-        if (lesson.course_id == courseId &&
-            std::find(turnParts.begin(), turnParts.end(), lesson.turn_part_id) != turnParts.end())
-            deleteScheduleAt(scheduleEntityArray, scheduleEntityCount, i);
-    }
+    deleteSchedulesWhere(scheduleEntityArray, scheduleEntityCount, [&](const ScheduleEntity &lesson) {
+        return lesson.course_id == courseId &&
+               std::find(turnParts.begin(), turnParts.end(), lesson.turn_part_id) != turnParts.end();
+    });
 }
 
 }  // namespace
