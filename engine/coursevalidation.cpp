@@ -14,12 +14,6 @@ namespace {
 // Set by a validation whose planner agreed to cut lessons to their weeks.
 int clipPending = 0;
 
-template <typename T>
-T *elementAt(const Map &map, int index)
-{
-    return static_cast<T *>(GetElementByIndex(&map, index));
-}
-
 // Calls f(part, turn, turnPart) for every turn part of the course.
 template <typename F>
 void forEachTurnPartOf(const Course *course, F f)
