@@ -21,16 +21,6 @@ void removeCourseFromStudents(int courseId)
         DeleteIntByValue(&studentArray[i].course_id, courseId);
 }
 
-// Every group of the branch, collected first: the cascade moves the array.
-std::vector<int> groupsOfBranch(int branchId)
-{
-    std::vector<int> ids;
-    for (int i = 0; i < groupCount; i++)
-        if (groupArray[i].branch_id == branchId)
-            ids.push_back(groupArray[i].id);
-    return ids;
-}
-
 // Every lesson of the course, the course itself, and its id from every
 // student's courses.
 int deleteCourseEverywhere(int courseId)

@@ -223,15 +223,6 @@ void makeBranchesAndGroups(const YearSize &size, YearRandom &random)
     }
 }
 
-std::vector<int> groupsOfBranch(int branchId)
-{
-    std::vector<int> ids;
-    for (int i = 0; i < groupCount; i++)
-        if (groupArray[i].branch_id == branchId)
-            ids.push_back(groupArray[i].id);
-    return ids;
-}
-
 struct TreeIds {
     int turn = 0;
     int turnPart = 0;
