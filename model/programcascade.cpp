@@ -70,15 +70,14 @@ int deleteBranchGroupsAndBranch(int branchId)
 int deleteBranchCascade(int branchId)
 {
     std::vector<int> onlyThisBranch;
-    for (int i = 0; i < courseMap.count; i++) {
-        auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, i));
-        if (course == nullptr || !IntListContains(&course->branches, branchId))
-            continue;
+    visitCourses([&](Course *course) {
+        if (!IntListContains(&course->branches, branchId))
+            return;
         if (course->branches.count < 2)
             onlyThisBranch.push_back(course->id);
         else
             DeleteIntByValue(&course->branches, branchId);
-    }
+    });
     for (int courseId : onlyThisBranch)
         deleteCourseEverywhere(courseId);
     for (int groupId : groupsOfBranch(branchId))
