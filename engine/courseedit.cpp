@@ -392,6 +392,9 @@ int deleteCourseWithLessons(int courseId)
     // course, and must not outlive it.
     deleteSchedulesWhere(scheduleEntityArray, scheduleEntityCount,
                          [courseId](const ScheduleEntity &lesson) { return lesson.course_id == courseId; });
+    // Students taking it would otherwise take whichever course gets its id
+    // next (the id comes back once the file is saved and opened again).
+    removeCourseFromStudents(courseId);
     return deleteCourseById(courseId);
 }
 

@@ -15,12 +15,6 @@ namespace {
 // added.
 int programIdMark = 0;
 
-void removeCourseFromStudents(int courseId)
-{
-    for (int i = 0; i < studentCount; i++)
-        DeleteIntByValue(&studentArray[i].course_id, courseId);
-}
-
 // Every lesson of the course, the course itself, and its id from every
 // student's courses.
 int deleteCourseEverywhere(int courseId)

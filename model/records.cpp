@@ -433,6 +433,12 @@ std::vector<int> groupsOfBranch(int branchId)
     return ids;
 }
 
+void removeCourseFromStudents(int courseId)
+{
+    for (int i = 0; studentArray && i < studentCount; i++)
+        DeleteIntByValue(&studentArray[i].course_id, courseId);
+}
+
 std::string newTutorNamesText(const int *tutorIds, int count, int withFirstNames)
 {
     std::string text;

@@ -221,6 +221,8 @@ int branchHasNoGroups(int branchId);
 // The ids of the branch's groups in group-array order, copied out so the
 // caller may change the array while it goes through them.
 std::vector<int> groupsOfBranch(int branchId);
+// Takes the course out of every student's courses.
+void removeCourseFromStudents(int courseId);
 
 // Tutors' surnames joined by ", ", each followed by " " and the first name
 // when asked; ids that name no tutor are skipped.

@@ -193,9 +193,16 @@ TEST_F(CourseValidation, DeletingACourseDeletesEveryLessonNamingIt)
     orphan->course_id = course1->id;
     orphan->turn_part_id = 999;
     int id = course1->id;
+    // A student taking it and another course keeps only the other one.
+    studentCount = 1;
+    initStudent(&studentArray[0]);
+    AddToIntList(&studentArray[0].course_id, id);
+    AddToIntList(&studentArray[0].course_id, id + 100);
     EXPECT_EQ(deleteCourseWithLessons(id), 0);
     EXPECT_EQ(getCourseById(id), nullptr);
     EXPECT_EQ(lessonIds(), std::vector<int>{kept});
+    ASSERT_EQ(studentArray[0].course_id.count, 1);
+    EXPECT_EQ(studentArray[0].course_id.items[0], id + 100);
     EXPECT_EQ(deleteCourseWithLessons(id), -1);
 }
 
