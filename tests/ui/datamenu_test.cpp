@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <fstream>
 
-#include "filetext.h"
 #include "mainwinfixture.h"
 #include "model/lessons.h"
 #include "model/records.h"
 #include "platform/odbc.h"
 #include "storage/dbsession.h"
+#include "support/filetext.h"
 #include "support/sqlscript.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"

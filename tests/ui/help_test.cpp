@@ -6,11 +6,11 @@
 #include <set>
 #include <sstream>
 
-#include "filetext.h"
 #include "panels/about.h"
 #include "platform/toolbox.h"
 #include "schedule_uifixture.h"
 #include "stubprograms.h"
+#include "support/filetext.h"
 #include "ui/about.h"
 #include "ui/help.h"
 #include "ui/scheduledialog.h"
