@@ -31,18 +31,6 @@ using scheduleui::ROOM_B;
 using scheduleui::TUTOR_1;
 using scheduleui::TUTOR_2;
 
-// Runs the action from the loop that serves a popup stack of at least
-// `depth` popups: the nested loop a dialog runs once it is shown.
-inline void atDepth(int depth, std::function<void()> action)
-{
-    uitest::post([depth, action] {
-        if (uitest::popupDepth() < depth)
-            atDepth(depth, action);
-        else
-            action();
-    });
-}
-
 class CourseUiTest : public scheduleui::ScheduleUiTest {
 protected:
     void SetUp() override
@@ -65,12 +53,6 @@ protected:
         ScheduleUiTest::TearDown();
     }
 
-    static int menuBar()
-    {
-        int bar = 0;
-        GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, bar);
-        return bar;
-    }
     // The course list as the Edit menu opens it.
     static void openCourseList() { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_COURSE), 0); }
 
@@ -165,7 +147,7 @@ protected:
     // inside its loop) close it.
     static void editStored(int courseId, std::function<void()> actions)
     {
-        atDepth(1, actions);
+        whenAtLeastDepth(1, actions);
         editCourseById(courseId);
     }
 };

@@ -317,7 +317,7 @@ TEST_F(CourseDialogs, TheLessonDialogOfAnInsertDoesNotOpenTheCourseScreenAgain)
     });
     // Opened from the grid, the dialog offers the course screen again.
     openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 4, 2);
-    scheduleui::whenShown([] {
+    whenShown([] {
         EXPECT_EQ(dimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
         EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
     });
@@ -327,8 +327,8 @@ TEST_F(CourseDialogs, TheLessonDialogOfAnInsertDoesNotOpenTheCourseScreenAgain)
 TEST_F(CourseDialogs, ACourseScreenOpenedFromTheLessonDialogTellsToInsertThere)
 {
     openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 4, 2);
-    scheduleui::whenShown([] {
-        atDepth(2, [] {
+    whenShown([] {
+        whenAtLeastDepth(2, [] {
             ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
             ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
             EXPECT_EQ(uitest::popupDepth(), 2);

@@ -36,7 +36,7 @@ TEST_F(CourseList, OpeningTheListForgetsTheOccupancyCellClickedBefore)
 TEST_F(CourseList, NewCourseIsAddedOnConfirmWithTheNextOrder)
 {
     openCourseList();
-    atDepth(2, [] {
+    whenAtLeastDepth(2, [] {
         EXPECT_EQ(visible(coursePanel, COURSE_ADD_NEXT), 1);
         EXPECT_EQ(listLabels(coursePanel, COURSE_BRANCHES), std::vector<std::string>{"1. Software"});
         EXPECT_EQ(uitest::typeText(coursePanel, COURSE_NAME, "Graphs"), 0);
@@ -115,7 +115,7 @@ TEST_F(CourseList, DeletingACourseAsksAndTakesAllItsLessons)
 TEST_F(CourseList, EnterOpensTheActiveCourseAndNothingOnAnEmptyTable)
 {
     openCourseList();
-    atDepth(2, [] {
+    whenAtLeastDepth(2, [] {
         EXPECT_EQ(visible(coursePanel, COURSE_ADD_NEXT), 0);
         EXPECT_EQ(ctrlText(coursePanel, COURSE_NAME), "Algorithms");
         EXPECT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
@@ -136,7 +136,7 @@ TEST_F(CourseList, EnterOpensTheActiveCourseAndNothingOnAnEmptyTable)
 TEST_F(CourseList, OkAndNextStartsAnotherNewCourse)
 {
     openCourseList();
-    atDepth(2, [] {
+    whenAtLeastDepth(2, [] {
         ASSERT_EQ(uitest::typeText(coursePanel, COURSE_NAME, "First"), 0);
         uitest::answerNextGeneric(1);
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_ADD_NEXT), 0);

@@ -21,11 +21,11 @@ TEST_F(CourseSample, PicturesOfTheCourseDialogsOnTheSampleYear)
     openCourseList();
     ASSERT_GT(tableRows(courseSelPanel, COURSE_SEL_TABLE), 3);
     EXPECT_TRUE(uitest::savePanelPng(courseSelPanel, screenshotPath("course_list_sample")));
-    atDepth(2, [] {
+    whenAtLeastDepth(2, [] {
         EXPECT_FALSE(ctrlText(coursePanel, COURSE_NAME).empty());
         EXPECT_GT(tableRows(coursePanel, COURSE_TABLE), 0);
         EXPECT_TRUE(uitest::savePanelPng(coursePanel, screenshotPath("course_screen_sample")));
-        atDepth(3, [] {
+        whenAtLeastDepth(3, [] {
             EXPECT_TRUE(uitest::savePanelPng(addGroupPanel, screenshotPath("turn_editor_sample")));
             EXPECT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_QUIT), 0);
         });
@@ -47,9 +47,9 @@ TEST_F(CourseSample, PicturesOfTheCourseDialogsOnTheSampleYear)
 TEST_F(CourseSample, TheLessonDialogOpensTheCourseScreenAndGoesOnAfterIt)
 {
     openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 4, 2);
-    scheduleui::whenShown([this] {
+    whenShown([this] {
         ASSERT_EQ(uitest::popupDepth(), 1);
-        atDepth(2, [] {
+        whenAtLeastDepth(2, [] {
             EXPECT_EQ(ctrlText(coursePanel, COURSE_NAME), "Algorithms");
             EXPECT_EQ(visible(coursePanel, COURSE_ADD_NEXT), 0);
             ASSERT_EQ(uitest::typeText(coursePanel, COURSE_NAME, "Algorithms II"), 0);

@@ -61,7 +61,7 @@ protected:
     void pressF1OnTheLessonDialog()
     {
         openScheduleEntityForNew(0, 0, scheduleui::ROOM_B, 2, 8, 2);
-        scheduleui::whenShown([] {
+        whenShown([] {
             EXPECT_EQ(uitest::pressKey(schedulePanel, 0, KEY_F1), 0);
             EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
         });

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,12 +33,6 @@
 namespace scheduleui {
 
 enum { ROOM_A = 1, ROOM_B = 2, TUTOR_1 = 1, TUTOR_2 = 2, GROUP_1 = 1, GROUP_2 = 2, BRANCH_1 = 10, BRANCH_2 = 11, PROGRAM_1 = 1 };
-
-// Runs the action once the dialog is the top popup.
-inline void whenShown(std::function<void()> action)
-{
-    whenAtLeastDepth(1, std::move(action));
-}
 
 class ScheduleUiTest : public UiTest {
 protected:
