@@ -16,7 +16,7 @@
 #include "panels/to_schedule.h"
 #include "panels/urnik.h"
 #include "panels/zasedenost.h"
-#include "platform/paneldef.h"
+#include "ui/callbackowners.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
@@ -433,14 +433,7 @@ TEST_F(CourseDialogBindings, EveryCommandIsRegisteredAndBoundInItsFile)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.callback);
         EXPECT_TRUE(IsCallbackRegistered(c.callback));
-        std::string error;
-        auto file = paneldef::readPanelFile(std::string("panels/") + c.file, error);
-        ASSERT_TRUE(file) << error;
-        std::vector<std::string> owners;
-        for (const auto &use : paneldef::callbacksOf(*file))
-            if (use.callback == c.callback)
-                owners.push_back(use.owner);
-        EXPECT_EQ(owners, c.owners);
+        ASSERT_NO_FATAL_FAILURE(expectCallbackOwners(c.file, c.callback, c.owners));
     }
 }
 
