@@ -1,7 +1,6 @@
 // The course screen's dialogs driven through their panels: the branches of
 // the course, adding courses to a branch, inserting a turn's parts through
 // the occupancy panel, and the groups of a turn.
-#include <filesystem>
 #include "course_uifixture.h"
 
 #include "editors/coursebranchdialog.h"
@@ -35,7 +34,6 @@ protected:
     void SetUp() override
     {
         CourseUiTest::SetUp();
-        std::filesystem::create_directories("screenshots");
         quickInsert = 0;
         lecturerMode = 0;
         addProgram(2, "Physics", 3);
