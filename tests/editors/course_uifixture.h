@@ -18,6 +18,7 @@
 #include "panels/workspace.h"
 #include "platform/testhooks.h"
 #include "platform/userint.h"
+#include "ui/ctrlread.h"
 #include "ui/panelhandles.h"
 #include "ui/schedule_uifixture.h"
 
@@ -56,48 +57,6 @@ protected:
     // The course list as the Edit menu opens it.
     static void openCourseList() { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_COURSE), 0); }
 
-    static int ctrlValue(int panel, int control)
-    {
-        int v = -1;
-        GetCtrlVal(panel, control, v);
-        return v;
-    }
-    static std::string ctrlText(int panel, int control)
-    {
-        std::string t;
-        GetCtrlVal(panel, control, t);
-        return t;
-    }
-    static int dimmed(int panel, int control)
-    {
-        int v = -1;
-        GetCtrlAttribute(panel, control, ATTR_DIMMED, v);
-        return v;
-    }
-    static int visible(int panel, int control)
-    {
-        int v = -1;
-        GetCtrlAttribute(panel, control, ATTR_VISIBLE, v);
-        return v;
-    }
-    static int tableRows(int panel, int table)
-    {
-        int n = -1;
-        GetNumTableRows(panel, table, n);
-        return n;
-    }
-    static std::string cellText(int panel, int table, int column, int row)
-    {
-        std::string t;
-        GetTableCellVal(panel, table, MakePoint(column, row), t);
-        return t;
-    }
-    static int cellColour(int panel, int table, int column, int row)
-    {
-        int v = -1;
-        GetTableCellAttribute(panel, table, MakePoint(column, row), ATTR_TEXT_BGCOLOR, v);
-        return v;
-    }
     static std::vector<std::string> listLabels(int panel, int list)
     {
         std::vector<std::string> labels;

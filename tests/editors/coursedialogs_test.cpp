@@ -197,7 +197,7 @@ TEST_F(CourseDialogs, InsertOfATurnWithSeveralPartsChoosesOneAndPlacesIt)
 
             whenDepth(3, [firstPartId] {
                 EXPECT_EQ(occupancyTurnPartId, firstPartId);
-                EXPECT_EQ(dimmed(occupancyPanel, OCCUPANCY_ADD_TUTOR), 1);
+                EXPECT_EQ(ctrlDimmed(occupancyPanel, OCCUPANCY_ADD_TUTOR), 1);
                 EXPECT_EQ(ctrlValue(occupancyPanel, OCCUPANCY_FROM), 1);
                 EXPECT_EQ(ctrlValue(occupancyPanel, OCCUPANCY_TO), 15);
                 whenDepth(4, [] {
@@ -302,7 +302,7 @@ TEST_F(CourseDialogs, TheLessonDialogOfAnInsertDoesNotOpenTheCourseScreenAgain)
         ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
         whenDepth(2, [] {
             whenDepth(3, [] {
-                EXPECT_EQ(dimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 1);
+                EXPECT_EQ(ctrlDimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 1);
                 EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
             });
             uitest::answerNextPopupMenu(POPUPMENU_PM_INSERT);
@@ -316,7 +316,7 @@ TEST_F(CourseDialogs, TheLessonDialogOfAnInsertDoesNotOpenTheCourseScreenAgain)
     // Opened from the grid, the dialog offers the course screen again.
     openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 4, 2);
     whenShown([] {
-        EXPECT_EQ(dimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
+        EXPECT_EQ(ctrlDimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
         EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
     });
     runScheduleDialog();

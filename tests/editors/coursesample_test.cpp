@@ -51,14 +51,14 @@ TEST_F(CourseSample, TheLessonDialogOpensTheCourseScreenAndGoesOnAfterIt)
         ASSERT_EQ(uitest::popupDepth(), 1);
         whenAtLeastDepth(2, [] {
             EXPECT_EQ(ctrlText(coursePanel, COURSE_NAME), "Algorithms");
-            EXPECT_EQ(visible(coursePanel, COURSE_ADD_NEXT), 0);
+            EXPECT_EQ(ctrlVisible(coursePanel, COURSE_ADD_NEXT), 0);
             ASSERT_EQ(uitest::typeText(coursePanel, COURSE_NAME, "Algorithms II"), 0);
             ASSERT_EQ(uitest::commit(coursePanel, COURSE_CONFIRM), 0);
         });
         ASSERT_EQ(uitest::commit(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
         EXPECT_EQ(uitest::popupDepth(), 1);
         EXPECT_EQ(cellText(schedulePanel, SCHEDULE_COURSES, 1, 1), "Algorithms II");
-        EXPECT_EQ(dimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
+        EXPECT_EQ(ctrlDimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
         (void)this;
         ASSERT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
     });

@@ -251,7 +251,7 @@ TEST_F(CourseScreen, TheTurnEditorCarriesEditedAndNewTurnPartsToAnotherTurn)
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_REMOVE), 0);
             EXPECT_EQ(ctrlValue(addGroupPanel, ADD_GROUP_SEL_GROUPS_NO), 0);
             ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 1), 0);
-            EXPECT_EQ(visible(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 1);
+            EXPECT_EQ(ctrlVisible(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 1);
             ASSERT_EQ(uitest::typeText(addGroupPanel, ADD_GROUP_ACT_STUD_NO, "25"), 0);
             whenAtLeastDepth(3, [] {
                 // The new turn has no tutors yet: it is named by its place.
@@ -393,17 +393,17 @@ TEST_F(CourseScreen, PartsAndCourseTypeOnANewCourse)
         EXPECT_EQ(checked, 1);
         // Modular: one number of hours, shown whole.
         ASSERT_EQ(uitest::chooseItem(coursePanel, COURSE_EXEC_TYPE, 1), 0);
-        EXPECT_EQ(visible(coursePanel, COURSE_HOURS), 1);
-        EXPECT_EQ(visible(coursePanel, COURSE_DURATION), 0);
-        EXPECT_EQ(dimmed(coursePanel, COURSE_DETAIL_DURATION), 1);
+        EXPECT_EQ(ctrlVisible(coursePanel, COURSE_HOURS), 1);
+        EXPECT_EQ(ctrlVisible(coursePanel, COURSE_DURATION), 0);
+        EXPECT_EQ(ctrlDimmed(coursePanel, COURSE_DETAIL_DURATION), 1);
         int display = -1;
         GetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, display);
         EXPECT_EQ(display, 1);
         ASSERT_EQ(uitest::typeText(coursePanel, COURSE_HOURS, "30", false), 0);
         EXPECT_EQ(cellText(coursePanel, COURSE_TABLE, 3, 1), "30");
         ASSERT_EQ(uitest::chooseItem(coursePanel, COURSE_EXEC_TYPE, 0), 0);
-        EXPECT_EQ(visible(coursePanel, COURSE_DURATION), 1);
-        EXPECT_EQ(dimmed(coursePanel, COURSE_DETAIL_DURATION), 0);
+        EXPECT_EQ(ctrlVisible(coursePanel, COURSE_DURATION), 1);
+        EXPECT_EQ(ctrlDimmed(coursePanel, COURSE_DETAIL_DURATION), 0);
 
         // Unticking a part asks; no keeps it ticked, yes removes it.
         uitest::answerNextGeneric(2);
@@ -414,8 +414,8 @@ TEST_F(CourseScreen, PartsAndCourseTypeOnANewCourse)
         uitest::answerNextGeneric(1);
         ASSERT_EQ(uitest::toggleCheck(coursePanel, COURSE_EXEC_PART, 0), 0);
         EXPECT_EQ(getEditedCoursePart(1), nullptr);
-        EXPECT_EQ(dimmed(coursePanel, COURSE_ADD), 1);
-        EXPECT_EQ(dimmed(coursePanel, COURSE_TABLE), 1);
+        EXPECT_EQ(ctrlDimmed(coursePanel, COURSE_ADD), 1);
+        EXPECT_EQ(ctrlDimmed(coursePanel, COURSE_TABLE), 1);
         EXPECT_EQ(popupTexts(), (std::vector<std::string>{ECO_DELETE_COURSE_PART_TEXT, ECO_DELETE_COURSE_PART_TEXT}));
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
     });
@@ -434,7 +434,7 @@ TEST_F(CourseScreen, WithoutExecutionTypesOrBranchANewCourseStartsEmpty)
     for (int control : {COURSE_FROM, COURSE_TO, COURSE_TABLE, COURSE_ADD, COURSE_DELETE, COURSE_INSERT,
                         COURSE_PREREQUISITES, COURSE_DETAIL_DURATION, COURSE_HRS_DISP_TYPE}) {
         SCOPED_TRACE(control);
-        EXPECT_EQ(dimmed(coursePanel, control), 1);
+        EXPECT_EQ(ctrlDimmed(coursePanel, control), 1);
     }
     whenAtLeastDepth(1, [] { EXPECT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0); });
     runCourseScreen();
@@ -446,7 +446,7 @@ TEST_F(CourseScreen, TurnEditorRenamesCountsAndDeletesTurnParts)
     editStored(course->id, [] {
         whenAtLeastDepth(2, [] {
             EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), (std::vector<std::string>{"1.", "2."}));
-            EXPECT_EQ(dimmed(addGroupPanel, ADD_GROUP_TURNPART_UP), 1);
+            EXPECT_EQ(ctrlDimmed(addGroupPanel, ADD_GROUP_TURNPART_UP), 1);
             // The layer's hooks double-click tables only: the list's double
             // click is delivered as the layer would deliver it.
             auto doubleClickTurnPart = [] {
@@ -462,21 +462,21 @@ TEST_F(CourseScreen, TurnEditorRenamesCountsAndDeletesTurnParts)
             ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 1), 0);
             ASSERT_EQ(uitest::typeText(addGroupPanel, ADD_GROUP_ACT_STUD_NO, "25"), 0);
             ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 0), 0);
-            EXPECT_EQ(visible(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 0);
+            EXPECT_EQ(ctrlVisible(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 0);
             ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 1), 0);
             EXPECT_EQ(ctrlValue(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 25);
 
             // Deleting the last turn part chooses the new last; deleting the
             // only one leaves nothing to edit.
             ASSERT_EQ(uitest::chooseItem(addGroupPanel, ADD_GROUP_TURN_PARTS, 1), 0);
-            EXPECT_EQ(dimmed(addGroupPanel, ADD_GROUP_TURNPART_DOWN), 1);
-            EXPECT_EQ(dimmed(addGroupPanel, ADD_GROUP_TURNPART_UP), 0);
+            EXPECT_EQ(ctrlDimmed(addGroupPanel, ADD_GROUP_TURNPART_DOWN), 1);
+            EXPECT_EQ(ctrlDimmed(addGroupPanel, ADD_GROUP_TURNPART_UP), 0);
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_DEL_TURNPART), 0);
             EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), std::vector<std::string>{"Evening"});
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_DEL_TURNPART), 0);
             EXPECT_TRUE(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS).empty());
             for (int control : {ADD_GROUP_ALL, ADD_GROUP_SELECTED, ADD_GROUP_MOVE_TURNPART, ADD_GROUP_DEL_TURNPART})
-                EXPECT_EQ(dimmed(addGroupPanel, control), 1);
+                EXPECT_EQ(ctrlDimmed(addGroupPanel, control), 1);
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_QUIT), 0);
         });
         ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Left, true), 0);
@@ -529,8 +529,8 @@ TEST_F(CourseScreen, AStoredModularCourseShowsItsHoursWhole)
         int display = -1;
         GetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, display);
         EXPECT_EQ(display, 1);
-        EXPECT_EQ(dimmed(coursePanel, COURSE_HRS_DISP_TYPE), 1);
-        EXPECT_EQ(visible(coursePanel, COURSE_HOURS), 1);
+        EXPECT_EQ(ctrlDimmed(coursePanel, COURSE_HRS_DISP_TYPE), 1);
+        EXPECT_EQ(ctrlVisible(coursePanel, COURSE_HOURS), 1);
         EXPECT_EQ(ctrlText(coursePanel, COURSE_HOURS), "30");
         EXPECT_EQ(cellText(coursePanel, COURSE_TABLE, 3, 1), "30");
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
