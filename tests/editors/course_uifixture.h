@@ -57,18 +57,6 @@ protected:
     // The course list as the Edit menu opens it.
     static void openCourseList() { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_COURSE), 0); }
 
-    static std::vector<std::string> listLabels(int panel, int list)
-    {
-        std::vector<std::string> labels;
-        int n = 0;
-        GetNumListItems(panel, list, n);
-        for (int i = 0; i < n; ++i) {
-            std::string label;
-            GetLabelFromIndex(panel, list, i, label);
-            labels.push_back(label);
-        }
-        return labels;
-    }
     static std::vector<std::string> popupTexts()
     {
         std::vector<std::string> texts;

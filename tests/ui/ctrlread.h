@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/userint.h"
 
@@ -21,18 +22,34 @@ inline std::string ctrlText(int panel, int control)
     return text;
 }
 
-inline int ctrlDimmed(int panel, int control)
+inline int ctrlAttribute(int panel, int control, int attribute)
 {
-    int dimmed = -1;
-    GetCtrlAttribute(panel, control, ATTR_DIMMED, dimmed);
-    return dimmed;
+    int value = -1;
+    GetCtrlAttribute(panel, control, attribute, value);
+    return value;
 }
 
-inline int ctrlVisible(int panel, int control)
+inline int ctrlDimmed(int panel, int control) { return ctrlAttribute(panel, control, ATTR_DIMMED); }
+
+inline int ctrlVisible(int panel, int control) { return ctrlAttribute(panel, control, ATTR_VISIBLE); }
+
+inline int listCount(int panel, int list)
 {
-    int shown = -1;
-    GetCtrlAttribute(panel, control, ATTR_VISIBLE, shown);
-    return shown;
+    int count = -1;
+    GetNumListItems(panel, list, count);
+    return count;
+}
+
+// The labels of a list or ring, top down.
+inline std::vector<std::string> listLabels(int panel, int list)
+{
+    std::vector<std::string> labels;
+    for (int i = 0, n = listCount(panel, list); i < n; ++i) {
+        std::string label;
+        GetLabelFromIndex(panel, list, i, label);
+        labels.push_back(label);
+    }
+    return labels;
 }
 
 inline int tableRows(int panel, int table)
