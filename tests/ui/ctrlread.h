@@ -3,6 +3,7 @@
 // value.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,4 +73,29 @@ inline int cellColour(int panel, int table, int column, int row)
     int colour = -1;
     GetTableCellAttribute(panel, table, MakePoint(column, row), ATTR_TEXT_BGCOLOR, colour);
     return colour;
+}
+
+// An entry of a list or ring as the planner sees it and the value it stands for.
+struct ListItem {
+    std::string label;
+    int value;
+    bool operator==(const ListItem &o) const { return label == o.label && value == o.value; }
+};
+
+inline std::ostream &operator<<(std::ostream &out, const ListItem &item)
+{
+    return out << item.label << "/" << item.value;
+}
+
+// The entries of a list or ring, top down.
+inline std::vector<ListItem> listItems(int panel, int list)
+{
+    std::vector<ListItem> items;
+    for (int i = 0, n = listCount(panel, list); i < n; i++) {
+        ListItem item;
+        GetLabelFromIndex(panel, list, i, item.label);
+        GetValueFromIndex(panel, list, i, item.value);
+        items.push_back(item);
+    }
+    return items;
 }
