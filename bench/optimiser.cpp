@@ -154,13 +154,7 @@ const Fixture fixtures[] = {
      [](std::uint32_t seed) {
          generateYear(smallYear(), seed);
          openGeneratedYearsHours();
-         for (int c = 0; c < courseMap.count; c++) {
-             auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
-             for (int p = 0; p < course->courseParts.count; p++) {
-                 auto *part = static_cast<CoursePart *>(GetElementByIndex(&course->courseParts, p));
-                 part->fromWeek = std::max(part->fromWeek, 2);
-             }
-         }
+         visitCourseParts([](CoursePart *part) { part->fromWeek = std::max(part->fromWeek, 2); });
          if (scheduleEntityCount == 0)
              return false;
          scheduleEntityArray[0].locked = 1;

@@ -80,12 +80,10 @@ void fillStudentCoursesLists()
         if (course != nullptr)
             zmoInsertListItem(panel, STUDCOURSE_SELECTED, course->name.value_or(std::string()), course->id);
     }
-    for (int i = 0; i < courseMap.count; i++) {
-        const auto *course = static_cast<const Course *>(GetElementByIndex(&courseMap, i));
-        if (course == nullptr || IntListContains(&editedStudentCourses, course->id) || !offeredByFilter(course))
-            continue;
-        zmoInsertListItem(panel, STUDCOURSE_ALL, course->name.value_or(std::string()), course->id);
-    }
+    visitCourses([&](const Course *course) {
+        if (!IntListContains(&editedStudentCourses, course->id) && offeredByFilter(course))
+            zmoInsertListItem(panel, STUDCOURSE_ALL, course->name.value_or(std::string()), course->id);
+    });
     keepIndex(STUDCOURSE_SELECTED, selectedIndex < 0 ? 0 : selectedIndex);
     keepIndex(STUDCOURSE_ALL, allIndex < 0 ? 0 : allIndex);
 }

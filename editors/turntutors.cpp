@@ -42,21 +42,6 @@ int listCount(int control)
     return listItemCount(addTutorPanel, control);
 }
 
-// Moves the highlighted item of one list to its sorted place in the other.
-void moveHighlighted(int from, int to)
-{
-    int index = -1;
-    GetCtrlIndex(addTutorPanel, from, index);
-    if (index < 0)
-        return;
-    int id = 0;
-    std::string label;
-    GetValueFromIndex(addTutorPanel, from, index, id);
-    GetLabelFromIndex(addTutorPanel, from, index, label);
-    zmoInsertListItem(addTutorPanel, to, label, id);
-    DeleteListItem(addTutorPanel, from, index, 1);
-}
-
 } // namespace
 
 void fillTutorSelectList()
@@ -90,7 +75,7 @@ int AddCallback(int, int, int event, void *, int, int)
         showMessage(scheduleMessageText("WARNING_TITLE"), scheduleMessageText("ATU_TOO_MANY_TUTORS"));
         return 0;
     }
-    moveHighlighted(ADD_TUTOR_ALL, ADD_TUTOR_SELECTED);
+    moveCurrentListItem(addTutorPanel, ADD_TUTOR_ALL, ADD_TUTOR_SELECTED);
     return 0;
 }
 
@@ -98,7 +83,7 @@ int RemoveCallback(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT || listCount(ADD_TUTOR_SELECTED) == 0)
         return 0;
-    moveHighlighted(ADD_TUTOR_SELECTED, ADD_TUTOR_ALL);
+    moveCurrentListItem(addTutorPanel, ADD_TUTOR_SELECTED, ADD_TUTOR_ALL);
     return 0;
 }
 

@@ -56,11 +56,10 @@ int setCourseBranchIds(Course *course, const std::vector<int> &branchIds)
 std::vector<int> getCoursesWithoutBranch(int branchId)
 {
     std::vector<int> ids;
-    for (int i = 0; i < courseMap.count; ++i) {
-        const Course *course = static_cast<const Course *>(GetElementByIndex(&courseMap, i));
-        if (course && !courseHasBranch(course, branchId))
+    visitCourses([&](const Course *course) {
+        if (!courseHasBranch(course, branchId))
             ids.push_back(course->id);
-    }
+    });
     return ids;
 }
 

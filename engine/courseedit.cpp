@@ -22,12 +22,6 @@ namespace {
 
 CourseEditHooks hooks;
 
-template <typename T>
-T *elementAt(const Map &map, int index)
-{
-    return static_cast<T *>(GetElementByIndex(&map, index));
-}
-
 int clampWeek(int week)
 {
     return std::clamp(week, 1, 52);

@@ -14,35 +14,28 @@ namespace {
 // Set by a validation whose planner agreed to cut lessons to their weeks.
 int clipPending = 0;
 
-template <typename T>
-T *elementAt(const Map &map, int index)
+// Calls f(turnPart) for every turn part of the part.
+template <typename F>
+void forEachTurnPartOf(const CoursePart *part, F f)
 {
-    return static_cast<T *>(GetElementByIndex(&map, index));
+    visitMapElements<const Turn>(part->turns,
+                                 [&](const Turn *turn) { visitMapElements<const TurnPart>(turn->turnParts, f); });
 }
 
-// Calls f(part, turn, turnPart) for every turn part of the course.
+// Calls f(turnPart) for every turn part of the course.
 template <typename F>
 void forEachTurnPartOf(const Course *course, F f)
 {
-    for (int p = 0; course && p < course->courseParts.count; ++p) {
-        const CoursePart *part = elementAt<CoursePart>(course->courseParts, p);
-        for (int t = 0; t < part->turns.count; ++t) {
-            const Turn *turn = elementAt<Turn>(part->turns, t);
-            for (int k = 0; k < turn->turnParts.count; ++k)
-                f(part, turn, elementAt<TurnPart>(turn->turnParts, k));
-        }
-    }
+    if (course)
+        visitMapElements<const CoursePart>(course->courseParts,
+                                           [&](const CoursePart *part) { forEachTurnPartOf(part, f); });
 }
 
 // The ids of the turn parts of one course part.
 IntList turnPartIdsOf(const CoursePart *part)
 {
     IntList ids = NewIntList(8, 8);
-    for (int t = 0; t < part->turns.count; ++t) {
-        const Turn *turn = elementAt<Turn>(part->turns, t);
-        for (int k = 0; k < turn->turnParts.count; ++k)
-            AddToIntList(&ids, elementAt<TurnPart>(turn->turnParts, k)->id);
-    }
+    forEachTurnPartOf(part, [&](const TurnPart *turnPart) { AddToIntList(&ids, turnPart->id); });
     return ids;
 }
 
@@ -79,7 +72,7 @@ int periodFieldsValid(int fromWeek, int toWeek)
 int hoursCoverScheduled(const Course *course)
 {
     int covered = 1;
-    forEachTurnPartOf(course, [&](const CoursePart *, const Turn *, const TurnPart *turnPart) {
+    forEachTurnPartOf(course, [&](const TurnPart *turnPart) {
         if (turnPart->scheduledUnits > getTurnPartRequiredUnits(turnPart))
             covered = 0;
     });
@@ -94,7 +87,7 @@ int courseHasBranches(const Course *course)
 int allTurnPartsHaveGroups(const Course *course)
 {
     int all = 1;
-    forEachTurnPartOf(course, [&](const CoursePart *, const Turn *, const TurnPart *turnPart) {
+    forEachTurnPartOf(course, [&](const TurnPart *turnPart) {
         if (turnPart->groups.count < 1)
             all = 0;
     });
@@ -214,10 +207,6 @@ int clipScheduleToPeriod(int courseId, int fromWeek, int toWeek, const IntList *
 int nextCourseOrder()
 {
     int largest = 0;
-    for (int i = 0; i < courseMap.count; ++i) {
-        const Course *course = elementAt<Course>(courseMap, i);
-        if (course && course->order > largest)
-            largest = course->order;
-    }
+    visitCourses([&](const Course *course) { largest = std::max(largest, course->order); });
     return largest + 1;
 }

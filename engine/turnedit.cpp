@@ -24,12 +24,6 @@ namespace {
 // until confirm copies them into their targets.
 std::vector<TurnPart *> movedTurnParts;
 
-template <typename T>
-T *elementAt(const Map &map, int index)
-{
-    return static_cast<T *>(GetElementByIndex(&map, index));
-}
-
 const CoursePart *editedPart()
 {
     return sourceTurn ? sourceTurn->coursePart : nullptr;

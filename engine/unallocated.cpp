@@ -139,30 +139,18 @@ std::string formatTurnPartLabel(const TurnPart *turnPart)
 std::vector<UnallocatedRow> collectUnallocatedTurnParts()
 {
     std::vector<UnallocatedRow> rows;
-    for (int c = 0; c < courseMap.count; ++c) {
-        const Course *course = static_cast<const Course *>(GetElementByIndex(&courseMap, c));
-        for (int p = 0; course && p < course->courseParts.count; ++p) {
-            const CoursePart *part = static_cast<const CoursePart *>(GetElementByIndex(&course->courseParts, p));
-            for (int t = 0; part && t < part->turns.count; ++t) {
-                const Turn *turn = static_cast<const Turn *>(GetElementByIndex(&part->turns, t));
-                for (int k = 0; turn && k < turn->turnParts.count; ++k) {
-                    const TurnPart *turnPart = static_cast<const TurnPart *>(GetElementByIndex(&turn->turnParts, k));
-                    if (!turnPart)
-                        continue;
-                    const int required = getTurnPartRequiredUnits(turnPart);
-                    if (turnPart->scheduledUnits >= required)
-                        continue;
-                    UnallocatedRow row;
-                    row.turnPartId = turnPart->id;
-                    row.label = formatTurnPartLabel(turnPart);
-                    row.requiredHours = required / 2;
-                    row.scheduledHours = turnPart->scheduledUnits / 2;
-                    row.weeks = isModularPart(part) ? std::string("-") : formatUnallocatedWeeks(turnPart);
-                    rows.push_back(std::move(row));
-                }
-            }
-        }
-    }
+    visitTurnParts([&](const TurnPart *turnPart) {
+        const int required = getTurnPartRequiredUnits(turnPart);
+        if (turnPart->scheduledUnits >= required)
+            return;
+        UnallocatedRow row;
+        row.turnPartId = turnPart->id;
+        row.label = formatTurnPartLabel(turnPart);
+        row.requiredHours = required / 2;
+        row.scheduledHours = turnPart->scheduledUnits / 2;
+        row.weeks = isModularPart(turnPart->turn->coursePart) ? std::string("-") : formatUnallocatedWeeks(turnPart);
+        rows.push_back(std::move(row));
+    });
     return rows;
 }
 

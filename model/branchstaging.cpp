@@ -31,11 +31,10 @@ int largestBranchIdNamed()
         largest = std::max(largest, branchArray[i].id);
     for (int i = 0; i < groupCount; i++)
         largest = std::max(largest, groupArray[i].branch_id);
-    for (int c = 0; c < courseMap.count; c++) {
-        const Course *course = static_cast<const Course *>(GetElementByIndex(&courseMap, c));
-        for (int b = 0; course != nullptr && b < course->branches.count; b++)
+    visitCourses([&](const Course *course) {
+        for (int b = 0; b < course->branches.count; b++)
             largest = std::max(largest, course->branches.items[b]);
-    }
+    });
     return largest;
 }
 

@@ -10,12 +10,6 @@ PropertyList executionTypes = {};
 
 namespace {
 
-template <typename T>
-T *at(const Map &map, int index)
-{
-    return static_cast<T *>(map.elements[index]);
-}
-
 void destroyCourseElement(void *element)
 {
     delete static_cast<Course *>(element);
@@ -147,10 +141,7 @@ int getNextCourseId()
 int getNextTurnId()
 {
     int largest = 0;
-    visitCourses([&](Course *course) {
-        for (int p = 0; p < course->courseParts.count; ++p)
-            largest = std::max(largest, at<CoursePart>(course->courseParts, p)->turns.lastId);
-    });
+    visitCourseParts([&](CoursePart *part) { largest = std::max(largest, part->turns.lastId); });
     return largest + 1;
 }
 
@@ -221,7 +212,7 @@ void freeTurnPart(TurnPart *turnPart)
 void freeAllCourses()
 {
     for (int i = 0; i < courseMap.count; ++i) {
-        freeCourse(at<Course>(courseMap, i));
+        freeCourse(elementAt<Course>(courseMap, i));
         courseMap.elements[i] = nullptr;
     }
     ClearMap(&courseMap);
@@ -254,7 +245,7 @@ void copyTurn(Turn *destination, const Turn *source)
     CopyIntList(&destination->tutors, &source->tutors);
     deleteChildren(&destination->turnParts);
     for (int i = 0; i < source->turnParts.count; ++i) {
-        const TurnPart *from = at<TurnPart>(source->turnParts, i);
+        const TurnPart *from = elementAt<TurnPart>(source->turnParts, i);
         TurnPart *to = allocTurnPart(-1, destination);
         copyTurnPart(to, from);
         if (AddElement(&destination->turnParts, to->id, to) != MAP_ADDED)
@@ -273,7 +264,7 @@ void copyCoursePart(CoursePart *destination, const CoursePart *source)
     CopyIntList(&destination->prerequisites, &source->prerequisites);
     deleteChildren(&destination->turns);
     for (int i = 0; i < source->turns.count; ++i) {
-        const Turn *from = at<Turn>(source->turns, i);
+        const Turn *from = elementAt<Turn>(source->turns, i);
         Turn *to = allocTurn(-1, destination);
         copyTurn(to, from);
         if (AddElement(&destination->turns, to->id, to) != MAP_ADDED)
@@ -294,7 +285,7 @@ void copyCourse(Course *destination, const Course *source)
     CopyIntList(&destination->branches, &source->branches);
     deleteChildren(&destination->courseParts);
     for (int i = 0; i < source->courseParts.count; ++i) {
-        const CoursePart *from = at<CoursePart>(source->courseParts, i);
+        const CoursePart *from = elementAt<CoursePart>(source->courseParts, i);
         CoursePart *to = allocCoursePart(-1, destination);
         copyCoursePart(to, from);
         if (AddElement(&destination->courseParts, to->type, to) != MAP_ADDED)
@@ -310,11 +301,11 @@ TurnPart *getTurnPartOfCourse(int courseId, int turnPartId)
     if (!course)
         return nullptr;
     for (int p = 0; p < course->courseParts.count; ++p) {
-        const CoursePart *part = at<CoursePart>(course->courseParts, p);
+        const CoursePart *part = elementAt<CoursePart>(course->courseParts, p);
         for (int t = 0; t < part->turns.count; ++t) {
-            const Turn *turn = at<Turn>(part->turns, t);
+            const Turn *turn = elementAt<Turn>(part->turns, t);
             for (int k = 0; k < turn->turnParts.count; ++k) {
-                TurnPart *turnPart = at<TurnPart>(turn->turnParts, k);
+                TurnPart *turnPart = elementAt<TurnPart>(turn->turnParts, k);
                 if (turnPart->id == turnPartId)
                     return turnPart;
             }
@@ -384,7 +375,7 @@ std::string formatTurnGroupNames(const Turn *turn)
     if (!turn)
         return text;
     for (int k = 0; k < turn->turnParts.count; ++k) {
-        const TurnPart *turnPart = at<TurnPart>(turn->turnParts, k);
+        const TurnPart *turnPart = elementAt<TurnPart>(turn->turnParts, k);
         for (int g = 0; g < turnPart->groups.count; ++g) {
             const Group *group = getGroupById(turnPart->groups.items[g]);
             if (!group)
@@ -429,7 +420,7 @@ int countScheduledTurnParts(const Turn *turn)
         return 0;
     int n = 0;
     for (int k = 0; k < turn->turnParts.count; ++k)
-        n += isTurnPartScheduled(at<TurnPart>(turn->turnParts, k));
+        n += isTurnPartScheduled(elementAt<TurnPart>(turn->turnParts, k));
     return n;
 }
 
@@ -438,11 +429,11 @@ int isCourseScheduled(const Course *course)
     if (!course || course->courseParts.count < 1)
         return 0;
     for (int p = 0; p < course->courseParts.count; ++p) {
-        const CoursePart *part = at<CoursePart>(course->courseParts, p);
+        const CoursePart *part = elementAt<CoursePart>(course->courseParts, p);
         if (part->turns.count < 1)
             return 0;
         for (int t = 0; t < part->turns.count; ++t) {
-            const Turn *turn = at<Turn>(part->turns, t);
+            const Turn *turn = elementAt<Turn>(part->turns, t);
             if (turn->turnParts.count < 1 || countScheduledTurnParts(turn) != turn->turnParts.count)
                 return 0;
         }
@@ -456,7 +447,7 @@ int getTurnScheduledUnits(const Turn *turn)
         return 0;
     int sum = 0;
     for (int k = 0; k < turn->turnParts.count; ++k)
-        sum += at<TurnPart>(turn->turnParts, k)->scheduledUnits;
+        sum += elementAt<TurnPart>(turn->turnParts, k)->scheduledUnits;
     return sum;
 }
 

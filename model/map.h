@@ -56,6 +56,12 @@ void *GetElementById(const Map *map, int id);
 int MapContainsId(const Map *map, int id);
 int getIndexFromId(const Map *map, int id);
 void *GetElementByIndex(const Map *map, int index);
+// The element at index as the record type the Map holds (NULL for a bad index).
+template <typename T>
+T *elementAt(const Map &map, int index)
+{
+    return static_cast<T *>(GetElementByIndex(&map, index));
+}
 // Raises lastId by 1 and returns it (-1 for a null map); the id is not added.
 int GetNextId(Map *map);
 

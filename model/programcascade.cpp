@@ -21,16 +21,6 @@ void removeCourseFromStudents(int courseId)
         DeleteIntByValue(&studentArray[i].course_id, courseId);
 }
 
-// Every group of the branch, collected first: the cascade moves the array.
-std::vector<int> groupsOfBranch(int branchId)
-{
-    std::vector<int> ids;
-    for (int i = 0; i < groupCount; i++)
-        if (groupArray[i].branch_id == branchId)
-            ids.push_back(groupArray[i].id);
-    return ids;
-}
-
 // Every lesson of the course, the course itself, and its id from every
 // student's courses.
 int deleteCourseEverywhere(int courseId)
@@ -80,15 +70,14 @@ int deleteBranchGroupsAndBranch(int branchId)
 int deleteBranchCascade(int branchId)
 {
     std::vector<int> onlyThisBranch;
-    for (int i = 0; i < courseMap.count; i++) {
-        auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, i));
-        if (course == nullptr || !IntListContains(&course->branches, branchId))
-            continue;
+    visitCourses([&](Course *course) {
+        if (!IntListContains(&course->branches, branchId))
+            return;
         if (course->branches.count < 2)
             onlyThisBranch.push_back(course->id);
         else
             DeleteIntByValue(&course->branches, branchId);
-    }
+    });
     for (int courseId : onlyThisBranch)
         deleteCourseEverywhere(courseId);
     for (int groupId : groupsOfBranch(branchId))

@@ -35,11 +35,10 @@ void deleteLessonsOfPart(const CoursePart *part)
 {
     const int courseId = part->course->id;
     std::vector<int> turnParts;
-    for (int t = 0; t < part->turns.count; t++) {
-        const auto *turn = static_cast<const Turn *>(GetElementByIndex(&part->turns, t));
-        for (int k = 0; k < turn->turnParts.count; k++)
-            turnParts.push_back(static_cast<const TurnPart *>(GetElementByIndex(&turn->turnParts, k))->id);
-    }
+    visitMapElements<const Turn>(part->turns, [&](const Turn *turn) {
+        visitMapElements<const TurnPart>(turn->turnParts,
+                                         [&](const TurnPart *turnPart) { turnParts.push_back(turnPart->id); });
+    });
     deleteSchedulesWhere(scheduleEntityArray, scheduleEntityCount, [&](const ScheduleEntity &lesson) {
         return lesson.course_id == courseId &&
                std::find(turnParts.begin(), turnParts.end(), lesson.turn_part_id) != turnParts.end();
@@ -106,15 +105,13 @@ int countCoursePartsOfType(int typeId)
 int deleteCoursePartsOfType(int typeId)
 {
     int deleted = 0;
-    for (int c = 0; c < courseMap.count; c++) {
-        auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
-        auto *part = course != nullptr ? static_cast<CoursePart *>(GetElementById(&course->courseParts, typeId))
-                                       : nullptr;
+    visitCourses([&](Course *course) {
+        auto *part = static_cast<CoursePart *>(GetElementById(&course->courseParts, typeId));
         if (part == nullptr)
-            continue;
+            return;
         deleteLessonsOfPart(part);
         if (deleteCoursePart(part) == 0)
             deleted++;
-    }
+    });
     return deleted;
 }

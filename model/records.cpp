@@ -424,6 +424,15 @@ int branchHasNoGroups(int branchId)
     return 1;
 }
 
+std::vector<int> groupsOfBranch(int branchId)
+{
+    std::vector<int> ids;
+    for (int i = 0; groupArray && i < groupCount; ++i)
+        if (groupArray[i].branch_id == branchId)
+            ids.push_back(groupArray[i].id);
+    return ids;
+}
+
 std::string newTutorNamesText(const int *tutorIds, int count, int withFirstNames)
 {
     std::string text;

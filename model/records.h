@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Capacities: the data model's limits. Whoever fills slot `count` checks
 // count < capacity first (see hasFreeSlot).
@@ -217,6 +218,9 @@ StudyProgram *appendStudyProgram(StudyProgram *array, int &count, int capacity =
 void swapRooms(Room *a, Room *b);
 Branch *findBranchByCodeAndYear(Branch *array, int count, const char *code, int year);
 int branchHasNoGroups(int branchId);
+// The ids of the branch's groups in group-array order, copied out so the
+// caller may change the array while it goes through them.
+std::vector<int> groupsOfBranch(int branchId);
 
 // Tutors' surnames joined by ", ", each followed by " " and the first name
 // when asked; ids that name no tutor are skipped.

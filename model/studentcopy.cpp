@@ -147,11 +147,10 @@ void addBranchCoursesToStudent(Student *student)
     const Branch *branch = findBranchByCodeAndYear(branchArray, branchCount, student->code, student->year);
     if (branch == nullptr)
         return;
-    for (int i = 0; i < courseMap.count; i++) {
-        const auto *course = static_cast<const Course *>(GetElementByIndex(&courseMap, i));
-        if (course != nullptr && IntListContains(&course->branches, branch->id))
+    visitCourses([&](const Course *course) {
+        if (IntListContains(&course->branches, branch->id))
             AddToIntListIN(&student->course_id, course->id);
-    }
+    });
 }
 
 int studentEditorRowMatches(const SelectionFilter *filter, const Student *student)

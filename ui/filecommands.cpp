@@ -28,23 +28,22 @@
 
 std::string currentFilePath;
 
-namespace {
-
-const char *const DOCUMENT_DIRECTORY = "samples";
-
-// The planner's reason to look: what failed, where, and why.
-std::string failureText(const std::string &what, const std::string &path, const std::string &why)
+std::string failureText(const std::string &what, const std::string &path, const std::string &why,
+                        std::size_t whyLength)
 {
     std::string text = what;
     if (!path.empty())
         text += "\n\n" + path;
     // The why can quote the file (a declared encoding of any length); only
     // its start, so the message still fits on the screen.
-    constexpr std::size_t WHY_LENGTH = 300;
     if (!why.empty())
-        text += "\n" + (why.size() > WHY_LENGTH ? why.substr(0, WHY_LENGTH) + "..." : why);
+        text += "\n" + (why.size() > whyLength ? why.substr(0, whyLength) + "..." : why);
     return text;
 }
+
+namespace {
+
+const char *const DOCUMENT_DIRECTORY = "samples";
 
 // Chooser for a document; the chosen path, or "" unless the result is one
 // of those accepted.

@@ -13,6 +13,12 @@
 // Path of the open document; empty for a new, untitled one.
 extern std::string currentFilePath;
 
+// The planner's reason to look: what failed, then the path (when there is
+// one) after an empty line, then why (when known) on a line of its own, cut
+// to its first whyLength characters and "..." when longer.
+std::string failureText(const std::string &what, const std::string &path, const std::string &why,
+                        std::size_t whyLength = 300);
+
 void setDocumentModified(int modified);
 // 1 when WORKSPACE_SAVE is enabled (the document holds unsaved changes).
 int isDocumentModified();

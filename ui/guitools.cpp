@@ -57,6 +57,18 @@ int zmoInsertListItem(int panel, int list, const std::string &label, const void 
     return InsertListItem(panel, list, index, label, value);
 }
 
+int moveCurrentListItem(int panel, int from, int to) {
+    int index = -1;
+    if (GetCtrlIndex(panel, from, index) < 0 || index < 0) return 0;
+    std::string label;
+    int value = 0;
+    if (GetLabelFromIndex(panel, from, index, label) < 0 || GetValueFromIndex(panel, from, index, value) < 0)
+        return 0;
+    DeleteListItem(panel, from, index, 1);
+    zmoInsertListItem(panel, to, label, value);
+    return 1;
+}
+
 int selectedListValue(int panel, int list) {
     int count = 0, value = -1;
     GetNumListItems(panel, list, count);

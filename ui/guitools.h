@@ -11,6 +11,10 @@
 // integer, or a record the item stands for.
 int zmoInsertListItem(int panel, int list, const std::string &label, int value);
 int zmoInsertListItem(int panel, int list, const std::string &label, const void *value);
+// Moves the current item of list `from`, label and value, to its sorted
+// place in list `to` (zmoInsertListItem). 1 when an item moved; 0 when
+// `from` has no current item or it cannot be read.
+int moveCurrentListItem(int panel, int from, int to);
 
 // The value of the list's or ring's current item; -1 when the list is
 // empty or cannot be read.

@@ -27,15 +27,6 @@ int shownId(int control)
     return selectedListValue(workspacePanel, control);
 }
 
-// What failed and why, for the planner.
-std::string failureMessage(const std::string &what, const std::string &path, const std::string &why)
-{
-    std::string text = what + "\n\n" + path;
-    if (!why.empty())
-        text += "\n" + why;
-    return text;
-}
-
 }  // namespace
 
 std::string getDuzudoderTempFilePath()
@@ -91,14 +82,14 @@ void MailpostCallback(int menuBar, int menuItem, void *callbackData, int panel)
     if (writeDuzudoderCsvFile(&error) != 0) {
         std::printf("Error occured while preparing temporary file.\n");
         std::fflush(stdout);
-        showMessage(ERROR_TITLE, failureMessage(EML_PREPARE_FAILED, path, error));
+        showMessage(ERROR_TITLE, failureText(EML_PREPARE_FAILED, path, error, std::string::npos));
         return;
     }
     if (launchMailpost(path, "", "") != 0) {
         std::printf("Error occured while sending message!\n");
         std::fflush(stdout);
         std::string folder = mailpostFolder.empty() ? GetProgramDirectory() : mailpostFolder;
-        showMessage(ERROR_TITLE, failureMessage(EML_SEND_FAILED, folder + "/" + MAILPOST_PROGRAM, ""));
+        showMessage(ERROR_TITLE, failureText(EML_SEND_FAILED, folder + "/" + MAILPOST_PROGRAM, ""));
     }
 }
 

@@ -71,22 +71,6 @@ OccupancyMarkers languageMarkers()
     return {EOC_ROOM_ALLOCATED, EOC_TUTOR_ALLOCATED, EOC_TUTOR_BLOCKED, EOC_GROUP_ALLOCATED, EOC_GROUP_BLOCKED};
 }
 
-// Moves the current item of one list into the other at its sorted place.
-// 1 when an item moved.
-int moveCurrentItem(int panel, int from, int to)
-{
-    int index = -1;
-    if (GetCtrlIndex(panel, from, index) < 0 || index < 0)
-        return 0;
-    std::string label;
-    int value = 0;
-    if (GetLabelFromIndex(panel, from, index, label) < 0 || GetValueFromIndex(panel, from, index, value) < 0)
-        return 0;
-    DeleteListItem(panel, from, index, 1);
-    zmoInsertListItem(panel, to, label, value);
-    return 1;
-}
-
 // A tutor or group is chosen unless the chosen list is full.
 void addChosen(int panel, int available, int chosen, int limit, const std::string &refusal)
 {
@@ -96,13 +80,13 @@ void addChosen(int panel, int available, int chosen, int limit, const std::strin
         showMessage(ERROR_TITLE, refusal);
         return;
     }
-    if (moveCurrentItem(panel, available, chosen))
+    if (moveCurrentListItem(panel, available, chosen))
         updateOccupancyTable();
 }
 
 void removeChosen(int panel, int available, int chosen)
 {
-    if (moveCurrentItem(panel, chosen, available))
+    if (moveCurrentListItem(panel, chosen, available))
         updateOccupancyTable();
 }
 

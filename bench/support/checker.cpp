@@ -105,20 +105,12 @@ std::uint32_t openUnitMask()
 
 void forEachPlannedTurn(int week, const std::function<void(const Turn &, int)> &visit)
 {
-    for (int c = 0; c < courseMap.count; c++) {
-        auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
-        if (!course || course->type != SEMESTER_COURSE)
-            continue;
-        for (int p = 0; p < course->courseParts.count; p++) {
-            auto *part = static_cast<CoursePart *>(GetElementByIndex(&course->courseParts, p));
-            if (!part || week < part->fromWeek || week > part->toWeek)
-                continue;
-            int required = 2 * getHoursForWeek(&part->dur_str, week);
-            for (int t = 0; t < part->turns.count; t++)
-                if (auto *turn = static_cast<Turn *>(GetElementByIndex(&part->turns, t)))
-                    visit(*turn, required);
-        }
-    }
+    visitCourseParts([&](CoursePart *part) {
+        if (part->course->type != SEMESTER_COURSE || week < part->fromWeek || week > part->toWeek)
+            return;
+        int required = 2 * getHoursForWeek(&part->dur_str, week);
+        visitMapElements<Turn>(part->turns, [&](Turn *turn) { visit(*turn, required); });
+    });
 }
 
 std::vector<ScheduleEntity> snapshotLessons()

@@ -223,15 +223,6 @@ void makeBranchesAndGroups(const YearSize &size, YearRandom &random)
     }
 }
 
-std::vector<int> groupsOfBranch(int branchId)
-{
-    std::vector<int> ids;
-    for (int i = 0; i < groupCount; i++)
-        if (groupArray[i].branch_id == branchId)
-            ids.push_back(groupArray[i].id);
-    return ids;
-}
-
 struct TreeIds {
     int turn = 0;
     int turnPart = 0;
@@ -364,11 +355,10 @@ void makeStudents(const YearSize &size, YearRandom &random)
 {
     // Courses of each branch, for enrolment.
     std::unordered_map<int, std::vector<const Course *>> coursesOfBranch;
-    for (int i = 0; i < courseMap.count; i++) {
-        const auto *course = static_cast<const Course *>(courseMap.elements[i]);
+    visitCourses([&](const Course *course) {
         for (int b = 0; b < course->branches.count; b++)
             coursesOfBranch[course->branches.items[b]].push_back(course);
-    }
+    });
     studentCount = 0;
     for (int i = 0; i < size.students; i++) {
         Student *student = &studentArray[studentCount++];
@@ -407,25 +397,20 @@ void placeLessons(const YearSize &size, YearRandom &random, YearSummary &summary
     scheduleEntityCount = 0;
     std::vector<Demand> whole;
     long weeks = 0;
-    for (int c = 0; c < courseMap.count; c++) {
-        const auto *course = static_cast<const Course *>(courseMap.elements[c]);
-        for (int p = 0; p < course->courseParts.count; p++) {
-            const auto *part = static_cast<const CoursePart *>(course->courseParts.elements[p]);
-            const char *hours = part->dur_str.count ? part->dur_str.entries[0].hours : nullptr;
-            std::vector<int> lengths = course->type == MODULAR_COURSE ? std::vector<int>{2, 2} : splitHoursText(hours);
-            for (int t = 0; t < part->turns.count; t++) {
-                const auto *turn = static_cast<const Turn *>(part->turns.elements[t]);
-                for (int k = 0; k < turn->turnParts.count; k++) {
-                    summary.turnParts++;
-                    for (int hoursLength : lengths) {
-                        whole.push_back({static_cast<const TurnPart *>(turn->turnParts.elements[k]), part->fromWeek,
-                                         part->toWeek, 2 * hoursLength});
-                        weeks += part->toWeek - part->fromWeek + 1;
-                    }
+    visitCourseParts([&](const CoursePart *part) {
+        const char *hours = part->dur_str.count ? part->dur_str.entries[0].hours : nullptr;
+        std::vector<int> lengths =
+            part->course->type == MODULAR_COURSE ? std::vector<int>{2, 2} : splitHoursText(hours);
+        visitMapElements<const Turn>(part->turns, [&](const Turn *turn) {
+            visitMapElements<const TurnPart>(turn->turnParts, [&](const TurnPart *turnPart) {
+                summary.turnParts++;
+                for (int hoursLength : lengths) {
+                    whole.push_back({turnPart, part->fromWeek, part->toWeek, 2 * hoursLength});
+                    weeks += part->toWeek - part->fromWeek + 1;
                 }
-            }
-        }
-    }
+            });
+        });
+    });
     if (size.lessons <= 0 || whole.empty())
         return;
     // Cut the teaching weeks into runs so that the asked number of lessons
