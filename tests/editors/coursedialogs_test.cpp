@@ -38,21 +38,6 @@ protected:
         lecturerMode = 0;
         addProgram(2, "Physics", 3);
     }
-    static int addBranch(int id, int program, int year, const char *name)
-    {
-        Branch &b = branchArray[branchCount++];
-        b.id = id;
-        b.program_id = program;
-        b.year = year;
-        setFixedText(b.name, name);
-        return id;
-    }
-    static int itemCount(int panel, int list)
-    {
-        int n = -1;
-        GetNumListItems(panel, list, n);
-        return n;
-    }
     static void chooseRing(int control, int value)
     {
         int index = -1;
@@ -91,7 +76,7 @@ TEST_F(CourseDialogs, BranchesAreChosenByProgrammeAndYearAndWrittenOnOk)
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_EDIT_BRANCHES), 0);
         ASSERT_EQ(SetCtrlIndex(addBranchPanel, ADD_BRANCH_SELECTED, 0), 0);
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_SELECTED), 0);
-        EXPECT_EQ(itemCount(addBranchPanel, ADD_BRANCH_SELECTED), 1);
+        EXPECT_EQ(listCount(addBranchPanel, ADD_BRANCH_SELECTED), 1);
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_QUIT), 0);
         EXPECT_EQ(editedCourse->branches.count, 2);
         quitCourseScreen();
@@ -111,16 +96,16 @@ TEST_F(CourseDialogs, TheThirtyFirstBranchIsRefusedAndALongerListIsKept)
             ASSERT_EQ(SetCtrlIndex(addBranchPanel, ADD_BRANCH_ALL, 0), 0);
             EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_ALL), 0);
         }
-        EXPECT_EQ(itemCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
+        EXPECT_EQ(listCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
         EXPECT_TRUE(uitest::popupLog().empty());
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_ADD), 0);
         ASSERT_EQ(uitest::popupLog().size(), 1u);
         EXPECT_EQ(uitest::popupLog()[0].title, WARNING_TITLE);
         EXPECT_EQ(uitest::popupLog()[0].text, ECO_TOO_MANY_BRANCHES);
-        EXPECT_EQ(itemCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
+        EXPECT_EQ(listCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_REMOVE), 0);
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_ADD), 0);
-        EXPECT_EQ(itemCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
+        EXPECT_EQ(listCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
         EXPECT_EQ(uitest::popupLog().size(), 1u);
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_QUIT), 0);
         quitCourseScreen();
@@ -147,7 +132,7 @@ TEST_F(CourseDialogs, CoursesLackingTheBranchAreOfferedAndTheTickedOnesGetIt)
     courseViewFilter = {scheduleui::PROGRAM_1, 1, BRANCH_1, -1, course->id, -1};
     ASSERT_EQ(SetCtrlIndex(workspacePanel, WORKSPACE_RING, VIEW_COURSE), 0);
     refreshWorkspace();
-    ASSERT_EQ(itemCount(workspacePanel, WORKSPACE_COURSE), 1);
+    ASSERT_EQ(listCount(workspacePanel, WORKSPACE_COURSE), 1);
     openCourseList();
     ASSERT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_ADDBRANCH), 0);
     ASSERT_TRUE(uitest::panelVisible(simpleCourseSelPanel));
@@ -168,7 +153,7 @@ TEST_F(CourseDialogs, CoursesLackingTheBranchAreOfferedAndTheTickedOnesGetIt)
 
     // Nothing ticked, or Cancel: nothing changes.
     ASSERT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_ADDBRANCH), 0);
-    EXPECT_EQ(itemCount(simpleCourseSelPanel, SMPLCRSSEL_LISTBOX), 0);
+    EXPECT_EQ(listCount(simpleCourseSelPanel, SMPLCRSSEL_LISTBOX), 0);
     ASSERT_EQ(uitest::commit(simpleCourseSelPanel, SMPLCRSSEL_QUIT), 0);
     EXPECT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_QUIT), 0);
 }

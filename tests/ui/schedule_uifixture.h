@@ -52,11 +52,7 @@ protected:
 
         addProgram(0, "(none)", 3);
         addProgram(PROGRAM_1, "Informatics", 3);
-        Branch &b = branchArray[branchCount++];
-        b.id = BRANCH_1;
-        b.program_id = PROGRAM_1;
-        b.year = 1;
-        setFixedText(b.name, "Software");
+        addBranch(BRANCH_1, PROGRAM_1, 1, "Software");
         addRoom(ROOM_A, "P1");
         addRoom(ROOM_B, "P2");
         addTutor(TUTOR_1, "Novak", "Ana");
@@ -99,6 +95,15 @@ protected:
         p.id = id;
         setFixedText(p.name, name);
         p.years = years;
+    }
+    static int addBranch(int id, int program, int year, const char *name)
+    {
+        Branch &b = branchArray[branchCount++];
+        b.id = id;
+        b.program_id = program;
+        b.year = year;
+        setFixedText(b.name, name);
+        return id;
     }
     static void addRoom(int id, const char *name)
     {
