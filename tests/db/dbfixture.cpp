@@ -203,24 +203,6 @@ std::string freshDatabase(Engine engine, const std::string &name)
     return pg.connectionString(name);
 }
 
-void runScript(const std::string &connectionString, const std::string &script)
-{
-    DbConnection connection;
-    ASSERT_EQ(connection.connect(connectionString), DB_SUCCESS) << connection.lastError().text;
-    std::istringstream in(script);
-    std::string line, statement;
-    while (std::getline(in, line)) {
-        if (line.rfind("--", 0) == 0)
-            continue;
-        statement += line + "\n";
-        if (!line.empty() && line.back() == ';') {
-            ASSERT_NE(connection.execute(statement), DB_FAILURE) << statement << connection.lastError().text;
-            statement.clear();
-        }
-    }
-    connection.disconnect();
-}
-
 std::string exportSchemaText()
 {
     std::ifstream in(std::string(QUOREL_SOURCE_DIR) + "/samples/export_schema.sql");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/odbc.h"
+#include "support/sqlscript.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +50,6 @@ std::string postgresMissingReason();
 // unique within the test. Fails the test (and returns "") when the engine
 // cannot give one.
 std::string freshDatabase(Engine engine, const std::string &name);
-
-// Runs a script of statements separated by ';' at line ends; ASSERTs.
-void runScript(const std::string &connectionString, const std::string &script);
 
 // The export schema shipped in samples/.
 std::string exportSchemaText();

@@ -18,6 +18,7 @@
 #include "panels/workspace.h"
 #include "platform/testhooks.h"
 #include "platform/userint.h"
+#include "ui/ctrlread.h"
 #include "ui/panelhandles.h"
 #include "ui/schedule_uifixture.h"
 
@@ -30,18 +31,6 @@ using scheduleui::ROOM_A;
 using scheduleui::ROOM_B;
 using scheduleui::TUTOR_1;
 using scheduleui::TUTOR_2;
-
-// Runs the action from the loop that serves a popup stack of at least
-// `depth` popups: the nested loop a dialog runs once it is shown.
-inline void atDepth(int depth, std::function<void()> action)
-{
-    uitest::post([depth, action] {
-        if (uitest::popupDepth() < depth)
-            atDepth(depth, action);
-        else
-            action();
-    });
-}
 
 class CourseUiTest : public scheduleui::ScheduleUiTest {
 protected:
@@ -65,69 +54,9 @@ protected:
         ScheduleUiTest::TearDown();
     }
 
-    static int menuBar()
-    {
-        int bar = 0;
-        GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, bar);
-        return bar;
-    }
     // The course list as the Edit menu opens it.
     static void openCourseList() { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_COURSE), 0); }
 
-    static int ctrlValue(int panel, int control)
-    {
-        int v = -1;
-        GetCtrlVal(panel, control, v);
-        return v;
-    }
-    static std::string ctrlText(int panel, int control)
-    {
-        std::string t;
-        GetCtrlVal(panel, control, t);
-        return t;
-    }
-    static int dimmed(int panel, int control)
-    {
-        int v = -1;
-        GetCtrlAttribute(panel, control, ATTR_DIMMED, v);
-        return v;
-    }
-    static int visible(int panel, int control)
-    {
-        int v = -1;
-        GetCtrlAttribute(panel, control, ATTR_VISIBLE, v);
-        return v;
-    }
-    static int tableRows(int panel, int table)
-    {
-        int n = -1;
-        GetNumTableRows(panel, table, n);
-        return n;
-    }
-    static std::string cellText(int panel, int table, int column, int row)
-    {
-        std::string t;
-        GetTableCellVal(panel, table, MakePoint(column, row), t);
-        return t;
-    }
-    static int cellColour(int panel, int table, int column, int row)
-    {
-        int v = -1;
-        GetTableCellAttribute(panel, table, MakePoint(column, row), ATTR_TEXT_BGCOLOR, v);
-        return v;
-    }
-    static std::vector<std::string> listLabels(int panel, int list)
-    {
-        std::vector<std::string> labels;
-        int n = 0;
-        GetNumListItems(panel, list, n);
-        for (int i = 0; i < n; ++i) {
-            std::string label;
-            GetLabelFromIndex(panel, list, i, label);
-            labels.push_back(label);
-        }
-        return labels;
-    }
     static std::vector<std::string> popupTexts()
     {
         std::vector<std::string> texts;
@@ -165,7 +94,7 @@ protected:
     // inside its loop) close it.
     static void editStored(int courseId, std::function<void()> actions)
     {
-        atDepth(1, actions);
+        whenAtLeastDepth(1, actions);
         editCourseById(courseId);
     }
 };

@@ -1,7 +1,6 @@
 // The course screen's dialogs driven through their panels: the branches of
 // the course, adding courses to a branch, inserting a turn's parts through
 // the occupancy panel, and the groups of a turn.
-#include <filesystem>
 #include "course_uifixture.h"
 
 #include "editors/coursebranchdialog.h"
@@ -16,7 +15,7 @@
 #include "panels/to_schedule.h"
 #include "panels/urnik.h"
 #include "panels/zasedenost.h"
-#include "platform/paneldef.h"
+#include "ui/callbackowners.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
@@ -35,25 +34,9 @@ protected:
     void SetUp() override
     {
         CourseUiTest::SetUp();
-        std::filesystem::create_directories("screenshots");
         quickInsert = 0;
         lecturerMode = 0;
         addProgram(2, "Physics", 3);
-    }
-    static int addBranch(int id, int program, int year, const char *name)
-    {
-        Branch &b = branchArray[branchCount++];
-        b.id = id;
-        b.program_id = program;
-        b.year = year;
-        setFixedText(b.name, name);
-        return id;
-    }
-    static int itemCount(int panel, int list)
-    {
-        int n = -1;
-        GetNumListItems(panel, list, n);
-        return n;
     }
     static void chooseRing(int control, int value)
     {
@@ -93,7 +76,7 @@ TEST_F(CourseDialogs, BranchesAreChosenByProgrammeAndYearAndWrittenOnOk)
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_EDIT_BRANCHES), 0);
         ASSERT_EQ(SetCtrlIndex(addBranchPanel, ADD_BRANCH_SELECTED, 0), 0);
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_SELECTED), 0);
-        EXPECT_EQ(itemCount(addBranchPanel, ADD_BRANCH_SELECTED), 1);
+        EXPECT_EQ(listCount(addBranchPanel, ADD_BRANCH_SELECTED), 1);
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_QUIT), 0);
         EXPECT_EQ(editedCourse->branches.count, 2);
         quitCourseScreen();
@@ -113,16 +96,16 @@ TEST_F(CourseDialogs, TheThirtyFirstBranchIsRefusedAndALongerListIsKept)
             ASSERT_EQ(SetCtrlIndex(addBranchPanel, ADD_BRANCH_ALL, 0), 0);
             EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_ALL), 0);
         }
-        EXPECT_EQ(itemCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
+        EXPECT_EQ(listCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
         EXPECT_TRUE(uitest::popupLog().empty());
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_ADD), 0);
         ASSERT_EQ(uitest::popupLog().size(), 1u);
         EXPECT_EQ(uitest::popupLog()[0].title, WARNING_TITLE);
         EXPECT_EQ(uitest::popupLog()[0].text, ECO_TOO_MANY_BRANCHES);
-        EXPECT_EQ(itemCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
+        EXPECT_EQ(listCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_REMOVE), 0);
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_ADD), 0);
-        EXPECT_EQ(itemCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
+        EXPECT_EQ(listCount(addBranchPanel, ADD_BRANCH_SELECTED), 30);
         EXPECT_EQ(uitest::popupLog().size(), 1u);
         EXPECT_EQ(uitest::commit(addBranchPanel, ADD_BRANCH_QUIT), 0);
         quitCourseScreen();
@@ -149,7 +132,7 @@ TEST_F(CourseDialogs, CoursesLackingTheBranchAreOfferedAndTheTickedOnesGetIt)
     courseViewFilter = {scheduleui::PROGRAM_1, 1, BRANCH_1, -1, course->id, -1};
     ASSERT_EQ(SetCtrlIndex(workspacePanel, WORKSPACE_RING, VIEW_COURSE), 0);
     refreshWorkspace();
-    ASSERT_EQ(itemCount(workspacePanel, WORKSPACE_COURSE), 1);
+    ASSERT_EQ(listCount(workspacePanel, WORKSPACE_COURSE), 1);
     openCourseList();
     ASSERT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_ADDBRANCH), 0);
     ASSERT_TRUE(uitest::panelVisible(simpleCourseSelPanel));
@@ -170,7 +153,7 @@ TEST_F(CourseDialogs, CoursesLackingTheBranchAreOfferedAndTheTickedOnesGetIt)
 
     // Nothing ticked, or Cancel: nothing changes.
     ASSERT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_ADDBRANCH), 0);
-    EXPECT_EQ(itemCount(simpleCourseSelPanel, SMPLCRSSEL_LISTBOX), 0);
+    EXPECT_EQ(listCount(simpleCourseSelPanel, SMPLCRSSEL_LISTBOX), 0);
     ASSERT_EQ(uitest::commit(simpleCourseSelPanel, SMPLCRSSEL_QUIT), 0);
     EXPECT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_QUIT), 0);
 }
@@ -199,7 +182,7 @@ TEST_F(CourseDialogs, InsertOfATurnWithSeveralPartsChoosesOneAndPlacesIt)
 
             whenDepth(3, [firstPartId] {
                 EXPECT_EQ(occupancyTurnPartId, firstPartId);
-                EXPECT_EQ(dimmed(occupancyPanel, OCCUPANCY_ADD_TUTOR), 1);
+                EXPECT_EQ(ctrlDimmed(occupancyPanel, OCCUPANCY_ADD_TUTOR), 1);
                 EXPECT_EQ(ctrlValue(occupancyPanel, OCCUPANCY_FROM), 1);
                 EXPECT_EQ(ctrlValue(occupancyPanel, OCCUPANCY_TO), 15);
                 whenDepth(4, [] {
@@ -304,7 +287,7 @@ TEST_F(CourseDialogs, TheLessonDialogOfAnInsertDoesNotOpenTheCourseScreenAgain)
         ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
         whenDepth(2, [] {
             whenDepth(3, [] {
-                EXPECT_EQ(dimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 1);
+                EXPECT_EQ(ctrlDimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 1);
                 EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
             });
             uitest::answerNextPopupMenu(POPUPMENU_PM_INSERT);
@@ -317,8 +300,8 @@ TEST_F(CourseDialogs, TheLessonDialogOfAnInsertDoesNotOpenTheCourseScreenAgain)
     });
     // Opened from the grid, the dialog offers the course screen again.
     openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 4, 2);
-    scheduleui::whenShown([] {
-        EXPECT_EQ(dimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
+    whenShown([] {
+        EXPECT_EQ(ctrlDimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
         EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
     });
     runScheduleDialog();
@@ -327,8 +310,8 @@ TEST_F(CourseDialogs, TheLessonDialogOfAnInsertDoesNotOpenTheCourseScreenAgain)
 TEST_F(CourseDialogs, ACourseScreenOpenedFromTheLessonDialogTellsToInsertThere)
 {
     openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 4, 2);
-    scheduleui::whenShown([] {
-        atDepth(2, [] {
+    whenShown([] {
+        whenAtLeastDepth(2, [] {
             ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
             ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
             EXPECT_EQ(uitest::popupDepth(), 2);
@@ -433,14 +416,7 @@ TEST_F(CourseDialogBindings, EveryCommandIsRegisteredAndBoundInItsFile)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.callback);
         EXPECT_TRUE(IsCallbackRegistered(c.callback));
-        std::string error;
-        auto file = paneldef::readPanelFile(std::string("panels/") + c.file, error);
-        ASSERT_TRUE(file) << error;
-        std::vector<std::string> owners;
-        for (const auto &use : paneldef::callbacksOf(*file))
-            if (use.callback == c.callback)
-                owners.push_back(use.owner);
-        EXPECT_EQ(owners, c.owners);
+        ASSERT_NO_FATAL_FAILURE(expectCallbackOwners(c.file, c.callback, c.owners));
     }
 }
 

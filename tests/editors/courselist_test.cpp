@@ -15,8 +15,8 @@ TEST_F(CourseList, MenuShowsTheCoursesOfTheChosenBranchInOrder)
     EXPECT_TRUE(uitest::panelVisible(courseSelPanel));
     ASSERT_EQ(tableRows(courseSelPanel, COURSE_SEL_TABLE), 1);
     EXPECT_EQ(cellText(courseSelPanel, COURSE_SEL_TABLE, 1, 1), "Algorithms");
-    EXPECT_EQ(dimmed(courseSelPanel, COURSE_SEL_EDIT), 0);
-    EXPECT_EQ(dimmed(courseSelPanel, COURSE_SEL_ADDBRANCH), 0);
+    EXPECT_EQ(ctrlDimmed(courseSelPanel, COURSE_SEL_EDIT), 0);
+    EXPECT_EQ(ctrlDimmed(courseSelPanel, COURSE_SEL_ADDBRANCH), 0);
     EXPECT_TRUE(uitest::savePanelPng(courseSelPanel, screenshotPath("course_list")));
     EXPECT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_QUIT), 0);
     EXPECT_EQ(uitest::popupDepth(), 0);
@@ -36,8 +36,8 @@ TEST_F(CourseList, OpeningTheListForgetsTheOccupancyCellClickedBefore)
 TEST_F(CourseList, NewCourseIsAddedOnConfirmWithTheNextOrder)
 {
     openCourseList();
-    atDepth(2, [] {
-        EXPECT_EQ(visible(coursePanel, COURSE_ADD_NEXT), 1);
+    whenAtLeastDepth(2, [] {
+        EXPECT_EQ(ctrlVisible(coursePanel, COURSE_ADD_NEXT), 1);
         EXPECT_EQ(listLabels(coursePanel, COURSE_BRANCHES), std::vector<std::string>{"1. Software"});
         EXPECT_EQ(uitest::typeText(coursePanel, COURSE_NAME, "Graphs"), 0);
         uitest::answerNextGeneric(1);  // the turn part has no groups: go on
@@ -105,7 +105,7 @@ TEST_F(CourseList, DeletingACourseAsksAndTakesAllItsLessons)
     EXPECT_EQ(getCourseById(id), nullptr);
     EXPECT_EQ(lessonIds(), std::vector<int>{kept});
     EXPECT_EQ(tableRows(courseSelPanel, COURSE_SEL_TABLE), 0);
-    EXPECT_EQ(dimmed(courseSelPanel, COURSE_SEL_EDIT), 1);
+    EXPECT_EQ(ctrlDimmed(courseSelPanel, COURSE_SEL_EDIT), 1);
     EXPECT_EQ(isDocumentModified(), 1);
     ASSERT_EQ(uitest::popupLog().size(), 2u);
     EXPECT_EQ(uitest::popupLog()[0].text, "Delete the course 'Algorithms' with all its lessons?");
@@ -115,8 +115,8 @@ TEST_F(CourseList, DeletingACourseAsksAndTakesAllItsLessons)
 TEST_F(CourseList, EnterOpensTheActiveCourseAndNothingOnAnEmptyTable)
 {
     openCourseList();
-    atDepth(2, [] {
-        EXPECT_EQ(visible(coursePanel, COURSE_ADD_NEXT), 0);
+    whenAtLeastDepth(2, [] {
+        EXPECT_EQ(ctrlVisible(coursePanel, COURSE_ADD_NEXT), 0);
         EXPECT_EQ(ctrlText(coursePanel, COURSE_NAME), "Algorithms");
         EXPECT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
     });
@@ -127,7 +127,7 @@ TEST_F(CourseList, EnterOpensTheActiveCourseAndNothingOnAnEmptyTable)
     ASSERT_EQ(uitest::chooseItem(courseSelPanel, COURSE_SEL_YEAR, 2), 0);
     ASSERT_EQ(tableRows(courseSelPanel, COURSE_SEL_TABLE), 0);
     ASSERT_EQ(uitest::pressKey(courseSelPanel, COURSE_SEL_TABLE, KEY_ENTER), 0);
-    EXPECT_EQ(dimmed(courseSelPanel, COURSE_SEL_EDIT), 1);
+    EXPECT_EQ(ctrlDimmed(courseSelPanel, COURSE_SEL_EDIT), 1);
     EXPECT_EQ(uitest::popupDepth(), 1);
     EXPECT_EQ(editedCourse, nullptr);
     EXPECT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_QUIT), 0);
@@ -136,7 +136,7 @@ TEST_F(CourseList, EnterOpensTheActiveCourseAndNothingOnAnEmptyTable)
 TEST_F(CourseList, OkAndNextStartsAnotherNewCourse)
 {
     openCourseList();
-    atDepth(2, [] {
+    whenAtLeastDepth(2, [] {
         ASSERT_EQ(uitest::typeText(coursePanel, COURSE_NAME, "First"), 0);
         uitest::answerNextGeneric(1);
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_ADD_NEXT), 0);

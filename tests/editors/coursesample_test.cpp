@@ -21,11 +21,11 @@ TEST_F(CourseSample, PicturesOfTheCourseDialogsOnTheSampleYear)
     openCourseList();
     ASSERT_GT(tableRows(courseSelPanel, COURSE_SEL_TABLE), 3);
     EXPECT_TRUE(uitest::savePanelPng(courseSelPanel, screenshotPath("course_list_sample")));
-    atDepth(2, [] {
+    whenAtLeastDepth(2, [] {
         EXPECT_FALSE(ctrlText(coursePanel, COURSE_NAME).empty());
         EXPECT_GT(tableRows(coursePanel, COURSE_TABLE), 0);
         EXPECT_TRUE(uitest::savePanelPng(coursePanel, screenshotPath("course_screen_sample")));
-        atDepth(3, [] {
+        whenAtLeastDepth(3, [] {
             EXPECT_TRUE(uitest::savePanelPng(addGroupPanel, screenshotPath("turn_editor_sample")));
             EXPECT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_QUIT), 0);
         });
@@ -47,18 +47,18 @@ TEST_F(CourseSample, PicturesOfTheCourseDialogsOnTheSampleYear)
 TEST_F(CourseSample, TheLessonDialogOpensTheCourseScreenAndGoesOnAfterIt)
 {
     openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 0, 4, 2);
-    scheduleui::whenShown([this] {
+    whenShown([this] {
         ASSERT_EQ(uitest::popupDepth(), 1);
-        atDepth(2, [] {
+        whenAtLeastDepth(2, [] {
             EXPECT_EQ(ctrlText(coursePanel, COURSE_NAME), "Algorithms");
-            EXPECT_EQ(visible(coursePanel, COURSE_ADD_NEXT), 0);
+            EXPECT_EQ(ctrlVisible(coursePanel, COURSE_ADD_NEXT), 0);
             ASSERT_EQ(uitest::typeText(coursePanel, COURSE_NAME, "Algorithms II"), 0);
             ASSERT_EQ(uitest::commit(coursePanel, COURSE_CONFIRM), 0);
         });
         ASSERT_EQ(uitest::commit(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
         EXPECT_EQ(uitest::popupDepth(), 1);
         EXPECT_EQ(cellText(schedulePanel, SCHEDULE_COURSES, 1, 1), "Algorithms II");
-        EXPECT_EQ(dimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
+        EXPECT_EQ(ctrlDimmed(schedulePanel, SCHEDULE_EDIT_COURSE), 0);
         (void)this;
         ASSERT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
     });

@@ -62,7 +62,7 @@ TEST_F(CourseScreen, ACourseBuiltThroughThePanelsIsStoredSavedAndPlaceable)
 {
     addExecutionType(2, "Exercises");
     openCourseList();
-    atDepth(2, [this] {
+    whenAtLeastDepth(2, [this] {
         ASSERT_EQ(uitest::typeText(coursePanel, COURSE_NAME, "Graphs"), 0);
         ASSERT_EQ(uitest::typeText(coursePanel, COURSE_CODE, "GR"), 0);
         // Lectures: 2 hours a week typed, two tutors, two turn parts.
@@ -73,7 +73,7 @@ TEST_F(CourseScreen, ACourseBuiltThroughThePanelsIsStoredSavedAndPlaceable)
         ASSERT_EQ(uitest::editCell(coursePanel, COURSE_TABLE, 2, 1, "2"), 0);
         EXPECT_EQ(ctrlValue(coursePanel, COURSE_GROUPNUM), 2);
         // Groups of both turn parts in the turn editor.
-        atDepth(3, [] {
+        whenAtLeastDepth(3, [] {
             ASSERT_TRUE(uitest::panelVisible(addGroupPanel));
             EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_ALL), (std::vector<std::string>{"RI-1", "RI-2"}));
             ASSERT_EQ(uitest::chooseItem(addGroupPanel, ADD_GROUP_ALL, 0), 0);
@@ -102,7 +102,7 @@ TEST_F(CourseScreen, ACourseBuiltThroughThePanelsIsStoredSavedAndPlaceable)
         EXPECT_EQ(detailDurationPanel, 0);
         EXPECT_EQ(ctrlText(coursePanel, COURSE_DURATION), "1+1");
         chooseTutors(1, 1);
-        atDepth(3, [] {
+        whenAtLeastDepth(3, [] {
             ASSERT_EQ(uitest::chooseItem(addGroupPanel, ADD_GROUP_ALL, 0), 0);
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_ADD), 0);
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_CONFIRM), 0);
@@ -149,7 +149,7 @@ TEST_F(CourseScreen, ACourseBuiltThroughThePanelsIsStoredSavedAndPlaceable)
     const TurnPart *placed = turnPartAt(lectures, 1);
     int before = scheduleEntityCount;
     openScheduleEntityForNew(graphsId, placed->id, ROOM_A, 0, 4, 2);
-    scheduleui::whenShown([] { EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_CONFIRM), 0); });
+    whenShown([] { EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_CONFIRM), 0); });
     runScheduleDialog();
     ASSERT_EQ(scheduleEntityCount, before + 1);
     EXPECT_EQ(scheduleEntityArray[before].course_id, graphsId);
@@ -244,16 +244,16 @@ TEST_F(CourseScreen, TheTurnEditorCarriesEditedAndNewTurnPartsToAnotherTurn)
     const int movedId = tp2->id;
     editStored(course->id, [this] {
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_ADD), 0);
-        atDepth(2, [] {
+        whenAtLeastDepth(2, [] {
             // Turn part 2: its group removed and a custom student number, then moved.
             ASSERT_EQ(uitest::chooseItem(addGroupPanel, ADD_GROUP_TURN_PARTS, 1), 0);
             ASSERT_EQ(uitest::chooseItem(addGroupPanel, ADD_GROUP_SELECTED, 0), 0);
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_REMOVE), 0);
             EXPECT_EQ(ctrlValue(addGroupPanel, ADD_GROUP_SEL_GROUPS_NO), 0);
             ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 1), 0);
-            EXPECT_EQ(visible(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 1);
+            EXPECT_EQ(ctrlVisible(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 1);
             ASSERT_EQ(uitest::typeText(addGroupPanel, ADD_GROUP_ACT_STUD_NO, "25"), 0);
-            atDepth(3, [] {
+            whenAtLeastDepth(3, [] {
                 // The new turn has no tutors yet: it is named by its place.
                 EXPECT_EQ(listLabels(selTurnPanel, SEL_TURN_TURNS), std::vector<std::string>{"turn 2"});
                 ASSERT_EQ(uitest::chooseItem(selTurnPanel, SEL_TURN_TURNS, 0), 0);
@@ -265,7 +265,7 @@ TEST_F(CourseScreen, TheTurnEditorCarriesEditedAndNewTurnPartsToAnotherTurn)
             // A turn part added now, then moved.
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_ADD_TURNPART), 0);
             ASSERT_EQ(uitest::chooseItem(addGroupPanel, ADD_GROUP_TURN_PARTS, 1), 0);
-            atDepth(3, [] {
+            whenAtLeastDepth(3, [] {
                 ASSERT_EQ(uitest::chooseItem(selTurnPanel, SEL_TURN_TURNS, 0), 0);
                 ASSERT_EQ(uitest::commit(selTurnPanel, SEL_TURN_CHOOSE), 0);
             });
@@ -386,24 +386,24 @@ TEST_F(CourseScreen, PartsAndCourseTypeOnANewCourse)
 {
     addExecutionType(2, "Exercises");
     openCourseList();
-    atDepth(2, [] {
+    whenAtLeastDepth(2, [] {
         EXPECT_EQ(listLabels(coursePanel, COURSE_EXEC_PART), (std::vector<std::string>{"Lectures", "Exercises"}));
         int checked = -1;
         IsListItemChecked(coursePanel, COURSE_EXEC_PART, 0, checked);
         EXPECT_EQ(checked, 1);
         // Modular: one number of hours, shown whole.
         ASSERT_EQ(uitest::chooseItem(coursePanel, COURSE_EXEC_TYPE, 1), 0);
-        EXPECT_EQ(visible(coursePanel, COURSE_HOURS), 1);
-        EXPECT_EQ(visible(coursePanel, COURSE_DURATION), 0);
-        EXPECT_EQ(dimmed(coursePanel, COURSE_DETAIL_DURATION), 1);
+        EXPECT_EQ(ctrlVisible(coursePanel, COURSE_HOURS), 1);
+        EXPECT_EQ(ctrlVisible(coursePanel, COURSE_DURATION), 0);
+        EXPECT_EQ(ctrlDimmed(coursePanel, COURSE_DETAIL_DURATION), 1);
         int display = -1;
         GetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, display);
         EXPECT_EQ(display, 1);
         ASSERT_EQ(uitest::typeText(coursePanel, COURSE_HOURS, "30", false), 0);
         EXPECT_EQ(cellText(coursePanel, COURSE_TABLE, 3, 1), "30");
         ASSERT_EQ(uitest::chooseItem(coursePanel, COURSE_EXEC_TYPE, 0), 0);
-        EXPECT_EQ(visible(coursePanel, COURSE_DURATION), 1);
-        EXPECT_EQ(dimmed(coursePanel, COURSE_DETAIL_DURATION), 0);
+        EXPECT_EQ(ctrlVisible(coursePanel, COURSE_DURATION), 1);
+        EXPECT_EQ(ctrlDimmed(coursePanel, COURSE_DETAIL_DURATION), 0);
 
         // Unticking a part asks; no keeps it ticked, yes removes it.
         uitest::answerNextGeneric(2);
@@ -414,8 +414,8 @@ TEST_F(CourseScreen, PartsAndCourseTypeOnANewCourse)
         uitest::answerNextGeneric(1);
         ASSERT_EQ(uitest::toggleCheck(coursePanel, COURSE_EXEC_PART, 0), 0);
         EXPECT_EQ(getEditedCoursePart(1), nullptr);
-        EXPECT_EQ(dimmed(coursePanel, COURSE_ADD), 1);
-        EXPECT_EQ(dimmed(coursePanel, COURSE_TABLE), 1);
+        EXPECT_EQ(ctrlDimmed(coursePanel, COURSE_ADD), 1);
+        EXPECT_EQ(ctrlDimmed(coursePanel, COURSE_TABLE), 1);
         EXPECT_EQ(popupTexts(), (std::vector<std::string>{ECO_DELETE_COURSE_PART_TEXT, ECO_DELETE_COURSE_PART_TEXT}));
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
     });
@@ -434,9 +434,9 @@ TEST_F(CourseScreen, WithoutExecutionTypesOrBranchANewCourseStartsEmpty)
     for (int control : {COURSE_FROM, COURSE_TO, COURSE_TABLE, COURSE_ADD, COURSE_DELETE, COURSE_INSERT,
                         COURSE_PREREQUISITES, COURSE_DETAIL_DURATION, COURSE_HRS_DISP_TYPE}) {
         SCOPED_TRACE(control);
-        EXPECT_EQ(dimmed(coursePanel, control), 1);
+        EXPECT_EQ(ctrlDimmed(coursePanel, control), 1);
     }
-    atDepth(1, [] { EXPECT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0); });
+    whenAtLeastDepth(1, [] { EXPECT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0); });
     runCourseScreen();
     EXPECT_EQ(courseMap.count, 2);
 }
@@ -444,9 +444,9 @@ TEST_F(CourseScreen, WithoutExecutionTypesOrBranchANewCourseStartsEmpty)
 TEST_F(CourseScreen, TurnEditorRenamesCountsAndDeletesTurnParts)
 {
     editStored(course->id, [] {
-        atDepth(2, [] {
+        whenAtLeastDepth(2, [] {
             EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), (std::vector<std::string>{"1.", "2."}));
-            EXPECT_EQ(dimmed(addGroupPanel, ADD_GROUP_TURNPART_UP), 1);
+            EXPECT_EQ(ctrlDimmed(addGroupPanel, ADD_GROUP_TURNPART_UP), 1);
             // The layer's hooks double-click tables only: the list's double
             // click is delivered as the layer would deliver it.
             auto doubleClickTurnPart = [] {
@@ -462,21 +462,21 @@ TEST_F(CourseScreen, TurnEditorRenamesCountsAndDeletesTurnParts)
             ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 1), 0);
             ASSERT_EQ(uitest::typeText(addGroupPanel, ADD_GROUP_ACT_STUD_NO, "25"), 0);
             ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 0), 0);
-            EXPECT_EQ(visible(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 0);
+            EXPECT_EQ(ctrlVisible(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 0);
             ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 1), 0);
             EXPECT_EQ(ctrlValue(addGroupPanel, ADD_GROUP_ACT_STUD_NO), 25);
 
             // Deleting the last turn part chooses the new last; deleting the
             // only one leaves nothing to edit.
             ASSERT_EQ(uitest::chooseItem(addGroupPanel, ADD_GROUP_TURN_PARTS, 1), 0);
-            EXPECT_EQ(dimmed(addGroupPanel, ADD_GROUP_TURNPART_DOWN), 1);
-            EXPECT_EQ(dimmed(addGroupPanel, ADD_GROUP_TURNPART_UP), 0);
+            EXPECT_EQ(ctrlDimmed(addGroupPanel, ADD_GROUP_TURNPART_DOWN), 1);
+            EXPECT_EQ(ctrlDimmed(addGroupPanel, ADD_GROUP_TURNPART_UP), 0);
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_DEL_TURNPART), 0);
             EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), std::vector<std::string>{"Evening"});
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_DEL_TURNPART), 0);
             EXPECT_TRUE(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS).empty());
             for (int control : {ADD_GROUP_ALL, ADD_GROUP_SELECTED, ADD_GROUP_MOVE_TURNPART, ADD_GROUP_DEL_TURNPART})
-                EXPECT_EQ(dimmed(addGroupPanel, control), 1);
+                EXPECT_EQ(ctrlDimmed(addGroupPanel, control), 1);
             ASSERT_EQ(uitest::commit(addGroupPanel, ADD_GROUP_QUIT), 0);
         });
         ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Left, true), 0);
@@ -505,7 +505,7 @@ TEST_F(CourseScreen, RoomAndGroupDetailsFromTheTurnTable)
         ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Right), 0);
         EXPECT_EQ(detailsAskedFor, getTurnOfRow(getSelectedCoursePart(), 1));
         EXPECT_EQ(selectedTurnCell.x, 4);
-        atDepth(2, [] {
+        whenAtLeastDepth(2, [] {
             int panel = GetActivePanel();
             ASSERT_EQ(uitest::chooseItem(panel, RM_SLCTR_ROOMS, 2), 0);  // under the no-room entry
             ASSERT_EQ(uitest::commit(panel, RM_SLCTR_SELECT), 0);
@@ -529,8 +529,8 @@ TEST_F(CourseScreen, AStoredModularCourseShowsItsHoursWhole)
         int display = -1;
         GetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, display);
         EXPECT_EQ(display, 1);
-        EXPECT_EQ(dimmed(coursePanel, COURSE_HRS_DISP_TYPE), 1);
-        EXPECT_EQ(visible(coursePanel, COURSE_HOURS), 1);
+        EXPECT_EQ(ctrlDimmed(coursePanel, COURSE_HRS_DISP_TYPE), 1);
+        EXPECT_EQ(ctrlVisible(coursePanel, COURSE_HOURS), 1);
         EXPECT_EQ(ctrlText(coursePanel, COURSE_HOURS), "30");
         EXPECT_EQ(cellText(coursePanel, COURSE_TABLE, 3, 1), "30");
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
@@ -550,9 +550,9 @@ TEST_F(CourseScreen, AMoveToABusyTutorAsksAndNoKeepsTheChooserOpen)
     ASSERT_EQ(AddElement(&other->coursePart->turns, other->id, other), 0);
     AddToIntList(&other->tutors, TUTOR_2);
     editStored(course->id, [] {
-        atDepth(2, [] {
+        whenAtLeastDepth(2, [] {
             ASSERT_EQ(uitest::chooseItem(addGroupPanel, ADD_GROUP_TURN_PARTS, 1), 0);
-            atDepth(3, [] {
+            whenAtLeastDepth(3, [] {
                 ASSERT_EQ(uitest::chooseItem(selTurnPanel, SEL_TURN_TURNS, 0), 0);
                 uitest::answerNextGeneric(2);
                 ASSERT_EQ(uitest::commit(selTurnPanel, SEL_TURN_CHOOSE), 0);

@@ -21,6 +21,7 @@
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
+#include "ui/popupdepth.h"
 #include "ui/resources.h"
 #include "ui/scheduledialog.h"
 #include "ui/uifixture.h"
@@ -71,17 +72,6 @@ protected:
                   0);
     }
 };
-
-// Runs the action once a popup is on top (the lesson dialog).
-void whenShown(std::function<void()> action)
-{
-    uitest::post([action] {
-        if (uitest::popupDepth() == 0)
-            whenShown(action);
-        else
-            action();
-    });
-}
 
 // The cells of week grid `grid` holding `code`, as (day, unit) pairs.
 std::vector<std::pair<int, int>> cellsWith(const WeekGrid *grid, int code)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "schedule_fixture.h"
+#include "support/lessonplaces.h"
 
 using namespace schedtest;
 
@@ -42,16 +43,6 @@ public:
     {
         for (int i = 0; i < scheduleEntityCount; ++i)
             scheduleEntityArray[i].drawn = 1;
-    }
-    // id, first week, last week, day, start of every stored lesson.
-    static std::vector<std::vector<int>> stored()
-    {
-        std::vector<std::vector<int>> rows;
-        for (int i = 0; i < scheduleEntityCount; ++i) {
-            const ScheduleEntity &s = scheduleEntityArray[i];
-            rows.push_back({s.id, s.fromWeek, s.toWeek, s.day, s.units_in_day});
-        }
-        return rows;
     }
 };
 
@@ -294,7 +285,7 @@ TEST_F(MoveSwap, MovesAndSwapsForAllWeeksOrThisWeekOnly)
         int a = addLesson(tpA1, ROOM_A, 0, 0, 2, 1, 10);
         int b = addLesson(tpB1, ROOM_B, 1, 4, 2, 5, 5);
         EXPECT_EQ(c.act(a, b), c.result);
-        EXPECT_EQ(stored(), c.expected);
+        EXPECT_EQ(lessonPlaces(), c.expected);
     }
 }
 
@@ -304,12 +295,12 @@ TEST_F(MoveSwap, AFullLessonArrayRefusesTheSplitAndChangesNothing)
         addLesson(tpB1, ROOM_B, 5, 28, 2, 52, 52);
     int a = addLesson(tpA1, ROOM_A, 0, 0, 2, 1, 10);  // a week inside needs 2
     int b = addLesson(tpA2, ROOM_A, 1, 0, 2, 1, 10);  // one free place left
-    const auto before = stored();
+    const auto before = lessonPlaces();
     EXPECT_EQ(moveScheduleTo(a, 3, 8, 1, 5), MOVE_ARRAY_FULL);
     EXPECT_EQ(splitScheduleForWeek(lesson(a), 5), nullptr);
     // The swap needs 4 places: neither half is done.
     EXPECT_EQ(swapScheduleTimes(a, b, 1, 5), MOVE_ARRAY_FULL);
-    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(lessonPlaces(), before);
     // The first week needs only the one place left.
     EXPECT_EQ(moveScheduleTo(a, 3, 8, 1, 1), MOVE_DONE);
     EXPECT_EQ(scheduleEntityCount, SCHEDULE_CAPACITY);

@@ -5,23 +5,13 @@
 
 #include "bench/support/checker.h"
 #include "storage/xmlreader.h"
+#include "support/uniqueids.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 
 namespace {
-
-template <typename Record>
-bool idsAreUnique(const Record *array, int count)
-{
-    std::set<int> ids;
-    for (int i = 0; i < count; i++)
-        if (!ids.insert(array[i].id).second)
-            return false;
-    return true;
-}
 
 using OptBadDocuments = OptYear;
 

@@ -11,7 +11,7 @@
 
 #include "model/options.h"
 #include "storage/csvyear.h"
-#include "storage/savefailure_support.h"
+#include "support/savefailure.h"
 
 namespace fs = std::filesystem;
 

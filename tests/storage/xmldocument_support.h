@@ -17,7 +17,7 @@
 #include "storage/xmlreader.h"
 #include "storage/xmlwriter.h"
 
-#include "savefailure_support.h"
+#include "support/savefailure.h"
 
 inline std::string xmlFixture(const std::string &name)
 {

@@ -5,8 +5,9 @@
 #include "xmldocument_support.h"
 
 #include <map>
-#include <set>
 #include <vector>
+
+#include "support/uniqueids.h"
 
 namespace {
 
@@ -23,25 +24,6 @@ std::map<int, int> lossesOf(const XmlReadReport &report)
         if (report.losses[k].count > 0)
             out[k] = report.losses[k].count;
     return out;
-}
-
-template <typename Record>
-bool idsAreUnique(const Record *array, int count)
-{
-    std::set<int> ids;
-    for (int i = 0; i < count; i++)
-        if (!ids.insert(array[i].id).second)
-            return false;
-    return true;
-}
-
-bool propertyIdsAreUnique(const PropertyList *list)
-{
-    std::set<int> ids;
-    for (int i = 0; i < list->count; i++)
-        if (!ids.insert(list->entries[i].id).second)
-            return false;
-    return true;
 }
 
 } // namespace
@@ -101,7 +83,7 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         EXPECT_TRUE(idsAreUnique(roomArray, roomCount));
         EXPECT_TRUE(idsAreUnique(tutorArray, tutorCount));
         EXPECT_TRUE(idsAreUnique(scheduleEntityArray, scheduleEntityCount));
-        EXPECT_TRUE(propertyIdsAreUnique(&roomProperties));
+        EXPECT_TRUE(idsAreUnique(roomProperties.entries, roomProperties.count));
 
         // What was kept is the year from now on: a save and a load give it
         // back with nothing more to report.

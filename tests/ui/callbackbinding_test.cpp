@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "callbackowners.h"
 #include "platform/paneldef.h"
 #include "platform/userint.h"
 #include "uifixture.h"
@@ -77,13 +78,6 @@ TEST_F(UiTest, MainWindowCommandsAreBoundInTheirFiles)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.callback);
-        std::string error;
-        auto file = paneldef::readPanelFile(std::string("panels/") + c.file, error);
-        ASSERT_TRUE(file) << error;
-        std::vector<std::string> owners;
-        for (const auto &use : paneldef::callbacksOf(*file))
-            if (use.callback == c.callback)
-                owners.push_back(use.owner);
-        EXPECT_EQ(owners, c.owners);
+        ASSERT_NO_FATAL_FAILURE(expectCallbackOwners(c.file, c.callback, c.owners));
     }
 }

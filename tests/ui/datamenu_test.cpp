@@ -6,14 +6,14 @@
 
 #include <cerrno>
 #include <fstream>
-#include <sstream>
 
-#include "filetext.h"
 #include "mainwinfixture.h"
 #include "model/lessons.h"
 #include "model/records.h"
 #include "platform/odbc.h"
 #include "storage/dbsession.h"
+#include "support/filetext.h"
+#include "support/sqlscript.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 
@@ -21,22 +21,10 @@ extern char **environ;
 
 namespace {
 
-void runStatements(const std::string &file, const std::string &script)
+// The SQLite file `file` as a connection string.
+std::string sqliteFile(const std::string &file)
 {
-    DbConnection connection;
-    ASSERT_EQ(connection.connect("Driver=SQLite3;Database=" + file + ";"), DB_SUCCESS)
-        << connection.lastError().text;
-    std::istringstream in(script);
-    std::string line, statement;
-    while (std::getline(in, line)) {
-        if (line.rfind("--", 0) == 0)
-            continue;
-        statement += line + "\n";
-        if (!line.empty() && line.back() == ';') {
-            ASSERT_EQ(connection.execute(statement), DB_SUCCESS) << statement << connection.lastError().text;
-            statement.clear();
-        }
-    }
+    return "Driver=SQLite3;Database=" + file + ";";
 }
 
 long long countRows(const std::string &file, const std::string &table)
@@ -58,8 +46,8 @@ protected:
     {
         const std::string schema = fileText(std::string(QUOREL_SOURCE_DIR) + "/samples/export_schema.sql");
         // Start-up has not moved into the working directory yet.
-        runStatements((directory / "export.db").string(), schema);
-        runStatements((directory / "import.db").string(), "CREATE TABLE tut (ime VARCHAR(40), priimek VARCHAR(40), koda VARCHAR(40));\n"
+        runScript(sqliteFile((directory / "export.db").string()), schema);
+        runScript(sqliteFile((directory / "import.db").string()), "CREATE TABLE tut (ime VARCHAR(40), priimek VARCHAR(40), koda VARCHAR(40));\n"
                                    "INSERT INTO tut VALUES ('Iztok', '\xC5\xA0tefan\xC4\x8Di\xC4\x8D', 'IS'), "
                                    "('Mojca', 'Zupan', NULL);\n");
         std::ofstream(directory / "dbsettings.ini") << "[connection]\n"
@@ -117,7 +105,7 @@ TEST_F(DataMenu, TheExportAsksFirstAndReportsItsEnd)
 
 TEST_F(DataMenu, AFailedStatementAsksToRunItAgainAndNoEndsTheExportUnchanged)
 {
-    runStatements("export.db", "DROP TABLE ura;\n");
+    runScript(sqliteFile("export.db"), "DROP TABLE ura;\n");
     uitest::answerNextGeneric(1);  // replace the tables
     uitest::answerNextGeneric(1);  // run the failed statement again
     uitest::answerNextGeneric(2);  // give up

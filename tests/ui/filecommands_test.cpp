@@ -3,13 +3,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "filetext.h"
 #include "mainwinfixture.h"
 #include "model/coursetree.h"
 #include "model/lessons.h"
 #include "model/properties.h"
 #include "model/records.h"
 #include "platform/msgformat.h"
+#include "support/filetext.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 

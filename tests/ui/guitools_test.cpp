@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ctrlread.h"
 #include "panels/izberi_izvajalec.h"
 #include "panels/printhelp.h"
 #include "panels/printhelpwsat.h"
@@ -13,26 +14,7 @@
 
 namespace {
 
-struct Item {
-    std::string label;
-    int value;
-    bool operator==(const Item &o) const { return label == o.label && value == o.value; }
-};
-
-std::ostream &operator<<(std::ostream &out, const Item &item) { return out << item.label << "/" << item.value; }
-
-std::vector<Item> itemsOf(int panel, int list) {
-    int count = 0;
-    GetNumListItems(panel, list, count);
-    std::vector<Item> items;
-    for (int i = 0; i < count; i++) {
-        Item item;
-        GetLabelFromIndex(panel, list, i, item.label);
-        GetValueFromIndex(panel, list, i, item.value);
-        items.push_back(item);
-    }
-    return items;
-}
+using Item = ListItem;
 
 } // namespace
 
@@ -75,7 +57,7 @@ TEST_F(ListsAndTables, SortedInsertionKeepsEqualLabelsInArrivalOrder) {
     for (const Case &c : cases) {
         ClearListCtrl(listPanel, TUTOR_SEL_RING);
         for (const Item &item : c.inserted) zmoInsertListItem(listPanel, TUTOR_SEL_RING, item.label, item.value);
-        EXPECT_EQ(itemsOf(listPanel, TUTOR_SEL_RING), c.expected);
+        EXPECT_EQ(listItems(listPanel, TUTOR_SEL_RING), c.expected);
     }
 }
 

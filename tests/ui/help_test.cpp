@@ -6,11 +6,11 @@
 #include <set>
 #include <sstream>
 
-#include "filetext.h"
 #include "panels/about.h"
 #include "platform/toolbox.h"
 #include "schedule_uifixture.h"
 #include "stubprograms.h"
+#include "support/filetext.h"
 #include "ui/about.h"
 #include "ui/help.h"
 #include "ui/scheduledialog.h"
@@ -61,7 +61,7 @@ protected:
     void pressF1OnTheLessonDialog()
     {
         openScheduleEntityForNew(0, 0, scheduleui::ROOM_B, 2, 8, 2);
-        scheduleui::whenShown([] {
+        whenShown([] {
             EXPECT_EQ(uitest::pressKey(schedulePanel, 0, KEY_F1), 0);
             EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
         });

@@ -12,6 +12,7 @@
 #include "model/options.h"
 #include "model/properties.h"
 #include "model/records.h"
+#include "ctrlread.h"
 #include "panels/izberi_izvajalec.h"
 #include "panels/izberi_predmet.h"
 #include "panels/izberi_prostor.h"
@@ -32,26 +33,7 @@ std::string cp(const char *utf8)
     return utf8ToCp1250(utf8);
 }
 
-struct Item {
-    std::string label;
-    int value;
-    bool operator==(const Item &o) const { return label == o.label && value == o.value; }
-};
-std::ostream &operator<<(std::ostream &out, const Item &item) { return out << item.label << "/" << item.value; }
-
-std::vector<Item> itemsOf(int panel, int list)
-{
-    int count = 0;
-    GetNumListItems(panel, list, count);
-    std::vector<Item> items;
-    for (int i = 0; i < count; i++) {
-        Item item;
-        GetLabelFromIndex(panel, list, i, item.label);
-        GetValueFromIndex(panel, list, i, item.value);
-        items.push_back(item);
-    }
-    return items;
-}
+using Item = ListItem;
 
 // Course names of a course table, top down.
 std::vector<std::string> courseRows(int panel, int table)
@@ -152,8 +134,8 @@ TEST_F(ListFillsTest, RoomLabelsAndRoomLists)
     fillRoomLists();
     // Array order, not sorted.
     EXPECT_EQ((std::vector<Item>{{formatRoomLabel(&roomArray[0]), 5}, {formatRoomLabel(&roomArray[1]), 3}}),
-              itemsOf(roomSelPanel, ROOM_SEL_RING));
-    EXPECT_EQ((std::vector<Item>{{"P1", 5}, {cp("Čitalnica"), 3}}), itemsOf(workspacePanel, WORKSPACE_ROOM));
+              listItems(roomSelPanel, ROOM_SEL_RING));
+    EXPECT_EQ((std::vector<Item>{{"P1", 5}, {cp("Čitalnica"), 3}}), listItems(workspacePanel, WORKSPACE_ROOM));
 
     // The chosen room stays chosen in both lists after a refill.
     SetCtrlVal(roomSelPanel, ROOM_SEL_RING, 3);
@@ -168,13 +150,13 @@ TEST_F(ListFillsTest, RoomLabelsAndRoomLists)
     // A deleted room is not chosen again; the lists stay usable.
     ASSERT_EQ(0, deleteRoomById(roomArray, roomCount, 3));
     fillRoomLists();
-    EXPECT_EQ(2u, itemsOf(roomSelPanel, ROOM_SEL_RING).size());
+    EXPECT_EQ(2u, listItems(roomSelPanel, ROOM_SEL_RING).size());
     EXPECT_GE(GetCtrlVal(roomSelPanel, ROOM_SEL_RING, value), 0);
     EXPECT_NE(3, value);
 
     fillRoomsSelList(workspacePanel, WORKSPACE_ROOM);
     EXPECT_EQ((std::vector<Item>{{formatRoomShortLabel(&roomArray[0]), 5}, {"A2 (20 " + CMN_SEATS + ")", 7}}),
-              itemsOf(workspacePanel, WORKSPACE_ROOM));
+              listItems(workspacePanel, WORKSPACE_ROOM));
 }
 
 TEST_F(ListFillsTest, TutorListsSortedBySurnameInCollation)
@@ -187,12 +169,12 @@ TEST_F(ListFillsTest, TutorListsSortedBySurnameInCollation)
     fillTutorList();
     std::vector<Item> expected = {
         {"Cankar Cene", 3}, {cp("Čuk Bor"), 2}, {"Dolenc Ana", 1}, {"Dolenc Ana", 4}};
-    EXPECT_EQ(expected, itemsOf(tutorSelPanel, TUTOR_SEL_RING));
-    EXPECT_EQ(expected, itemsOf(workspacePanel, WORKSPACE_TUTOR));
+    EXPECT_EQ(expected, listItems(tutorSelPanel, TUTOR_SEL_RING));
+    EXPECT_EQ(expected, listItems(workspacePanel, WORKSPACE_TUTOR));
 
     tutorCount = 1;
     fillTutorList();
-    EXPECT_EQ(1u, itemsOf(workspacePanel, WORKSPACE_TUTOR).size());
+    EXPECT_EQ(1u, listItems(workspacePanel, WORKSPACE_TUTOR).size());
 }
 
 TEST_F(ListFillsTest, WeekAndUnitLists)
@@ -201,7 +183,7 @@ TEST_F(ListFillsTest, WeekAndUnitLists)
     ASSERT_EQ(0, setSchoolYearStart(1, 10, 2023));  // a Sunday: week 1 starts on 25.9.
     fillWeekLists(courseSelPanel, COURSE_SEL_PROGRAM, COURSE_SEL_YEAR);
     for (int list : {COURSE_SEL_PROGRAM, COURSE_SEL_YEAR}) {
-        std::vector<Item> weeks = itemsOf(courseSelPanel, list);
+        std::vector<Item> weeks = listItems(courseSelPanel, list);
         ASSERT_EQ(52u, weeks.size());
         EXPECT_EQ((Item{"25.9. - 1.10. (1)", 1}), weeks[0]);
         EXPECT_EQ((Item{"4.3. - 10.3. (24)", 24}), weeks[23]);
@@ -211,7 +193,7 @@ TEST_F(ListFillsTest, WeekAndUnitLists)
 
     setDefaultTimeLabels();
     fillUnitList(courseSelPanel, COURSE_SEL_BRANCH, startTimeLabels);
-    std::vector<Item> units = itemsOf(courseSelPanel, COURSE_SEL_BRANCH);
+    std::vector<Item> units = listItems(courseSelPanel, COURSE_SEL_BRANCH);
     ASSERT_EQ(30u, units.size());
     EXPECT_EQ((Item{"21:30", 29}), units.front());
     EXPECT_EQ((Item{"07:00", 0}), units.back());

@@ -1,18 +1,15 @@
 // File > Send through the real menu of the main window on the sample year,
 // with a stub Mailpost that records what it is given.
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "filetext.h"
 #include "mainwinfixture.h"
 #include "model/records.h"
 #include "storage/csvexport.h"
 #include "stubprograms.h"
+#include "support/savefailure.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/mailcommand.h"
@@ -101,15 +98,8 @@ TEST_F(MailSend, AFailedWriteStartsNothingTellsThePlannerAndKeepsTheOldFile)
     fs::path file = directory / EML_DUZUDODER;
     std::ofstream(file) << "the mail of last week";
 
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit small = old;
-    small.rlim_cur = 8;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    int sent = send();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    int sent = -1;
+    ASSERT_NO_FATAL_FAILURE(saveWithShortWrites(8, [this] { return send(); }, &sent));
     ASSERT_EQ(sent, 0);
 
     ASSERT_EQ(uitest::popupLog().size(), 1u);

@@ -14,10 +14,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
-#include "filetext.h"
 #include "mainwinfixture.h"
 #include "panelbox.h"
 #include "stubprograms.h"
+#include "support/filetext.h"
 #include "ui/filecommands.h"
 #include "ui/moveswapmode.h"
 #include "ui/workspace.h"

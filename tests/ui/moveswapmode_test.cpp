@@ -7,6 +7,7 @@
 
 #include "engine/moveswap.h"
 #include "schedule_uifixture.h"
+#include "support/lessonplaces.h"
 #include "ui/filecommands.h"
 #include "ui/gridediting.h"
 #include "ui/langtexts.h"
@@ -58,16 +59,6 @@ protected:
         GetCtrlAttribute(workspacePanel, WORKSPACE_SAVE, ATTR_DIMMED, dimmed);
         return dimmed;
     }
-    // id, first week, last week, day, start of every lesson.
-    static std::vector<std::vector<int>> stored()
-    {
-        std::vector<std::vector<int>> rows;
-        for (int i = 0; i < scheduleEntityCount; ++i) {
-            const ScheduleEntity &s = scheduleEntityArray[i];
-            rows.push_back({s.id, s.fromWeek, s.toWeek, s.day, s.units_in_day});
-        }
-        return rows;
-    }
     static void expectModeOff()
     {
         EXPECT_EQ(moveModeActive, 0);
@@ -116,7 +107,7 @@ TEST_F(MoveSwapMode, ThisWeekOnlySplitsTheWeekOffAndMovesIt)
     ASSERT_EQ(click(3, 8), 0);
     // Weeks 1-4 keep the id and the place, 6-10 keep the place with a new
     // id, week 5 is a new lesson at the target.
-    EXPECT_EQ(stored(), (std::vector<std::vector<int>>{{1, 1, 4, 0, 0}, {2, 6, 10, 0, 0}, {3, 5, 5, 3, 8}}));
+    EXPECT_EQ(lessonPlaces(), (std::vector<std::vector<int>>{{1, 1, 4, 0, 0}, {2, 6, 10, 0, 0}, {3, 5, 5, 3, 8}}));
     EXPECT_EQ(saveDimmed(), 0);
     expectModeOff();
     EXPECT_EQ(cellScheduleCount[3][8], 1);  // redrawn: the week shows the moved lesson
@@ -130,7 +121,7 @@ TEST_F(MoveSwapMode, ASplitThatDoesNotFitChangesNothingAndEndsTheMode)
         addLesson(tp2, ROOM_B, 5, 28, 2, 52, 52);
     addLesson(tp1, ROOM_A, 0, 0, 2, 1, 10);
     showWeek(5);
-    const auto before = stored();
+    const auto before = lessonPlaces();
     startMode(0, 0, MAINPMENU_PM_SWAP_THIS);
     uitest::clearPopupLog();
     uitest::answerNextGeneric(1);
@@ -138,7 +129,7 @@ TEST_F(MoveSwapMode, ASplitThatDoesNotFitChangesNothingAndEndsTheMode)
     ASSERT_EQ(uitest::popupLog().size(), 1u);
     EXPECT_EQ(uitest::popupLog()[0].title, ERROR_TITLE);
     EXPECT_EQ(uitest::popupLog()[0].text, ESC_TOO_MANY_SCHEDULES);
-    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(lessonPlaces(), before);
     EXPECT_EQ(saveDimmed(), 1);
     expectModeOff();
 }
@@ -172,7 +163,7 @@ TEST_F(MoveSwapMode, SwappingAndBringingALessonToAnEmptyCell)
         setDocumentModified(0);
         startMode(c.startDay, c.startUnit, c.item);
         ASSERT_EQ(click(c.clickDay, c.clickUnit), 0);
-        EXPECT_EQ(stored(), c.expected);
+        EXPECT_EQ(lessonPlaces(), c.expected);
         EXPECT_EQ(saveDimmed(), 0);
         expectModeOff();
     }
@@ -186,7 +177,7 @@ TEST_F(MoveSwapMode, ClicksThatCompleteNothingBeepAndKeepTheMode)
     addLesson(tp3, ROOM_A, 3, 2, 2, 1, 10);
     showWeek(5);
     startMode(0, 0, MAINPMENU_PM_SWAP);
-    const auto before = stored();
+    const auto before = lessonPlaces();
     int beeps = uitest::beepCount();
 
     uitest::answerNextPopupMenu(0);  // the pick menu of the crowded cell, dismissed
@@ -201,7 +192,7 @@ TEST_F(MoveSwapMode, ClicksThatCompleteNothingBeepAndKeepTheMode)
     EXPECT_EQ(uitest::beepCount(), beeps + 4);
     EXPECT_EQ(uitest::popupDepth(), 0);
     EXPECT_EQ(moveModeActive, 1);
-    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(lessonPlaces(), before);
     EXPECT_EQ(saveDimmed(), 1);
 }
 
@@ -211,7 +202,7 @@ TEST_F(MoveSwapMode, TheDoubleClickThatCompletesAMoveOpensNoDialog)
     showWeek(5);
     startMode(0, 0, MAINPMENU_PM_SWAP);
     ASSERT_EQ(click(4, 6, true), 0);
-    EXPECT_EQ(stored(), (std::vector<std::vector<int>>{{1, 1, 10, 4, 6}}));
+    EXPECT_EQ(lessonPlaces(), (std::vector<std::vector<int>>{{1, 1, 10, 4, 6}}));
     EXPECT_EQ(uitest::popupDepth(), 0);
     EXPECT_EQ(uitest::loopTimeouts(), 0);
     expectModeOff();
@@ -232,10 +223,10 @@ TEST_F(MoveSwapMode, EscapeAndRedrawsLeaveTheModeWithoutAChange)
     EXPECT_EQ(color(WORKSPACE_TABLE, 0, 0), lessonColor);  // redrawn without the mode's colours
     EXPECT_EQ(color(WORKSPACE_TABLE, 4, 6), emptyColor);
     EXPECT_EQ(saveDimmed(), 1);
-    EXPECT_EQ(stored(), (std::vector<std::vector<int>>{{1, 1, 10, 0, 0}}));
+    EXPECT_EQ(lessonPlaces(), (std::vector<std::vector<int>>{{1, 1, 10, 0, 0}}));
     // Once the mode is off, a single click does nothing.
     ASSERT_EQ(click(4, 6), 0);
-    EXPECT_EQ(stored(), (std::vector<std::vector<int>>{{1, 1, 10, 0, 0}}));
+    EXPECT_EQ(lessonPlaces(), (std::vector<std::vector<int>>{{1, 1, 10, 0, 0}}));
 
     // Another week redraws the grid and ends the mode.
     startMode(0, 0, MAINPMENU_PM_SWAP);
@@ -250,7 +241,7 @@ TEST_F(MoveSwapMode, ALessonThatVanishedOrIsAlreadyThereChangesNothing)
     // Onto its own start, this week only: no split for nothing.
     startMode(0, 0, MAINPMENU_PM_SWAP_THIS);
     ASSERT_EQ(click(0, 0), 0);
-    EXPECT_EQ(stored(), (std::vector<std::vector<int>>{{1, 1, 10, 0, 0}}));
+    EXPECT_EQ(lessonPlaces(), (std::vector<std::vector<int>>{{1, 1, 10, 0, 0}}));
     EXPECT_EQ(saveDimmed(), 1);
     expectModeOff();
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ctrlread.h"
 #include "engine/occupancy.h"
 #include "model/options.h"
 #include "panels/zasedenost.h"
@@ -41,39 +42,13 @@ protected:
         ScheduleUiTest::TearDown();
     }
 
-    static int count(int list)
-    {
-        int n = -1;
-        GetNumListItems(occupancyPanel, list, n);
-        return n;
-    }
-    static std::vector<std::string> labels(int list)
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < count(list); ++i) {
-            std::string label;
-            GetLabelFromIndex(occupancyPanel, list, i, label);
-            out.push_back(label);
-        }
-        return out;
-    }
-    static int ctrl(int control)
-    {
-        int v = -1;
-        GetCtrlVal(occupancyPanel, control, v);
-        return v;
-    }
-    static int attr(int control, int attribute)
-    {
-        int v = -1;
-        GetCtrlAttribute(occupancyPanel, control, attribute, v);
-        return v;
-    }
+    static int count(int list) { return listCount(occupancyPanel, list); }
+    static std::vector<std::string> labels(int list) { return listLabels(occupancyPanel, list); }
+    static int ctrl(int control) { return ctrlValue(occupancyPanel, control); }
+    static int attr(int control, int attribute) { return ctrlAttribute(occupancyPanel, control, attribute); }
     static std::string cellText(int column, int row)
     {
-        std::string t;
-        GetTableCellVal(occupancyPanel, OCCUPANCY_TABLE, MakePoint(column, row), t);
-        return t;
+        return ::cellText(occupancyPanel, OCCUPANCY_TABLE, column, row);
     }
     // A right click on the cell and the insert item of its menu.
     static void insertAt(int column, int row)

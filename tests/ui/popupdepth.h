@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "platform/testhooks.h"
 
@@ -30,4 +31,10 @@ inline void whenAtLeastDepth(int depth, std::function<void()> action)
         else
             action();
     });
+}
+
+// Runs the action once a dialog is shown (a popup is on top).
+inline void whenShown(std::function<void()> action)
+{
+    whenAtLeastDepth(1, std::move(action));
 }

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,12 +34,6 @@ namespace scheduleui {
 
 enum { ROOM_A = 1, ROOM_B = 2, TUTOR_1 = 1, TUTOR_2 = 2, GROUP_1 = 1, GROUP_2 = 2, BRANCH_1 = 10, BRANCH_2 = 11, PROGRAM_1 = 1 };
 
-// Runs the action once the dialog is the top popup.
-inline void whenShown(std::function<void()> action)
-{
-    whenAtLeastDepth(1, std::move(action));
-}
-
 class ScheduleUiTest : public UiTest {
 protected:
     static void SetUpTestSuite()
@@ -59,11 +52,7 @@ protected:
 
         addProgram(0, "(none)", 3);
         addProgram(PROGRAM_1, "Informatics", 3);
-        Branch &b = branchArray[branchCount++];
-        b.id = BRANCH_1;
-        b.program_id = PROGRAM_1;
-        b.year = 1;
-        setFixedText(b.name, "Software");
+        addBranch(BRANCH_1, PROGRAM_1, 1, "Software");
         addRoom(ROOM_A, "P1");
         addRoom(ROOM_B, "P2");
         addTutor(TUTOR_1, "Novak", "Ana");
@@ -106,6 +95,15 @@ protected:
         p.id = id;
         setFixedText(p.name, name);
         p.years = years;
+    }
+    static int addBranch(int id, int program, int year, const char *name)
+    {
+        Branch &b = branchArray[branchCount++];
+        b.id = id;
+        b.program_id = program;
+        b.year = year;
+        setFixedText(b.name, name);
+        return id;
     }
     static void addRoom(int id, const char *name)
     {

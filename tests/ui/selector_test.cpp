@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ctrlread.h"
 #include "model/coursetree.h"
 #include "model/datamodel.h"
 #include "model/records.h"
@@ -26,26 +27,7 @@ std::string cp(const char *utf8)
     return utf8ToCp1250(utf8);
 }
 
-struct Item {
-    std::string label;
-    int value;
-    bool operator==(const Item &o) const { return label == o.label && value == o.value; }
-};
-std::ostream &operator<<(std::ostream &out, const Item &item) { return out << item.label << "/" << item.value; }
-
-std::vector<Item> itemsOf(int panel, int list)
-{
-    int count = 0;
-    GetNumListItems(panel, list, count);
-    std::vector<Item> items;
-    for (int i = 0; i < count; i++) {
-        Item item;
-        GetLabelFromIndex(panel, list, i, item.label);
-        GetValueFromIndex(panel, list, i, item.value);
-        items.push_back(item);
-    }
-    return items;
-}
+using Item = ListItem;
 
 int ringValue(int panel, int ring)
 {
@@ -230,18 +212,18 @@ TEST_F(SelectorTest, FirstFillOfEveryRing)
 
     // Programmes in array order, the no-programme entry left out.
     EXPECT_EQ((std::vector<Item>{{SEL_PROGRAMS_ALL, 0}, {cp("Računalništvo"), 1}, {"Matematika", 2}}),
-              itemsOf(windowPanel, window.program));
+              listItems(windowPanel, window.program));
     EXPECT_EQ(0, ringValue(windowPanel, window.program));
     // All programmes: as many years as the longest programme, entry 0 included.
     EXPECT_EQ((std::vector<Item>{{yearLabel(1), 1}, {yearLabel(2), 2}, {yearLabel(3), 3}, {yearLabel(4), 4}}),
-              itemsOf(windowPanel, window.year));
+              listItems(windowPanel, window.year));
     EXPECT_EQ(1, ringValue(windowPanel, window.year));
-    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {"First", 13}}), itemsOf(windowPanel, window.branch));
+    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {"First", 13}}), listItems(windowPanel, window.branch));
     // An unset group becomes all groups, even with no group to list.
-    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}}), itemsOf(windowPanel, window.group));
+    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}}), listItems(windowPanel, window.group));
     EXPECT_EQ(0, filter.groupId);
     // No course and no student in year 1: the record keeps "not chosen".
-    EXPECT_TRUE(itemsOf(windowPanel, window.course).empty());
+    EXPECT_TRUE(listItems(windowPanel, window.course).empty());
     EXPECT_EQ(-1, filter.courseId);
     EXPECT_EQ(-1, filter.studentId);
 }
@@ -253,15 +235,15 @@ TEST_F(SelectorTest, ListsAreSortedByCollationAndUnsetChoicesTakeTheFirstItem)
 
     // Č sorts between C and D; equal names keep array order.
     EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {cp("Čebelarstvo"), 11}, {"Finance", 12}, {"Uni", 10}, {"Uni", 14}}),
-              itemsOf(windowPanel, window.branch));
+              listItems(windowPanel, window.branch));
     EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {"A", 21}, {"B", 20}, {"C", 22}, {"F", 23}}),
-              itemsOf(windowPanel, window.group));
+              listItems(windowPanel, window.group));
     EXPECT_EQ((std::vector<Item>{{"Algebra", 41}, {cp("Čar"), 42}, {"Statistika", 40}}),
-              itemsOf(windowPanel, window.course));
+              listItems(windowPanel, window.course));
     EXPECT_EQ(41, filter.courseId);
     EXPECT_EQ(41, ringValue(windowPanel, window.course));
     EXPECT_EQ((std::vector<Item>{{"Horvat Jan 103", 33}, {"Kos Ivan 101", 31}, {"Novak Ana 100", 30}}),
-              itemsOf(windowPanel, window.student));
+              listItems(windowPanel, window.student));
     EXPECT_EQ(33, filter.studentId);
     EXPECT_EQ(5, countFilterBranches(windowPanel));
 }
@@ -272,8 +254,8 @@ TEST_F(SelectorTest, OnlyTheNoProgrammeEntry)
     studyProgramArray[0].years = 0;
     SelectionFilter filter = {0, 1, 0, -1, -1, -1};
     bindWindow(&filter);
-    EXPECT_EQ((std::vector<Item>{{SEL_PROGRAMS_ALL, 0}}), itemsOf(windowPanel, window.program));
-    EXPECT_EQ((std::vector<Item>{{yearLabel(1), 1}}), itemsOf(windowPanel, window.year));
+    EXPECT_EQ((std::vector<Item>{{SEL_PROGRAMS_ALL, 0}}), listItems(windowPanel, window.program));
+    EXPECT_EQ((std::vector<Item>{{yearLabel(1), 1}}), listItems(windowPanel, window.year));
 }
 
 TEST_F(SelectorTest, CascadeFollowsThePlannersChoices)
@@ -288,12 +270,12 @@ TEST_F(SelectorTest, CascadeFollowsThePlannersChoices)
 
     ASSERT_EQ(0, choose(windowPanel, window.program, 2));  // Matematika: branch Finance only
     EXPECT_EQ(2, filter.programId);
-    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {"Finance", 12}}), itemsOf(windowPanel, window.branch));
-    EXPECT_EQ((std::vector<Item>{{yearLabel(1), 1}, {yearLabel(2), 2}}), itemsOf(windowPanel, window.year));
+    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {"Finance", 12}}), listItems(windowPanel, window.branch));
+    EXPECT_EQ((std::vector<Item>{{yearLabel(1), 1}, {yearLabel(2), 2}}), listItems(windowPanel, window.year));
 
     ASSERT_EQ(0, choose(windowPanel, window.branch, 12));
     EXPECT_EQ(12, filter.branchId);
-    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {"F", 23}}), itemsOf(windowPanel, window.group));
+    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {"F", 23}}), listItems(windowPanel, window.group));
     EXPECT_EQ(41, filter.courseId);
 
     ASSERT_EQ(0, choose(windowPanel, window.group, 23));
@@ -315,10 +297,10 @@ TEST_F(SelectorTest, ChoosingTheSameProgrammeRefillsNothing)
     ASSERT_EQ(0, uitest::commit(windowPanel, window.program));
     EXPECT_EQ(1, ringEvent.commits);
     EXPECT_EQ(0, ringEvent.result);
-    EXPECT_EQ(999, itemsOf(windowPanel, window.group).back().value) << "the group ring was refilled";
+    EXPECT_EQ(999, listItems(windowPanel, window.group).back().value) << "the group ring was refilled";
 
     ASSERT_EQ(0, choose(windowPanel, window.program, 0));
-    EXPECT_NE(999, itemsOf(windowPanel, window.group).back().value);
+    EXPECT_NE(999, listItems(windowPanel, window.group).back().value);
 }
 
 TEST_F(SelectorTest, OtherControlsAndUnboundPanelsChangeNothing)
@@ -363,14 +345,14 @@ TEST_F(SelectorTest, NewBranchChoosesAStudentOfThatBranch)
     ASSERT_EQ(0, choose(windowPanel, window.student, 30));
     ASSERT_EQ(0, choose(windowPanel, window.year, 1));       // no student in year 1
     EXPECT_EQ(-1, filter.studentId);
-    EXPECT_TRUE(itemsOf(windowPanel, window.student).empty());
+    EXPECT_TRUE(listItems(windowPanel, window.student).empty());
 
     ASSERT_EQ(0, choose(windowPanel, window.year, 2));
     ASSERT_EQ(0, choose(windowPanel, window.branch, 11));
     EXPECT_EQ(31, filter.studentId);
     ASSERT_EQ(0, choose(windowPanel, window.program, 2));    // Matematika: nobody in its groups
     EXPECT_EQ(-1, filter.studentId);
-    EXPECT_TRUE(itemsOf(windowPanel, window.student).empty());
+    EXPECT_TRUE(listItems(windowPanel, window.student).empty());
 }
 
 // After a dialog with its own rings closes, the window's rings still work:
@@ -390,7 +372,7 @@ TEST_F(SelectorTest, WindowRingsWorkRightAfterAPopupCloses)
     ASSERT_EQ(0, choose(windowPanel, window.branch, 11));
     EXPECT_EQ(0, ringEvent.result);
     EXPECT_EQ(11, windowFilter.branchId);
-    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {"C", 22}}), itemsOf(windowPanel, window.group));
+    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {"C", 22}}), listItems(windowPanel, window.group));
     EXPECT_EQ(2, dialogFilter.year) << "the dialog's record must not change";
 }
 
@@ -418,7 +400,7 @@ TEST_F(SelectorTest, EditorKeepsItsRingsUnderAChildDialogAndAWindowRedraw)
     EXPECT_EQ(dialogPanel, ringEvent.panel);
     EXPECT_EQ(0, ringEvent.result);
     EXPECT_EQ(2, editorFilter.programId);
-    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {"Finance", 12}}), itemsOf(dialogPanel, dialog.branch));
+    EXPECT_EQ((std::vector<Item>{{SEL_BRANCHES_ALL, 0}, {"Finance", 12}}), listItems(dialogPanel, dialog.branch));
     // The window's and the child's records and rings are untouched.
     EXPECT_EQ(0, windowFilter.programId);
     EXPECT_EQ(1, childFilter.programId);

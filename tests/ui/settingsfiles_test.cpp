@@ -3,11 +3,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "filetext.h"
 #include "mainwinfixture.h"
 #include "model/options.h"
 #include "panels/misc_screen.h"
 #include "panels/time_labels.h"
+#include "support/filetext.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/miscscreen.h"

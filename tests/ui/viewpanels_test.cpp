@@ -10,6 +10,7 @@
 #include "model/calendar.h"
 #include "platform/msgformat.h"
 
+#include "ctrlread.h"
 #include "model/weekgrid.h"
 #include "panels/izberi_izvajalec.h"
 #include "panels/obv_skup.h"
@@ -64,47 +65,11 @@ protected:
         EXPECT_GE(GetPanelHandleFromTabPage(panel, tab, day, page), 0);
         return page;
     }
-    static int cellColor(int panel, int table, int column, int row)
-    {
-        int color = -1;
-        GetTableCellAttribute(panel, table, MakePoint(column, row), ATTR_TEXT_BGCOLOR, color);
-        return color;
-    }
-    static std::string cellText(int panel, int table, int column, int row)
-    {
-        std::string text;
-        GetTableCellVal(panel, table, MakePoint(column, row), text);
-        return text;
-    }
     static std::string rowLabel(int panel, int table, int row)
     {
         std::string label;
         GetTableRowAttribute(panel, table, row, ATTR_LABEL_TEXT, label);
         return label;
-    }
-    static int tableRows(int panel, int table)
-    {
-        int rows = -1;
-        GetNumTableRows(panel, table, rows);
-        return rows;
-    }
-    static int intValue(int panel, int control)
-    {
-        int value = -1;
-        GetCtrlVal(panel, control, value);
-        return value;
-    }
-    static std::string textValue(int panel, int control)
-    {
-        std::string text;
-        GetCtrlVal(panel, control, text);
-        return text;
-    }
-    static int visible(int panel, int control)
-    {
-        int shown = -1;
-        GetCtrlAttribute(panel, control, ATTR_VISIBLE, shown);
-        return shown;
     }
     // A right click on the grid's cell, then "Show by weeks".
     static void openWeeksViewAt(int day, int unit)
@@ -179,7 +144,7 @@ TEST_F(ViewPanels, WeeksViewListsTheCellsLessonsUnderTheirWeeks)
         EXPECT_EQ(!cellText(weekScreenPanel, WEEKSCREEN_TABLE, week, 1).empty(), expected);
     }
     EXPECT_EQ(cellText(weekScreenPanel, WEEKSCREEN_TABLE, 20, 1), "Algorithms\nLectures\nNovak\nP1\n08:00 - 09:00\n");
-    EXPECT_EQ(visible(weekScreenPanel, WEEKSCREEN_SKIPPED), 0);
+    EXPECT_EQ(ctrlVisible(weekScreenPanel, WEEKSCREEN_SKIPPED), 0);
     uitest::savePanelPng(weekScreenPanel, screenshotPath("weeks_view_fixture"));
 
     EXPECT_EQ(uitest::commit(weekScreenPanel, WEEKSCREEN_CLOSE), 0);
@@ -230,9 +195,9 @@ TEST_F(ViewPanels, TutorViewFollowsTheMainWindowWithoutReopening)
     ASSERT_GT(tutorViewPanel, 0);
     EXPECT_TRUE(uitest::panelVisible(tutorViewPanel));
     EXPECT_EQ(menuDimmed(MENUBAR_ANALYSIS_TUTORS), 1);
-    EXPECT_EQ(intValue(tutorViewPanel, TUTORVIEW_FROM), 3);
-    EXPECT_EQ(intValue(tutorViewPanel, TUTORVIEW_TO), 3);
-    EXPECT_EQ(intValue(tutorViewPanel, TUTORVIEW_OCCUPIED_C), occupiedColor);
+    EXPECT_EQ(ctrlValue(tutorViewPanel, TUTORVIEW_FROM), 3);
+    EXPECT_EQ(ctrlValue(tutorViewPanel, TUTORVIEW_TO), 3);
+    EXPECT_EQ(ctrlValue(tutorViewPanel, TUTORVIEW_OCCUPIED_C), occupiedColor);
 
     ASSERT_EQ(uitest::chooseTabPage(tutorViewPanel, TUTORVIEW_TAB, 2), 0);  // Wednesday
     EXPECT_EQ(tutorViewDay(), 2);
@@ -246,12 +211,12 @@ TEST_F(ViewPanels, TutorViewFollowsTheMainWindowWithoutReopening)
     EXPECT_EQ(unitLabel, "08");
     GetTableColumnAttribute(page, table, 4, ATTR_LABEL_TEXT, unitLabel);
     EXPECT_EQ(unitLabel, "");
-    EXPECT_EQ(cellColor(page, table, 9, 2), VAL_TRANSPARENT);
+    EXPECT_EQ(cellColour(page, table, 9, 2), VAL_TRANSPARENT);
 
     placeLessonOnGrid(2, 8);
     ASSERT_EQ(scheduleEntityCount, 1);
-    EXPECT_EQ(cellColor(page, table, 9, 2), occupiedColor);
-    EXPECT_EQ(cellColor(page, table, 9, 1), VAL_TRANSPARENT);
+    EXPECT_EQ(cellColour(page, table, 9, 2), occupiedColor);
+    EXPECT_EQ(cellColour(page, table, 9, 1), VAL_TRANSPARENT);
     uitest::savePanelPng(tutorViewPanel, screenshotPath("tutor_view_fixture"));
 
     // Closing keeps the day: Wednesday again, for the main window's week.
@@ -263,7 +228,7 @@ TEST_F(ViewPanels, TutorViewFollowsTheMainWindowWithoutReopening)
     int active = -1;
     GetActiveTabPage(tutorViewPanel, TUTORVIEW_TAB, active);
     EXPECT_EQ(active, 2);
-    EXPECT_EQ(intValue(tutorViewPanel, TUTORVIEW_FROM), 5);
+    EXPECT_EQ(ctrlValue(tutorViewPanel, TUTORVIEW_FROM), 5);
 }
 
 // The view redraws only what changed: a tutor added or removed while it is
@@ -274,22 +239,22 @@ TEST_F(ViewPanels, TutorRowsFollowTutorsAddedAndRemoved)
     ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
     const int page = pageOf(tutorViewPanel, TUTORVIEW_TAB, 0);
     const int table = tutorViewTableForDay(0);
-    EXPECT_EQ(cellColor(page, table, 5, 2), occupiedColor);
+    EXPECT_EQ(cellColour(page, table, 5, 2), occupiedColor);
 
     addTutor(3, "Adams", "Cid");  // sorts first
     refreshWorkspace();
     ASSERT_EQ(tableRows(page, table), 3);
     EXPECT_EQ(rowLabel(page, table, 1), "Adams Cid");
     EXPECT_EQ(rowLabel(page, table, 3), "Novak Ana");
-    EXPECT_EQ(cellColor(page, table, 5, 2), VAL_TRANSPARENT);
-    EXPECT_EQ(cellColor(page, table, 5, 3), occupiedColor);
+    EXPECT_EQ(cellColour(page, table, 5, 2), VAL_TRANSPARENT);
+    EXPECT_EQ(cellColour(page, table, 5, 3), occupiedColor);
 
     tutorCount = 2;  // Adams gone again
     refreshWorkspace();
     ASSERT_EQ(tableRows(page, table), 2);
     EXPECT_EQ(rowLabel(page, table, 1), "Kranjc Bor");
-    EXPECT_EQ(cellColor(page, table, 5, 2), occupiedColor);
-    EXPECT_EQ(cellColor(page, table, 5, 1), VAL_TRANSPARENT);
+    EXPECT_EQ(cellColour(page, table, 5, 2), occupiedColor);
+    EXPECT_EQ(cellColour(page, table, 5, 1), VAL_TRANSPARENT);
 }
 
 TEST_F(ViewPanels, FromAndToWeeksStayInOrder)
@@ -312,9 +277,9 @@ TEST_F(ViewPanels, FromAndToWeeksStayInOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(uitest::chooseItem(tutorViewPanel, c.control, c.week - 1), 0);
-        EXPECT_EQ(intValue(tutorViewPanel, TUTORVIEW_FROM), c.from);
-        EXPECT_EQ(intValue(tutorViewPanel, TUTORVIEW_TO), c.to);
-        EXPECT_EQ(cellColor(page, table, 5, 2), c.color);  // Novak, unit 4
+        EXPECT_EQ(ctrlValue(tutorViewPanel, TUTORVIEW_FROM), c.from);
+        EXPECT_EQ(ctrlValue(tutorViewPanel, TUTORVIEW_TO), c.to);
+        EXPECT_EQ(cellColour(page, table, 5, 2), c.color);  // Novak, unit 4
     }
 }
 
@@ -331,9 +296,9 @@ TEST_F(ViewPanels, RoomViewShowsReservationsAndLessonsPerRoom)
     const int table = roomViewTableForDay(0);
     ASSERT_EQ(tableRows(page, table), 2);
     EXPECT_EQ(rowLabel(page, table, 1), formatRoomShortLabel(&roomArray[0]));
-    EXPECT_EQ(cellColor(page, table, 3, 1), occupiedColor);
-    EXPECT_EQ(cellColor(page, table, 1, 2), gridCodeToColor(2));
-    EXPECT_EQ(visible(roomViewPanel, ROOMSVIEW_SKIPPED), 0);
+    EXPECT_EQ(cellColour(page, table, 3, 1), occupiedColor);
+    EXPECT_EQ(cellColour(page, table, 1, 2), gridCodeToColor(2));
+    EXPECT_EQ(ctrlVisible(roomViewPanel, ROOMSVIEW_SKIPPED), 0);
     uitest::savePanelPng(roomViewPanel, screenshotPath("room_view_fixture"));
     ASSERT_EQ(uitest::pressKey(roomViewPanel, 0, KEY_ESCAPE), 0);
     EXPECT_EQ(roomViewPanel, 0);
@@ -352,18 +317,18 @@ TEST_F(ViewPanels, ALessonOfADeletedCourseIsCountedInEveryView)
 
     openWeeksViewAt(0, 3);
     ASSERT_GT(weekScreenPanel, 0);
-    EXPECT_EQ(visible(weekScreenPanel, WEEKSCREEN_SKIPPED), 1);
-    EXPECT_EQ(textValue(weekScreenPanel, WEEKSCREEN_SKIPPED), expected);
+    EXPECT_EQ(ctrlVisible(weekScreenPanel, WEEKSCREEN_SKIPPED), 1);
+    EXPECT_EQ(ctrlText(weekScreenPanel, WEEKSCREEN_SKIPPED), expected);
     EXPECT_TRUE(cellText(weekScreenPanel, WEEKSCREEN_TABLE, 1, 1).empty());
     uitest::commit(weekScreenPanel, WEEKSCREEN_CLOSE);
 
     ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
-    EXPECT_EQ(visible(tutorViewPanel, TUTORVIEW_SKIPPED), 1);
-    EXPECT_EQ(textValue(tutorViewPanel, TUTORVIEW_SKIPPED), expected);
+    EXPECT_EQ(ctrlVisible(tutorViewPanel, TUTORVIEW_SKIPPED), 1);
+    EXPECT_EQ(ctrlText(tutorViewPanel, TUTORVIEW_SKIPPED), expected);
     ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_ROOMS), 0);
     ASSERT_GT(roomViewPanel, 0);  // the room is still there: its row shows the lessons
-    EXPECT_EQ(cellColor(pageOf(roomViewPanel, ROOMSVIEW_TAB, 0), roomViewTableForDay(0), 4, 1), overOccupiedColor);
-    EXPECT_EQ(visible(roomViewPanel, ROOMSVIEW_SKIPPED), 0);
+    EXPECT_EQ(cellColour(pageOf(roomViewPanel, ROOMSVIEW_TAB, 0), roomViewTableForDay(0), 4, 1), overOccupiedColor);
+    EXPECT_EQ(ctrlVisible(roomViewPanel, ROOMSVIEW_SKIPPED), 0);
 }
 
 TEST_F(ViewPanels, TutorObligationsFromTheMainWindowAndTheTutorList)
@@ -378,7 +343,7 @@ TEST_F(ViewPanels, TutorObligationsFromTheMainWindowAndTheTutorList)
 
     auto check = [this] {
         ASSERT_GT(tutorObligationsPanel, 0);
-        EXPECT_EQ(textValue(tutorObligationsPanel, OBL_TUTOR_NAME), "Ana Novak");
+        EXPECT_EQ(ctrlText(tutorObligationsPanel, OBL_TUTOR_NAME), "Ana Novak");
         ASSERT_EQ(tableRows(tutorObligationsPanel, OBL_TUTOR_TABLE), 1);
         EXPECT_EQ(cellText(tutorObligationsPanel, OBL_TUTOR_TABLE, 1, 1), "Algorithms");
         EXPECT_EQ(cellText(tutorObligationsPanel, OBL_TUTOR_TABLE, 2, 1), "Lectures");
@@ -387,10 +352,10 @@ TEST_F(ViewPanels, TutorObligationsFromTheMainWindowAndTheTutorList)
         EXPECT_EQ(parts, 2);
         EXPECT_EQ(cellText(tutorObligationsPanel, OBL_TUTOR_TABLE, 4, 1), "1-10:2");
         EXPECT_EQ(cellText(tutorObligationsPanel, OBL_TUTOR_TABLE, 5, 1), "40 (20)");
-        EXPECT_EQ(cellColor(tutorObligationsPanel, OBL_TUTOR_TABLE, 1, 1), VAL_TRANSPARENT);
-        EXPECT_EQ(intValue(tutorObligationsPanel, OBL_TUTOR_HRS_SUM), 40);
-        EXPECT_EQ(intValue(tutorObligationsPanel, OBL_TUTOR_ALLOC_HRS_SUM), 20);
-        EXPECT_EQ(intValue(tutorObligationsPanel, OBL_TUTOR_ALLOCATED_C), fullyScheduledColor);
+        EXPECT_EQ(cellColour(tutorObligationsPanel, OBL_TUTOR_TABLE, 1, 1), VAL_TRANSPARENT);
+        EXPECT_EQ(ctrlValue(tutorObligationsPanel, OBL_TUTOR_HRS_SUM), 40);
+        EXPECT_EQ(ctrlValue(tutorObligationsPanel, OBL_TUTOR_ALLOC_HRS_SUM), 20);
+        EXPECT_EQ(ctrlValue(tutorObligationsPanel, OBL_TUTOR_ALLOCATED_C), fullyScheduledColor);
     };
     whenShown([&] {
         check();
@@ -424,12 +389,12 @@ TEST_F(ViewPanels, GroupObligationsHighlightPlacedTurnParts)
     refreshWorkspace();
     whenShown([&] {
         ASSERT_GT(groupObligationsPanel, 0);
-        EXPECT_EQ(textValue(groupObligationsPanel, OBL_GROUP_NAME), "RI-2");
+        EXPECT_EQ(ctrlText(groupObligationsPanel, OBL_GROUP_NAME), "RI-2");
         ASSERT_EQ(tableRows(groupObligationsPanel, OBL_GROUP_TABLE), 2);
         EXPECT_EQ(cellText(groupObligationsPanel, OBL_GROUP_TABLE, 1, 1), "Algorithms");
-        EXPECT_EQ(cellColor(groupObligationsPanel, OBL_GROUP_TABLE, 3, 1), fullyScheduledColor);
+        EXPECT_EQ(cellColour(groupObligationsPanel, OBL_GROUP_TABLE, 3, 1), fullyScheduledColor);
         EXPECT_EQ(cellText(groupObligationsPanel, OBL_GROUP_TABLE, 1, 2), "Databases");
-        EXPECT_EQ(cellColor(groupObligationsPanel, OBL_GROUP_TABLE, 3, 2), VAL_TRANSPARENT);
+        EXPECT_EQ(cellColour(groupObligationsPanel, OBL_GROUP_TABLE, 3, 2), VAL_TRANSPARENT);
         uitest::savePanelPng(groupObligationsPanel, screenshotPath("group_obligations_fixture"));
         EXPECT_EQ(uitest::commit(groupObligationsPanel, OBL_GROUP_QUIT), 0);
     });

@@ -1,5 +1,6 @@
-// The UI suites drive the real Qt layer, so they need an application object;
-// they run without a display (offscreen platform).
+// The main of the UI and editor suites: they drive the real Qt layer, so
+// they need an application object; they run without a display (offscreen
+// platform).
 #include <QApplication>
 #include <QByteArray>
 

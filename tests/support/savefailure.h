@@ -9,19 +9,11 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-inline std::string fileText(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+#include "support/filetext.h"
 
 // The names in the folder, sorted.
 inline std::vector<std::string> filesIn(const std::filesystem::path &dir)
