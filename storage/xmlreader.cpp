@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -33,6 +34,10 @@ constexpr unsigned int PARSE_FLAGS = (pugi::parse_default | pugi::parse_ws_pcdat
 
 // Settings a document without them gets.
 constexpr int DEFAULT_SCHOOL_YEAR = 2006;
+// What the editors let a planner enter: a programme's years and a room's
+// seats.
+constexpr int MAX_PROGRAM_YEARS = 9;
+constexpr int MAX_ROOM_SEATS = 9999;
 
 // Ids a section has taken, to refuse a record whose id an earlier one holds
 // (two rooms with one id are two rooms nobody can tell apart: lessons,
@@ -53,6 +58,14 @@ public:
             return true;
         }
         return rest_.insert(id).second;
+    }
+    bool contains(int id) const
+    {
+        if (id >= 0 && id < SMALL_LIMIT) {
+            auto index = static_cast<std::size_t>(id);
+            return index < small_.size() && small_[index];
+        }
+        return rest_.count(id) > 0;
     }
 
 private:
@@ -80,7 +93,25 @@ struct Reader {
     std::string *printed = nullptr;  // set: lines for standard output are kept here
     std::vector<std::ptrdiff_t> *exampleOffsets = nullptr;  // set: per loss kind, lines counted later
     std::atomic<int> *handled = nullptr;  // set: records handled, for the calling thread's progress
+    // Ids of the rooms, tutors and groups read (set when the read takes
+    // that section), for the references of the course tree.
+    std::unique_ptr<IdSet> roomIds = nullptr, tutorIds = nullptr, groupIds = nullptr;
+    // The turns and turn parts kept, with their elements, in document
+    // order: their ids are made unique in the whole year once all are read.
+    std::vector<std::pair<Turn *, pugi::xml_node>> turnsRead = {};
+    std::vector<std::pair<TurnPart *, pugi::xml_node>> turnPartsRead = {};
 };
+
+// Whether `ids` (when there is such a set) lacks any id of the list.
+bool namesMissing(const IdSet *ids, const IntList &list)
+{
+    if (!ids)
+        return false;
+    for (int i = 0; i < list.count; i++)
+        if (!ids->contains(list.items[i]))
+            return true;
+    return false;
+}
 
 // A line for standard output, or kept for later.
 [[gnu::format(printf, 2, 3)]] void say(Reader &r, const char *format, ...)
@@ -355,6 +386,13 @@ bool idAttr(Reader &r, const Attributes<NAMES> &at, std::size_t i, int *id)
         return true;
     switch (readNumber(text, id)) {
     case NumberRead::Ok:
+        // The next id of every kind is the largest plus one: no id can
+        // follow INT_MAX, and a year holding it would hand out an id that
+        // overflows.
+        if (*id == INT_MAX) {
+            lose(r, XML_LOSS_ID_OUT_OF_RANGE, at.node());
+            return false;
+        }
         return true;
     case NumberRead::OutOfRange:
         lose(r, XML_LOSS_ID_OUT_OF_RANGE, at.node());
@@ -428,7 +466,7 @@ void propertyIds(Reader &r, const Attributes<NAMES> &at, std::size_t i, IntList 
 // in no week at all), and `unreadable` is set for a range that is written
 // but does not read: its record then takes other weeks than the file holds,
 // which the planner must hear of.
-bool weekRange(const char *text, int *first, int *last, bool *unreadable = nullptr)
+bool weekRange(const char *text, int *first, int *last, bool *unreadable = nullptr, bool *clipped = nullptr)
 {
     if (!text)
         return false;
@@ -445,6 +483,8 @@ bool weekRange(const char *text, int *first, int *last, bool *unreadable = nullp
     }
     *first = clipWeek(from);
     *last = clipWeek(to);
+    if (clipped && (*first != from || *last != to))
+        *clipped = true;
     return true;
 }
 
@@ -481,21 +521,32 @@ void readSettings(Reader &r, pugi::xml_node root, int *basic)
     int year = DEFAULT_SCHOOL_YEAR;
     pugi::xml_attribute yearAttribute = settings.attribute("year");
     // Years far outside any calendar would only make the date arithmetic
-    // wander; such a value reads as missing.
-    if (yearAttribute && yearAttribute.as_int() >= 1 && yearAttribute.as_int() <= 9999)
-        year = yearAttribute.as_int();
+    // wander; such a value, or one that does not read, is replaced by the
+    // default, and the planner hears of it.
+    if (yearAttribute) {
+        int value = 0;
+        if (readNumber(yearAttribute.value(), &value) == NumberRead::Ok && value >= 1 && value <= 9999)
+            year = value;
+        else
+            lose(r, XML_LOSS_VALUE_REPLACED, settings);
+    }
     schoolYear = year;
     winterFromDay = 1, winterFromMonth = 10, winterToDay = 15, winterToMonth = 1;
     summerFromDay = 15, summerFromMonth = 2, summerToDay = 31, summerToMonth = 5;
-    parseSemester(settings.attribute("winter_semester").value(), &winterFromDay, &winterFromMonth, &winterToDay,
-                  &winterToMonth);
-    parseSemester(settings.attribute("summer_semester").value(), &summerFromDay, &summerFromMonth, &summerToDay,
-                  &summerToMonth);
+    pugi::xml_attribute winter = settings.attribute("winter_semester");
+    pugi::xml_attribute summer = settings.attribute("summer_semester");
+    if (winter &&
+        parseSemester(winter.value(), &winterFromDay, &winterFromMonth, &winterToDay, &winterToMonth) != 0)
+        lose(r, XML_LOSS_VALUE_REPLACED, settings);
+    if (summer &&
+        parseSemester(summer.value(), &summerFromDay, &summerFromMonth, &summerToDay, &summerToMonth) != 0)
+        lose(r, XML_LOSS_VALUE_REPLACED, settings);
     // A winter start that does not exist in that year (31.2.) would leave
     // the week calendar where it was; the default start is used instead.
     if (setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear) != 0) {
         winterFromDay = 1, winterFromMonth = 10;
         setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear);
+        lose(r, XML_LOSS_VALUE_REPLACED, settings);
     }
 }
 
@@ -571,9 +622,16 @@ void reportNotesOutsideTheGrid(Reader &r, pugi::xml_node comment)
 void periodsOf(Reader &r, pugi::xml_node node, PeriodGridList *reservations, PeriodGridList *comments)
 {
     TextConvLoss notes;
-    int dropped = readReservationsAndComments(node, reservations, comments, &notes);
+    XmlPeriodIssues issues;
+    int dropped = readReservationsAndComments(node, reservations, comments, &notes, &issues);
     if (dropped > 0)
         lose(r, XML_LOSS_PERIOD_DROPPED, node, dropped);
+    if (issues.gridCells > 0)
+        lose(r, XML_LOSS_GRID_CELLS, node, issues.gridCells);
+    if (issues.shared > 0)
+        lose(r, XML_LOSS_PERIOD_SHARED, node, issues.shared);
+    if (issues.weeksChanged > 0)
+        lose(r, XML_LOSS_WEEKS_CHANGED, node, issues.weeksChanged);
     noteTextLoss(r, node, notes);
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         std::string_view name = child.name();
@@ -629,7 +687,13 @@ bool readProgram(Reader &r, pugi::xml_node node, StudyProgram *program, IdSet &t
     initStudyProgram(program);
     program->id = id;
     fixedText(r, program->name, at, PROGRAM["name"]);
+    // The editors and the exports take 1 to 9 years; a programme of two
+    // million years would have the export write that many year blocks.
     program->years = number(r, at, PROGRAM["years"]);
+    if (program->years < 1 || program->years > MAX_PROGRAM_YEARS) {
+        program->years = std::clamp(program->years, 1, MAX_PROGRAM_YEARS);
+        lose(r, XML_LOSS_VALUE_REPLACED, node);
+    }
     heapText(r, program->code, at, PROGRAM["code"]);
     return true;
 }
@@ -666,6 +730,8 @@ bool readGroup(Reader &r, pugi::xml_node node, Group *group, IdSet &taken)
     fixedText(r, group->note, at, GROUP["note"]);
     group->branch_id = number(r, at, GROUP["branch_id"]);
     group->size = number(r, at, GROUP["size"]);
+    if (group->size < 0 || group->size > MAX_ROOM_SEATS)
+        lose(r, XML_LOSS_GROUP_TOO_LARGE, node);
     periodsOf(r, node, &group->reservations, &group->comments);
     return true;
 }
@@ -713,7 +779,11 @@ bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *re
 {
     Attributes<LESSON> at(node);
     int id;
-    if (!idAttr(r, at, LESSON["id"], &id)) {
+    // Nothing names a lesson but the grid: one with the top id is kept and
+    // given a free id, as a repeated one is.
+    const char *idText = at[LESSON["id"]];
+    bool topId = idText && readNumber(idText, &id) == NumberRead::Ok && id == INT_MAX;
+    if (!topId && !idAttr(r, at, LESSON["id"], &id)) {
         *refused = true;
         return false;
     }
@@ -725,10 +795,13 @@ bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *re
     lesson->units_in_day = number(r, at, LESSON["units_in_day"]);
     lesson->duration = number(r, at, LESSON["duration"]);
     lesson->room_id = number(r, at, LESSON["room_id"]);
-    bool unreadableWeeks = false;
-    bool hasWeeks = weekRange(at[LESSON["period"]], &lesson->fromWeek, &lesson->toWeek, &unreadableWeeks);
+    bool unreadableWeeks = false, clipped = false;
+    bool hasWeeks =
+        weekRange(at[LESSON["period"]], &lesson->fromWeek, &lesson->toWeek, &unreadableWeeks, &clipped);
     if (unreadableWeeks)
         lose(r, XML_LOSS_BAD_NUMBER, node);
+    if (clipped)
+        lose(r, XML_LOSS_WEEKS_CHANGED, node);
     lesson->locked = number(r, at, LESSON["locked"]);
     // Older documents listed the lesson's groups here too; the turn part
     // holds them now, so "groups" is not read.
@@ -816,6 +889,22 @@ void countIdlessTurnPartsOfCourse(Reader &r, pugi::xml_node courseNode)
         countIdlessTurnPartsOfPart(r, child);
 }
 
+// A group named twice would be counted twice: its seats, and its clash
+// with the lesson itself. The first of each id stays; the result is how
+// many were dropped.
+int dropRepeatedIds(IntList *list)
+{
+    int kept = 0;
+    for (int i = 0; i < list->count; i++) {
+        int id = list->items[i];
+        if (std::find(list->items, list->items + kept, id) == list->items + kept)
+            list->items[kept++] = id;
+    }
+    int dropped = list->count - kept;
+    list->count = kept;
+    return dropped;
+}
+
 void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
 {
     Attributes<TURN_PART> at(node);
@@ -833,7 +922,12 @@ void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
     turnPart->use_cust_stud_num = number(r, at, TURN_PART["use_cust_stud_num"]);
     turnPart->actual_students = number(r, at, TURN_PART["actual_students"]);
     parseIntList(at.text(TURN_PART["groups"]), &turnPart->groups);
+    if (dropRepeatedIds(&turnPart->groups) > 0)
+        lose(r, XML_LOSS_REPEATED_GROUP, node);
+    if (namesMissing(r.groupIds.get(), turnPart->groups))
+        lose(r, XML_LOSS_NAMES_NOTHING, node);
     AddElement(&turn->turnParts, id, turnPart);
+    r.turnPartsRead.emplace_back(turnPart, node);
 }
 
 void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
@@ -852,7 +946,11 @@ void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
     for (pugi::xml_node child = node.child("turn_part"); child; child = child.next_sibling("turn_part"))
         readTurnPart(r, child, turn);
     reportStrangers(r, node, "turn_part");
+    if (namesMissing(r.tutorIds.get(), turn->tutors) ||
+        (r.roomIds && turn->room_id > 0 && !r.roomIds->contains(turn->room_id)))
+        lose(r, XML_LOSS_NAMES_NOTHING, node);
     AddElement(&part->turns, id, turn);
+    r.turnsRead.emplace_back(turn, node);
 }
 
 // The weeks of a part stored with the older begin and end dates.
@@ -877,21 +975,38 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
         return;
     }
     CoursePart *part = allocCoursePart(type, course);
-    bool unreadableWeeks = false;
-    if (!weekRange(at[COURSE_PART["period"]], &part->fromWeek, &part->toWeek, &unreadableWeeks))
+    bool unreadableWeeks = false, clipped = false;
+    if (!weekRange(at[COURSE_PART["period"]], &part->fromWeek, &part->toWeek, &unreadableWeeks, &clipped)) {
+        // The older dates; ones that run backwards would be written as a
+        // backward period, which reads as no period: the default weeks
+        // are taken at once, so a save and a load give the same year.
         legacyPartWeeks(at.text(COURSE_PART["begin_date"]), at.text(COURSE_PART["end_date"]), &part->fromWeek,
                         &part->toWeek);
+        if (part->fromWeek > part->toWeek) {
+            legacyPartWeeks({}, {}, &part->fromWeek, &part->toWeek);
+            clipped = true;
+        }
+    }
     if (unreadableWeeks)
         lose(r, XML_LOSS_BAD_NUMBER, node);
+    if (clipped)
+        lose(r, XML_LOSS_WEEKS_CHANGED, node);
+    int hoursDropped = 0;
     if (const char *duration = at[COURSE_PART["duration"]]) {
-        std::string hours = textFromXml(duration);
-        if (course->type == 0)
-            addDurationWeeks(&part->dur_str, part->fromWeek, part->toWeek, hours.c_str());
+        std::string hours = readText(r, node, duration);
+        // The stored plan separates its entries by "," and ":": an hours
+        // text holding either would read back as other entries.
+        if (hours.find_first_of(",:") != std::string::npos)
+            hoursDropped++;
+        else if (course->type == 0)
+            hoursDropped += addDurationWeeks(&part->dur_str, part->fromWeek, part->toWeek, hours.c_str()) != 0;
         else
-            addDurationWeek(&part->dur_str, 0, hours.c_str());
+            hoursDropped += addDurationWeek(&part->dur_str, 0, hours.c_str()) != 0;
     }
     if (const char *durStr = at[COURSE_PART["dur_str"]])
-        parseDurStr(&part->dur_str, textFromXml(durStr).c_str());
+        hoursDropped += parseDurStr(&part->dur_str, readText(r, node, durStr).c_str());
+    if (hoursDropped > 0)
+        lose(r, XML_LOSS_HOURS_DROPPED, node, hoursDropped);
     propertyIds(r, at, COURSE_PART["prerequisites"], &part->prerequisites);
     int index = 0;
     for (pugi::xml_node child = node.child("turn"); child; child = child.next_sibling("turn"))
@@ -1053,7 +1168,9 @@ void readStudentSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t)
 }
 
 // `partWeekSlots` gets the slots of lessons stored without their weeks.
-void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, std::vector<int> &partWeekSlots)
+// `lessonNodes` gets the element of each lesson kept, by slot.
+void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, std::vector<int> &partWeekSlots,
+                       std::vector<pugi::xml_node> &lessonNodes)
 {
     int skipped = 0;
     // The grid finds the lesson a planner clicks by its id: two lessons
@@ -1067,13 +1184,15 @@ void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, 
                      [&](pugi::xml_node n, ScheduleEntity *lesson, int number) {
                          bool refused = false, partWeeks = false;
                          if (readLesson(r, n, lesson, &refused, &partWeeks)) {
-                             if (!taken.insert(lesson->id)) {
+                             if (lesson->id == INT_MAX || !taken.insert(lesson->id)) {
                                  repeated.push_back(number - 1);
                                  lose(r, XML_LOSS_LESSON_RENUMBERED, n);
                              }
                              if (partWeeks)
                                  partWeekSlots.push_back(number - 1);
-                             largest = std::max(largest, lesson->id);
+                             lessonNodes.push_back(n);
+                             if (lesson->id != INT_MAX)
+                                 largest = std::max(largest, lesson->id);
                              return true;
                          }
                          if (!refused) {
@@ -1086,10 +1205,11 @@ void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, 
         r.report.skippedLessons += skipped;
         say(r, "  --- format warning [%d lessons outside the day's units left out]\n", skipped);
     }
-    int next = largest < INT_MAX ? largest + 1 : 1;
+    // No new id may be INT_MAX, which no next id could follow.
+    int next = largest < INT_MAX - 1 ? largest + 1 : 1;
     for (int slot : repeated) {
         while (!taken.insert(next))
-            next = next < INT_MAX ? next + 1 : 1;
+            next = next < INT_MAX - 1 ? next + 1 : 1;
         t.lessons[slot].id = next;
     }
 }
@@ -1186,12 +1306,13 @@ void readMainSections(Reader &r, pugi::xml_node root)
         readSettings(r, root, &basic);
         readPropertyList(r, root.child("room_properties"), t.roomProperties);
         readPropertyList(r, root.child("execution_types"), t.executionTypes);
-        if (pugi::xml_node misc = root.child("misc"))
-            readMiscSettings(misc);
-        if (pugi::xml_node labels = root.child("start_times"))
-            readTimeLabels(labels, startTimeLabels, basic);
-        if (pugi::xml_node labels = root.child("end_times"))
-            readTimeLabels(labels, endTimeLabels, basic);
+        if (pugi::xml_node misc = root.child("misc"); misc && readMiscSettings(misc) > 0)
+            lose(r, XML_LOSS_VALUE_REPLACED, misc);
+        for (pugi::xml_node labels : {root.child("start_times"), root.child("end_times")}) {
+            if (labels && readTimeLabels(labels, labels == root.child("start_times") ? startTimeLabels : endTimeLabels,
+                                         basic) != 0)
+                lose(r, XML_LOSS_VALUE_REPLACED, labels);
+        }
     }
 
     if (t.rooms && t.roomCount) {
@@ -1245,8 +1366,119 @@ void readMainSections(Reader &r, pugi::xml_node root)
                          });
     }
     if (t.courses) {
+        // The course tree names rooms, tutors and groups by id: what names
+        // none of those the year holds is told.
+        auto idsOf = [](const auto *array, const int *count) {
+            auto ids = std::make_unique<IdSet>();
+            for (int i = 0; array && count && i < *count; i++)
+                ids->insert(array[i].id);
+            return ids;
+        };
+        if (t.rooms && t.roomCount)
+            r.roomIds = idsOf(t.rooms, t.roomCount);
+        if (t.tutors && t.tutorCount)
+            r.tutorIds = idsOf(t.tutors, t.tutorCount);
+        if (t.groups && t.groupCount)
+            r.groupIds = idsOf(t.groups, t.groupCount);
         readSectionRecords(r, root, XML_SECTION_COURSES, "courses", "course", "XMH_LOADING_COURSES",
                            [&r, &t](pugi::xml_node child, int position) { readCourse(r, child, t.courses, position); });
+    }
+}
+
+// Gives the element at `index` of an unsorted map another id, in its place
+// (the writer keeps the order the file had).
+void renumberInPlace(Map *map, const void *element, int id)
+{
+    for (int i = 0; i < map->count; i++) {
+        if (map->elements[i] == element) {
+            map->ids[i] = id;
+            map->lastId = std::max(map->lastId, id);
+            return;
+        }
+    }
+}
+
+// A free id above every one of `taken`, starting at `next` (wrapping to 1,
+// never INT_MAX, which no next id could follow); it is taken.
+int freeIdAbove(IdSet &taken, int &next)
+{
+    while (!taken.insert(next))
+        next = next < INT_MAX - 1 ? next + 1 : 1;
+    return next;
+}
+
+// Turn and turn-part ids name one turn or turn part in the whole year: the
+// database export links lessons to turns by them alone, and new ones are the
+// largest plus one. A later turn or turn part holding an id an earlier one
+// holds (in another part or course) gets a new id above all; the lessons of
+// that course that name a renumbered turn part follow it, unless its course
+// holds the id twice (then they cannot be told apart and stay with the
+// first).
+void makeTreeIdsUnique(Reader &r, ScheduleEntity *lessons, int lessonCount)
+{
+    IdSet turnIds, turnPartIds;
+    int largestTurn = 0, largestPart = 0;
+    for (auto &[turn, node] : r.turnsRead)
+        largestTurn = std::max(largestTurn, turn->id);
+    for (auto &[turnPart, node] : r.turnPartsRead)
+        largestPart = std::max(largestPart, turnPart->id);
+    std::vector<std::pair<Turn *, pugi::xml_node>> turnsAgain;
+    for (auto &entry : r.turnsRead)
+        if (!turnIds.insert(entry.first->id))
+            turnsAgain.push_back(entry);
+    int next = largestTurn < INT_MAX - 1 ? largestTurn + 1 : 1;
+    for (auto &[turn, node] : turnsAgain) {
+        int id = freeIdAbove(turnIds, next);
+        renumberInPlace(&turn->coursePart->turns, turn, id);
+        turn->id = id;
+        lose(r, XML_LOSS_TURN_RENUMBERED, node);
+    }
+
+    // How many turn parts of each (course, id) there are.
+    std::unordered_map<long long, int> perCourse;
+    auto key = [](int course, int id) { return (static_cast<long long>(course) << 32) ^ static_cast<unsigned>(id); };
+    for (auto &[turnPart, node] : r.turnPartsRead)
+        perCourse[key(turnPart->turn->coursePart->course->id, turnPart->id)]++;
+    std::vector<std::pair<TurnPart *, pugi::xml_node>> partsAgain;
+    for (auto &entry : r.turnPartsRead)
+        if (!turnPartIds.insert(entry.first->id))
+            partsAgain.push_back(entry);
+    if (partsAgain.empty())
+        return;
+    // (course, old id) -> new id, for the lessons.
+    std::unordered_map<long long, int> moved;
+    next = largestPart < INT_MAX - 1 ? largestPart + 1 : 1;
+    for (auto &[turnPart, node] : partsAgain) {
+        int courseId = turnPart->turn->coursePart->course->id;
+        int id = freeIdAbove(turnPartIds, next);
+        if (perCourse[key(courseId, turnPart->id)] == 1)
+            moved[key(courseId, turnPart->id)] = id;
+        renumberInPlace(&turnPart->turn->turnParts, turnPart, id);
+        turnPart->id = id;
+        lose(r, XML_LOSS_TURN_RENUMBERED, node);
+    }
+    for (int i = 0; lessons && i < lessonCount; i++) {
+        auto found = moved.find(key(lessons[i].course_id, lessons[i].turn_part_id));
+        if (found != moved.end())
+            lessons[i].turn_part_id = found->second;
+    }
+}
+
+// Lessons that name a course, a turn part of it or a room the year does not
+// have are kept (the planner can see and delete them), and told.
+void reportLessonsNamingNothing(Reader &r, const std::vector<pugi::xml_node> &lessonNodes)
+{
+    const XmlReadTargets &t = r.targets;
+    std::unordered_set<long long> turnParts;
+    auto key = [](int course, int id) { return (static_cast<long long>(course) << 32) ^ static_cast<unsigned>(id); };
+    for (auto &[turnPart, node] : r.turnPartsRead)
+        turnParts.insert(key(turnPart->turn->coursePart->course->id, turnPart->id));
+    for (int i = 0; i < *t.lessonCount; i++) {
+        const ScheduleEntity &lesson = t.lessons[i];
+        bool missing = !turnParts.count(key(lesson.course_id, lesson.turn_part_id)) ||
+                       (r.roomIds && lesson.room_id > 0 && !r.roomIds->contains(lesson.room_id));
+        if (missing)
+            lose(r, XML_LOSS_NAMES_NOTHING, i < static_cast<int>(lessonNodes.size()) ? lessonNodes[i] : pugi::xml_node());
     }
 }
 
@@ -1259,18 +1491,24 @@ void readDocument(Reader &r, pugi::xml_node root)
     // document they are read on threads of their own beside the other
     // sections; what they found is then added in, in document order.
     std::vector<int> partWeekSlots;
+    std::vector<pugi::xml_node> lessonNodes;
     SideRead students, lessons;
     if (t.students && t.studentCount)
         side(r, root, students, [&t](Reader &own, pugi::xml_node node) { readStudentSection(own, node, t); });
     if (t.lessons && t.lessonCount) {
-        side(r, root, lessons, [&t, &partWeekSlots](Reader &own, pugi::xml_node node) {
-            readLessonSection(own, node, t, partWeekSlots);
+        side(r, root, lessons, [&t, &partWeekSlots, &lessonNodes](Reader &own, pugi::xml_node node) {
+            readLessonSection(own, node, t, partWeekSlots, lessonNodes);
         });
     }
     reportStrangeSections(r, root);
     readMainSections(r, root);
     join(r, root, students, "students", "XMH_LOADING_STUDENTS");
     join(r, root, lessons, "schedules", "XMH_LOADING_SCHEDULES");
+    bool lessonsRead = t.lessons && t.lessonCount && root.child("schedules");
+    if (t.courses)
+        makeTreeIdsUnique(r, lessonsRead ? t.lessons : nullptr, lessonsRead ? *t.lessonCount : 0);
+    if (t.courses && lessonsRead)
+        reportLessonsNamingNothing(r, lessonNodes);
     if (t.lessons && t.lessonCount)
         givePartWeeks(t.courses, t.lessons, partWeekSlots);
 }
@@ -1279,21 +1517,36 @@ void readDocument(Reader &r, pugi::xml_node root)
 
 // ---------------------------------------------------------------- public pieces
 
-void readMiscSettings(pugi::xml_node misc)
+int readMiscSettings(pugi::xml_node misc)
 {
-    // Each option the document carries is taken; a value outside the
-    // option's range then goes back to its default (a unit past the day or
-    // a mode the program does not know would reach the grids and the
-    // optimiser).
-    auto option = [&misc](const char *name, int *global) {
+    // Each option the document carries is taken; a value that does not read
+    // or lies outside the option's range keeps the default instead (a unit
+    // past the day or a mode the program does not know would reach the
+    // grids and the optimiser). The result is how many were replaced.
+    int replaced = 0;
+    auto option = [&misc, &replaced](const char *name, int *global) {
         pugi::xml_attribute a = misc.attribute(name);
-        if (a)
-            *global = a.as_int();
-    };
-    auto window = [&misc](const char *name, int *from, int *to) {
-        int first, last;
-        if (parseRange(misc.attribute(name).value(), &first, &last) != 0)
+        if (!a)
             return;
+        int value = 0;
+        if (readNumberInFull(a.value(), &value) != NumberRead::Ok) {
+            for (const MiscOption &o : miscOptions)
+                if (o.value == global)
+                    *global = o.defaultValue;
+            replaced++;
+            return;
+        }
+        *global = value;
+    };
+    auto window = [&misc, &replaced](const char *name, int *from, int *to) {
+        pugi::xml_attribute a = misc.attribute(name);
+        if (!a)
+            return;
+        int first, last;
+        if (parseRange(a.value(), &first, &last) != 0) {
+            replaced++;
+            return;
+        }
         *from = first;
         *to = last;
     };
@@ -1307,34 +1560,65 @@ void readMiscSettings(pugi::xml_node misc)
     option("quick_insert", &quickInsert);
     option("use_timeline", &useTimeline);
     option("gen_saturdays", &genSaturdays);
-    checkMiscSettings();
+    for (int i = 0; i < MISC_OPTION_COUNT; i++) {
+        int checked = checkedOptionValue(i, *miscOptions[i].value);
+        if (checked != *miscOptions[i].value)
+            replaced++;
+        *miscOptions[i].value = checked;
+    }
+    replaced += keepUnitWindowsForward();
+    return replaced;
 }
+
+namespace {
+
+// The label a new document has for a unit.
+std::string defaultTimeLabel(int unit, bool end)
+{
+    int minutes = 7 * 60 + 30 * unit + (end ? 30 : 0);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60 % 100, minutes % 60);
+    return text;
+}
+
+} // namespace
 
 int readTimeLabels(pugi::xml_node labelElement, char (*labels)[TIME_LABEL_LENGTH + 1], int basic)
 {
     int expected = basic ? TIME_LABEL_UNITS / 2 : TIME_LABEL_UNITS;
+    int result = 0;
     if (countChildren(labelElement) != expected) {
         std::printf("  --- format error [wrong number of time labeles detected]\n");
-        return -1;
+        result = -1;
     }
+    // The document's labels, each in its unit; a unit whose label is
+    // missing or too long gets the label a new document has, never the one
+    // the previous document left (a save would write that over this file's).
+    bool end = labels == endTimeLabels;
+    auto take = [&](int k, const std::string *text) {
+        int unit = basic ? 2 * k : k;
+        std::string value = text ? *text : defaultTimeLabel(unit, end);
+        std::memcpy(labels[unit], value.c_str(), value.size() + 1);
+        if (basic)
+            labels[unit + 1][0] = '\0';
+    };
     int k = 0;
-    for (pugi::xml_node child = labelElement.first_child(); child; child = child.next_sibling()) {
+    for (pugi::xml_node child = labelElement.first_child(); child && k < expected; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
         std::string text = textFromXml(child.text().get());
         if (text.size() > TIME_LABEL_LENGTH) {
             std::printf("  --- format warning [time label too long]\n");
-            return -1;
-        }
-        if (basic) {
-            std::memcpy(labels[2 * k], text.c_str(), text.size() + 1);
-            labels[2 * k + 1][0] = '\0';
+            take(k, nullptr);
+            result = -1;
         } else {
-            std::memcpy(labels[k], text.c_str(), text.size() + 1);
+            take(k, &text);
         }
         k++;
     }
-    return 0;
+    for (; k < expected; k++)
+        take(k, nullptr);
+    return result;
 }
 
 int readLegacyWeekGrid(pugi::xml_node record, WeekGrid *grid)
@@ -1342,17 +1626,70 @@ int readLegacyWeekGrid(pugi::xml_node record, WeekGrid *grid)
     return decodeLegacyWeekGrid(record.attribute("weektable").value(), grid);
 }
 
-int readReservation(pugi::xml_node reservation, PeriodGridList *reservations)
+namespace {
+
+// A period of a record, in the order the file gives: the writer puts
+// periods in week order, so one that may go last goes last (two periods of
+// one single week would otherwise swap places on every read). One that
+// shares a week with a period already there is kept and counted: that week
+// shows the earlier period. 1 when the period had to be dropped.
+int insertReadPeriod(PeriodGridList *list, int first, int last, const WeekGrid *grid, XmlPeriodIssues *issues)
+{
+    if (list->count > 0) {
+        const PeriodGrid &front = list->items[0];
+        const PeriodGrid &back = list->items[static_cast<std::size_t>(list->count - 1)];
+        bool shares = false;
+        if (first >= back.toWeek) {
+            shares = first == back.toWeek;
+            if (list->capacity <= list->count)
+                growPeriodGridList(list, 1);
+            PeriodGrid &item = list->items[static_cast<std::size_t>(list->count)];
+            item.fromWeek = first;
+            item.toWeek = last;
+            freeWeekGridNotes(&item.grid);
+            copyWeekGrid(&item.grid, grid);
+            list->count++;
+        } else if (last <= front.fromWeek) {
+            shares = last == front.fromWeek;
+            if (insertPeriodGrid(list, first, last, grid) < 0)
+                return 1;
+        } else {
+            return 1;
+        }
+        if (shares && issues)
+            issues->shared++;
+        return 0;
+    }
+    return insertPeriodGrid(list, first, last, grid) < 0 ? 1 : 0;
+}
+
+// The weeks of a "reservation" or "comment": one without them is for week
+// 1, weeks outside 1..52 are pulled in; both are counted. False for weeks
+// that run backwards (the period is dropped).
+bool periodWeeks(const char *text, int *first, int *last, XmlPeriodIssues *issues)
+{
+    bool clipped = false;
+    if (!weekRange(text, first, last, nullptr, &clipped)) {
+        *first = *last = 1;
+        clipped = true;
+    }
+    if (clipped && issues)
+        issues->weeksChanged++;
+    return *first <= *last;
+}
+
+} // namespace
+
+int readReservation(pugi::xml_node reservation, PeriodGridList *reservations, XmlPeriodIssues *issues)
 {
     Attributes<RESERVATION> at(reservation);
     WeekGrid grid;
     int first = 0, last = 0;
-    if (!weekRange(at[RESERVATION["period"]], &first, &last))
-        first = last = 1;
-    if (first > last)
+    if (!periodWeeks(at[RESERVATION["period"]], &first, &last, issues))
         return 1;
-    decodeWeekGrid(at.text(RESERVATION["weektable"]), &grid);
-    return insertPeriodGrid(reservations, first, last, &grid) < 0 ? 1 : 0;
+    if (decodeWeekGrid(at.text(RESERVATION["weektable"]), &grid) != 0 && issues)
+        issues->gridCells++;
+    return insertReadPeriod(reservations, first, last, &grid, issues);
 }
 
 void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss)
@@ -1377,20 +1714,18 @@ void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss
     }
 }
 
-int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *loss)
+int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *loss, XmlPeriodIssues *issues)
 {
     WeekGrid grid;
     int first = 0, last = 0;
-    if (!weekRange(comment.attribute("period").as_string(nullptr), &first, &last))
-        first = last = 1;
-    if (first > last)
+    if (!periodWeeks(comment.attribute("period").as_string(nullptr), &first, &last, issues))
         return 1;
     readCommentNotes(comment, &grid, loss);
-    return insertPeriodGrid(comments, first, last, &grid) < 0 ? 1 : 0;
+    return insertReadPeriod(comments, first, last, &grid, issues);
 }
 
 int readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservations, PeriodGridList *comments,
-                                TextConvLoss *loss)
+                                TextConvLoss *loss, XmlPeriodIssues *issues)
 {
     int dropped = 0;
     // Older documents held one grid of blocked cells for the whole summer;
@@ -1399,8 +1734,9 @@ int readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservati
     clearPeriodGridList(comments);
     if (record.attribute("weektable")) {
         WeekGrid legacy;
-        if (readLegacyWeekGrid(record, &legacy) == 0 && !isWeekGridEmpty(&legacy) &&
-            insertPeriodGrid(reservations, 20, 35, &legacy) < 0)
+        if (readLegacyWeekGrid(record, &legacy) != 0 && issues)
+            issues->gridCells++;
+        if (!isWeekGridEmpty(&legacy) && insertPeriodGrid(reservations, 20, 35, &legacy) < 0)
             dropped++;
     }
     for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling()) {
@@ -1408,10 +1744,12 @@ int readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservati
             continue;
         std::string_view name = child.name();
         if (name == "reservation")
-            dropped += readReservation(child, reservations);
+            dropped += readReservation(child, reservations, issues);
         else if (name == "comment")
-            dropped += readComment(child, comments, loss);
+            dropped += readComment(child, comments, loss, issues);
     }
+    if (issues)
+        issues->dropped += dropped;
     return dropped;
 }
 
@@ -1477,7 +1815,11 @@ int XmlSourceDocument::load(const char *path, std::string &error)
     // Read straight into uninitialised memory: a zero-filled buffer first
     // would cost a pass over a file that can be hundreds of megabytes.
     size_ = static_cast<std::size_t>(size);
-    text_.reset(new char[size_ + 1]);
+    // A folder opens too, and gives a size no memory holds: that is refused
+    // like a file that cannot be read, not with an abort.
+    text_.reset(size_ < SIZE_MAX ? new (std::nothrow) char[size_ + 1] : nullptr);
+    if (!text_)
+        return failRead(error, std::string("cannot read ") + path);
     in.seekg(0);
     if (size_ > 0 && !in.read(text_.get(), static_cast<std::streamsize>(size_)))
         return failRead(error, std::string("cannot read ") + path);
@@ -1515,6 +1857,7 @@ int XmlSourceDocument::parse(std::string &error)
         }
         encoding = pugi::encoding_utf8;
     }
+    markControlReferences();
     // The whole document is parsed before anything is changed, so a file
     // that turns out broken leaves the year as it was.
     pugi::xml_parse_result parsed = doc_.load_buffer_inplace(text_.get(), size_, PARSE_FLAGS, encoding);
@@ -1524,6 +1867,44 @@ int XmlSourceDocument::parse(std::string &error)
     if (std::string_view(doc_.document_element().name()) != "root")
         return failRead(error, "not a timetable document");
     return 0;
+}
+
+// A character reference to a control character no text of the program can
+// hold ("&#1;"): the text keeps everything around it, the character itself
+// is dropped when the text is converted, and the planner is told. "&#0;"
+// would be worse: the parser ends the text there, and the rest of a name
+// would be gone; it is made "&#1;" (same length, so every offset and line
+// stays where it was) and goes the same way.
+void XmlSourceDocument::markControlReferences()
+{
+    controlReferences_.clear();
+    char *text = text_.get();
+    char *end = text + size_;
+    for (char *p = static_cast<char *>(std::memchr(text, '&', size_)); p;
+         p = static_cast<char *>(std::memchr(p + 1, '&', static_cast<std::size_t>(end - p - 1)))) {
+        if (end - p < 4 || p[1] != '#')
+            continue;
+        char *q = p + 2;
+        bool hex = *q == 'x';
+        if (hex)
+            q++;
+        long value = 0;
+        char *digits = q;
+        for (; q < end && q - digits < 8; q++) {
+            int d = *q >= '0' && *q <= '9' ? *q - '0'
+                    : hex && *q >= 'a' && *q <= 'f' ? *q - 'a' + 10
+                    : hex && *q >= 'A' && *q <= 'F' ? *q - 'A' + 10
+                                                    : -1;
+            if (d < 0)
+                break;
+            value = value * (hex ? 16 : 10) + d;
+        }
+        if (q == digits || q >= end || *q != ';' || value >= 0x20 || value == '\t' || value == '\n' || value == '\r')
+            continue;
+        if (value == 0)
+            q[-1] = '1';
+        controlReferences_.push_back(p - text);
+    }
 }
 
 int XmlSourceDocument::lineAt(std::ptrdiff_t offset) const
@@ -1560,6 +1941,15 @@ int readXmlDocument(const XmlSourceDocument &source, const XmlReadTargets &targe
     Reader r{targets, progress, rep};
     r.source = &source;
     readDocument(r, source.root());
+    // An import reads one section; the references are counted over the
+    // whole file, so only a read of the whole year speaks of them.
+    const std::vector<std::ptrdiff_t> &references = source.controlReferences();
+    if (targets.settings && !references.empty()) {
+        XmlLoss &loss = rep.losses[XML_LOSS_CONTROL_REFERENCE];
+        loss.count += static_cast<int>(references.size());
+        for (std::size_t i = 0; i < references.size() && loss.examples.size() < XML_LOSS_EXAMPLES; i++)
+            loss.examples.push_back(XmlLossExample{"&#", "", source.lineAt(references[i])});
+    }
     return 0;
 }
 
