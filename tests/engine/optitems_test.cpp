@@ -1,6 +1,8 @@
 // Building the week's work items.
 #include "optfixture.h"
 
+#include <climits>
+
 namespace {
 
 class OptItems : public OptYear {
@@ -118,6 +120,25 @@ TEST_F(OptItems, SeatsAreLoweredByTheDeviationButNeverForLockedLessons)
     items = build(1);
     EXPECT_EQ(items[0].seats, 25);
     EXPECT_EQ(items[1].seats, 25);  // the custom number is not lowered
+}
+
+// Sizes a document may hold add up past the int range: the seats are held
+// at the largest int, which no room reaches.
+TEST_F(OptItems, HugeGroupsNeedMoreSeatsThanAnyRoomWithoutOverflow)
+{
+    int room = addRoom(35);
+    int tutor = addTutor();
+    int g1 = addGroup(2000000000), g2 = addGroup(2000000000);
+    Simple s = addSimpleCourse(1, 10, "2", {tutor}, {g1, g2});
+    addLesson(s, room, 0, 2, 2, 1, 10, 1);
+    deviationPercent = 10;
+    std::vector<OptimizerItem> items = build(1);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].seats, INT_MAX);  // the locked lesson
+    scheduleEntityCount = 0;
+    items = build(1);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].seats, static_cast<int>(static_cast<long long>(INT_MAX) * 90 / 100));
 }
 
 TEST_F(OptItems, ModularCourseGivesOnlyItsLockedLessons)
