@@ -133,12 +133,9 @@ TEST_F(OptItems, HugeGroupsNeedMoreSeatsThanAnyRoomWithoutOverflow)
     addLesson(s, room, 0, 2, 2, 1, 10, 1);
     deviationPercent = 10;
     std::vector<OptimizerItem> items = build(1);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].seats, INT_MAX);  // the locked lesson
-    scheduleEntityCount = 0;
-    items = build(1);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].seats, static_cast<int>(static_cast<long long>(INT_MAX) * 90 / 100));
+    ASSERT_EQ(items.size(), 2u);
+    for (const OptimizerItem &item : items)
+        EXPECT_EQ(item.seats, item.locked ? INT_MAX : static_cast<int>(static_cast<long long>(INT_MAX) * 90 / 100));
 }
 
 TEST_F(OptItems, ModularCourseGivesOnlyItsLockedLessons)
