@@ -176,26 +176,27 @@ std::string branchCode()
 
 void reportImport(const StudentImportReport &report, int imported, int fullAtLine)
 {
+    // What was changed on the way in is told whatever stopped the import.
+    std::string changed;
+    if (report.cutNames > 0)
+        changed += "\n" + formatMessage(STU_IMPORT_CUT_NAMES, report.cutNames);
+    if (report.invalidBytes > 0)
+        changed += "\n" + formatMessage(STU_IMPORT_INVALID_BYTES, report.invalidBytes);
     if (fullAtLine > 0) {
-        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_FULL, STUDENT_CAPACITY, fullAtLine, imported));
+        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_FULL, STUDENT_CAPACITY, fullAtLine, imported) + changed);
         return;
     }
     switch (report.result) {
     case STUDENT_IMPORT_BAD_LINE:
-        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_BAD_LINE, report.stopLine, imported));
+        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_BAD_LINE, report.stopLine, imported) + changed);
         break;
     case STUDENT_IMPORT_BAD_NUMBER:
-        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_BAD_NUMBER, report.stopLine, report.stopText, imported));
+        showMessage(ERROR_TITLE,
+                    formatMessage(STU_IMPORT_BAD_NUMBER, report.stopLine, report.stopText, imported) + changed);
         break;
-    default: {
-        std::string text = formatMessage(STU_IMPORT_DONE, imported);
-        if (report.cutNames > 0)
-            text += "\n" + formatMessage(STU_IMPORT_CUT_NAMES, report.cutNames);
-        if (report.invalidBytes > 0)
-            text += "\n" + formatMessage(STU_IMPORT_INVALID_BYTES, report.invalidBytes);
-        showMessage(MESSAGE_TITLE, text);
+    default:
+        showMessage(MESSAGE_TITLE, formatMessage(STU_IMPORT_DONE, imported) + changed);
         break;
-    }
     }
 }
 

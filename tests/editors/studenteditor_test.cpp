@@ -249,6 +249,14 @@ TEST_F(StudentEditor, ImportAddsRowsOfTheChosenBranchAndTellsWhereItStopped)
         EXPECT_EQ(rows(), shown + 3);
         EXPECT_TRUE(uitest::savePanelPng(p, mainWindowScreenshot("students_editor")));
 
+        // A number that is not a whole number stops at its line; a name cut
+        // to its field is counted.
+        uitest::answerNextFile(writeFile("cut.csv", "5," + std::string(35, 'S') + ",Ana\nE6,Kos,Eva\n"));
+        uitest::commit(p, EDIT_STUD_IMPORT);
+        EXPECT_EQ(lastPopup().text, formatMessage(STU_IMPORT_BAD_NUMBER, 2, "E6", 1) + "\n" +
+                                        formatMessage(STU_IMPORT_CUT_NAMES, 1));
+        EXPECT_EQ(rows(), shown + 4);
+
         // With all branches there is no branch code to give: no import.
         int all = 0;
         uitest::chooseItem(p, EDIT_STUD_BRANCH, all);
