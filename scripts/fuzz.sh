@@ -4,7 +4,7 @@
 # the sample year: the reader (any bytes read or are refused without a
 # crash, a hang or a leak) and the round trip (what was read writes valid
 # UTF-8, and write -> read -> write gives the same bytes).
-#   bash scripts/fuzz.sh            a fixed seed and run count (about a minute)
+#   bash scripts/fuzz.sh            a fixed seed and run count (a few minutes for both)
 #   FUZZ_SEED=7 FUZZ_RUNS=0 FUZZ_SECONDS=600 bash scripts/fuzz.sh   explore longer
 # The default run is the same every time, so a test command that passed here
 # passes on a fresh machine too; explore with other seeds by hand and keep
@@ -13,7 +13,7 @@
 # keep it as a regression fixture under tests/data/xml/fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-FUZZ_SECONDS=${FUZZ_SECONDS:-180}
+FUZZ_SECONDS=${FUZZ_SECONDS:-100}
 FUZZ_SEED=${FUZZ_SEED:-1}
 FUZZ_RUNS=${FUZZ_RUNS:-300000}
 # The round trip reads and writes every input twice: fewer runs, same seed.

@@ -408,3 +408,27 @@ TEST_F(UnreadableStartDocument, StartsEmptyAndSaysWhy)
     EXPECT_EQ(currentFilePath, "");
     EXPECT_EQ(roomCount, 0);
 }
+
+// What is told but kept as the file holds it (a lesson whose turn part is
+// gone) is shown on opening; saving over the file then loses nothing, so it
+// is not asked.
+TEST_F(FileCommands, ThingsKeptAsWrittenAreToldButSavingDoesNotAsk)
+{
+    std::string file = path("orphan.xml");
+    std::ofstream(file) << "<?xml version=\"1.0\"?>\n<root>\n<rooms><room id=\"1\" name=\"A\" /></rooms>\n"
+                           "<schedules><schedule id=\"1\" course_id=\"7\" turn_part_id=\"7\" day=\"0\" "
+                           "units_in_day=\"2\" duration=\"2\" room_id=\"1\" period=\"1-15\" /></schedules>\n</root>\n";
+    uitest::answerNextFile(file);
+    choose(MENUBAR_FILE_LOAD);
+    ASSERT_EQ(currentFilePath, file);
+    EXPECT_EQ(lastPopup().title, WARNING_TITLE);
+    EXPECT_NE(lastPopup().text.find(formatMessage(MAIN_LOAD_NAMES_NOTHING, 1)), std::string::npos)
+        << lastPopup().text;
+    EXPECT_EQ(scheduleEntityCount, 1);
+
+    uitest::clearPopupLog();
+    setDocumentModified(1);
+    choose(MENUBAR_FILE_SAVE);
+    EXPECT_TRUE(uitest::popupLog().empty());
+    EXPECT_NE(fileText(file).find("turn_part_id=\"7\""), std::string::npos);
+}
