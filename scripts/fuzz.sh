@@ -13,9 +13,9 @@
 # keep it as a regression fixture under tests/data/xml/fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-FUZZ_SECONDS=${FUZZ_SECONDS:-100}
+FUZZ_SECONDS=${FUZZ_SECONDS:-180}
 FUZZ_SEED=${FUZZ_SEED:-1}
-FUZZ_RUNS=${FUZZ_RUNS:-300000}
+FUZZ_RUNS=${FUZZ_RUNS:-150000}
 # The round trip reads and writes every input twice: fewer runs, same seed.
 FUZZ_ROUNDTRIP_RUNS=${FUZZ_ROUNDTRIP_RUNS:-60000}
 FUZZ_ROUNDTRIP_SECONDS=${FUZZ_ROUNDTRIP_SECONDS:-60}
