@@ -301,6 +301,24 @@ void readMainSections(Reader &r, pugi::xml_node root)
         readSettings(r, root, &basic);
         readPropertyList(r, root.child("room_properties"), t.roomProperties);
         readPropertyList(r, root.child("execution_types"), t.executionTypes);
+        // A document with room properties but no rooms keeps the rooms the
+        // year had: the properties they name must be in the new list, or a
+        // save and a load would drop them unseen.
+        pugi::xml_node properties = root.child("room_properties");
+        if (properties && t.roomProperties && t.rooms && t.roomCount && !root.child("rooms")) {
+            int dropped = 0;
+            for (int i = 0; i < *t.roomCount; i++) {
+                IntList &ids = t.rooms[i].room_properties;
+                int kept = 0;
+                for (int k = 0; k < ids.count; k++)
+                    if (getPropertyNameById(t.roomProperties, ids.items[k]))
+                        ids.items[kept++] = ids.items[k];
+                dropped += ids.count - kept;
+                ids.count = kept;
+            }
+            if (dropped > 0)
+                lose(r, XML_LOSS_UNKNOWN_PROPERTY, properties, dropped);
+        }
         if (pugi::xml_node misc = root.child("misc"); misc && readMiscSettings(misc) > 0)
             lose(r, XML_LOSS_VALUE_REPLACED, misc);
         for (pugi::xml_node labels : {root.child("start_times"), root.child("end_times")}) {

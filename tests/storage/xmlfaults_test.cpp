@@ -302,3 +302,25 @@ TEST_F(XmlFaults, EveryFixtureIsAFixedPointOnceWritten)
     }
     EXPECT_GT(files, 30);
 }
+
+// A document with room properties but no rooms keeps the year's rooms; the
+// properties they name that the new list lacks are dropped and told, so a
+// save and a load change nothing more.
+TEST_F(XmlFaults, KeptRoomsLoseOnlyPropertiesTheNewListLacks)
+{
+    std::string before = document("<room_properties><property id=\"1\" name=\"P\" /><property id=\"3\" "
+                                  "name=\"L\" /></room_properties>" +
+                                  rooms("<room id=\"1\" name=\"A\" room_properties=\"1,3\" />"));
+    ASSERT_EQ(readXmlMemory(before.data(), before.size(), openYearTargets()), 0);
+    std::string next = document("<room_properties><property id=\"1\" name=\"P\" /></room_properties>");
+    XmlReadReport report;
+    ASSERT_EQ(readXmlMemory(next.data(), next.size(), openYearTargets(), nullptr, &report), 0);
+    EXPECT_EQ(lossesOf(report), (std::map<int, int>{{XML_LOSS_UNKNOWN_PROPERTY, 1}}));
+    ASSERT_EQ(roomCount, 1);
+    EXPECT_EQ(roomArray[0].room_properties.count, 1);
+    std::string saved = openYearText();
+    XmlReadReport again;
+    ASSERT_EQ(readXmlMemory(saved.data(), saved.size(), openYearTargets(), nullptr, &again), 0);
+    EXPECT_FALSE(again.noteworthy());
+    EXPECT_EQ(openYearText(), saved);
+}
