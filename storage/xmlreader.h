@@ -12,8 +12,14 @@
 // records beyond an array's capacity are left out (one line on standard
 // output per section, and counted in the report for the caller's message),
 // texts longer than their field are cut, cells outside the week grid and
-// week-grid texts of a shape the format never produces are skipped, week
-// ranges are pulled into 1..52.
+// week-grid cells that do not read are left free (the rest of the grid is
+// kept), week ranges are pulled into 1..52.
+//
+// Whatever it changes is told on the report (XmlReadReport), once per kind
+// with its first places, so that a year read and saved is what the planner
+// was shown: a saved year reads back to the same bytes. Turn and turn-part
+// ids come out unique in the whole year, and no id is INT_MAX (no next id
+// could follow it).
 #pragma once
 
 #include <cstddef>
