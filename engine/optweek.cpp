@@ -692,22 +692,34 @@ int prepareAndOptimizeWeek(ScheduleEntity *buffer, int count)
 int optLeftoverPass = 1;
 
 // The room grid and occupancy of the current slot as its items stand, with
-// every period open that the week's last phase opens.
+// every period open that the week's last phase opens. Built from the items'
+// places alone: repair may have moved a kept item away from the place the
+// base grid still shows for it.
 static void rebuildWorkingGrid(int undesired)
 {
-    workingSlotGrid = baseSlotGrid;
-    blockClosedPeriods();
-    if (undesired)
-        openPeriodsForPhase(1);
-    if (genSaturdays)
-        openPeriodsForPhase(2);
+    std::uint32_t open[GRID_DAYS];
+    for (int d = 0; d < GRID_DAYS; d++)
+        open[d] = ~closedMask[d];
+    for (int u = 0; u < GRID_UNITS; u++) {
+        std::uint32_t bit = 1u << u;
+        for (int d = 0; d < 5; d++)
+            if (undesired && periodClass[u] == PERIOD_UNDESIRED)
+                open[d] |= bit;
+        if (genSaturdays && periodClass[u] < PERIOD_NEVER)
+            open[5] |= bit;
+    }
+    const std::uint32_t dayMask = runMask(0, GRID_UNITS);
+    std::memset(&workingSlotGrid, 0, sizeof workingSlotGrid);
+    for (int p = 0; p < roomPositionCount; p++)
+        for (int d = 0; d < GRID_DAYS; d++)
+            workingSlotGrid.taken[p][d] = ~open[d] & dayMask;
     for (int i = 0; i < engineItemCount; i++) {
-        const OptimizerItem &it = optimizerItems[i];
-        if (it.locked || keptItems[i] || !it.slots[solutionSlot].placed)
-            continue;  // locked and kept items are in the base grid
+        const ItemPlacement &s = optimizerItems[i].slots[solutionSlot];
+        if (!s.placed)
+            continue;
         int position = itemRoomPosition(i);
         if (position >= 0)
-            markRoomSlots(position, it.slots[solutionSlot].day, it.slots[solutionSlot].unit, it.duration);
+            markRoomSlots(position, s.day, s.unit, optimizerItems[i].duration);
     }
     rebuildOccupancy();
 }

@@ -19,11 +19,17 @@ namespace {
 
 struct LessonFacts {
     const ScheduleEntity *lesson;
-    std::vector<int> tutors;  // ids that name a tutor
-    std::vector<int> groups;  // ids that name a group
+    std::vector<int> tutors;  // distinct ids that name a tutor
+    std::vector<int> groups;  // distinct ids that name a group
     bool elective;
     bool isNew;
 };
+
+void addNamedId(std::vector<int> &ids, int id, bool named)
+{
+    if (named && std::find(ids.begin(), ids.end(), id) == ids.end())
+        ids.push_back(id);
+}
 
 bool overlapsInDay(const ScheduleEntity &a, const ScheduleEntity &b)
 {
@@ -128,12 +134,12 @@ TimetableCheck checkTimetable(const std::vector<ScheduleEntity> &before)
         const ScheduleEntity &l = scheduleEntityArray[i];
         LessonFacts f{&l, {}, {}, false, l.locked == 0};
         if (const TurnPart *tp = getTurnPartOfCourse(l.course_id, l.turn_part_id)) {
+            // Each id once: a turn part that names a group twice (or a turn
+            // a tutor twice) must not make a lesson clash with itself.
             for (int k = 0; k < tp->groups.count; k++)
-                if (getGroupById(tp->groups.items[k]))
-                    f.groups.push_back(tp->groups.items[k]);
+                addNamedId(f.groups, tp->groups.items[k], getGroupById(tp->groups.items[k]) != nullptr);
             for (int k = 0; k < tp->turn->tutors.count; k++)
-                if (getTutorById(tp->turn->tutors.items[k]))
-                    f.tutors.push_back(tp->turn->tutors.items[k]);
+                addNamedId(f.tutors, tp->turn->tutors.items[k], getTutorById(tp->turn->tutors.items[k]) != nullptr);
             f.elective = tp->turn->coursePart->course->selectable != 0;
         }
         facts.push_back(std::move(f));
@@ -156,9 +162,9 @@ TimetableCheck checkTimetable(const std::vector<ScheduleEntity> &before)
             for (int g : f.groups)
                 byGroup[g].push_back(&f);
             std::uint32_t mask = unitsOf(l);
-            for (int t : std::set<int>(f.tutors.begin(), f.tutors.end()))
+            for (int t : f.tutors)
                 tutorDays[{t, l.day}] |= mask;
-            for (int g : std::set<int>(f.groups.begin(), f.groups.end()))
+            for (int g : f.groups)
                 groupDays[{g, l.day}] |= mask;
             if (!f.isNew)
                 continue;
