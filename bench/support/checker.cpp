@@ -2,6 +2,7 @@
 // optimiser's code: it looks at weeks, cells and lesson pairs directly.
 #include "checker.h"
 
+#include "engine/optitems.h"
 #include "model/coursetree.h"
 #include "model/durationdetail.h"
 #include "model/options.h"
@@ -9,6 +10,7 @@
 #include "model/weekgrid.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -231,4 +233,297 @@ TimetableCheck checkTimetable(const std::vector<ScheduleEntity> &before)
     check.lockedMissing = static_cast<long>(gone.size());
     check.lockedAdded = static_cast<long>(added.size());
     return check;
+}
+
+namespace {
+
+// Blocked units of a day, a bit each, of one reservation list in one week.
+std::uint32_t reservedUnits(const PeriodGridList *list, int week, int day, bool anyCode)
+{
+    const WeekGrid *grid = getWeekGridForWeek(list, week);
+    std::uint32_t mask = 0;
+    if (grid)
+        for (int u = 0; u < GRID_UNITS; u++)
+            if (anyCode ? grid->codes[day][u] > 0 : grid->codes[day][u] == GRID_BLOCKED)
+                mask |= 1u << u;
+    return mask;
+}
+
+// Start units of the runs of `length` units that lie wholly in `free`.
+std::uint32_t runStarts(std::uint32_t free, int length)
+{
+    std::uint32_t starts = free;
+    for (int k = 1; k < length && starts; k++)
+        starts &= free >> k;
+    return starts;
+}
+
+// The most lessons that can each take a day of its own (a matching of
+// lessons to days, by augmenting paths; a handful of each at most).
+int lessonsOnDaysOfTheirOwn(const std::vector<unsigned> &daysOf)
+{
+    std::vector<int> dayTaker(GRID_DAYS, -1);
+    std::function<bool(int, unsigned &)> assign = [&](int lesson, unsigned &seen) {
+        for (int d = 0; d < GRID_DAYS; d++) {
+            if (!(daysOf[lesson] & (1u << d)) || (seen & (1u << d)))
+                continue;
+            seen |= 1u << d;
+            if (dayTaker[d] < 0 || assign(dayTaker[d], seen)) {
+                dayTaker[d] = lesson;
+                return true;
+            }
+        }
+        return false;
+    };
+    int matched = 0;
+    for (int i = 0; i < static_cast<int>(daysOf.size()); i++) {
+        unsigned seen = 0;
+        if (assign(i, seen))
+            matched++;
+    }
+    return matched;
+}
+
+} // namespace
+
+namespace {
+
+// One new lesson of the week that some room and open hour can take.
+struct PlaceableLesson {
+    int length;
+    std::uint64_t rooms;  // bit r: room-array index r may take it
+    int tutor;            // its first tutor's index, -1 none
+    int group;            // its first group's index when the course is not elective, -1 otherwise
+};
+
+// Units above what the free units can hold, summed over disjoint sets of
+// lessons: key -> (units asked, units free).
+long unitsShort(const std::unordered_map<int, std::pair<long, long>> &sets)
+{
+    long total = 0;
+    for (const auto &[key, asked] : sets)
+        total += std::max(0L, asked.first - asked.second);
+    return total;
+}
+
+// The most units by which the lessons that can only use a set of rooms
+// exceed that set's free cells, over the room sets the lessons have.
+long roomCellsShort(const std::vector<PlaceableLesson> &lessons, const std::vector<long> &roomCells)
+{
+    std::vector<std::uint64_t> sets;
+    for (const PlaceableLesson &l : lessons)
+        if (std::find(sets.begin(), sets.end(), l.rooms) == sets.end())
+            sets.push_back(l.rooms);
+    long most = 0;
+    for (std::uint64_t set : sets) {
+        long asked = 0, cells = 0;
+        for (const PlaceableLesson &l : lessons)
+            if ((l.rooms & ~set) == 0)
+                asked += l.length;
+        for (std::size_t r = 0; r < roomCells.size(); r++)
+            if (set & (std::uint64_t{1} << r))
+                cells += roomCells[r];
+        most = std::max(most, asked - cells);
+    }
+    return most;
+}
+
+} // namespace
+
+MissingBound missingUnitsBound()
+{
+    MissingBound bound;
+    const std::uint32_t openUnits = openUnitMask();
+    const int days = genSaturdays ? GRID_DAYS : 5;
+    for (int week = 1; week <= WEEKS_IN_YEAR; week++) {
+        // Locked lessons of the week keep their rooms, tutors and groups busy.
+        std::unordered_map<int, std::vector<const ScheduleEntity *>> locked;  // by turn part, this week's
+        std::unordered_map<int, std::vector<const ScheduleEntity *>> lockedEarlier;
+        std::vector<std::array<std::uint32_t, GRID_DAYS>> roomBusy(static_cast<std::size_t>(roomCount));
+        std::vector<std::array<std::uint32_t, GRID_DAYS>> tutorBusy(static_cast<std::size_t>(tutorCount));
+        std::vector<std::array<std::uint32_t, GRID_DAYS>> groupBusy(static_cast<std::size_t>(groupCount));
+        for (auto *busy : {&roomBusy, &tutorBusy, &groupBusy})
+            for (auto &days : *busy)
+                days.fill(0);
+        for (int i = 0; i < scheduleEntityCount; i++) {
+            const ScheduleEntity &l = scheduleEntityArray[i];
+            if (!l.locked)
+                continue;
+            if (l.fromWeek < week)
+                lockedEarlier[l.turn_part_id].push_back(&l);
+            if (l.fromWeek > week || week > l.toWeek)
+                continue;
+            locked[l.turn_part_id].push_back(&l);
+            if (l.day < 0 || l.day >= GRID_DAYS)
+                continue;
+            std::uint32_t run = unitsOf(l);
+            int r = getRoomIndexFromId(roomArray, roomCount, l.room_id);
+            if (r >= 0)
+                roomBusy[r][l.day] |= run;
+            if (const TurnPart *tp = getTurnPartOfCourse(l.course_id, l.turn_part_id)) {
+                for (int k = 0; k < tp->turn->tutors.count; k++)
+                    if (const Tutor *t = getTutorById(tp->turn->tutors.items[k]))
+                        tutorBusy[t - tutorArray][l.day] |= run;
+                for (int k = 0; k < tp->groups.count; k++)
+                    if (const Group *g = getGroupById(tp->groups.items[k]))
+                        groupBusy[g - groupArray][l.day] |= run;
+            }
+        }
+        // Free units: open, not reserved, not taken by a locked lesson.
+        std::vector<std::array<std::uint32_t, GRID_DAYS>> roomFree(static_cast<std::size_t>(roomCount));
+        std::vector<long> roomCells(static_cast<std::size_t>(roomCount), 0);
+        for (int r = 0; r < roomCount; r++)
+            for (int d = 0; d < GRID_DAYS; d++) {
+                roomFree[r][d] = d < days ? openUnits & ~reservedUnits(&roomArray[r].reservations, week, d, true) : 0;
+                roomCells[r] += __builtin_popcount(roomFree[r][d] & ~roomBusy[r][d]);
+            }
+        auto personalFree = [&](const PeriodGridList *reservations, const std::array<std::uint32_t, GRID_DAYS> &busy) {
+            long units = 0;
+            for (int d = 0; d < days; d++)
+                units += __builtin_popcount(openUnits & ~reservedUnits(reservations, week, d, false) & ~busy[d]);
+            return units;
+        };
+
+        std::vector<PlaceableLesson> placeable;
+        long sameDay = 0, cutOff = 0;
+        forEachPlannedTurn(week, [&](const Turn &turn, int required) {
+            const CoursePart *part = turn.coursePart;
+            std::vector<int> lengths = splitHoursText(getHoursTextForWeek(&part->dur_str, week));
+            std::vector<const Tutor *> tutors;
+            for (int k = 0; k < turn.tutors.count; k++)
+                if (const Tutor *t = getTutorById(turn.tutors.items[k]))
+                    tutors.push_back(t);
+            const Room *fixedRoom = turn.room_id > 0 ? getRoomById(roomArray, roomCount, turn.room_id) : nullptr;
+            const bool elective = part->course->selectable != 0;
+            for (int k = 0; k < turn.turnParts.count; k++) {
+                auto *tp = static_cast<const TurnPart *>(GetElementByIndex(&turn.turnParts, k));
+                int remaining = required;
+                unsigned lockedDays = 0;
+                for (const ScheduleEntity *l : locked[tp->id]) {
+                    remaining -= l->duration;
+                    if (l->day >= 0 && l->day < GRID_DAYS)
+                        lockedDays |= 1u << l->day;
+                }
+                if (remaining <= 0)
+                    continue;
+                if (remaining == 1) {
+                    bound.halfHour++;
+                    cutOff++;
+                    continue;
+                }
+                std::vector<const Group *> groups;
+                long students = 0;
+                for (int g = 0; g < tp->groups.count; g++) {
+                    const Group *group = getGroupById(tp->groups.items[g]);
+                    if (group && std::find(groups.begin(), groups.end(), group) == groups.end()) {
+                        groups.push_back(group);
+                        students += std::max(group->size, 0);
+                    }
+                }
+                long seats = tp->use_cust_stud_num ? tp->actual_students : students * (100 - deviationPercent) / 100;
+                // The units the lesson's own people have free, per day.
+                std::uint32_t personal[GRID_DAYS];
+                for (int d = 0; d < GRID_DAYS; d++) {
+                    personal[d] = ~0u;
+                    for (const Tutor *t : tutors)
+                        personal[d] &= ~reservedUnits(&t->reservations, week, d, false) & ~tutorBusy[t - tutorArray][d];
+                    for (const Group *g : groups)
+                        personal[d] &= ~reservedUnits(&g->reservations, week, d, false);
+                }
+                // Rooms that may take the lesson at all.
+                int largest = 0;
+                for (int r = 0; r < roomCount; r++)
+                    largest = std::max(largest, roomArray[r].num_of_seats);
+                std::uint64_t rooms = 0;
+                for (int r = 0; r < roomCount && r < 64; r++) {
+                    const Room &room = roomArray[r];
+                    if (room.id == -1)
+                        continue;
+                    bool fits;
+                    if (fixedRoom) {
+                        fits = room.num_of_seats >= fixedRoom->num_of_seats;
+                    } else {
+                        fits = room.num_of_seats >= seats || (seats > largest && room.num_of_seats == largest);
+                        fits = fits && (!room.strict || room.room_properties.count <= part->prerequisites.count);
+                        for (int q = 0; q < part->prerequisites.count && fits; q++)
+                            fits = IntListContains(&room.room_properties, part->prerequisites.items[q]);
+                    }
+                    if (fits)
+                        rooms |= std::uint64_t{1} << r;
+                }
+
+                std::vector<int> cut;
+                int assigned = 0;
+                for (int hours : lengths) {
+                    if (assigned >= remaining)
+                        break;
+                    int length = std::min(2 * hours, remaining - assigned);
+                    assigned += length;
+                    cut.push_back(length);
+                }
+                std::vector<unsigned> daysOf;
+                std::vector<int> placeableLengths;
+                for (int length : cut) {
+                    // An earlier week's place of a locked lesson of the turn
+                    // part may be taken wherever it lies.
+                    bool reusable = false;
+                    for (const ScheduleEntity *l : lockedEarlier[tp->id])
+                        reusable |= l->duration == length;
+                    if (reusable)
+                        continue;
+                    unsigned placeDays = 0;
+                    for (int r = 0; r < roomCount && r < 64; r++)
+                        if (rooms & (std::uint64_t{1} << r))
+                            for (int d = 0; d < days; d++)
+                                if (runStarts(roomFree[r][d] & ~roomBusy[r][d] & personal[d], length))
+                                    placeDays |= 1u << d;
+                    // Two lessons of a turn part never share a day.
+                    placeDays &= ~lockedDays;
+                    if (rooms == 0) {
+                        bound.noRoom += length;
+                        cutOff += length;
+                    } else if (placeDays == 0) {
+                        bound.noOpenHour += length;
+                        cutOff += length;
+                    } else {
+                        daysOf.push_back(placeDays);
+                        placeableLengths.push_back(length);
+                        int tutor = tutors.empty() ? -1 : static_cast<int>(tutors[0] - tutorArray);
+                        int group = groups.empty() || elective ? -1 : static_cast<int>(groups[0] - groupArray);
+                        placeable.push_back({length, rooms, tutor, group});
+                    }
+                }
+                if (!daysOf.empty()) {
+                    int fit = lessonsOnDaysOfTheirOwn(daysOf);
+                    std::sort(placeableLengths.begin(), placeableLengths.end());
+                    for (int i = 0; i + fit < static_cast<int>(placeableLengths.size()); i++)
+                        sameDay += placeableLengths[i];
+                }
+            }
+        });
+
+        // The lessons that have a place each still compete: for rooms, and
+        // for the time of their first tutor and of their first group.
+        std::unordered_map<int, std::pair<long, long>> byTutor, byGroup;
+        for (const PlaceableLesson &l : placeable) {
+            if (l.tutor >= 0) {
+                auto [at, added] = byTutor.try_emplace(l.tutor, 0L, 0L);
+                if (added)
+                    at->second.second = personalFree(&tutorArray[l.tutor].reservations, tutorBusy[l.tutor]);
+                at->second.first += l.length;
+            }
+            if (l.group >= 0) {
+                auto [at, added] = byGroup.try_emplace(l.group, 0L, 0L);
+                if (added)
+                    at->second.second = personalFree(&groupArray[l.group].reservations, groupBusy[l.group]);
+                at->second.first += l.length;
+            }
+        }
+        long competing = std::max({sameDay, roomCellsShort(placeable, roomCells), unitsShort(byTutor),
+                                   unitsShort(byGroup)});
+        bound.sameDay += sameDay;
+        bound.competing += competing;
+        bound.total += cutOff + competing;
+    }
+    return bound;
 }

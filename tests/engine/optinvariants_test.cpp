@@ -247,13 +247,17 @@ protected:
     }
 
     // Runs the optimiser on the open year and checks it; the checker's
-    // verdict for the record.
+    // verdict for the record. The benchmark's bound of the units no run
+    // can place must never pass what this run missed.
     static TimetableCheck runAndCheck(unsigned seed)
     {
         std::vector<ScheduleEntity> before = snapshotLessons();
+        MissingBound bound = missingUnitsBound();
         OptRunResult result;
         EXPECT_EQ(runWithSeed(seed, &result), OPT_RUN_COMPLETED);
-        return checkTimetable(before);
+        TimetableCheck check = checkTimetable(before);
+        EXPECT_LE(bound.total, check.missingUnits);
+        return check;
     }
 };
 
