@@ -389,11 +389,11 @@ static int nextSuitableRoomForItem(int item, int position, int level)
         const OptimizerItem &it = optimizerItems[item];
         return nextSuitableRoom(position, level, it.requiredProperties, it.requiredPropertyCount);
     }
-    const std::vector<int> &levels = optIndex.roomLevels[optIndex.itemRoomLevels[item]];
-    for (int p = std::max(position, 0); p < roomPositionCount; p++)
-        if (levels[p] == level)
-            return p;
-    return -1;
+    int list = optIndex.itemRoomLevels[item];
+    int p = std::max(position, 0);
+    if (level < 0 || level >= optIndex.roomLevelCount[list] || p >= roomPositionCount)
+        return -1;
+    return optIndex.nextRoomAtLevel[list][static_cast<std::size_t>(level) * (roomPositionCount + 1) + p];
 }
 
 int nextSuitableRoomAt(int item, int position, int level)
@@ -409,18 +409,12 @@ int nextSuitableRoom(int position, int level, const int *requiredIds, int requir
     return -1;
 }
 
-int findFreeRun(int position, int *day, int *unit, int duration)
+// Bit u of starts[d]: units u .. u + duration - 1 of day d are all free at
+// the position (and inside the day, as the free mask has no bits past unit 29).
+static void freeRunStarts(int position, int duration, std::uint32_t *starts)
 {
-    if (position < 0 || position >= roomPositionCount || duration <= 0 || duration > GRID_UNITS)
-        return 0;
-    int firstUnit = std::max(*unit, 0);
-    if (firstUnit >= GRID_UNITS)
-        return 0;
-    // Bit u of starts[d]: units u .. u + duration - 1 of day d are all free
-    // (and inside the day, as the free mask has no bits past unit 29).
     const std::uint32_t *taken = workingSlotGrid.taken[position];
     const std::uint32_t dayMask = runMask(0, GRID_UNITS);
-    std::uint32_t starts[GRID_DAYS];
     for (int d = 0; d < GRID_DAYS; d++) {
         std::uint32_t free = ~taken[d] & dayMask;
         std::uint32_t s = free;
@@ -428,6 +422,17 @@ int findFreeRun(int position, int *day, int *unit, int duration)
             s &= free >> k;
         starts[d] = s;
     }
+}
+
+int findFreeRun(int position, int *day, int *unit, int duration)
+{
+    if (position < 0 || position >= roomPositionCount || duration <= 0 || duration > GRID_UNITS)
+        return 0;
+    int firstUnit = std::max(*unit, 0);
+    if (firstUnit >= GRID_UNITS)
+        return 0;
+    std::uint32_t starts[GRID_DAYS];
+    freeRunStarts(position, duration, starts);
     // Earliest unit first, Monday first among equal units; the first unit
     // only from the given day on.
     for (int d = std::max(*day, 0); d < GRID_DAYS; d++) {
@@ -460,17 +465,41 @@ int findFreeRun(int position, int *day, int *unit, int duration)
 static int placeInRoom(int item, int position)
 {
     const OptimizerItem &it = optimizerItems[item];
-    int day = 0, unit = 0;
-    while (findFreeRun(position, &day, &unit, it.duration)) {
-        if (!hasSameDayLesson(item, day) && isPlacementFeasible(item, roomsBySeats[position], day, unit, 1)) {
-            setItemPlace(item, position, day, unit);
-            solutionScores[solutionSlot].placedCount++;
-            return 1;
+    auto tryPlace = [&](int day, int unit) {
+        if (hasSameDayLesson(item, day) || !isPlacementFeasible(item, roomsBySeats[position], day, unit, 1))
+            return 0;
+        setItemPlace(item, position, day, unit);
+        solutionScores[solutionSlot].placedCount++;
+        return 1;
+    };
+    if (optReferenceMode) {
+        int day = 0, unit = 0;
+        while (findFreeRun(position, &day, &unit, it.duration)) {
+            if (tryPlace(day, unit))
+                return 1;
+            if (++day >= GRID_DAYS) {
+                day = 0;
+                unit++;
+            }
         }
-        if (++day >= GRID_DAYS) {
-            day = 0;
-            unit++;
-        }
+        return 0;
+    }
+    // The same runs in the same order (earliest unit first, Monday first),
+    // with the room's free runs worked out once: nothing in the room
+    // changes until the item is placed.
+    if (position < 0 || position >= roomPositionCount || it.duration <= 0 || it.duration > GRID_UNITS)
+        return 0;
+    std::uint32_t starts[GRID_DAYS];
+    freeRunStarts(position, it.duration, starts);
+    std::uint32_t units = 0;
+    for (std::uint32_t s : starts)
+        units |= s;
+    while (units) {
+        int unit = __builtin_ctz(units);
+        units &= units - 1;
+        for (int day = 0; day < GRID_DAYS; day++)
+            if ((starts[day] & (1u << unit)) && tryPlace(day, unit))
+                return 1;
     }
     return 0;
 }
@@ -514,6 +543,33 @@ void placeItem(int item)
     }
 }
 
+// The first unvisited item from each index on (count: none before the
+// end), with paths shortened as they are walked: a pass draws every item
+// once, and stepping over the visited ones one by one made each pass
+// quadratic in the week's items.
+static std::vector<int> unvisitedFrom;
+
+static void clearVisitedMarks()
+{
+    std::fill(visitedItems.begin(), visitedItems.end(), 0);
+    unvisitedFrom.resize(visitedItems.size() + 1);
+    for (std::size_t i = 0; i < unvisitedFrom.size(); i++)
+        unvisitedFrom[i] = static_cast<int>(i);
+}
+
+static int firstUnvisitedFrom(int r)
+{
+    int root = r;
+    while (unvisitedFrom[root] != root)
+        root = unvisitedFrom[root];
+    while (unvisitedFrom[r] != root) {
+        int next = unvisitedFrom[r];
+        unvisitedFrom[r] = root;
+        r = next;
+    }
+    return root;
+}
+
 int nextRandomItem()
 {
     int count = engineItemCount;
@@ -523,8 +579,20 @@ int nextRandomItem()
         r = 0;
     if (r >= count)
         r = count - 1;
-    for (int steps = 0; steps < count && visitedItems[r]; steps++)
-        r = r + 1 < count ? r + 1 : 0;
+    if (optReferenceMode || unvisitedFrom.size() != static_cast<std::size_t>(count) + 1) {
+        for (int steps = 0; steps < count && visitedItems[r]; steps++)
+            r = r + 1 < count ? r + 1 : 0;
+    } else {
+        // The next unvisited item at or after r, wrapping to the first; r
+        // itself when every item is visited.
+        int at = firstUnvisitedFrom(r);
+        if (at == count)
+            at = firstUnvisitedFrom(0);
+        if (at < count)
+            r = at;
+    }
+    if (!visitedItems[r] && static_cast<std::size_t>(r) + 1 < unvisitedFrom.size())
+        unvisitedFrom[r] = r + 1;
     visitedItems[r] = 1;
     return r;
 }
@@ -550,10 +618,36 @@ static int meetsPassCondition(int pass, const OptimizerItem &item)
     }
 }
 
+// Whether a pass has an item to hand to placeItem. Which items qualify does
+// not change during a pass except for the items it places itself.
+static bool passHasWork(int pass, int fixedRoomsOnly)
+{
+    for (int i = 0; i < engineItemCount; i++) {
+        const OptimizerItem &item = optimizerItems[i];
+        if (!item.slots[solutionSlot].placed && !item.locked && meetsPassCondition(pass, item)
+            && (!fixedRoomsOnly || item.fixedRoomIndex >= 0))
+            return true;
+    }
+    return false;
+}
+
+// Moves the random stream on as `passes` passes over the week's items would.
+static void skipPasses(long passes)
+{
+    optHooks.random->skipDraws(passes * engineItemCount, 0, engineItemCount - 1);
+}
+
 int placeItemsGreedy(int fixedRoomsOnly)
 {
     for (int pass = 1; pass <= 5; pass++) {
-        std::fill(visitedItems.begin(), visitedItems.end(), 0);
+        if (!optReferenceMode && !passHasWork(pass, fixedRoomsOnly)) {
+            // Nothing to place: only the pass's draws are left to make.
+            if (isAbortRequested())
+                return 0;
+            skipPasses(1);
+            continue;
+        }
+        clearVisitedMarks();
         for (int k = 0; k < engineItemCount; k++) {
             if (isAbortRequested())
                 return 0;
@@ -669,6 +763,7 @@ void prepareWeek(ScheduleEntity *buffer, int count)
     sortRoomsBySeats();
     classifyPeriods();
     visitedItems.assign(static_cast<std::size_t>(engineItemCount), 0);
+    clearVisitedMarks();
     buildWeekIndex();
     reuseEarlierWeeks(buffer, count);
 }
@@ -803,12 +898,27 @@ int optimizeWeek(int iterations, int improve)
     // out (locked items are placed from the start and do not count).
     if (improve && solutionScores[solutionSlot].placedCount < static_cast<unsigned>(placeable)) {
         for (int k = 0; k < iterations; k++) {
+            const unsigned placedBefore = solutionScores[solutionSlot].placedCount;
             if (!placeItemsGreedy(0))
                 return 0;
             if (optHooks.progress)
                 optHooks.progress->keepAlive();
             if (solutionScores[solutionSlot].placedCount >= static_cast<unsigned>(placeable))
                 break;
+            if (!optReferenceMode && solutionScores[solutionSlot].placedCount == placedBefore) {
+                // A round that placed nothing left the timetable as it was,
+                // so every later round would try the same items against it
+                // and fail the same way; only their draws are made, and
+                // events still get through after each.
+                for (k++; k < iterations; k++) {
+                    if (isAbortRequested())
+                        return 0;
+                    skipPasses(5);
+                    if (optHooks.progress)
+                        optHooks.progress->keepAlive();
+                }
+                break;
+            }
         }
     }
     if (optLeftoverPass && placeLeftoverItems(undesired) < 0)

@@ -372,3 +372,28 @@ TEST_F(OptInvariants, TheCheckerCountsNoLessonAgainstItself)
     EXPECT_EQ(pair.tutorDoubleBookings, 1);
     EXPECT_EQ(pair.roomDoubleBookings, 0);
 }
+
+// The shortcuts the optimiser takes for speed (indexes, passes with nothing
+// to place, rounds that placed nothing) give the very timetable the plain
+// scans give, seed for seed, on both families of years.
+TEST_F(OptInvariants, ShortcutsGiveTheSameTimetablesAsThePlainScans)
+{
+    for (std::uint32_t seed = 1; seed <= 60; seed++) {
+        std::vector<ScheduleEntity> results[2];
+        for (int plain = 0; plain < 2; plain++) {
+            freeWeekItems();
+            freeDataModel();
+            allocDataModel();
+            setDefaultMiscSettings();
+            if (seed % 3 == 0)
+                makeKeptPlaceYear(seed);
+            else
+                makeStressYear(seed);
+            optReferenceMode = plain;
+            ASSERT_EQ(runWithSeed(seed * 31u), OPT_RUN_COMPLETED);
+            results[plain] = lessons();
+        }
+        optReferenceMode = 0;
+        EXPECT_TRUE(sameLessons(results[0], results[1])) << "year " << seed;
+    }
+}
