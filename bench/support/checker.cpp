@@ -47,6 +47,11 @@ std::uint32_t unitsOf(const ScheduleEntity &l)
     return mask;
 }
 
+std::uint32_t runMaskOf(int start, int length)
+{
+    return static_cast<std::uint32_t>(((std::uint64_t{1} << length) - 1) << start);
+}
+
 // Idle units between the first and the last busy unit of a day.
 long gapUnits(std::uint32_t day)
 {
@@ -296,19 +301,64 @@ struct PlaceableLesson {
     int group;            // its first group's index when the course is not elective, -1 otherwise
 };
 
-// Units above what the free units can hold, summed over disjoint sets of
-// lessons: key -> (units asked, units free).
-long unitsShort(const std::unordered_map<int, std::pair<long, long>> &sets)
+// The most units lessons of the given lengths (bit l: length l) can fill
+// in the free units of a day: each lesson lies within one stretch of free
+// units, so a stretch holds at most the largest sum of lengths that fits.
+long packableUnits(std::uint32_t free, std::uint32_t lengths)
 {
+    std::uint32_t sums = 1;  // bit t: t units are a sum of lengths
+    for (int t = 1; t <= GRID_UNITS; t++)
+        for (int l = 1; l <= t; l++)
+            if ((lengths & (1u << l)) && (sums & (1u << (t - l)))) {
+                sums |= 1u << t;
+                break;
+            }
+    long units = 0;
+    while (free) {
+        int start = __builtin_ctz(free);
+        int stretch = __builtin_ctz(~(free >> start));
+        free &= ~runMaskOf(start, stretch);
+        std::uint32_t fits = sums & ((stretch >= 31 ? ~0u : (1u << (stretch + 1)) - 1));
+        units += 31 - __builtin_clz(fits);
+    }
+    return units;
+}
+
+// Free units of one room, tutor or group in the week, per day.
+using DayUnits = std::array<std::uint32_t, GRID_DAYS>;
+
+long packableUnits(const DayUnits &free, std::uint32_t lengths)
+{
+    long units = 0;
+    for (std::uint32_t day : free)
+        units += packableUnits(day, lengths);
+    return units;
+}
+
+// Units the lessons of one tutor (or group) ask beyond what its free time
+// can hold, summed over the tutors: sets that share no lesson.
+long personalShort(const std::vector<PlaceableLesson> &lessons, bool byTutor,
+                   const std::function<DayUnits(int)> &freeOf)
+{
+    std::unordered_map<int, std::pair<long, std::uint32_t>> asked;  // units, lengths
+    for (const PlaceableLesson &l : lessons) {
+        int key = byTutor ? l.tutor : l.group;
+        if (key < 0)
+            continue;
+        auto &entry = asked[key];
+        entry.first += l.length;
+        entry.second |= 1u << l.length;
+    }
     long total = 0;
-    for (const auto &[key, asked] : sets)
-        total += std::max(0L, asked.first - asked.second);
+    for (const auto &[key, entry] : asked)
+        total += std::max(0L, entry.first - packableUnits(freeOf(key), entry.second));
     return total;
 }
 
 // The most units by which the lessons that can only use a set of rooms
-// exceed that set's free cells, over the room sets the lessons have.
-long roomCellsShort(const std::vector<PlaceableLesson> &lessons, const std::vector<long> &roomCells)
+// exceed what that set's free cells can hold, over the room sets the
+// lessons have.
+long roomCellsShort(const std::vector<PlaceableLesson> &lessons, const std::vector<DayUnits> &roomFree)
 {
     std::vector<std::uint64_t> sets;
     for (const PlaceableLesson &l : lessons)
@@ -317,12 +367,15 @@ long roomCellsShort(const std::vector<PlaceableLesson> &lessons, const std::vect
     long most = 0;
     for (std::uint64_t set : sets) {
         long asked = 0, cells = 0;
+        std::uint32_t lengths = 0;
         for (const PlaceableLesson &l : lessons)
-            if ((l.rooms & ~set) == 0)
+            if ((l.rooms & ~set) == 0) {
                 asked += l.length;
-        for (std::size_t r = 0; r < roomCells.size(); r++)
+                lengths |= 1u << l.length;
+            }
+        for (std::size_t r = 0; r < roomFree.size(); r++)
             if (set & (std::uint64_t{1} << r))
-                cells += roomCells[r];
+                cells += packableUnits(roomFree[r], lengths);
         most = std::max(most, asked - cells);
     }
     return most;
@@ -339,9 +392,9 @@ MissingBound missingUnitsBound()
         // Locked lessons of the week keep their rooms, tutors and groups busy.
         std::unordered_map<int, std::vector<const ScheduleEntity *>> locked;  // by turn part, this week's
         std::unordered_map<int, std::vector<const ScheduleEntity *>> lockedEarlier;
-        std::vector<std::array<std::uint32_t, GRID_DAYS>> roomBusy(static_cast<std::size_t>(roomCount));
-        std::vector<std::array<std::uint32_t, GRID_DAYS>> tutorBusy(static_cast<std::size_t>(tutorCount));
-        std::vector<std::array<std::uint32_t, GRID_DAYS>> groupBusy(static_cast<std::size_t>(groupCount));
+        std::vector<DayUnits> roomBusy(static_cast<std::size_t>(roomCount));
+        std::vector<DayUnits> tutorBusy(static_cast<std::size_t>(tutorCount));
+        std::vector<DayUnits> groupBusy(static_cast<std::size_t>(groupCount));
         for (auto *busy : {&roomBusy, &tutorBusy, &groupBusy})
             for (auto &days : *busy)
                 days.fill(0);
@@ -370,18 +423,15 @@ MissingBound missingUnitsBound()
             }
         }
         // Free units: open, not reserved, not taken by a locked lesson.
-        std::vector<std::array<std::uint32_t, GRID_DAYS>> roomFree(static_cast<std::size_t>(roomCount));
-        std::vector<long> roomCells(static_cast<std::size_t>(roomCount), 0);
+        std::vector<DayUnits> roomFree(static_cast<std::size_t>(roomCount));
         for (int r = 0; r < roomCount; r++)
-            for (int d = 0; d < GRID_DAYS; d++) {
+            for (int d = 0; d < GRID_DAYS; d++)
                 roomFree[r][d] = d < days ? openUnits & ~reservedUnits(&roomArray[r].reservations, week, d, true) : 0;
-                roomCells[r] += __builtin_popcount(roomFree[r][d] & ~roomBusy[r][d]);
-            }
-        auto personalFree = [&](const PeriodGridList *reservations, const std::array<std::uint32_t, GRID_DAYS> &busy) {
-            long units = 0;
+        auto personalFree = [&](const PeriodGridList *reservations, const DayUnits &busy) {
+            DayUnits free{};
             for (int d = 0; d < days; d++)
-                units += __builtin_popcount(openUnits & ~reservedUnits(reservations, week, d, false) & ~busy[d]);
-            return units;
+                free[d] = openUnits & ~reservedUnits(reservations, week, d, false) & ~busy[d];
+            return free;
         };
 
         std::vector<PlaceableLesson> placeable;
@@ -504,23 +554,16 @@ MissingBound missingUnitsBound()
 
         // The lessons that have a place each still compete: for rooms, and
         // for the time of their first tutor and of their first group.
-        std::unordered_map<int, std::pair<long, long>> byTutor, byGroup;
-        for (const PlaceableLesson &l : placeable) {
-            if (l.tutor >= 0) {
-                auto [at, added] = byTutor.try_emplace(l.tutor, 0L, 0L);
-                if (added)
-                    at->second.second = personalFree(&tutorArray[l.tutor].reservations, tutorBusy[l.tutor]);
-                at->second.first += l.length;
-            }
-            if (l.group >= 0) {
-                auto [at, added] = byGroup.try_emplace(l.group, 0L, 0L);
-                if (added)
-                    at->second.second = personalFree(&groupArray[l.group].reservations, groupBusy[l.group]);
-                at->second.first += l.length;
-            }
-        }
-        long competing = std::max({sameDay, roomCellsShort(placeable, roomCells), unitsShort(byTutor),
-                                   unitsShort(byGroup)});
+        std::vector<DayUnits> roomLeft(roomFree);
+        for (int r = 0; r < roomCount; r++)
+            for (int d = 0; d < GRID_DAYS; d++)
+                roomLeft[r][d] &= ~roomBusy[r][d];
+        long competing = std::max(
+            {sameDay, roomCellsShort(placeable, roomLeft),
+             personalShort(placeable, true,
+                           [&](int t) { return personalFree(&tutorArray[t].reservations, tutorBusy[t]); }),
+             personalShort(placeable, false,
+                           [&](int g) { return personalFree(&groupArray[g].reservations, groupBusy[g]); })});
         bound.sameDay += sameDay;
         bound.competing += competing;
         bound.total += cutOff + competing;
