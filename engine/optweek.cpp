@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 int engineItemCount = 0;
@@ -703,28 +704,42 @@ void reuseEarlierWeeks(ScheduleEntity *buffer, int count)
     // locked lesson, whichever comes first in item order.
     markLockedItems();
     rebuildOccupancy();
+    // The results the scan looks at end at the count or at the first result
+    // without an id; each item's candidates are those of its course and turn
+    // part, in buffer order.
+    int limit = 0;
+    while (limit < count && buffer[limit].id != 0)
+        limit++;
+    auto keyOf = [](int courseId, int turnPartId) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(courseId)) << 32
+               | static_cast<std::uint32_t>(turnPartId);
+    };
+    std::unordered_map<std::uint64_t, std::vector<int>> resultsOf;
+    if (!optReferenceMode)
+        for (int r = 0; r < limit; r++)
+            resultsOf[keyOf(buffer[r].course_id, buffer[r].turn_part_id)].push_back(r);
+
     for (int i = 0; i < engineItemCount; i++) {
         OptimizerItem &it = optimizerItems[i];
         if (it.locked)
             continue;
-        for (int r = 0; r < count && buffer[r].id != 0; r++) {
-            const ScheduleEntity &result = buffer[r];
+        auto takes = [&](const ScheduleEntity &result) {
             // Only a result of the item's own length: its run is what the
             // grids mark, so a longer item would overrun its room.
             if (result.turn_part_id != it.turnPartId || result.course_id != it.courseId
                 || result.duration != it.duration)
-                continue;
+                return false;
             int roomIndex = getRoomIndexFromId(roomArray, roomCount, result.room_id);
             int position = roomPositionOfIndex(roomIndex);
             if (position < 0 || !isOnTheGrid(result.day, result.units_in_day, it.duration))
-                continue;
+                return false;
             if (!isPlacementFeasible(i, roomIndex, result.day, result.units_in_day, 1))
-                continue;
+                return false;
             // Two lessons of a turn part never share a day, reused or not.
             if (hasSameDayLesson(i, result.day))
-                continue;
+                return false;
             if (baseSlotGrid.taken[position][result.day] & runMask(result.units_in_day, it.duration))
-                continue;
+                return false;
             ItemPlacement place{&roomArray[roomIndex], result.day, result.units_in_day, 1};
             it.slots[0] = place;
             it.slots[1] = place;
@@ -733,8 +748,20 @@ void reuseEarlierWeeks(ScheduleEntity *buffer, int count)
             keptCount++;
             markBaseRoomSlots(position, result.day, result.units_in_day, it.duration);
             countOccupancy(i, 1);
-            break;
+            return true;
+        };
+        if (optReferenceMode) {
+            for (int r = 0; r < limit; r++)
+                if (takes(buffer[r]))
+                    break;
+            continue;
         }
+        auto found = resultsOf.find(keyOf(it.courseId, it.turnPartId));
+        if (found == resultsOf.end())
+            continue;
+        for (int r : found->second)
+            if (takes(buffer[r]))
+                break;
     }
 }
 
