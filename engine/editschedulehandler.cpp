@@ -217,6 +217,11 @@ int chooseScheduleTurnPart(int turnPartId, int mainWeek)
     if (!turnPart || !course)
         return -1;
     ScheduleEntity &edited = editedScheduleEntity;
+    // A click on the row of the turn part a stored lesson already has is no
+    // request to give it the plan's length and weeks: a lesson the optimiser
+    // made longer or shorter would change without the planner changing it.
+    if (scheduleEditMode != SCHEDULE_MODE_NEW && edited.turn_part_id == turnPart->id && edited.course_id == course->id)
+        return 0;
     edited.turn_part_id = turnPart->id;
     edited.course_id = course->id;
 

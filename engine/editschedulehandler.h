@@ -91,7 +91,8 @@ int prepareScheduleEntityForEdit(int lessonId, int mode, int mainWeek);
 // and duration come from its hours plan entry covering mainWeek, and
 // the lock from its course's type. A plan without an entry for that week
 // (a modular course's single week-0 entry) leaves the duration as it was and
-// gives the course part's weeks. -1 when no turn part has the id.
+// gives the course part's weeks. Editing a stored lesson, choosing the turn
+// part it already has changes nothing. -1 when no turn part has the id.
 int chooseScheduleTurnPart(int turnPartId, int mainWeek);
 
 // The conflict checks for the working copy's lesson moved to the given run:
