@@ -293,3 +293,39 @@ TEST_F(ScheduleLengths, Pictures)
     });
     editScheduleEntityThisWeek(&scheduleEntityArray[0]);
 }
+
+namespace {
+
+using GridLastRow = RoomGridTest;
+
+} // namespace
+
+// The fault as it was met: a double click on the 21:30 row opened a lesson
+// at 07:00 and OK stored it there.
+TEST_F(GridLastRow, ADoubleClickOnTheLastRowOpensALessonThereAndOnlyWhatFitsIsStored)
+{
+    SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, 2);
+    refreshWorkspace();
+    whenShown([this] {
+        EXPECT_EQ(scheduleEditMode, SCHEDULE_MODE_NEW);
+        EXPECT_EQ(value(SCHEDULE_DAY), 4);
+        EXPECT_EQ(value(SCHEDULE_BEGIN), 29);
+        EXPECT_EQ(uitest::clickCell(schedulePanel, SCHEDULE_TURNPARTS, 1, 1), 0);
+        EXPECT_EQ(editedScheduleEntity.turn_part_id, tp1->id);
+        EXPECT_EQ(value(SCHEDULE_DURATION), 4);  // the plan's two hours
+        EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_CONFIRM), 0);
+        EXPECT_TRUE(uitest::panelVisible(schedulePanel));
+        EXPECT_EQ(value(SCHEDULE_BEGIN), 29);  // refused, and the entries stay
+        EXPECT_EQ(uitest::chooseItem(schedulePanel, SCHEDULE_DURATION, 0), 0);  // 30min
+        EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_CONFIRM), 0);
+    });
+    EXPECT_EQ(uitest::clickCell(workspacePanel, WORKSPACE_TABLE, 5, 30, uitest::Button::Left, true), 0);
+    EXPECT_EQ(popupTexts(), std::vector<std::string>{OUT_OF_BOUNDS});
+    ASSERT_EQ(scheduleEntityCount, 1);
+    const ScheduleEntity &s = scheduleEntityArray[0];
+    EXPECT_EQ(s.day, 4);
+    EXPECT_EQ(s.units_in_day, 29);
+    EXPECT_EQ(s.duration, 1);
+    EXPECT_EQ(s.fromWeek, 1);
+    EXPECT_EQ(s.toWeek, 10);
+}
