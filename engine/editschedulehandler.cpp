@@ -329,6 +329,14 @@ int commitScheduleEntity()
         edited.id = getNextScheduleId(scheduleEntityArray, scheduleEntityCount);
     if (!checkScheduleConflicts(edited.day, edited.units_in_day, edited.duration, edited.fromWeek, edited.toWeek))
         return 0;
+    // OK on a lesson left as it was stores nothing and marks nothing
+    // modified (it adds no hours either); only a new display name counts.
+    if (scheduleEditMode == SCHEDULE_MODE_EDIT && isSameSchedulePlacement(&edited, &scheduleEntityArray[index]) &&
+        edited.fromWeek == scheduleEntityArray[index].fromWeek && edited.toWeek == scheduleEntityArray[index].toWeek) {
+        if (applyDisplayName(turnPart))
+            hooks.lessonsChanged();
+        return 1;
+    }
     // The course screen may have changed lessons since the last recount.
     recountScheduledUnits();
     if (!checkTurnPartHours(turnPart, edited.duration, edited.fromWeek, edited.toWeek))

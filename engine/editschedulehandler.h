@@ -109,8 +109,10 @@ int checkTurnPartHours(const TurnPart *turnPart, int duration, int fromWeek, int
 
 // Checks and stores the working copy (the dialog has written its controls
 // into it first; in mode 3 the last week is taken equal to the first).
-// 1 when the dialog may close: the lesson was stored, or in mode 3 nothing
-// but the week would change, so there is nothing to store. 0 when refused:
+// 1 when the dialog may close: the lesson was stored, or nothing but the
+// week would change (mode 3) or nothing changed at all (mode 2), so there is
+// nothing to store and the document is not marked modified (the conflict
+// checks still run in mode 2, so OK on a lesson that clashes still asks). 0 when refused:
 // nothing changed and the planner was told why.
 int commitScheduleEntity();
 

@@ -104,6 +104,7 @@ TEST_F(ScheduleLengths, EveryStartAndLengthIsShownAndAnUnchangedLessonStaysByteF
             scheduleEntityArray[0].locked = 1;
             recountScheduledUnits();
             const std::string before = savedDocument();
+            setDocumentModified(0);
             whenShown([&c] {
                 EXPECT_EQ(value(SCHEDULE_BEGIN), c.start);
                 EXPECT_EQ(value(SCHEDULE_DURATION), c.duration);
@@ -120,8 +121,27 @@ TEST_F(ScheduleLengths, EveryStartAndLengthIsShownAndAnUnchangedLessonStaysByteF
             openScheduleEntityForEdit(&scheduleEntityArray[0], mode);
             EXPECT_TRUE(uitest::popupLog().empty());
             EXPECT_EQ(savedDocument(), before);
+            EXPECT_EQ(isDocumentModified(), 0);
         }
     }
+}
+
+TEST_F(ScheduleLengths, OkOnAnUnchangedLessonOfAnOverfullTurnPartClosesAndKeepsIt)
+{
+    // Eleven hours in weeks 1..3 where the plan asks for two hours in weeks
+    // 1..10: more than the turn part needs, yet unchanged it adds nothing.
+    addLesson(tp1, ROOM_A, 0, 0, 22, 1, 3);
+    recountScheduledUnits();
+    const std::string before = savedDocument();
+    setDocumentModified(0);
+    whenShown([] {
+        EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_CONFIRM), 0);
+        EXPECT_FALSE(uitest::panelVisible(schedulePanel));
+    });
+    editScheduleEntity(&scheduleEntityArray[0]);
+    EXPECT_TRUE(uitest::popupLog().empty());
+    EXPECT_EQ(savedDocument(), before);
+    EXPECT_EQ(isDocumentModified(), 0);
 }
 
 TEST_F(ScheduleLengths, ANewLessonThatCannotFitTheDayIsRefusedAndNothingIsStored)
