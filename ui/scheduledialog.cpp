@@ -1,5 +1,6 @@
 #include "ui/scheduledialog.h"
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -98,15 +99,17 @@ std::string startUnitLabel(int unit)
 {
     if (unit < 0)
         return std::to_string(unit);
-    const int minutes = 7 * 60 + unit * 30;
-    char label[16];
-    std::snprintf(label, sizeof label, "%02d:%02d", minutes / 60, minutes % 60);
+    const long long minutes = 7 * 60 + 30LL * unit;
+    char label[32];
+    std::snprintf(label, sizeof label, "%02lld:%02lld", minutes / 60, minutes % 60);
     return label;
 }
 
 // A length in units as the duration ring words it: "30min", "2h", "2h 30min".
 std::string durationLabel(int units)
 {
+    if (units == 0)
+        return "0h";
     if (units < 1)
         return std::to_string(units);
     if (units == 1)
