@@ -88,7 +88,7 @@ TEST_F(GridEditing, DoubleClickInsideALessonEditsIt)
     whenShown([id] {
         EXPECT_EQ(scheduleEditMode, SCHEDULE_MODE_EDIT);
         EXPECT_EQ(scheduleEditTargetId, id);
-        EXPECT_EQ(uitest::chooseItem(schedulePanel, SCHEDULE_DURATION, 0), 0);  // 1h
+        EXPECT_EQ(uitest::chooseItem(schedulePanel, SCHEDULE_DURATION, 1), 0);  // 1h
         EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_CONFIRM), 0);
     });
     EXPECT_EQ(doubleClick(2, 6), 0);  // the lesson's third unit

@@ -129,6 +129,7 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&DET_WRONG_HOURS, "d"},
         {&MAIN_REPLACE_FILE, "s"},
         {&MAIN_HIDDEN_LESSONS, "d"},
+        {&ESC_TITLE_EDIT_WEEK, "d"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;
