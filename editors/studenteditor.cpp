@@ -187,9 +187,15 @@ void reportImport(const StudentImportReport &report, int imported, int fullAtLin
     case STUDENT_IMPORT_BAD_NUMBER:
         showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_BAD_NUMBER, report.stopLine, report.stopText, imported));
         break;
-    default:
-        showMessage(MESSAGE_TITLE, formatMessage(STU_IMPORT_DONE, imported));
+    default: {
+        std::string text = formatMessage(STU_IMPORT_DONE, imported);
+        if (report.cutNames > 0)
+            text += "\n" + formatMessage(STU_IMPORT_CUT_NAMES, report.cutNames);
+        if (report.invalidBytes > 0)
+            text += "\n" + formatMessage(STU_IMPORT_INVALID_BYTES, report.invalidBytes);
+        showMessage(MESSAGE_TITLE, text);
         break;
+    }
     }
 }
 

@@ -6,6 +6,8 @@
 #include "model/durationdetail.h"
 #include "model/lessons.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <unordered_map>
 
@@ -182,12 +184,20 @@ static OptimizerItem turnPartItemBase(TurnPart *turnPart, const std::vector<Tuto
     return item;
 }
 
-static int groupSeats(const OptimizerItem &item)
+// The groups' sizes come from the document and may be anything an int
+// holds: summed wide and held at INT_MAX, which no room reaches, so a
+// lesson of huge groups finds no room rather than a small one.
+static long long groupSeatsWide(const OptimizerItem &item)
 {
-    int seats = 0;
+    long long seats = 0;
     for (const Group *g : item.groups)
         seats += g->size;
-    return seats;
+    return std::clamp<long long>(seats, INT_MIN, INT_MAX);
+}
+
+static int groupSeats(const OptimizerItem &item)
+{
+    return static_cast<int>(groupSeatsWide(item));
 }
 
 // Makes a locked lesson an item that keeps its place in both slots.
@@ -232,10 +242,9 @@ static void addTurnPartItemsWith(TurnPart *turnPart, const std::vector<Tutor *> 
         std::printf("Oh no! Left duration is just half an hour!\n");
         return;
     }
-    int seats = groupSeats(base);
     // Lowered by the deviation percent and cut toward zero, in whole numbers
     // so no rounding of a fraction can take a seat too many or too few.
-    seats = seats * (100 - deviationPercent) / 100;
+    int seats = static_cast<int>(groupSeatsWide(base) * (100 - deviationPercent) / 100);
     if (turnPart->use_cust_stud_num)
         seats = turnPart->actual_students;
     int assigned = 0;

@@ -290,17 +290,18 @@ std::string formatDurStr(const DurationDetail *plan)
     return out;
 }
 
-void parseDurStr(DurationDetail *plan, const char *text)
+int parseDurStr(DurationDetail *plan, const char *text)
 {
     if (!plan)
-        return;
+        return 0;
     freeDurationDetail(plan);
     if (!text)
-        return;
+        return 0;
     // Segments are looked at in place; only the hours texts are copied.
     std::string_view s(text);
     bool haveWeeks = false;
-    bool skipped = false;
+    bool badWeeks = false;  // the hours after weeks that did not read go with them
+    int skipped = 0;
     int first = 0;
     int last = 0;
     size_t start = 0;
@@ -309,22 +310,34 @@ void parseDurStr(DurationDetail *plan, const char *text)
         std::string_view segment = s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (end != std::string_view::npos && s[end] == ':') {
             haveWeeks = parseWeekRange(segment, true, first, last);
-            if (!haveWeeks)
-                skipped = true;
+            badWeeks = !haveWeeks;
+            if (badWeeks)
+                skipped++;
         } else if (haveWeeks) {
             // A later segment repeating weeks already planned is refused by
-            // addDurationWeeks; the document is read as far as it goes.
-            addDurationWeeks(plan, first, last, std::string(segment).c_str());
+            // addDurationWeeks, and one that adds no week (backward weeks,
+            // hours of 0) adds nothing; the document is read as far as it
+            // goes, and each is counted.
+            int before = plan->count;
+            int lastBefore = before > 0 ? plan->entries[before - 1].toWeek : 0;
+            std::string hours(segment);
+            if (addDurationWeeks(plan, first, last, hours.c_str()) != 0 ||
+                (plan->count == before && (before == 0 || plan->entries[before - 1].toWeek == lastBefore)))
+                skipped++;
+            haveWeeks = false;
+        } else if (badWeeks) {
+            badWeeks = false;
         } else if (!segment.empty()) {
-            skipped = true;
+            skipped++;
         }
         if (end == std::string_view::npos)
             break;
         start = end + 1;
     }
-    if (skipped)
+    if (skipped > 0)
         std::printf("Hours plan '%s' names weeks that cannot be read or lie outside %d-%d; they are skipped.\n", text,
                     DURATION_FIRST_WEEK, DURATION_LAST_WEEK);
+    return skipped;
 }
 
 std::string formatDurationText(const DurationDetail *plan, int firstWeek, int lastWeek)

@@ -65,7 +65,10 @@ std::vector<int> splitHoursText(const char *hours);
 // range of weeks that cannot be read or lies outside 0..52, and hours that
 // come before any range, are skipped with one line on standard output.
 std::string formatDurStr(const DurationDetail *plan);
-void parseDurStr(DurationDetail *plan, const char *text);
+// The result is the number of segments that added nothing (weeks that do
+// not read or lie outside the plan's weeks, hours without weeks, weeks
+// already planned, hours of 0).
+int parseDurStr(DurationDetail *plan, const char *text);
 
 // Display form on the course screen: the hours text alone when the plan is
 // one entry spanning the part's weeks, else "1-10:2,11:4".

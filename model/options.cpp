@@ -47,12 +47,32 @@ int checkedOptionValue(int option, int value)
     if (option < 0 || option >= MISC_OPTION_COUNT)
         return value;
     const MiscOption &o = miscOptions[option];
+    // The tutor-name mode shows first names for 1 alone; any other value
+    // shows surnames, as it always has on screen and in the exports.
+    if (o.value == &lecturerMode)
+        return value == 1 ? 1 : 0;
     // A switch stored by another program or typed by hand as 2 or -1 was
     // meant as "on": every reader of these switches asks only whether they
     // are not 0.
     if (o.minimum == 0 && o.maximum == 1)
         return value != 0 ? 1 : 0;
     return value >= o.minimum && value <= o.maximum ? value : o.defaultValue;
+}
+
+int keepUnitWindowsForward()
+{
+    int replaced = 0;
+    if (primaryFromUnit > primaryToUnit) {
+        primaryFromUnit = miscOptions[2].defaultValue;
+        primaryToUnit = miscOptions[3].defaultValue;
+        replaced++;
+    }
+    if (secondaryFromUnit > secondaryToUnit) {
+        secondaryFromUnit = miscOptions[4].defaultValue;
+        secondaryToUnit = miscOptions[5].defaultValue;
+        replaced++;
+    }
+    return replaced;
 }
 
 void checkMiscSettings()

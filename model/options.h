@@ -42,6 +42,10 @@ int checkedOptionValue(int option, int value);
 // optimiser. Backward unit ranges are kept: the options screen shows and
 // refuses them.
 void checkMiscSettings();
+// Primary or secondary hours that end before they start (as a file or a
+// document may hold them) go back to their defaults; the result is how
+// many of the two did.
+int keepUnitWindowsForward();
 
 // Time labels: unit 0 is the first half hour of the day. A label is at most
 // 5 characters; nothing computes with them.

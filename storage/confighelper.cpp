@@ -51,7 +51,7 @@ bool readLine(std::FILE *file, std::string &line)
 }
 
 // The number after the key: optional spaces, digits, optional trailing
-// spaces; anything else gives the default language.
+// spaces; -1 for anything else.
 int parseLanguage(const std::string &text)
 {
     size_t pos = 0;
@@ -62,14 +62,14 @@ int parseLanguage(const std::string &text)
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
         value = value * 10 + (text[pos] - '0');
         if (value > maxLanguage)
-            return CONFIG_DEFAULT_LANGUAGE;
+            return -1;
         pos++;
         digits++;
     }
     while (pos < text.size() && text[pos] == ' ')
         pos++;
     if (digits == 0 || pos != text.size() || value < 1)
-        return CONFIG_DEFAULT_LANGUAGE;
+        return -1;
     return value;
 }
 
@@ -83,8 +83,10 @@ bool fileExists(const std::string &path)
 
 } // namespace
 
-int readConfig(const std::string &fileName, std::string *path, int *language)
+int readConfig(const std::string &fileName, std::string *path, int *language, int *damaged)
 {
+    if (damaged)
+        *damaged = 0;
     File file(std::fopen(fileName.c_str(), "r"));
     if (!file) {
         int result = negativeErrno();
@@ -92,14 +94,29 @@ int readConfig(const std::string &fileName, std::string *path, int *language)
             *language = CONFIG_DEFAULT_LANGUAGE;
         return result;
     }
+    // Each line must begin with its key: a first line of anything else
+    // would give a garbled path (and start-up would name a file that is
+    // not there). What does not read keeps its default, and is told.
     std::string line;
     std::string readPath;
-    bool havePath = readLine(file.get(), line) && line.size() >= pathKeyLength;
+    bool bad = false;
+    bool havePath = readLine(file.get(), line) && line.compare(0, pathKeyLength, pathKey) == 0;
     if (havePath)
         readPath = line.substr(pathKeyLength);
+    else
+        bad = true;
     int readLanguage = CONFIG_DEFAULT_LANGUAGE;
-    if (readLine(file.get(), line) && line.size() > languageKeyLength)
-        readLanguage = parseLanguage(line.substr(languageKeyLength));
+    if (readLine(file.get(), line) && line.compare(0, languageKeyLength, languageKey) == 0) {
+        int number = parseLanguage(line.substr(languageKeyLength));
+        if (number > 0)
+            readLanguage = number;
+        else
+            bad = true;
+    } else {
+        bad = true;
+    }
+    if (damaged)
+        *damaged = bad ? 1 : 0;
 
     if (havePath && path)
         *path = readPath;

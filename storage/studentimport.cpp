@@ -41,9 +41,18 @@ std::string quoted(std::string_view field)
     return field.size() <= SHOWN ? std::string(field) : std::string(field.substr(0, SHOWN)) + "...";
 }
 
-// The leading decimal integer of a field, as a planner's enrolment number is
-// written: spaces, an optional sign, digits; no digits give 0. -1 when the
-// number does not fit an int.
+bool blank(std::string_view line)
+{
+    for (char c : line)
+        if (c != ' ' && c != '\t')
+            return false;
+    return true;
+}
+
+// The enrolment number of a field: blanks, an optional sign, digits,
+// blanks; an empty field is 0. -1 when the field holds anything else
+// ("E1234", "63 251001": a number read from its start would be another
+// student's) or a number that does not fit an int.
 int readLeadingInt(std::string_view field, int &value)
 {
     std::size_t i = 0;
@@ -60,20 +69,17 @@ int readLeadingInt(std::string_view field, int &value)
         if (number > static_cast<long long>(INT_MAX) + 1)
             return -1;
     }
+    bool digits = i > 0 && field[i - 1] >= '0' && field[i - 1] <= '9';
+    while (i < field.size() && (field[i] == ' ' || field[i] == '\t'))
+        i++;
+    if (i < field.size() || (!digits && !blank(field)))
+        return -1;
     if (negative)
         number = -number;
     if (number > INT_MAX || number < INT_MIN)
         return -1;
     value = static_cast<int>(number);
     return 0;
-}
-
-bool blank(std::string_view line)
-{
-    for (char c : line)
-        if (c != ' ' && c != '\t')
-            return false;
-    return true;
 }
 
 // The length of a valid UTF-8 sequence starting at i, 0 when invalid.
@@ -114,6 +120,24 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i)
 }
 
 }  // namespace
+
+int countUtf8(std::string_view bytes, int *invalid)
+{
+    int multiByte = 0;
+    *invalid = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t length = utf8SequenceLength(bytes, i);
+        if (length == 0) {
+            ++*invalid;
+            i++;
+            continue;
+        }
+        if (length > 1)
+            multiByte++;
+        i += length;
+    }
+    return multiByte;
+}
 
 int looksLikeUtf8(std::string_view bytes)
 {
@@ -157,6 +181,7 @@ int parseStudentImportLine(std::string_view line, ImportedStudent &student)
     student.enrolNum = enrol;
     student.surname = cut(surname, STUDENT_SURNAME_LENGTH);
     student.name = cut(name, STUDENT_NAME_LENGTH);
+    student.cut = surname.size() > STUDENT_SURNAME_LENGTH || name.size() > STUDENT_NAME_LENGTH;
     return STUDENT_IMPORT_DONE;
 }
 
@@ -174,7 +199,15 @@ int parseStudentImportText(std::string_view bytes, StudentImportReport &report)
     bool bom = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (bom)
         bytes.remove_prefix(3);
-    report.utf8 = bom || looksLikeUtf8(bytes) ? 1 : 0;
+    // A file that is UTF-8 but for a few bytes (one bad byte pasted in) is
+    // still UTF-8: every accented name would be garbled as Windows-1250.
+    // A Windows-1250 file has no valid multi-byte sequences to speak of,
+    // but one invalid byte per accented letter.
+    int invalid = 0;
+    int multiByte = countUtf8(bytes, &invalid);
+    report.utf8 = bom || multiByte > invalid ? 1 : 0;
+    if (report.utf8)
+        report.invalidBytes = invalid;
 
     int lineNumber = 0;
     std::size_t start = 0;
@@ -204,6 +237,7 @@ int parseStudentImportText(std::string_view bytes, StudentImportReport &report)
             return result;
         }
         student.line = lineNumber;
+        report.cutNames += student.cut ? 1 : 0;
         report.students.push_back(std::move(student));
     }
     return report.result;

@@ -3,8 +3,9 @@
 // semicolons, e.g. "1234,Novak,Ana" or "1234;Novak;Ana".
 //
 // The file may be written in Windows-1250 or in UTF-8 (with or without a
-// byte-order mark). A file that is valid UTF-8 and holds multi-byte
-// characters is taken as UTF-8 and converted; any other file is taken as
+// byte-order mark). A file whose valid multi-byte UTF-8 characters outnumber
+// its bytes that are no UTF-8 is taken as UTF-8 and converted (those few
+// bytes become '?' and are counted); any other file is taken as
 // Windows-1250. Either way, bytes no Windows-1250 text may hold (control
 // characters, the five unassigned codes) become '?', so nothing invalid
 // reaches a record.
@@ -14,7 +15,7 @@
 // Reading: a line ends at LF, CR-LF or a lone CR; empty
 // lines are skipped; the first line that cannot be read stops the import
 // with its line number, and the students read before it stay in the report.
-// Texts are cut to the widths of the student fields.
+// Texts are cut to the widths of the student fields (and counted).
 #pragma once
 
 #include <cstddef>
@@ -26,7 +27,7 @@
 enum {
     STUDENT_IMPORT_DONE = 0,
     STUDENT_IMPORT_BAD_LINE = -1,    // not three fields split by one kind of separator
-    STUDENT_IMPORT_BAD_NUMBER = -2,  // the enrolment number does not fit an int
+    STUDENT_IMPORT_BAD_NUMBER = -2,  // the enrolment number is no whole number or does not fit an int
     STUDENT_IMPORT_CANNOT_READ = -3  // the file cannot be opened or read, or is no text (why: the reason)
 };
 
@@ -38,6 +39,7 @@ struct ImportedStudent {
     int enrolNum = 0;
     std::string surname;  // Windows-1250, at most STUDENT_SURNAME_LENGTH characters
     std::string name;     // at most STUDENT_NAME_LENGTH characters
+    bool cut = false;     // a name or surname was longer than its field
 };
 
 struct StudentImportReport {
@@ -48,6 +50,8 @@ struct StudentImportReport {
     std::string why;        // why the file could not be read
     int emptyLines = 0;     // skipped
     int utf8 = 0;           // 1 when the file was read as UTF-8
+    int invalidBytes = 0;   // bytes of a UTF-8 file that are not UTF-8 (each became '?')
+    int cutNames = 0;       // students whose name or surname was cut to its field
 };
 
 // One line without its line break: 0 and the fields, or the result code.
@@ -57,6 +61,9 @@ int parseStudentImportText(std::string_view bytes, StudentImportReport &report);
 // Reads and parses the file. Returns report.result.
 int readStudentImportFile(const std::string &path, StudentImportReport &report);
 
+// The valid multi-byte UTF-8 sequences of the bytes; `invalid` gets the
+// bytes that are no part of a valid sequence.
+int countUtf8(std::string_view bytes, int *invalid);
 // 1 when the bytes are valid UTF-8 and hold at least one multi-byte
 // character (plain ASCII is the same in both encodings).
 int looksLikeUtf8(std::string_view bytes);

@@ -422,32 +422,33 @@ std::string encodeWeekGrid(const WeekGrid *grid)
 int decodeWeekGrid(std::string_view text, WeekGrid *grid)
 {
     clearCodes(grid);
-    // Check the shape first: half of a text the format never produces would
-    // paint cells nobody set.
-    int commas = 0, run = 0;
-    for (char c : text) {
-        if (c == ',') {
-            if (++commas >= GRID_DAYS)
-                return -1;
-            run = 0;
-        } else if (c == '/' || (c >= '0' && c <= '5')) {
-            if (++run > GRID_UNITS)
-                return -1;
-        } else {
-            return -1;
-        }
-    }
+    // Every cell that reads is kept: one stray character must not cost a
+    // room the reservations of a whole period. A character that is no code
+    // still takes its cell's place (it stands where a digit stood), so the
+    // cells after it keep their units; days past Saturday and cells past
+    // unit 0 have no place and are passed over.
+    int result = 0;
     int day = 0;
     int unit = GRID_UNITS - 1;
     for (char c : text) {
         if (c == ',') {
             day++;
             unit = GRID_UNITS - 1;
-        } else {
-            grid->codes[day][unit--] = c == '/' ? 0 : c - '0';
+            if (day >= GRID_DAYS)
+                return -1;
+            continue;
         }
+        if (unit < 0) {
+            result = -1;
+            continue;
+        }
+        if (c == '/' || (c >= '0' && c <= '5'))
+            grid->codes[day][unit] = c == '/' ? 0 : c - '0';
+        else
+            result = -1;
+        unit--;
     }
-    return 0;
+    return result;
 }
 
 int decodeLegacyWeekGrid(std::string_view text, WeekGrid *grid)
@@ -455,13 +456,15 @@ int decodeLegacyWeekGrid(std::string_view text, WeekGrid *grid)
     clearCodes(grid);
     if (text.empty())
         return 0;
-    if (text.size() != GRID_DAYS * GRID_UNITS)
-        return -1;
-    for (char c : text)
-        if (c < '0' || c > '5')
-            return -1;
-    for (int day = 0; day < GRID_DAYS; day++)
-        for (int unit = 0; unit < GRID_UNITS; unit++)
-            grid->codes[day][unit] = text[static_cast<std::size_t>(GRID_UNITS * day + unit)] - '0';
-    return 0;
+    // As above: the cells that read are kept where they stand.
+    int result = text.size() == GRID_DAYS * GRID_UNITS ? 0 : -1;
+    std::size_t cells = std::min<std::size_t>(text.size(), GRID_DAYS * GRID_UNITS);
+    for (std::size_t i = 0; i < cells; i++) {
+        char c = text[i];
+        if (c >= '0' && c <= '5')
+            grid->codes[i / GRID_UNITS][i % GRID_UNITS] = c - '0';
+        else
+            result = -1;
+    }
+    return result;
 }

@@ -74,12 +74,13 @@ int parseDayMonthText(std::string_view text, int *day, int *month);
 void encodeWeekGrid(std::string &out, const WeekGrid *grid);
 std::string encodeWeekGrid(const WeekGrid *grid);
 // The codes of `grid` from a week-grid string: each day's text fills units
-// 29, 28, ... ("/" is code 0), "," moves to the next day. A text of the wrong
-// shape (more than six days, more than 30 cells in a day, a character that
-// is not a code digit 0..5 or "/") is ignored: the codes stay 0 and the
-// result is -1. Notes are not touched.
+// 29, 28, ... ("/" is code 0), "," moves to the next day. Every cell that
+// reads is kept; a character that is not a code digit 0..5 or "/" leaves its
+// cell 0 (and still takes its place), cells past 30 in a day and days past
+// six are passed over; any of these makes the result -1. Notes are not
+// touched.
 int decodeWeekGrid(std::string_view text, WeekGrid *grid);
 // The older form: 180 digits, cell (day, unit) at 30 x day + unit; the empty
-// text is a grid with nothing set. Any other length or character is ignored
-// (codes 0, result -1).
+// text is a grid with nothing set. The cells that read are kept where they
+// stand; another length or another character gives -1.
 int decodeLegacyWeekGrid(std::string_view text, WeekGrid *grid);

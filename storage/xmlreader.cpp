@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -23,6 +24,9 @@
 #include "model/memory.h"
 #include "model/options.h"
 #include "storage/xmlformat.h"
+#include "storage/xmlreadcore.h"
+
+using namespace xmlread;
 
 namespace {
 
@@ -31,904 +35,10 @@ namespace {
 // reads back the same), and a note made only of blanks is kept.
 constexpr unsigned int PARSE_FLAGS = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
 
-// Settings a document without them gets.
-constexpr int DEFAULT_SCHOOL_YEAR = 2006;
-
-// Ids a section has taken, to refuse a record whose id an earlier one holds
-// (two rooms with one id are two rooms nobody can tell apart: lessons,
-// tutors and the optimiser would book them as one). Small ids, the usual
-// ones, go in a bit map.
-class IdSet {
-public:
-    // false when the id was there already
-    bool insert(int id)
-    {
-        if (id >= 0 && id < SMALL_LIMIT) {
-            auto index = static_cast<std::size_t>(id);
-            if (index >= small_.size())
-                small_.resize(std::max<std::size_t>(index + 1, small_.size() * 2), false);
-            if (small_[index])
-                return false;
-            small_[index] = true;
-            return true;
-        }
-        return rest_.insert(id).second;
-    }
-
-private:
-    static constexpr int SMALL_LIMIT = 1 << 22;
-    std::vector<bool> small_;
-    std::unordered_set<int> rest_;
-};
-
 // Documents from this size on have their students and lessons read on
 // threads of their own (below it, starting the threads costs more than
 // they save).
 std::atomic<std::size_t> parallelReadBytes{256 * 1024};
-
-// State of one read, or of the part of it that runs on a thread of its own.
-// Such a part keeps what it would print and the places of its examples,
-// to be added in after the sections before it: the result, the report and
-// the printed lines are the same as those of a read in document order.
-struct Reader {
-    const XmlReadTargets &targets;
-    XmlProgress *progress;
-    XmlReadReport &report;
-    const XmlSourceDocument *source = nullptr;
-    int turnPartCounter = 1;  // ids for turn parts stored without one
-    int kind = XML_SECTION_COUNT;  // the section being read, for the counts of changed texts
-    std::string *printed = nullptr;  // set: lines for standard output are kept here
-    std::vector<std::ptrdiff_t> *exampleOffsets = nullptr;  // set: per loss kind, lines counted later
-    std::atomic<int> *handled = nullptr;  // set: records handled, for the calling thread's progress
-};
-
-// A line for standard output, or kept for later.
-[[gnu::format(printf, 2, 3)]] void say(Reader &r, const char *format, ...)
-{
-    std::va_list args;
-    va_start(args, format);
-    if (!r.printed) {
-        std::vprintf(format, args);
-        va_end(args);
-        return;
-    }
-    std::va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    if (length > 0) {
-        std::size_t at = r.printed->size();
-        r.printed->resize(at + static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(r.printed->data() + at, static_cast<std::size_t>(length) + 1, format, again);
-        r.printed->resize(at + static_cast<std::size_t>(length));
-    }
-    va_end(again);
-}
-
-// Counts one loss and keeps the first few places.
-void lose(Reader &r, XmlLossKind kind, pugi::xml_node node, int count = 1)
-{
-    XmlLoss &loss = r.report.losses[kind];
-    loss.count += count;
-    if (static_cast<int>(loss.examples.size()) >= XML_LOSS_EXAMPLES || !node)
-        return;
-    XmlLossExample example;
-    example.element = node.type() == pugi::node_element ? node.name() : "text";
-    example.id = node.attribute("id").value();
-    // Lines are counted on the first call, which is not for two threads.
-    if (r.exampleOffsets)
-        r.exampleOffsets[kind].push_back(node.offset_debug());
-    else
-        example.line = r.source ? r.source->lineAt(node.offset_debug()) : 0;
-    loss.examples.push_back(std::move(example));
-}
-
-// What a text conversion replaced, on the report.
-void noteTextLoss(Reader &r, pugi::xml_node node, const TextConvLoss &loss)
-{
-    if (loss.invalid > 0) {
-        r.report.invalidBytes += loss.invalid;
-        lose(r, XML_LOSS_INVALID_UTF8, node);
-    }
-    if (loss.unmappable > 0) {
-        r.report.changedTexts[r.kind]++;
-        lose(r, XML_LOSS_CHANGED_TEXT, node);
-    }
-}
-
-// A number as the document writes it: optional blanks, an optional sign,
-// decimal digits, optional blanks. An empty text reads as 0, as it always
-// has; anything else that is not such a number is refused, and so is a
-// number past the int range (it used to be pulled to the nearest int, and
-// two different ids could become one).
-enum class NumberRead { Ok, Bad, OutOfRange };
-
-inline bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Every number that is not a few plain digits.
-NumberRead readNumberInFull(const char *text, int *value)
-{
-    const char *p = text;
-    while (isBlank(*p))
-        p++;
-    if (*p == '\0') {
-        *value = 0;
-        return NumberRead::Ok;
-    }
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    if (*p < '0' || *p > '9')
-        return NumberRead::Bad;
-    long long v = 0;
-    bool over = false;
-    for (; *p >= '0' && *p <= '9'; p++) {
-        if (!over) {
-            v = v * 10 + (*p - '0');
-            over = v > 2147483648LL;
-        }
-    }
-    while (isBlank(*p))
-        p++;
-    if (*p != '\0')
-        return NumberRead::Bad;
-    if (negative)
-        v = -v;
-    if (over || v > INT_MAX || v < INT_MIN)
-        return NumberRead::OutOfRange;
-    *value = static_cast<int>(v);
-    return NumberRead::Ok;
-}
-
-// One to nine plain digits at p (no blank, no sign, so never past the int
-// range); p is left after them. False for anything else.
-[[gnu::always_inline]] inline bool plainDigits(const char *&p, int *value)
-{
-    unsigned v = static_cast<unsigned char>(*p) - '0';
-    if (v >= 10)
-        return false;
-    for (int i = 1; i < 10; i++) {
-        unsigned digit = static_cast<unsigned char>(p[i]) - '0';
-        if (digit >= 10) {
-            p += i;
-            *value = static_cast<int>(v);
-            return true;
-        }
-        v = v * 10 + digit;
-    }
-    return false;
-}
-
-// Almost every number in a document is a few plain digits: read here,
-// inline.
-[[gnu::always_inline]] inline NumberRead readNumber(const char *text, int *value)
-{
-    const char *end = text;
-    int plain;
-    if (plainDigits(end, &plain) && *end == '\0') {
-        *value = plain;
-        return NumberRead::Ok;
-    }
-    return readNumberInFull(text, value);
-}
-
-// The attribute names one kind of element is read for, in the order the
-// writer puts them. `NAMES["id"]` is the index of "id", found at compile
-// time, so a misspelt name does not build.
-template <std::size_t N>
-struct AttributeNames {
-    static constexpr std::size_t size = N;
-    std::string_view names[N];
-
-    consteval std::size_t operator[](std::string_view name) const
-    {
-        for (std::size_t i = 0; i < N; i++)
-            if (names[i] == name)
-                return i;
-        throw "not an attribute of this element";
-    }
-};
-template <typename... T>
-AttributeNames(T...) -> AttributeNames<sizeof...(T)>;
-
-// Whether the zero-terminated `name` is entry I of the table. The
-// comparison is unrolled over the known letters and stops at the first
-// difference, so it never reads past the end of `name`.
-template <const auto &NAMES, std::size_t I, std::size_t... K>
-inline bool isName(const char *name, std::index_sequence<K...>)
-{
-    constexpr std::string_view expected = NAMES.names[I];
-    return ((name[K] == expected[K]) && ...) && name[sizeof...(K)] == '\0';
-}
-
-template <const auto &NAMES, std::size_t I>
-inline bool isName(const char *name)
-{
-    return isName<NAMES, I>(name, std::make_index_sequence<NAMES.names[I].size()>());
-}
-
-// The index of `name` in the table (its size when it is not there), trying
-// entry `expected` first.
-template <const auto &NAMES, std::size_t... I>
-inline std::size_t indexOfName(const char *name, std::size_t expected, std::index_sequence<I...>)
-{
-    if (((expected == I && isName<NAMES, I>(name)) || ...))
-        return expected;
-    std::size_t found = sizeof...(I);
-    ((isName<NAMES, I>(name) ? (found = I, true) : false) || ...);
-    return found;
-}
-
-// The values of the attributes an element is read for, taken in one pass
-// over its attributes (a full year has a quarter of a million). The writer
-// puts them in the table's order, so they are first taken in that order,
-// each name compared with one entry only; from the first attribute out of
-// that order on, each name is looked up in the table (the one after the
-// previous match first). An attribute named twice counts with its first
-// value, as a lookup by name finds it; names the element is not read for
-// are passed over.
-template <const auto &NAMES>
-class Attributes {
-    static constexpr std::size_t N = NAMES.size;
-
-public:
-    explicit Attributes(pugi::xml_node node) : node_(node)
-    {
-        pugi::xml_attribute a = node.first_attribute();
-        std::size_t expected = takeInOrder(a, std::make_index_sequence<N>());
-        for (; a; a = a.next_attribute()) {
-            std::size_t i = indexOfName<NAMES>(a.name(), expected, std::make_index_sequence<N>());
-            if (i == N)
-                continue;
-            if (!values_[i])
-                values_[i] = a.value();
-            expected = i + 1;
-        }
-    }
-
-    pugi::xml_node node() const { return node_; }
-    // The value, or null when the element has no such attribute.
-    const char *operator[](std::size_t i) const { return values_[i]; }
-    // The value, or the empty text when the element has no such attribute.
-    std::string_view text(std::size_t i) const { return values_[i] ? std::string_view(values_[i]) : std::string_view(); }
-
-private:
-    // Takes attributes while they follow the table; `a` is left at the
-    // first that does not (or past the last), and the result is the entry
-    // it was compared with. A missing attribute's name reads as empty,
-    // which no entry is.
-    template <std::size_t... I>
-    std::size_t takeInOrder(pugi::xml_attribute &a, std::index_sequence<I...>)
-    {
-        std::size_t taken = 0;
-        ((isName<NAMES, I>(a.name()) ? (values_[I] = a.value(), a = a.next_attribute(), ++taken, true) : false) &&
-         ...);
-        return taken;
-    }
-
-    pugi::xml_node node_;
-    const char *values_[N] = {};
-};
-
-// What each element is read for, in the writer's order (older forms last).
-constexpr AttributeNames PROPERTY{"id", "name"};
-constexpr AttributeNames ROOM{"id", "name", "num_of_seats", "strict", "room_properties"};
-constexpr AttributeNames TUTOR{"id", "name", "surname", "code", "password", "default_room"};
-constexpr AttributeNames PROGRAM{"id", "name", "years", "code"};
-constexpr AttributeNames BRANCH{"id", "name", "code", "year", "students", "groups", "program_id", "order"};
-constexpr AttributeNames GROUP{"id", "name", "note", "branch_id", "size"};
-constexpr AttributeNames STUDENT{"id", "name", "surname", "enrol_num", "code", "year", "group_id", "course_id"};
-constexpr AttributeNames LESSON{"id",       "course_id", "turn_part_id", "day",   "units_in_day",
-                                "duration", "room_id",   "period",       "locked"};
-constexpr AttributeNames TURN_PART{"id", "display_name", "use_cust_stud_num", "actual_students", "groups"};
-constexpr AttributeNames TURN{"id", "room_id", "tutors"};
-constexpr AttributeNames COURSE_PART{"type", "period", "dur_str", "prerequisites", "begin_date", "end_date", "duration"};
-constexpr AttributeNames COURSE{"id", "name", "type", "code", "selectable", "order", "branches"};
-constexpr AttributeNames RESERVATION{"period", "weektable"};
-
-// A number attribute; one that does not read is reported and reads as a
-// missing one.
-template <const auto &NAMES>
-[[gnu::always_inline]] inline int number(Reader &r, const Attributes<NAMES> &at, std::size_t i, int missing = 0)
-{
-    const char *text = at[i];
-    if (!text)
-        return missing;
-    int value;
-    if (readNumber(text, &value) == NumberRead::Ok)
-        return value;
-    lose(r, XML_LOSS_BAD_NUMBER, at.node());
-    return missing;
-}
-
-// A record's "id": false when the record is to be left out (an id past the
-// int range names nothing the rest of the year can refer to).
-template <const auto &NAMES>
-bool idAttr(Reader &r, const Attributes<NAMES> &at, std::size_t i, int *id)
-{
-    *id = 0;
-    const char *text = at[i];
-    if (!text)
-        return true;
-    switch (readNumber(text, id)) {
-    case NumberRead::Ok:
-        return true;
-    case NumberRead::OutOfRange:
-        lose(r, XML_LOSS_ID_OUT_OF_RANGE, at.node());
-        return false;
-    case NumberRead::Bad:
-        lose(r, XML_LOSS_BAD_NUMBER, at.node());
-        *id = 0;
-        return true;
-    }
-    return true;
-}
-
-// A record's id, refused when out of range or when an earlier record of
-// the section holds it.
-template <const auto &NAMES>
-bool uniqueId(Reader &r, const Attributes<NAMES> &at, std::size_t i, IdSet &taken, int *id)
-{
-    if (!idAttr(r, at, i, id))
-        return false;
-    if (!taken.insert(*id)) {
-        say(r, "  -- element with id '%i' already exists!\n", *id);
-        lose(r, XML_LOSS_DUPLICATE_ID, at.node());
-        return false;
-    }
-    return true;
-}
-
-template <std::size_t F, const auto &NAMES>
-void fixedText(Reader &r, char (&field)[F], const Attributes<NAMES> &at, std::size_t i)
-{
-    TextConvLoss loss;
-    if (copyTextFromXml(field, F, at[i], &loss)) {
-        r.report.cutTexts++;
-        lose(r, XML_LOSS_CUT_TEXT, at.node());
-    }
-    if (loss.any())
-        noteTextLoss(r, at.node(), loss);
-}
-
-// A text of the document, with what its conversion replaced reported.
-std::string readText(Reader &r, pugi::xml_node node, std::string_view utf8)
-{
-    TextConvLoss loss;
-    std::string text = textFromXml(utf8, &loss);
-    noteTextLoss(r, node, loss);
-    return text;
-}
-
-// An optional text: absent when the attribute is missing.
-template <const auto &NAMES>
-void heapText(Reader &r, HeapText &field, const Attributes<NAMES> &at, std::size_t i)
-{
-    if (at[i])
-        field = readText(r, at.node(), at[i]);
-    else
-        field.reset();
-}
-
-// Room properties and prerequisites; ids no property has are dropped.
-template <const auto &NAMES>
-void propertyIds(Reader &r, const Attributes<NAMES> &at, std::size_t i, IntList *list)
-{
-    int leftOut = parsePropertyIds(r.targets.roomProperties, at.text(i), list);
-    if (leftOut > 0)
-        lose(r, XML_LOSS_UNKNOWN_PROPERTY, at.node(), leftOut);
-}
-
-// The week range of a "period" attribute, pulled into 1..52; false when the
-// attribute is missing or not a range. With `unreadable` given, a range that
-// runs backwards is no range either (a lesson of weeks 30-20 would be shown
-// in no week at all), and `unreadable` is set for a range that is written
-// but does not read: its record then takes other weeks than the file holds,
-// which the planner must hear of.
-bool weekRange(const char *text, int *first, int *last, bool *unreadable = nullptr)
-{
-    if (!text)
-        return false;
-    int from = 0, to = 0;
-    // The writer's shape, plain digits around a "-", read inline; anything
-    // else by the general rules.
-    const char *p = text;
-    bool read = (plainDigits(p, &from) && *p == '-' && plainDigits(++p, &to) && *p == '\0') ||
-                parseRange(text, &from, &to) == 0;
-    if (!read || (unreadable && from > to)) {
-        if (unreadable && *text)
-            *unreadable = true;
-        return false;
-    }
-    *first = clipWeek(from);
-    *last = clipWeek(to);
-    return true;
-}
-
-void section(Reader &r, const char *captionKey, int total)
-{
-    if (r.progress)
-        r.progress->beginSection(captionKey, total);
-}
-
-void counter(Reader &r, int number, int total)
-{
-    if (r.handled)
-        r.handled->store(number, std::memory_order_relaxed);
-    else if (r.progress)
-        r.progress->record(number, total);
-}
-
-int countChildren(pugi::xml_node node)
-{
-    int n = 0;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element)
-            n++;
-    return n;
-}
-
-// ---------------------------------------------------------------- settings
-
-void readSettings(Reader &r, pugi::xml_node root, int *basic)
-{
-    *basic = std::string_view(root.child("creator").attribute("mode").value()) == "basic";
-
-    pugi::xml_node settings = root.child("settings");
-    int year = DEFAULT_SCHOOL_YEAR;
-    pugi::xml_attribute yearAttribute = settings.attribute("year");
-    // Years far outside any calendar would only make the date arithmetic
-    // wander; such a value reads as missing.
-    if (yearAttribute && yearAttribute.as_int() >= 1 && yearAttribute.as_int() <= 9999)
-        year = yearAttribute.as_int();
-    schoolYear = year;
-    winterFromDay = 1, winterFromMonth = 10, winterToDay = 15, winterToMonth = 1;
-    summerFromDay = 15, summerFromMonth = 2, summerToDay = 31, summerToMonth = 5;
-    parseSemester(settings.attribute("winter_semester").value(), &winterFromDay, &winterFromMonth, &winterToDay,
-                  &winterToMonth);
-    parseSemester(settings.attribute("summer_semester").value(), &summerFromDay, &summerFromMonth, &summerToDay,
-                  &summerToMonth);
-    // A winter start that does not exist in that year (31.2.) would leave
-    // the week calendar where it was; the default start is used instead.
-    if (setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear) != 0) {
-        winterFromDay = 1, winterFromMonth = 10;
-        setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear);
-    }
-}
-
-// The list becomes the section's children in order. Ids must be positive
-// and unique: rooms and course parts refer to entries by id alone.
-void readPropertyList(Reader &r, pugi::xml_node sectionNode, PropertyList *list)
-{
-    if (!sectionNode || !list)
-        return;
-    int n = countChildren(sectionNode);
-    clearPropertyList(list);
-    if (list->capacity < n)
-        increasePropertyListCapacity(list, n - list->capacity);
-    for (pugi::xml_node child = sectionNode.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        Attributes<PROPERTY> at(child);
-        int id = 0;
-        if (!idAttr(r, at, PROPERTY["id"], &id))
-            continue;
-        if (id <= 0 || getPropertyNameById(list, id)) {
-            say(r, "  --- format warning [property id '%d' left out]\n", id);
-            lose(r, id <= 0 ? XML_LOSS_BAD_NUMBER : XML_LOSS_DUPLICATE_ID, child);
-            continue;
-        }
-        PropertyEntry &entry = list->entries[list->count++];
-        entry.id = id;
-        std::string name = readText(r, child, at.text(PROPERTY["name"]));
-        entry.name = dupText(name.c_str());
-    }
-}
-
-// ---------------------------------------------------------------- records
-
-// Text between elements that is more than layout (comments and processing
-// instructions count as layout too).
-bool isBlankText(pugi::xml_node node)
-{
-    if (node.type() != pugi::node_pcdata && node.type() != pugi::node_cdata)
-        return true;
-    for (const char *p = node.value(); *p; p++)
-        if (!isBlank(*p))
-            return false;
-    return true;
-}
-
-// Children of a course-tree element other than the kind `tag` names are
-// not read; they are reported.
-void reportStrangers(Reader &r, pugi::xml_node node, std::string_view tag)
-{
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element ? child.name() != tag : !isBlankText(child))
-            lose(r, XML_LOSS_WRONG_ELEMENT, child);
-    }
-}
-
-// A note for a cell outside the week grid has nowhere to go: the reader
-// skips it, and the planner hears of it.
-void reportNotesOutsideTheGrid(Reader &r, pugi::xml_node comment)
-{
-    for (pugi::xml_node note = comment.first_child(); note; note = note.next_sibling()) {
-        if (note.type() != pugi::node_element)
-            continue;
-        int day = note.attribute("day").as_int();
-        int unit = note.attribute("units_in_day").as_int();
-        if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
-            lose(r, XML_LOSS_WRONG_ELEMENT, note);
-    }
-}
-
-// Blocked periods and notes of a room, tutor or group, with what did not
-// fit reported.
-void periodsOf(Reader &r, pugi::xml_node node, PeriodGridList *reservations, PeriodGridList *comments)
-{
-    TextConvLoss notes;
-    int dropped = readReservationsAndComments(node, reservations, comments, &notes);
-    if (dropped > 0)
-        lose(r, XML_LOSS_PERIOD_DROPPED, node, dropped);
-    noteTextLoss(r, node, notes);
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        std::string_view name = child.name();
-        if (child.type() == pugi::node_element ? name != "reservation" && name != "comment"
-                                               : !isBlankText(child))
-            lose(r, XML_LOSS_WRONG_ELEMENT, child);
-        else if (name == "comment")
-            reportNotesOutsideTheGrid(r, child);
-    }
-}
-
-bool readRoom(Reader &r, pugi::xml_node node, Room *room, IdSet &taken)
-{
-    Attributes<ROOM> at(node);
-    int id;
-    if (!uniqueId(r, at, ROOM["id"], taken, &id))
-        return false;
-    // The slot's own lists are emptied and reused; every field is set below.
-    clearRoom(room);
-    room->weekGrid = nullptr;
-    room->id = id;
-    fixedText(r, room->name, at, ROOM["name"]);
-    room->num_of_seats = number(r, at, ROOM["num_of_seats"]);
-    room->strict = number(r, at, ROOM["strict"]);
-    propertyIds(r, at, ROOM["room_properties"], &room->room_properties);
-    periodsOf(r, node, &room->reservations, &room->comments);
-    return true;
-}
-
-bool readTutor(Reader &r, pugi::xml_node node, Tutor *tutor, IdSet &taken)
-{
-    Attributes<TUTOR> at(node);
-    int id;
-    if (!uniqueId(r, at, TUTOR["id"], taken, &id))
-        return false;
-    initTutor(tutor);
-    tutor->id = id;
-    fixedText(r, tutor->name, at, TUTOR["name"]);
-    fixedText(r, tutor->surname, at, TUTOR["surname"]);
-    heapText(r, tutor->code, at, TUTOR["code"]);
-    heapText(r, tutor->password, at, TUTOR["password"]);
-    tutor->default_room = number(r, at, TUTOR["default_room"]);
-    periodsOf(r, node, &tutor->reservations, &tutor->comments);
-    return true;
-}
-
-bool readProgram(Reader &r, pugi::xml_node node, StudyProgram *program, IdSet &taken)
-{
-    Attributes<PROGRAM> at(node);
-    int id;
-    if (!uniqueId(r, at, PROGRAM["id"], taken, &id))
-        return false;
-    initStudyProgram(program);
-    program->id = id;
-    fixedText(r, program->name, at, PROGRAM["name"]);
-    program->years = number(r, at, PROGRAM["years"]);
-    heapText(r, program->code, at, PROGRAM["code"]);
-    return true;
-}
-
-bool readBranch(Reader &r, pugi::xml_node node, Branch *branch, int position, IdSet &taken)
-{
-    Attributes<BRANCH> at(node);
-    int id;
-    if (!uniqueId(r, at, BRANCH["id"], taken, &id))
-        return false;
-    initBranch(branch);
-    branch->id = id;
-    fixedText(r, branch->name, at, BRANCH["name"]);
-    fixedText(r, branch->code, at, BRANCH["code"]);
-    branch->year = number(r, at, BRANCH["year"]);
-    branch->students = number(r, at, BRANCH["students"]);
-    branch->groups = number(r, at, BRANCH["groups"]);
-    branch->program_id = number(r, at, BRANCH["program_id"]);
-    branch->order = number(r, at, BRANCH["order"]);
-    if (branch->order <= 0)
-        branch->order = position;
-    return true;
-}
-
-bool readGroup(Reader &r, pugi::xml_node node, Group *group, IdSet &taken)
-{
-    Attributes<GROUP> at(node);
-    int id;
-    if (!uniqueId(r, at, GROUP["id"], taken, &id))
-        return false;
-    initGroup(group);
-    group->id = id;
-    fixedText(r, group->name, at, GROUP["name"]);
-    fixedText(r, group->note, at, GROUP["note"]);
-    group->branch_id = number(r, at, GROUP["branch_id"]);
-    group->size = number(r, at, GROUP["size"]);
-    periodsOf(r, node, &group->reservations, &group->comments);
-    return true;
-}
-
-bool readStudent(Reader &r, pugi::xml_node node, Student *student, IdSet &taken)
-{
-    Attributes<STUDENT> at(node);
-    int id;
-    if (!uniqueId(r, at, STUDENT["id"], taken, &id))
-        return false;
-    // The slot's own lists are emptied and reused; every field is set below.
-    clearStudent(student);
-    student->id = id;
-    fixedText(r, student->name, at, STUDENT["name"]);
-    fixedText(r, student->surname, at, STUDENT["surname"]);
-    student->enrol_num = number(r, at, STUDENT["enrol_num"]);
-    fixedText(r, student->code, at, STUDENT["code"]);
-    student->year = number(r, at, STUDENT["year"]);
-    parseIntList(at.text(STUDENT["group_id"]), &student->group_id);
-    parseIntList(at.text(STUDENT["course_id"]), &student->course_id);
-    return true;
-}
-
-// The course part of the course `courseId` in `courses` (the map being
-// read, not necessarily the open year's) whose turns hold the turn part.
-const CoursePart *partHoldingTurnPart(const Map *courses, int courseId, int turnPartId)
-{
-    const Course *course = courses ? static_cast<const Course *>(GetElementById(courses, courseId)) : nullptr;
-    if (!course)
-        return nullptr;
-    for (int p = 0; p < course->courseParts.count; p++) {
-        const auto *part = static_cast<const CoursePart *>(course->courseParts.elements[p]);
-        for (int t = 0; t < part->turns.count; t++)
-            if (MapContainsId(&static_cast<const Turn *>(part->turns.elements[t])->turnParts, turnPartId))
-                return part;
-    }
-    return nullptr;
-}
-
-// A lesson outside the day's grid would be drawn and checked past the ends of
-// every week grid; it is left out. A lesson stored without its weeks takes
-// the whole year and `partWeeks` is set: it is to take the weeks of its
-// course part once the courses are read.
-bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *refused, bool *partWeeks)
-{
-    Attributes<LESSON> at(node);
-    int id;
-    if (!idAttr(r, at, LESSON["id"], &id)) {
-        *refused = true;
-        return false;
-    }
-    initScheduleEntity(lesson);
-    lesson->id = id;
-    lesson->course_id = number(r, at, LESSON["course_id"]);
-    lesson->turn_part_id = number(r, at, LESSON["turn_part_id"]);
-    lesson->day = number(r, at, LESSON["day"]);
-    lesson->units_in_day = number(r, at, LESSON["units_in_day"]);
-    lesson->duration = number(r, at, LESSON["duration"]);
-    lesson->room_id = number(r, at, LESSON["room_id"]);
-    bool unreadableWeeks = false;
-    bool hasWeeks = weekRange(at[LESSON["period"]], &lesson->fromWeek, &lesson->toWeek, &unreadableWeeks);
-    if (unreadableWeeks)
-        lose(r, XML_LOSS_BAD_NUMBER, node);
-    lesson->locked = number(r, at, LESSON["locked"]);
-    // Older documents listed the lesson's groups here too; the turn part
-    // holds them now, so "groups" is not read.
-    if (lesson->day < 0 || lesson->day >= GRID_DAYS || lesson->units_in_day < 0 ||
-        lesson->units_in_day >= GRID_UNITS || lesson->duration < 1 ||
-        lesson->duration > GRID_UNITS - lesson->units_in_day)
-        return false;
-    if (!hasWeeks) {
-        lesson->fromWeek = 1;
-        lesson->toWeek = WEEKS_IN_YEAR;
-        *partWeeks = true;
-    }
-    return true;
-}
-
-// Lessons stored without their weeks take the weeks of the course part that
-// holds them; a lesson whose turn part is gone keeps the whole year, so the
-// planner can see and delete it.
-void givePartWeeks(const Map *courses, ScheduleEntity *lessons, const std::vector<int> &slots)
-{
-    for (int slot : slots) {
-        ScheduleEntity &lesson = lessons[slot];
-        if (const CoursePart *part = partHoldingTurnPart(courses, lesson.course_id, lesson.turn_part_id)) {
-            lesson.fromWeek = part->fromWeek;
-            lesson.toWeek = part->toWeek;
-        }
-    }
-}
-
-// ---------------------------------------------------------------- course tree
-
-// A second element with an id its parent already holds is not kept; the line
-// is the one the course maps print for a duplicate id.
-bool duplicate(Reader &r, pugi::xml_node node, const Map *map, int id)
-{
-    if (!MapContainsId(map, id))
-        return false;
-    say(r, "  -- element with id '%i' already exists!\n", id);
-    lose(r, XML_LOSS_DUPLICATE_ID, node);
-    return true;
-}
-
-// A turn part stored without an id takes the next number of the read, and
-// it does so even inside an element that is then refused as a duplicate:
-// later id-less turn parts, and the lessons that name them by number, must
-// get the numbers the whole document gives them, not numbers shifted by
-// the refused copy. These walk a refused element the way the readers below
-// walk a kept one and only count.
-// Whether readTurnPart would give the turn part a number of the counter: no
-// "id", 0, or one that does not read as a number (it reads as 0 there); an
-// id past the int range leaves the turn part out without a number.
-bool takesCounterNumber(pugi::xml_node turnPart)
-{
-    pugi::xml_attribute a = turnPart.attribute("id");
-    if (!a)
-        return true;
-    int id = 0;
-    switch (readNumber(a.value(), &id)) {
-    case NumberRead::Ok:
-        return id == 0;
-    case NumberRead::Bad:
-        return true;
-    case NumberRead::OutOfRange:
-        return false;
-    }
-    return false;
-}
-
-void countIdlessTurnParts(Reader &r, pugi::xml_node turnNode)
-{
-    for (pugi::xml_node child = turnNode.child("turn_part"); child; child = child.next_sibling("turn_part"))
-        if (takesCounterNumber(child))
-            r.turnPartCounter++;
-}
-
-void countIdlessTurnPartsOfPart(Reader &r, pugi::xml_node partNode)
-{
-    for (pugi::xml_node child = partNode.child("turn"); child; child = child.next_sibling("turn"))
-        countIdlessTurnParts(r, child);
-}
-
-void countIdlessTurnPartsOfCourse(Reader &r, pugi::xml_node courseNode)
-{
-    for (pugi::xml_node child = courseNode.child("course_part"); child; child = child.next_sibling("course_part"))
-        countIdlessTurnPartsOfPart(r, child);
-}
-
-void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
-{
-    Attributes<TURN_PART> at(node);
-    int id;
-    if (!idAttr(r, at, TURN_PART["id"], &id))
-        return;
-    if (id == 0)
-        id = r.turnPartCounter++;
-    if (duplicate(r, node, &turn->turnParts, id))
-        return;
-    TurnPart *turnPart = allocTurnPart(id, turn);
-    const char *displayName = at[TURN_PART["display_name"]];
-    if (displayName && *displayName)
-        turnPart->display_name = readText(r, node, displayName);
-    turnPart->use_cust_stud_num = number(r, at, TURN_PART["use_cust_stud_num"]);
-    turnPart->actual_students = number(r, at, TURN_PART["actual_students"]);
-    parseIntList(at.text(TURN_PART["groups"]), &turnPart->groups);
-    AddElement(&turn->turnParts, id, turnPart);
-}
-
-void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
-{
-    Attributes<TURN> at(node);
-    int id;
-    if (!idAttr(r, at, TURN["id"], &id) || duplicate(r, node, &part->turns, id)) {
-        countIdlessTurnParts(r, node);
-        return;
-    }
-    Turn *turn = allocTurn(id, part);
-    turn->index = index;
-    turn->room_id = number(r, at, TURN["room_id"], -1);
-    parseIntList(at.text(TURN["tutors"]), &turn->tutors);
-    // "pauses" of older documents has no meaning any more.
-    for (pugi::xml_node child = node.child("turn_part"); child; child = child.next_sibling("turn_part"))
-        readTurnPart(r, child, turn);
-    reportStrangers(r, node, "turn_part");
-    AddElement(&part->turns, id, turn);
-}
-
-// The weeks of a part stored with the older begin and end dates.
-void legacyPartWeeks(std::string_view beginDate, std::string_view endDate, int *first, int *last)
-{
-    int day = 13, month = 2;
-    parseDayMonthText(beginDate, &day, &month);
-    int week = getWeekOfDate(day, month);
-    *first = week >= 1 ? week : 1;
-    day = 31, month = 5;
-    parseDayMonthText(endDate, &day, &month);
-    week = getWeekOfDate(day, month);
-    *last = week >= 1 ? week : WEEKS_IN_YEAR;
-}
-
-void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
-{
-    Attributes<COURSE_PART> at(node);
-    int type = number(r, at, COURSE_PART["type"]);
-    if (duplicate(r, node, &course->courseParts, type)) {
-        countIdlessTurnPartsOfPart(r, node);
-        return;
-    }
-    CoursePart *part = allocCoursePart(type, course);
-    bool unreadableWeeks = false;
-    if (!weekRange(at[COURSE_PART["period"]], &part->fromWeek, &part->toWeek, &unreadableWeeks))
-        legacyPartWeeks(at.text(COURSE_PART["begin_date"]), at.text(COURSE_PART["end_date"]), &part->fromWeek,
-                        &part->toWeek);
-    if (unreadableWeeks)
-        lose(r, XML_LOSS_BAD_NUMBER, node);
-    if (const char *duration = at[COURSE_PART["duration"]]) {
-        std::string hours = textFromXml(duration);
-        if (course->type == 0)
-            addDurationWeeks(&part->dur_str, part->fromWeek, part->toWeek, hours.c_str());
-        else
-            addDurationWeek(&part->dur_str, 0, hours.c_str());
-    }
-    if (const char *durStr = at[COURSE_PART["dur_str"]])
-        parseDurStr(&part->dur_str, textFromXml(durStr).c_str());
-    propertyIds(r, at, COURSE_PART["prerequisites"], &part->prerequisites);
-    int index = 0;
-    for (pugi::xml_node child = node.child("turn"); child; child = child.next_sibling("turn"))
-        readTurn(r, child, part, index++);
-    reportStrangers(r, node, "turn");
-    AddElement(&course->courseParts, type, part);
-}
-
-void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
-{
-    Attributes<COURSE> at(node);
-    int id;
-    bool idRead = idAttr(r, at, COURSE["id"], &id);
-    int type = number(r, at, COURSE["type"]);
-    int selectable = number(r, at, COURSE["selectable"]);
-    int order = number(r, at, COURSE["order"]);
-    // A course without its branches is not a course this format ever wrote.
-    const char *branches = at[COURSE["branches"]];
-    if (!branches)
-        lose(r, XML_LOSS_WRONG_ELEMENT, node);
-    if (!branches || !idRead || duplicate(r, node, courses, id)) {
-        countIdlessTurnPartsOfCourse(r, node);
-        return;
-    }
-    Course *course = allocCourse(id);
-    parseIntList(branches, &course->branches);
-    course->name = readText(r, node, at.text(COURSE["name"]));
-    if (const char *code = at[COURSE["code"]])
-        course->code = readText(r, node, code);
-    course->type = type;
-    for (pugi::xml_node child = node.child("course_part"); child; child = child.next_sibling("course_part"))
-        readCoursePart(r, child, course);
-    reportStrangers(r, node, "course_part");
-    course->selectable = selectable;
-    course->order = order > 0 ? order : position;
-    AddElement(courses, id, course);
-}
 
 // ---------------------------------------------------------------- sections
 
@@ -1053,7 +163,9 @@ void readStudentSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t)
 }
 
 // `partWeekSlots` gets the slots of lessons stored without their weeks.
-void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, std::vector<int> &partWeekSlots)
+// `lessonNodes` gets the element of each lesson kept, by slot.
+void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, std::vector<int> &partWeekSlots,
+                       std::vector<pugi::xml_node> &lessonNodes)
 {
     int skipped = 0;
     // The grid finds the lesson a planner clicks by its id: two lessons
@@ -1067,13 +179,15 @@ void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, 
                      [&](pugi::xml_node n, ScheduleEntity *lesson, int number) {
                          bool refused = false, partWeeks = false;
                          if (readLesson(r, n, lesson, &refused, &partWeeks)) {
-                             if (!taken.insert(lesson->id)) {
+                             if (lesson->id == INT_MAX || !taken.insert(lesson->id)) {
                                  repeated.push_back(number - 1);
                                  lose(r, XML_LOSS_LESSON_RENUMBERED, n);
                              }
                              if (partWeeks)
                                  partWeekSlots.push_back(number - 1);
-                             largest = std::max(largest, lesson->id);
+                             lessonNodes.push_back(n);
+                             if (lesson->id != INT_MAX)
+                                 largest = std::max(largest, lesson->id);
                              return true;
                          }
                          if (!refused) {
@@ -1086,10 +200,11 @@ void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, 
         r.report.skippedLessons += skipped;
         say(r, "  --- format warning [%d lessons outside the day's units left out]\n", skipped);
     }
-    int next = largest < INT_MAX ? largest + 1 : 1;
+    // No new id may be INT_MAX, which no next id could follow.
+    int next = largest < INT_MAX - 1 ? largest + 1 : 1;
     for (int slot : repeated) {
         while (!taken.insert(next))
-            next = next < INT_MAX ? next + 1 : 1;
+            next = next < INT_MAX - 1 ? next + 1 : 1;
         t.lessons[slot].id = next;
     }
 }
@@ -1186,12 +301,13 @@ void readMainSections(Reader &r, pugi::xml_node root)
         readSettings(r, root, &basic);
         readPropertyList(r, root.child("room_properties"), t.roomProperties);
         readPropertyList(r, root.child("execution_types"), t.executionTypes);
-        if (pugi::xml_node misc = root.child("misc"))
-            readMiscSettings(misc);
-        if (pugi::xml_node labels = root.child("start_times"))
-            readTimeLabels(labels, startTimeLabels, basic);
-        if (pugi::xml_node labels = root.child("end_times"))
-            readTimeLabels(labels, endTimeLabels, basic);
+        if (pugi::xml_node misc = root.child("misc"); misc && readMiscSettings(misc) > 0)
+            lose(r, XML_LOSS_VALUE_REPLACED, misc);
+        for (pugi::xml_node labels : {root.child("start_times"), root.child("end_times")}) {
+            if (labels && readTimeLabels(labels, labels == root.child("start_times") ? startTimeLabels : endTimeLabels,
+                                         basic) != 0)
+                lose(r, XML_LOSS_VALUE_REPLACED, labels);
+        }
     }
 
     if (t.rooms && t.roomCount) {
@@ -1245,6 +361,20 @@ void readMainSections(Reader &r, pugi::xml_node root)
                          });
     }
     if (t.courses) {
+        // The course tree names rooms, tutors and groups by id: what names
+        // none of those the year holds is told.
+        auto idsOf = [](const auto *array, const int *count) {
+            auto ids = std::make_unique<IdSet>();
+            for (int i = 0; array && count && i < *count; i++)
+                ids->insert(array[i].id);
+            return ids;
+        };
+        if (t.rooms && t.roomCount)
+            r.roomIds = idsOf(t.rooms, t.roomCount);
+        if (t.tutors && t.tutorCount)
+            r.tutorIds = idsOf(t.tutors, t.tutorCount);
+        if (t.groups && t.groupCount)
+            r.groupIds = idsOf(t.groups, t.groupCount);
         readSectionRecords(r, root, XML_SECTION_COURSES, "courses", "course", "XMH_LOADING_COURSES",
                            [&r, &t](pugi::xml_node child, int position) { readCourse(r, child, t.courses, position); });
     }
@@ -1259,161 +389,29 @@ void readDocument(Reader &r, pugi::xml_node root)
     // document they are read on threads of their own beside the other
     // sections; what they found is then added in, in document order.
     std::vector<int> partWeekSlots;
+    std::vector<pugi::xml_node> lessonNodes;
     SideRead students, lessons;
     if (t.students && t.studentCount)
         side(r, root, students, [&t](Reader &own, pugi::xml_node node) { readStudentSection(own, node, t); });
     if (t.lessons && t.lessonCount) {
-        side(r, root, lessons, [&t, &partWeekSlots](Reader &own, pugi::xml_node node) {
-            readLessonSection(own, node, t, partWeekSlots);
+        side(r, root, lessons, [&t, &partWeekSlots, &lessonNodes](Reader &own, pugi::xml_node node) {
+            readLessonSection(own, node, t, partWeekSlots, lessonNodes);
         });
     }
     reportStrangeSections(r, root);
     readMainSections(r, root);
     join(r, root, students, "students", "XMH_LOADING_STUDENTS");
     join(r, root, lessons, "schedules", "XMH_LOADING_SCHEDULES");
+    bool lessonsRead = t.lessons && t.lessonCount && root.child("schedules");
+    if (t.courses)
+        makeTreeIdsUnique(r, lessonsRead ? t.lessons : nullptr, lessonsRead ? *t.lessonCount : 0);
+    if (t.courses && lessonsRead)
+        reportLessonsNamingNothing(r, lessonNodes);
     if (t.lessons && t.lessonCount)
         givePartWeeks(t.courses, t.lessons, partWeekSlots);
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- public pieces
-
-void readMiscSettings(pugi::xml_node misc)
-{
-    // Each option the document carries is taken; a value outside the
-    // option's range then goes back to its default (a unit past the day or
-    // a mode the program does not know would reach the grids and the
-    // optimiser).
-    auto option = [&misc](const char *name, int *global) {
-        pugi::xml_attribute a = misc.attribute(name);
-        if (a)
-            *global = a.as_int();
-    };
-    auto window = [&misc](const char *name, int *from, int *to) {
-        int first, last;
-        if (parseRange(misc.attribute(name).value(), &first, &last) != 0)
-            return;
-        *from = first;
-        *to = last;
-    };
-    option("view_mode", &viewMode);
-    option("default_seats", &defaultSeats);
-    window("primary", &primaryFromUnit, &primaryToUnit);
-    window("secondary", &secondaryFromUnit, &secondaryToUnit);
-    option("iterations", &optIterations);
-    option("lecturer_mode", &lecturerMode);
-    option("print_saturdays", &printSaturdays);
-    option("quick_insert", &quickInsert);
-    option("use_timeline", &useTimeline);
-    option("gen_saturdays", &genSaturdays);
-    checkMiscSettings();
-}
-
-int readTimeLabels(pugi::xml_node labelElement, char (*labels)[TIME_LABEL_LENGTH + 1], int basic)
-{
-    int expected = basic ? TIME_LABEL_UNITS / 2 : TIME_LABEL_UNITS;
-    if (countChildren(labelElement) != expected) {
-        std::printf("  --- format error [wrong number of time labeles detected]\n");
-        return -1;
-    }
-    int k = 0;
-    for (pugi::xml_node child = labelElement.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        std::string text = textFromXml(child.text().get());
-        if (text.size() > TIME_LABEL_LENGTH) {
-            std::printf("  --- format warning [time label too long]\n");
-            return -1;
-        }
-        if (basic) {
-            std::memcpy(labels[2 * k], text.c_str(), text.size() + 1);
-            labels[2 * k + 1][0] = '\0';
-        } else {
-            std::memcpy(labels[k], text.c_str(), text.size() + 1);
-        }
-        k++;
-    }
-    return 0;
-}
-
-int readLegacyWeekGrid(pugi::xml_node record, WeekGrid *grid)
-{
-    return decodeLegacyWeekGrid(record.attribute("weektable").value(), grid);
-}
-
-int readReservation(pugi::xml_node reservation, PeriodGridList *reservations)
-{
-    Attributes<RESERVATION> at(reservation);
-    WeekGrid grid;
-    int first = 0, last = 0;
-    if (!weekRange(at[RESERVATION["period"]], &first, &last))
-        first = last = 1;
-    if (first > last)
-        return 1;
-    decodeWeekGrid(at.text(RESERVATION["weektable"]), &grid);
-    return insertPeriodGrid(reservations, first, last, &grid) < 0 ? 1 : 0;
-}
-
-void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss)
-{
-    for (pugi::xml_node note = comment.first_child(); note; note = note.next_sibling()) {
-        if (note.type() != pugi::node_element)
-            continue;
-        int day = note.attribute("day").as_int();
-        int unit = note.attribute("units_in_day").as_int();
-        if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
-            continue;
-        TextConvLoss one;
-        std::string text = textFromXml(note.text().get(), &one);
-        if (loss) {
-            loss->invalid += one.invalid;
-            loss->unmappable += one.unmappable;
-        }
-        if (text.empty())
-            grid->notes[day][unit].reset();
-        else
-            grid->notes[day][unit] = std::move(text);
-    }
-}
-
-int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *loss)
-{
-    WeekGrid grid;
-    int first = 0, last = 0;
-    if (!weekRange(comment.attribute("period").as_string(nullptr), &first, &last))
-        first = last = 1;
-    if (first > last)
-        return 1;
-    readCommentNotes(comment, &grid, loss);
-    return insertPeriodGrid(comments, first, last, &grid) < 0 ? 1 : 0;
-}
-
-int readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservations, PeriodGridList *comments,
-                                TextConvLoss *loss)
-{
-    int dropped = 0;
-    // Older documents held one grid of blocked cells for the whole summer;
-    // it becomes the first blocked period, weeks 20 to 35.
-    clearPeriodGridList(reservations);
-    clearPeriodGridList(comments);
-    if (record.attribute("weektable")) {
-        WeekGrid legacy;
-        if (readLegacyWeekGrid(record, &legacy) == 0 && !isWeekGridEmpty(&legacy) &&
-            insertPeriodGrid(reservations, 20, 35, &legacy) < 0)
-            dropped++;
-    }
-    for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        std::string_view name = child.name();
-        if (name == "reservation")
-            dropped += readReservation(child, reservations);
-        else if (name == "comment")
-            dropped += readComment(child, comments, loss);
-    }
-    return dropped;
-}
 
 namespace {
 
@@ -1477,7 +475,11 @@ int XmlSourceDocument::load(const char *path, std::string &error)
     // Read straight into uninitialised memory: a zero-filled buffer first
     // would cost a pass over a file that can be hundreds of megabytes.
     size_ = static_cast<std::size_t>(size);
-    text_.reset(new char[size_ + 1]);
+    // A folder opens too, and gives a size no memory holds: that is refused
+    // like a file that cannot be read, not with an abort.
+    text_.reset(size_ < SIZE_MAX ? new (std::nothrow) char[size_ + 1] : nullptr);
+    if (!text_)
+        return failRead(error, std::string("cannot read ") + path);
     in.seekg(0);
     if (size_ > 0 && !in.read(text_.get(), static_cast<std::streamsize>(size_)))
         return failRead(error, std::string("cannot read ") + path);
@@ -1515,6 +517,7 @@ int XmlSourceDocument::parse(std::string &error)
         }
         encoding = pugi::encoding_utf8;
     }
+    markControlReferences();
     // The whole document is parsed before anything is changed, so a file
     // that turns out broken leaves the year as it was.
     pugi::xml_parse_result parsed = doc_.load_buffer_inplace(text_.get(), size_, PARSE_FLAGS, encoding);
@@ -1524,6 +527,44 @@ int XmlSourceDocument::parse(std::string &error)
     if (std::string_view(doc_.document_element().name()) != "root")
         return failRead(error, "not a timetable document");
     return 0;
+}
+
+// A character reference to a control character no text of the program can
+// hold ("&#1;"): the text keeps everything around it, the character itself
+// is dropped when the text is converted, and the planner is told. "&#0;"
+// would be worse: the parser ends the text there, and the rest of a name
+// would be gone; it is made "&#1;" (same length, so every offset and line
+// stays where it was) and goes the same way.
+void XmlSourceDocument::markControlReferences()
+{
+    controlReferences_.clear();
+    char *text = text_.get();
+    char *end = text + size_;
+    for (char *p = static_cast<char *>(std::memchr(text, '&', size_)); p;
+         p = static_cast<char *>(std::memchr(p + 1, '&', static_cast<std::size_t>(end - p - 1)))) {
+        if (end - p < 4 || p[1] != '#')
+            continue;
+        char *q = p + 2;
+        bool hex = *q == 'x';
+        if (hex)
+            q++;
+        long value = 0;
+        char *digits = q;
+        for (; q < end && q - digits < 8; q++) {
+            int d = *q >= '0' && *q <= '9' ? *q - '0'
+                    : hex && *q >= 'a' && *q <= 'f' ? *q - 'a' + 10
+                    : hex && *q >= 'A' && *q <= 'F' ? *q - 'A' + 10
+                                                    : -1;
+            if (d < 0)
+                break;
+            value = value * (hex ? 16 : 10) + d;
+        }
+        if (q == digits || q >= end || *q != ';' || value >= 0x20 || value == '\t' || value == '\n' || value == '\r')
+            continue;
+        if (value == 0)
+            q[-1] = '1';
+        controlReferences_.push_back(p - text);
+    }
 }
 
 int XmlSourceDocument::lineAt(std::ptrdiff_t offset) const
@@ -1560,6 +601,15 @@ int readXmlDocument(const XmlSourceDocument &source, const XmlReadTargets &targe
     Reader r{targets, progress, rep};
     r.source = &source;
     readDocument(r, source.root());
+    // An import reads one section; the references are counted over the
+    // whole file, so only a read of the whole year speaks of them.
+    const std::vector<std::ptrdiff_t> &references = source.controlReferences();
+    if (targets.settings && !references.empty()) {
+        XmlLoss &loss = rep.losses[XML_LOSS_CONTROL_REFERENCE];
+        loss.count += static_cast<int>(references.size());
+        for (std::size_t i = 0; i < references.size() && loss.examples.size() < XML_LOSS_EXAMPLES; i++)
+            loss.examples.push_back(XmlLossExample{"&#", "", source.lineAt(references[i])});
+    }
     return 0;
 }
 

@@ -57,7 +57,17 @@ enum XmlLossKind {
     XML_LOSS_CHANGED_TEXT,       // a text with characters Windows-1250 cannot hold: each shown as '?'
     XML_LOSS_UNKNOWN_PROPERTY,   // a room property or prerequisite no property has: dropped
     XML_LOSS_PERIOD_DROPPED,     // a blocked period or note period overlapping another: dropped
-    XML_LOSS_LESSON_RENUMBERED,  // a lesson whose id an earlier lesson holds: given a free id
+    XML_LOSS_LESSON_RENUMBERED,  // a lesson whose id an earlier lesson holds, or INT_MAX: given a free id
+    XML_LOSS_GRID_CELLS,         // week-grid cells that do not read: left free, the rest of the grid kept
+    XML_LOSS_PERIOD_SHARED,      // a period for a week an earlier period covers: kept, the earlier one shows
+    XML_LOSS_HOURS_DROPPED,      // hours-plan entries that do not read or name weeks outside 1..52: dropped
+    XML_LOSS_WEEKS_CHANGED,      // weeks missing, outside 1..52 or backwards: given other weeks
+    XML_LOSS_TURN_RENUMBERED,    // a turn or turn part whose id another one holds: given a new id
+    XML_LOSS_NAMES_NOTHING,      // a lesson or turn naming something the year lacks: kept as it is
+    XML_LOSS_REPEATED_GROUP,     // a group named twice by one turn part: the repeat dropped
+    XML_LOSS_VALUE_REPLACED,     // a setting, option, time label or count outside its range: replaced
+    XML_LOSS_GROUP_TOO_LARGE,    // a group larger than any room can seat: kept as written
+    XML_LOSS_CONTROL_REFERENCE,  // a reference to a control character no text can hold: removed
     XML_LOSS_KIND_COUNT
 };
 
@@ -95,8 +105,21 @@ struct XmlReadReport {
             total += n;
         return total;
     }
+    // Kinds that are told but leave the year as the file holds it.
+    static bool keptAsWritten(int kind)
+    {
+        return kind == XML_LOSS_PERIOD_SHARED || kind == XML_LOSS_NAMES_NOTHING || kind == XML_LOSS_GROUP_TOO_LARGE;
+    }
     // Anything at all that the year in memory holds otherwise than the file.
     bool lossy() const
+    {
+        for (int k = 0; k < XML_LOSS_KIND_COUNT; k++)
+            if (losses[k].count > 0 && !keptAsWritten(k))
+                return true;
+        return false;
+    }
+    // Anything the planner is to hear of.
+    bool noteworthy() const
     {
         for (const XmlLoss &loss : losses)
             if (loss.count > 0)
@@ -150,9 +173,13 @@ public:
     // The line of a byte offset of the parsed text, from 1; 0 when unknown.
     // Counted on the first call, so not to be called from two threads.
     int lineAt(std::ptrdiff_t offset) const;
+    // Where the text holds character references to control characters that
+    // no text of the program can hold (byte offsets, in order).
+    const std::vector<std::ptrdiff_t> &controlReferences() const { return controlReferences_; }
 
 private:
     int parse(std::string &error);
+    void markControlReferences();
 
     std::string path_;
     std::unique_ptr<char[]> text_;  // parsed in place, so no longer the file's bytes
@@ -161,6 +188,7 @@ private:
     std::string encoding_;
     pugi::xml_document doc_;
     mutable std::vector<std::size_t> lineStarts_;
+    std::vector<std::ptrdiff_t> controlReferences_;
 };
 
 // Reads a parsed document into `targets`; always 0 (the document was
@@ -191,17 +219,28 @@ int readXmlMemory(const void *data, std::size_t size, const XmlReadTargets &targ
                   XmlProgress *progress = nullptr, XmlReadReport *report = nullptr);
 
 // Pieces of the reader, one element form each.
-void readMiscSettings(pugi::xml_node misc);
+// The result is how many options did not read or lay outside their range
+// (they have their defaults).
+int readMiscSettings(pugi::xml_node misc);
 // 0 when the labels were taken, -1 when the element had the wrong number of
-// labels (nothing changed) or a label was too long (the labels before it
-// were taken).
+// labels or a label was too long: the labels that read are taken for their
+// units, the others get the labels of a new document.
 int readTimeLabels(pugi::xml_node labelElement, char (*labels)[TIME_LABEL_LENGTH + 1], int basic);
-// The three give how many periods were dropped (they overlap another).
-// `loss` adds up what the conversion of the notes replaced.
+// What reading the periods of a record changed, beyond the periods dropped
+// (they overlap another, or run backwards).
+struct XmlPeriodIssues {
+    int dropped = 0;
+    int gridCells = 0;     // week-grid texts with cells that did not read
+    int shared = 0;        // periods kept for a week an earlier one covers
+    int weeksChanged = 0;  // periods without weeks (week 1) or outside 1..52
+};
+// The three give how many periods were dropped. `loss` adds up what the
+// conversion of the notes replaced, `issues` the rest.
 int readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservations, PeriodGridList *comments,
-                                TextConvLoss *loss = nullptr);
-int readReservation(pugi::xml_node reservation, PeriodGridList *reservations);
-int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *loss = nullptr);
+                                TextConvLoss *loss = nullptr, XmlPeriodIssues *issues = nullptr);
+int readReservation(pugi::xml_node reservation, PeriodGridList *reservations, XmlPeriodIssues *issues = nullptr);
+int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *loss = nullptr,
+                XmlPeriodIssues *issues = nullptr);
 void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss = nullptr);
 // The older 180-digit "weektable" attribute of a room, tutor or group.
 int readLegacyWeekGrid(pugi::xml_node record, WeekGrid *grid);

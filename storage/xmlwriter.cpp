@@ -445,7 +445,7 @@ void writeCoursePartOf(Element &course, const CoursePart *part)
     AttributeWriter<Element> a = attributes(node);
     a.integer("type", part->type);
     a.range("period", part->fromWeek, part->toWeek);
-    a.raw("dur_str", formatDurStr(&part->dur_str));
+    a.text("dur_str", std::string_view(formatDurStr(&part->dur_str)));
     a.idList("prerequisites", &part->prerequisites);
     for (int i = 0; i < part->turns.count; i++)
         writeTurnOf(node, static_cast<const Turn *>(part->turns.elements[i]));

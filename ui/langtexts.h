@@ -264,10 +264,14 @@ extern std::string DBI_LESSONS_SKIPPED;
 extern std::string STU_DELETE_CHECK_MESSAGE;
 extern std::string STU_LIST_FULL;
 extern std::string STU_IMPORT_DONE;
+extern std::string STU_IMPORT_CUT_NAMES;
+extern std::string STU_IMPORT_INVALID_BYTES;
 extern std::string STU_IMPORT_BAD_LINE;
 extern std::string STU_IMPORT_BAD_NUMBER;
 extern std::string STU_IMPORT_FULL;
 extern std::string STU_IMPORT_CANNOT_READ;
+extern std::string MISC_FILE_DAMAGED;
+extern std::string CONFIG_FILE_DAMAGED;
 
 // Study programmes, execution types and school-year settings
 extern std::string EPR_TOO_MANY;
@@ -308,6 +312,16 @@ extern std::string MAIN_SAVE_OVER_LOSSY_FILE;
 // Course screen: inserting into the timetable
 extern std::string ECO_INSERT_UNDER_LESSON_DIALOG;
 extern std::string MAIN_LOAD_LESSON_RENUMBERED;
+extern std::string MAIN_LOAD_GRID_CELLS;
+extern std::string MAIN_LOAD_PERIOD_SHARED;
+extern std::string MAIN_LOAD_HOURS_DROPPED;
+extern std::string MAIN_LOAD_WEEKS_CHANGED;
+extern std::string MAIN_LOAD_TURN_RENUMBERED;
+extern std::string MAIN_LOAD_NAMES_NOTHING;
+extern std::string MAIN_LOAD_REPEATED_GROUP;
+extern std::string MAIN_LOAD_VALUE_REPLACED;
+extern std::string MAIN_LOAD_GROUP_TOO_LARGE;
+extern std::string MAIN_LOAD_CONTROL_REFERENCE;
 extern std::string DET_WRONG_HOURS;
 extern std::string ECO_WRONG_HOURS_TEXT;
 // School-year settings: a date field without day.month

@@ -15,6 +15,8 @@ const std::string *kindText(int kind)
         &MAIN_LOAD_ID_OUT_OF_RANGE, &MAIN_LOAD_DUPLICATE_ID,        &MAIN_LOAD_LESSON_OUTSIDE_GRID,
         &MAIN_LOAD_CUT_TEXT,        &MAIN_LOAD_INVALID_UTF8,        &MAIN_LOAD_CHANGED_TEXT,
         &MAIN_LOAD_UNKNOWN_PROPERTY, &MAIN_LOAD_PERIOD_DROPPED,  &MAIN_LOAD_LESSON_RENUMBERED,
+        &MAIN_LOAD_GRID_CELLS, &MAIN_LOAD_PERIOD_SHARED, &MAIN_LOAD_HOURS_DROPPED, &MAIN_LOAD_WEEKS_CHANGED, &MAIN_LOAD_TURN_RENUMBERED,
+        &MAIN_LOAD_NAMES_NOTHING, &MAIN_LOAD_REPEATED_GROUP, &MAIN_LOAD_VALUE_REPLACED, &MAIN_LOAD_GROUP_TOO_LARGE, &MAIN_LOAD_CONTROL_REFERENCE,
     };
     return texts[kind];
 }
@@ -60,7 +62,7 @@ std::string quotedStart(const std::string &utf8)
 
 std::string loadReportText(const XmlReadReport &report)
 {
-    if (!report.lossy())
+    if (!report.noteworthy())
         return {};
     std::string list;
     for (int k = 0; k < XML_LOSS_KIND_COUNT; k++) {

@@ -1,6 +1,7 @@
 #include "ui/miscscreen.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +57,35 @@ int ringValue(int control)
 
 }  // namespace
 
+namespace {
+
+// A line of "misc": blanks, an optional sign, digits, blanks. False for
+// anything else ("abc", "7xyz", an empty line).
+bool wholeNumber(const std::string &line, int *value)
+{
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+        i++;
+    std::size_t start = i;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+'))
+        i++;
+    std::size_t digits = i;
+    long long number = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; i++)
+        if (number <= INT_MAX)
+            number = number * 10 + (line[i] - '0');
+    if (i == digits)
+        return false;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+        i++;
+    if (i != line.size() || number > INT_MAX)
+        return false;
+    *value = line[start] == '-' ? -static_cast<int>(number) : static_cast<int>(number);
+    return true;
+}
+
+}  // namespace
+
 int readMiscFile()
 {
     std::FILE *probe = std::fopen(MISC_FILE, "r");
@@ -64,20 +94,27 @@ int readMiscFile()
         return errno == ENOENT ? 0 : -1;
     }
     std::fclose(probe);
+    // Every option that does not read (a short file, a line that is no
+    // number, a value out of range, primary or secondary hours that end
+    // before they start) keeps its default; the rest are taken.
+    setDefaultMiscSettings();
     std::ifstream file(MISC_FILE);
+    int replaced = 0;
     for (int i = 0; i < MISC_OPTION_COUNT; i++) {
         std::string line;
-        if (!std::getline(file, line)) {
-            // A short file gives no option of its own: all take their defaults.
-            setDefaultMiscSettings();
-            return -1;
+        int value = 0;
+        if (!std::getline(file, line) || line.size() > MISC_LINE_LENGTH || !wholeNumber(line, &value)) {
+            replaced++;
+            continue;
         }
-        if (line.size() > MISC_LINE_LENGTH)
-            line.resize(MISC_LINE_LENGTH);
-        *miscOptions[i].value = std::atoi(line.c_str());
+        const MiscOption &option = miscOptions[i];
+        bool isSwitch = option.minimum == 0 && option.maximum == 1;
+        if (!isSwitch && (value < option.minimum || value > option.maximum))
+            replaced++;
+        *option.value = checkedOptionValue(i, value);
     }
-    checkMiscSettings();
-    return 0;
+    replaced += keepUnitWindowsForward();
+    return replaced;
 }
 
 int writeMiscFile()

@@ -7,9 +7,11 @@
 // DEFAULTS button; confirming the screen changes this run and the document.
 #pragma once
 
-// Reads "misc" into the option globals. 0 when it was read whole or does not
-// exist (the defaults then), -1 when it is short or unreadable (the defaults
-// again). Values out of range take their option's default.
+// Reads "misc" into the option globals. -1 when it exists but cannot be
+// opened (the defaults then); else how many options did not read (a short
+// file, a line that is no number, a value out of range, hours that end
+// before they start): those keep their defaults, the others are taken. No
+// file is 0, with the defaults.
 int readMiscFile();
 // Writes the twelve options to "misc", one "%i" line each. 0, or -1.
 int writeMiscFile();

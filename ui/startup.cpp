@@ -12,6 +12,7 @@
 #include "panels/izberi_program.h"
 #include "panels/splash.h"
 #include "panels/workspace.h"
+#include "platform/msgformat.h"
 #include "platform/runtime.h"
 #include "platform/userint.h"
 #include "storage/confighelper.h"
@@ -166,12 +167,13 @@ void registerMainWindowCallbacks()
 
 int startQuorel(int argc, char **argv)
 {
-    readMiscFile();
+    int miscNotRead = readMiscFile();
     initColors();
     setDefaultSchoolYearSettings();
     preparePropertyList(&roomProperties);
     uiLanguage = CONFIG_DEFAULT_LANGUAGE;
-    readConfig(CONFIG_FILE, &currentFilePath, &uiLanguage);
+    int configDamaged = 0;
+    readConfig(CONFIG_FILE, &currentFilePath, &uiLanguage, &configDamaged);
     allocDataModel();
     runStartupSteps();
     loadStartupTexts();
@@ -200,6 +202,12 @@ int startQuorel(int argc, char **argv)
 
     DisplayPanel(workspacePanel);
     refreshWorkspace();
+    // The two settings files are read before any window can speak; what
+    // in them did not read has its default, and the planner is told.
+    if (miscNotRead > 0)
+        showMessage(WARNING_TITLE, formatMessage(MISC_FILE_DAMAGED, miscNotRead));
+    if (configDamaged)
+        showMessage(WARNING_TITLE, CONFIG_FILE_DAMAGED);
     showSplash();
     return 0;
 }

@@ -66,7 +66,8 @@ TEST(Options, SwitchesHoldingAnotherNumberReadAsOn)
         setDefaultMiscSettings();
         lecturerMode = useTimeline = printSaturdays = genSaturdays = quickInsert = c.value;
         checkMiscSettings();
-        EXPECT_EQ(allOptions(), (std::vector<int>{0, 30, 2, 9, 0, 13, c.expected, c.expected, 100, c.expected,
+        // The tutor-name mode shows first names for 1 alone.
+        EXPECT_EQ(allOptions(), (std::vector<int>{0, 30, 2, 9, 0, 13, c.value == 1, c.expected, 100, c.expected,
                                                   c.expected, c.expected}));
     }
     setDefaultMiscSettings();

@@ -69,35 +69,41 @@ TEST_F(ConfigFile, MissingFileGivesLanguageTwoAndKeepsThePath)
     EXPECT_LT(writeConfig((dir / "no" / "such" / "dir.ini").string(), "x", 2), 0);
 }
 
-TEST_F(ConfigFile, KeysAreNotComparedAndDamageIsTolerated)
+TEST_F(ConfigFile, DamageKeepsTheDefaultsAndIsTold)
 {
     std::string longPath(5000, 'p');
     struct Case {
         std::string content;
         std::string path;
         int language;
+        int damaged;
     } cases[] = {
-        {"XXXXXXXXXX/data/a.xml\nlanguage=1\n", "/data/a.xml", 1},
-        {"last_file=/data/b.xml\r\nlanguage=3\r\n", "/data/b.xml", 3},  // edited elsewhere
-        {"last_file=/data/c.xml\n", "/data/c.xml", 2},                   // no second line
-        {"last_file=/data/d.xml", "/data/d.xml", 2},                     // no line end at all
-        {"last\nlanguage=4\n", "keep", 4},                               // first line too short
-        {"last_file=/e.xml\nlang\n", "/e.xml", 2},
-        {"last_file=/f.xml\nlanguage=\n", "/f.xml", 2},
-        {"last_file=/g.xml\nlanguage=x1\n", "/g.xml", 2},
-        {"last_file=/h.xml\nlanguage=7abc\n", "/h.xml", 2},
-        {"last_file=/i.xml\nlanguage=-1\n", "/i.xml", 2},
-        {"last_file=/j.xml\nlanguage=99999999999999999999\n", "/j.xml", 2},
-        {"last_file=" + longPath + "\nlanguage=1\n", "keep", 1},       // overlong line
-        {"", "keep", 2},
+        // A first line without its key would give a garbled path.
+        {"XXXXXXXXXX/data/a.xml\nlanguage=1\n", "keep", 1, 1},
+        {"/data/a.xml\nlanguage=1\n", "keep", 1, 1},
+        {"last_file=/data/b.xml\r\nlanguage=3\r\n", "/data/b.xml", 3, 0},  // edited elsewhere
+        {"last_file=/data/c.xml\n", "/data/c.xml", 2, 1},                      // no second line
+        {"last_file=/data/d.xml", "/data/d.xml", 2, 1},                        // no line end at all
+        {"last\nlanguage=4\n", "keep", 4, 1},                                  // first line too short
+        {"last_file=/e.xml\nlang\n", "/e.xml", 2, 1},
+        {"last_file=/f.xml\nlanguage=\n", "/f.xml", 2, 1},
+        {"last_file=/g.xml\nlanguage=x1\n", "/g.xml", 2, 1},
+        {"last_file=/h.xml\nlanguage=7abc\n", "/h.xml", 2, 1},
+        {"last_file=/i.xml\nlanguage=-1\n", "/i.xml", 2, 1},
+        {"last_file=/j.xml\nlanguage=99999999999999999999\n", "/j.xml", 2, 1},
+        {"last_file=/k.xml\nlanguage=2\n", "/k.xml", 2, 0},
+        {"last_file=" + longPath + "\nlanguage=1\n", "keep", 1, 1},  // overlong line
+        {"", "keep", 2, 1},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.content.substr(0, 40));
         writeRaw(c.content);
         std::string path = "keep";
-        int language = 0;
-        EXPECT_GE(readConfig(file, &path, &language), 0);
-        EXPECT_EQ(path, c.path) << c.content.substr(0, 40);
-        EXPECT_EQ(language, c.language) << c.content.substr(0, 40);
+        int language = 0, damaged = -1;
+        EXPECT_GE(readConfig(file, &path, &language, &damaged), 0);
+        EXPECT_EQ(path, c.path);
+        EXPECT_EQ(language, c.language);
+        EXPECT_EQ(damaged, c.damaged);
     }
     EXPECT_EQ(readConfig(file, nullptr, nullptr), 0);
 }

@@ -58,8 +58,14 @@ TEST(StudentImport, FilesAsPlannersWriteThem)
         {"number too large for an int", "1,Kos,Ana\n99999999999,Novak,Ana\n", STUDENT_IMPORT_BAD_NUMBER, 2,
          {{1, "Kos", "Ana"}}},
         {"largest int", "2147483647,A,B\n", STUDENT_IMPORT_DONE, 0, {{2147483647, "A", "B"}}},
-        {"no number reads 0, trailing text ignored", ",Kos,Ana\n12ab,Novak,Eva\n", STUDENT_IMPORT_DONE, 0,
+        // A number read from its start would be another student's.
+        {"an empty number reads 0", ",Kos,Ana\n 12 ,Novak,Eva\n", STUDENT_IMPORT_DONE, 0,
          {{0, "Kos", "Ana"}, {12, "Novak", "Eva"}}},
+        {"trailing text stops at its line", "1,Kos,Ana\n12ab,Novak,Eva\n", STUDENT_IMPORT_BAD_NUMBER, 2,
+         {{1, "Kos", "Ana"}}},
+        {"a letter before the digits", "E1234,Novak,Eva\n", STUDENT_IMPORT_BAD_NUMBER, 1, none()},
+        {"two numbers", "63 251001,Novak,Eva\n", STUDENT_IMPORT_BAD_NUMBER, 1, none()},
+        {"a sign alone", "-,Novak,Eva\n", STUDENT_IMPORT_BAD_NUMBER, 1, none()},
         {"fields kept as they stand", "7, Kos ,\"Ana\"\n", STUDENT_IMPORT_DONE, 0, {{7, " Kos ", "\"Ana\""}}},
         {"texts cut to the fields' widths", "5," + std::string(40, 'S') + "," + std::string(35, 'N') + "\n",
          STUDENT_IMPORT_DONE, 0, {{5, "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSS", "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"}}},
@@ -162,4 +168,25 @@ TEST(StudentImport, FilesThatCannotBeRead)
     EXPECT_EQ(readStudentImportFile(huge, report), STUDENT_IMPORT_CANNOT_READ);
     EXPECT_TRUE(report.students.empty());
     std::filesystem::remove_all(folder);
+}
+
+TEST(StudentImport, CutNamesAndStrayBytesAreCounted)
+{
+    StudentImportReport report;
+    ASSERT_EQ(parseStudentImportText("1," + std::string(31, 'S') + ",Ana\n2,Kos,Eva\n3,Novak," + std::string(40, 'N') +
+                                         "\n",
+                                     report),
+              STUDENT_IMPORT_DONE);
+    EXPECT_EQ(report.cutNames, 2);
+
+    // UTF-8 with one Windows-1250 byte pasted in: still UTF-8, that byte
+    // counted; a Windows-1250 file stays Windows-1250.
+    const std::string utf8 = "1,\xC4\x8C" "eba\xC5\xA1" "ek,\xC5\xBD" "ana\n2,Kos\x9A,Eva\n";
+    ASSERT_EQ(parseStudentImportText(utf8, report), STUDENT_IMPORT_DONE);
+    EXPECT_EQ(report.utf8, 1);
+    EXPECT_EQ(report.invalidBytes, 1);
+    expectStudents(report, {{1, "\xC8" "eba\x9A" "ek", "\x8E" "ana"}, {2, "Kos?", "Eva"}});
+    ASSERT_EQ(parseStudentImportText("1,\xC8" "eba\x9A" "ek,\x8E" "ana\n", report), STUDENT_IMPORT_DONE);
+    EXPECT_EQ(report.utf8, 0);
+    EXPECT_EQ(report.invalidBytes, 0);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -28,6 +29,16 @@ inline void writeFileText(const std::string &path, const std::string &text)
 {
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+// The report's losses as kind -> count, only the kinds that happened.
+inline std::map<int, int> lossesOf(const XmlReadReport &report)
+{
+    std::map<int, int> out;
+    for (int k = 0; k < XML_LOSS_KIND_COUNT; k++)
+        if (report.losses[k].count > 0)
+            out[k] = report.losses[k].count;
+    return out;
 }
 
 // The open year as the writer puts it on disk.

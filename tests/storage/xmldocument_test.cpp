@@ -249,7 +249,10 @@ TEST_F(XmlReader, LegacyWeekTableComesBeforeReservations)
     EXPECT_EQ(list.items[0].grid.codes[5][29], 3);
     EXPECT_EQ(list.items[1].fromWeek, 40);
     EXPECT_EQ(tutorArray[0].reservations.count, 1);  // an all-zero old grid adds nothing
-    EXPECT_EQ(groupArray[1].reservations.count, 0);  // an old grid of the wrong length is ignored
+    // An old grid of the wrong length keeps the cells it has.
+    ASSERT_EQ(groupArray[1].reservations.count, 1);
+    EXPECT_EQ(groupArray[1].reservations.items[0].grid.codes[0][0], 1);
+    EXPECT_EQ(groupArray[1].reservations.items[0].grid.codes[0][1], 2);
 }
 
 TEST_F(XmlReader, BasicModeLabelsFillEveryOtherUnit)
@@ -260,13 +263,17 @@ TEST_F(XmlReader, BasicModeLabelsFillEveryOtherUnit)
     EXPECT_STREQ(startTimeLabels[28], "21:00");
     EXPECT_STREQ(endTimeLabels[2], "09:00");
 
-    // Thirty labels in basic mode are the wrong number: nothing changes.
+    // Thirty labels in basic mode are the wrong number: the first fifteen
+    // are taken for their units, and the planner is told.
     setDefaultTimeLabels();
     std::string text = fileText(xmlFixture("empty.xml"));
     text.replace(text.find("mode=\"enchanced\""), 16, "mode=\"basic\"");
     text.replace(text.find("<label>07:00</label>"), 20, "<label>06:55</label>");
-    ASSERT_EQ(readXmlMemory(text.data(), text.size(), openYearTargets()), 0);
-    EXPECT_STREQ(startTimeLabels[0], "07:00");
+    XmlReadReport report;
+    ASSERT_EQ(readXmlMemory(text.data(), text.size(), openYearTargets(), nullptr, &report), 0);
+    EXPECT_STREQ(startTimeLabels[0], "06:55");
+    EXPECT_STREQ(startTimeLabels[1], "");
+    EXPECT_EQ(report.losses[XML_LOSS_VALUE_REPLACED].count, 2);
 }
 
 TEST_F(XmlReader, TimeLabelTooLongStopsTakingLabels)

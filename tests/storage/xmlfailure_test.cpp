@@ -223,10 +223,14 @@ TEST_F(XmlLoad, ValuesOutsideTheGridAndTheFieldsAreCutOrSkipped)
             notes += note.has_value();
     EXPECT_EQ(notes, 1);
     EXPECT_EQ(comment.grid.notes[5][29].value_or(""), "kept");
-    // A grid text of a shape the format never makes paints nothing; a
-    // backward range is left out.
+    // A grid text of a shape the format never makes keeps the cells that
+    // read (a seventh day has no place); a backward range is left out.
     ASSERT_EQ(roomArray[1].reservations.count, 1);
-    EXPECT_EQ(isWeekGridEmpty(&roomArray[1].reservations.items[0].grid), 1);
+    const WeekGrid &kept = roomArray[1].reservations.items[0].grid;
+    EXPECT_EQ(kept.codes[0][29], 1);
+    EXPECT_EQ(kept.codes[4][29], 5);
+    EXPECT_EQ(kept.codes[5][29], 1);
+    EXPECT_EQ(kept.codes[5][28], 0);
 
     // A winter start that does not exist starts the calendar on 1.10.
     EXPECT_EQ(winterFromDay, 1);

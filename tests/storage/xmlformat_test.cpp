@@ -153,13 +153,31 @@ TEST(XmlFormat, WeekGridStringsDecode)
     EXPECT_EQ(decodeWeekGrid(encodeWeekGrid(&source), &grid), 0);
     EXPECT_EQ(weekGridValuesDiffer(&grid, &source), 0);
 
-    // Shapes the format never produces are ignored as a whole.
-    for (const std::string &bad : {std::string(",,,,,,1"), std::string(31, '1'), std::string("12a"),
-                                  std::string("19"), std::string("1,2,3,4,5,6,7")}) {
+    // Shapes the format never produces: every cell that reads is kept where
+    // it stands, and the result says something did not read.
+    struct Case {
+        std::string text;
+        int day, unit, code;  // one cell the text sets, or code -1 for an empty grid
+    } cases[] = {
+        {",,,,,,1", 0, 0, -1},
+        {std::string(31, '1'), 0, 0, 1},
+        {"12a", 0, 28, 2},
+        {"719", 0, 28, 1},
+        {"1,2,3,4,5,6,7", 4, 29, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
         grid.codes[2][2] = 3;
-        EXPECT_EQ(decodeWeekGrid(bad, &grid), -1) << bad;
-        EXPECT_EQ(isWeekGridEmpty(&grid), 1) << bad;
+        EXPECT_EQ(decodeWeekGrid(c.text, &grid), -1);
+        EXPECT_EQ(grid.codes[2][2], 0);
+        if (c.code < 0)
+            EXPECT_EQ(isWeekGridEmpty(&grid), 1);
+        else
+            EXPECT_EQ(grid.codes[c.day][c.unit], c.code);
     }
+    ASSERT_EQ(decodeWeekGrid("719", &grid), -1);
+    EXPECT_EQ(grid.codes[0][29], 0);
+    EXPECT_EQ(grid.codes[0][27], 0);  // the 9
 }
 
 TEST(XmlFormat, LegacyWeekTable)
@@ -171,10 +189,14 @@ TEST(XmlFormat, LegacyWeekTable)
     EXPECT_EQ(grid.codes[2][5], 1);
     EXPECT_EQ(decodeLegacyWeekGrid("", &grid), 0);
     EXPECT_EQ(isWeekGridEmpty(&grid), 1);
+    // A wrong length or a stray character keeps the cells that read.
     EXPECT_EQ(decodeLegacyWeekGrid(std::string(179, '1'), &grid), -1);
-    EXPECT_EQ(isWeekGridEmpty(&grid), 1);
+    EXPECT_EQ(grid.codes[5][28], 1);
+    EXPECT_EQ(grid.codes[5][29], 0);
     text[0] = 'x';
     EXPECT_EQ(decodeLegacyWeekGrid(text, &grid), -1);
+    EXPECT_EQ(grid.codes[0][0], 0);
+    EXPECT_EQ(grid.codes[2][5], 1);
 }
 
 TEST(XmlFormat, TextsCrossTheEdgeWithoutControlCharacters)

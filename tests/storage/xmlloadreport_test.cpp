@@ -16,16 +16,6 @@ struct LossCount {
     int count;
 };
 
-// The report's losses as kind -> count, only the kinds that happened.
-std::map<int, int> lossesOf(const XmlReadReport &report)
-{
-    std::map<int, int> out;
-    for (int k = 0; k < XML_LOSS_KIND_COUNT; k++)
-        if (report.losses[k].count > 0)
-            out[k] = report.losses[k].count;
-    return out;
-}
-
 } // namespace
 
 using XmlLoadReport = XmlDocumentTest;
@@ -38,9 +28,10 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         int rooms, tutors, students, lessons;
         int line;  // of the first example
     } cases[] = {
-        {"wrong_element.xml", {{XML_LOSS_WRONG_ELEMENT, 1}}, 1, 1, 0, 0, 7},
+        // Its turn part names a group the year lacks: kept, and told.
+        {"wrong_element.xml", {{XML_LOSS_WRONG_ELEMENT, 1}, {XML_LOSS_NAMES_NOTHING, 1}}, 1, 1, 0, 0, 7},
         {"text_in_section.xml", {{XML_LOSS_WRONG_ELEMENT, 1}}, 1, 0, 0, 0, 7},
-        {"text_not_number.xml", {{XML_LOSS_BAD_NUMBER, 2}}, 1, 1, 0, 1, 6},
+        {"text_not_number.xml", {{XML_LOSS_BAD_NUMBER, 2}, {XML_LOSS_NAMES_NOTHING, 2}}, 1, 1, 0, 1, 6},
         {"id_past_int_max.xml", {{XML_LOSS_ID_OUT_OF_RANGE, 2}}, 1, 0, 0, 0, 8},
         {"id_below_int_min.xml", {{XML_LOSS_ID_OUT_OF_RANGE, 1}}, 1, 0, 0, 0, 8},
         {"duplicate_room.xml", {{XML_LOSS_DUPLICATE_ID, 1}}, 2, 0, 0, 0, 9},

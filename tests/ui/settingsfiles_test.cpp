@@ -59,12 +59,16 @@ TEST_F(SettingsFiles, MiscFileReadingCases)
     } cases[] = {
         {"no file", nullptr, 0, DEFAULTS},
         {"twelve lines", "1\n40\n3\n8\n1\n14\n1\n0\n250\n1\n1\n1\n", 0, {1, 40, 3, 8, 1, 14, 1, 0, 250, 1, 1, 1}},
-        {"eleven lines", "1\n40\n3\n8\n1\n14\n1\n0\n250\n1\n1\n", -1, DEFAULTS},
-        {"letters and trailing letters", "abc\n7xyz\n2\n9\n0\n13\n0\n1\n100\n0\n0\n0\n", 0,
-         {0, 7, 2, 9, 0, 13, 0, 1, 100, 0, 0, 0}},
-        {"units out of range take their defaults", "0\n30\n45\n-3\n0\n13\n0\n1\n100\n0\n0\n0\n", 0, DEFAULTS},
+        // What does not read keeps its default; the rest is taken.
+        {"eleven lines", "1\n40\n3\n8\n1\n14\n1\n0\n250\n1\n1\n", 1, {1, 40, 3, 8, 1, 14, 1, 0, 250, 1, 1, 0}},
+        {"letters and trailing letters", "abc\n7xyz\n3\n9\n0\n13\n0\n1\n100\n0\n0\n0\n", 2,
+         {0, 30, 3, 9, 0, 13, 0, 1, 100, 0, 0, 0}},
+        {"junk", "junk\n", 12, DEFAULTS},
+        {"units out of range take their defaults", "0\n30\n45\n-3\n0\n13\n0\n1\n100\n0\n0\n0\n", 2, DEFAULTS},
+        {"primary hours ending before they start", "0\n30\n9\n2\n0\n13\n0\n1\n100\n0\n0\n0\n", 1, DEFAULTS},
+        // The tutor-name mode shows first names for 1 alone.
         {"switches holding other numbers read as on", "0\n30\n2\n9\n0\n13\n2\n-1\n100\n5\n2\n-7\n", 0,
-         {0, 30, 2, 9, 0, 13, 1, 1, 100, 1, 1, 1}},
+         {0, 30, 2, 9, 0, 13, 0, 1, 100, 1, 1, 1}},
         {"windows line ends", "2\r\n30\r\n2\r\n9\r\n0\r\n13\r\n0\r\n1\r\n100\r\n0\r\n0\r\n0\r\n", 0,
          {2, 30, 2, 9, 0, 13, 0, 1, 100, 0, 0, 0}},
     };

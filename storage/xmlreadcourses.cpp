@@ -1,0 +1,323 @@
+// Reading the course tree of the timetable document (courses, their parts,
+// turns and turn parts), and the checks made once the whole year is in:
+// turn and turn-part ids unique in the year, lessons that name nothing.
+#include <unordered_map>
+
+#include "model/calendar.h"
+#include "model/durationdetail.h"
+#include "storage/xmlreadcore.h"
+
+namespace xmlread {
+
+// ---------------------------------------------------------------- course tree
+
+// A second element with an id its parent already holds is not kept; the line
+// is the one the course maps print for a duplicate id.
+bool duplicate(Reader &r, pugi::xml_node node, const Map *map, int id)
+{
+    if (!MapContainsId(map, id))
+        return false;
+    say(r, "  -- element with id '%i' already exists!\n", id);
+    lose(r, XML_LOSS_DUPLICATE_ID, node);
+    return true;
+}
+
+// A turn part stored without an id takes the next number of the read, and
+// it does so even inside an element that is then refused as a duplicate:
+// later id-less turn parts, and the lessons that name them by number, must
+// get the numbers the whole document gives them, not numbers shifted by
+// the refused copy. These walk a refused element the way the readers below
+// walk a kept one and only count.
+// Whether readTurnPart would give the turn part a number of the counter: no
+// "id", 0, or one that does not read as a number (it reads as 0 there); an
+// id past the int range leaves the turn part out without a number.
+bool takesCounterNumber(pugi::xml_node turnPart)
+{
+    pugi::xml_attribute a = turnPart.attribute("id");
+    if (!a)
+        return true;
+    int id = 0;
+    switch (readNumber(a.value(), &id)) {
+    case NumberRead::Ok:
+        return id == 0;
+    case NumberRead::Bad:
+        return true;
+    case NumberRead::OutOfRange:
+        return false;
+    }
+    return false;
+}
+
+void countIdlessTurnParts(Reader &r, pugi::xml_node turnNode)
+{
+    for (pugi::xml_node child = turnNode.child("turn_part"); child; child = child.next_sibling("turn_part"))
+        if (takesCounterNumber(child))
+            r.turnPartCounter++;
+}
+
+void countIdlessTurnPartsOfPart(Reader &r, pugi::xml_node partNode)
+{
+    for (pugi::xml_node child = partNode.child("turn"); child; child = child.next_sibling("turn"))
+        countIdlessTurnParts(r, child);
+}
+
+void countIdlessTurnPartsOfCourse(Reader &r, pugi::xml_node courseNode)
+{
+    for (pugi::xml_node child = courseNode.child("course_part"); child; child = child.next_sibling("course_part"))
+        countIdlessTurnPartsOfPart(r, child);
+}
+
+// A group named twice would be counted twice: its seats, and its clash
+// with the lesson itself. The first of each id stays; the result is how
+// many were dropped.
+int dropRepeatedIds(IntList *list)
+{
+    int kept = 0;
+    for (int i = 0; i < list->count; i++) {
+        int id = list->items[i];
+        if (std::find(list->items, list->items + kept, id) == list->items + kept)
+            list->items[kept++] = id;
+    }
+    int dropped = list->count - kept;
+    list->count = kept;
+    return dropped;
+}
+
+void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
+{
+    Attributes<TURN_PART> at(node);
+    int id;
+    if (!idAttr(r, at, TURN_PART["id"], &id))
+        return;
+    if (id == 0)
+        id = r.turnPartCounter++;
+    if (duplicate(r, node, &turn->turnParts, id))
+        return;
+    TurnPart *turnPart = allocTurnPart(id, turn);
+    const char *displayName = at[TURN_PART["display_name"]];
+    if (displayName && *displayName)
+        turnPart->display_name = readText(r, node, displayName);
+    turnPart->use_cust_stud_num = number(r, at, TURN_PART["use_cust_stud_num"]);
+    turnPart->actual_students = number(r, at, TURN_PART["actual_students"]);
+    parseIntList(at.text(TURN_PART["groups"]), &turnPart->groups);
+    if (dropRepeatedIds(&turnPart->groups) > 0)
+        lose(r, XML_LOSS_REPEATED_GROUP, node);
+    if (namesMissing(r.groupIds.get(), turnPart->groups))
+        lose(r, XML_LOSS_NAMES_NOTHING, node);
+    AddElement(&turn->turnParts, id, turnPart);
+    r.turnPartsRead.emplace_back(turnPart, node);
+}
+
+void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
+{
+    Attributes<TURN> at(node);
+    int id;
+    if (!idAttr(r, at, TURN["id"], &id) || duplicate(r, node, &part->turns, id)) {
+        countIdlessTurnParts(r, node);
+        return;
+    }
+    Turn *turn = allocTurn(id, part);
+    turn->index = index;
+    turn->room_id = number(r, at, TURN["room_id"], -1);
+    parseIntList(at.text(TURN["tutors"]), &turn->tutors);
+    // "pauses" of older documents has no meaning any more.
+    for (pugi::xml_node child = node.child("turn_part"); child; child = child.next_sibling("turn_part"))
+        readTurnPart(r, child, turn);
+    reportStrangers(r, node, "turn_part");
+    if (namesMissing(r.tutorIds.get(), turn->tutors) ||
+        (r.roomIds && turn->room_id > 0 && !r.roomIds->contains(turn->room_id)))
+        lose(r, XML_LOSS_NAMES_NOTHING, node);
+    AddElement(&part->turns, id, turn);
+    r.turnsRead.emplace_back(turn, node);
+}
+
+// The weeks of a part stored with the older begin and end dates.
+void legacyPartWeeks(std::string_view beginDate, std::string_view endDate, int *first, int *last)
+{
+    int day = 13, month = 2;
+    parseDayMonthText(beginDate, &day, &month);
+    int week = getWeekOfDate(day, month);
+    *first = week >= 1 ? week : 1;
+    day = 31, month = 5;
+    parseDayMonthText(endDate, &day, &month);
+    week = getWeekOfDate(day, month);
+    *last = week >= 1 ? week : WEEKS_IN_YEAR;
+}
+
+void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
+{
+    Attributes<COURSE_PART> at(node);
+    int type = number(r, at, COURSE_PART["type"]);
+    if (duplicate(r, node, &course->courseParts, type)) {
+        countIdlessTurnPartsOfPart(r, node);
+        return;
+    }
+    CoursePart *part = allocCoursePart(type, course);
+    bool unreadableWeeks = false, clipped = false;
+    if (!weekRange(at[COURSE_PART["period"]], &part->fromWeek, &part->toWeek, &unreadableWeeks, &clipped)) {
+        // The older dates; ones that run backwards would be written as a
+        // backward period, which reads as no period: the default weeks
+        // are taken at once, so a save and a load give the same year.
+        legacyPartWeeks(at.text(COURSE_PART["begin_date"]), at.text(COURSE_PART["end_date"]), &part->fromWeek,
+                        &part->toWeek);
+        if (part->fromWeek > part->toWeek) {
+            legacyPartWeeks({}, {}, &part->fromWeek, &part->toWeek);
+            clipped = true;
+        }
+    }
+    if (unreadableWeeks)
+        lose(r, XML_LOSS_BAD_NUMBER, node);
+    if (clipped)
+        lose(r, XML_LOSS_WEEKS_CHANGED, node);
+    int hoursDropped = 0;
+    if (const char *duration = at[COURSE_PART["duration"]]) {
+        std::string hours = readText(r, node, duration);
+        // The stored plan separates its entries by "," and ":": an hours
+        // text holding either would read back as other entries.
+        if (hours.find_first_of(",:") != std::string::npos)
+            hoursDropped++;
+        else if (course->type == 0)
+            hoursDropped += addDurationWeeks(&part->dur_str, part->fromWeek, part->toWeek, hours.c_str()) != 0;
+        else
+            hoursDropped += addDurationWeek(&part->dur_str, 0, hours.c_str()) != 0;
+    }
+    if (const char *durStr = at[COURSE_PART["dur_str"]])
+        hoursDropped += parseDurStr(&part->dur_str, readText(r, node, durStr).c_str());
+    if (hoursDropped > 0)
+        lose(r, XML_LOSS_HOURS_DROPPED, node, hoursDropped);
+    propertyIds(r, at, COURSE_PART["prerequisites"], &part->prerequisites);
+    int index = 0;
+    for (pugi::xml_node child = node.child("turn"); child; child = child.next_sibling("turn"))
+        readTurn(r, child, part, index++);
+    reportStrangers(r, node, "turn");
+    AddElement(&course->courseParts, type, part);
+}
+
+void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
+{
+    Attributes<COURSE> at(node);
+    int id;
+    bool idRead = idAttr(r, at, COURSE["id"], &id);
+    int type = number(r, at, COURSE["type"]);
+    int selectable = number(r, at, COURSE["selectable"]);
+    int order = number(r, at, COURSE["order"]);
+    // A course without its branches is not a course this format ever wrote.
+    const char *branches = at[COURSE["branches"]];
+    if (!branches)
+        lose(r, XML_LOSS_WRONG_ELEMENT, node);
+    if (!branches || !idRead || duplicate(r, node, courses, id)) {
+        countIdlessTurnPartsOfCourse(r, node);
+        return;
+    }
+    Course *course = allocCourse(id);
+    parseIntList(branches, &course->branches);
+    course->name = readText(r, node, at.text(COURSE["name"]));
+    if (const char *code = at[COURSE["code"]])
+        course->code = readText(r, node, code);
+    course->type = type;
+    for (pugi::xml_node child = node.child("course_part"); child; child = child.next_sibling("course_part"))
+        readCoursePart(r, child, course);
+    reportStrangers(r, node, "course_part");
+    course->selectable = selectable;
+    course->order = order > 0 ? order : position;
+    AddElement(courses, id, course);
+}
+
+// Gives the element at `index` of an unsorted map another id, in its place
+// (the writer keeps the order the file had).
+void renumberInPlace(Map *map, const void *element, int id)
+{
+    for (int i = 0; i < map->count; i++) {
+        if (map->elements[i] == element) {
+            map->ids[i] = id;
+            map->lastId = std::max(map->lastId, id);
+            return;
+        }
+    }
+}
+
+// A free id above every one of `taken`, starting at `next` (wrapping to 1,
+// never INT_MAX, which no next id could follow); it is taken.
+int freeIdAbove(IdSet &taken, int &next)
+{
+    while (!taken.insert(next))
+        next = next < INT_MAX - 1 ? next + 1 : 1;
+    return next;
+}
+
+// Turn and turn-part ids name one turn or turn part in the whole year: the
+// database export links lessons to turns by them alone, and new ones are the
+// largest plus one. A later turn or turn part holding an id an earlier one
+// holds (in another part or course) gets a new id above all; the lessons of
+// that course that name a renumbered turn part follow it, unless its course
+// holds the id twice (then they cannot be told apart and stay with the
+// first).
+void makeTreeIdsUnique(Reader &r, ScheduleEntity *lessons, int lessonCount)
+{
+    IdSet turnIds, turnPartIds;
+    int largestTurn = 0, largestPart = 0;
+    for (auto &[turn, node] : r.turnsRead)
+        largestTurn = std::max(largestTurn, turn->id);
+    for (auto &[turnPart, node] : r.turnPartsRead)
+        largestPart = std::max(largestPart, turnPart->id);
+    std::vector<std::pair<Turn *, pugi::xml_node>> turnsAgain;
+    for (auto &entry : r.turnsRead)
+        if (!turnIds.insert(entry.first->id))
+            turnsAgain.push_back(entry);
+    int next = largestTurn < INT_MAX - 1 ? largestTurn + 1 : 1;
+    for (auto &[turn, node] : turnsAgain) {
+        int id = freeIdAbove(turnIds, next);
+        renumberInPlace(&turn->coursePart->turns, turn, id);
+        turn->id = id;
+        lose(r, XML_LOSS_TURN_RENUMBERED, node);
+    }
+
+    // How many turn parts of each (course, id) there are.
+    std::unordered_map<long long, int> perCourse;
+    auto key = [](int course, int id) { return (static_cast<long long>(course) << 32) ^ static_cast<unsigned>(id); };
+    for (auto &[turnPart, node] : r.turnPartsRead)
+        perCourse[key(turnPart->turn->coursePart->course->id, turnPart->id)]++;
+    std::vector<std::pair<TurnPart *, pugi::xml_node>> partsAgain;
+    for (auto &entry : r.turnPartsRead)
+        if (!turnPartIds.insert(entry.first->id))
+            partsAgain.push_back(entry);
+    if (partsAgain.empty())
+        return;
+    // (course, old id) -> new id, for the lessons.
+    std::unordered_map<long long, int> moved;
+    next = largestPart < INT_MAX - 1 ? largestPart + 1 : 1;
+    for (auto &[turnPart, node] : partsAgain) {
+        int courseId = turnPart->turn->coursePart->course->id;
+        int id = freeIdAbove(turnPartIds, next);
+        if (perCourse[key(courseId, turnPart->id)] == 1)
+            moved[key(courseId, turnPart->id)] = id;
+        renumberInPlace(&turnPart->turn->turnParts, turnPart, id);
+        turnPart->id = id;
+        lose(r, XML_LOSS_TURN_RENUMBERED, node);
+    }
+    for (int i = 0; lessons && i < lessonCount; i++) {
+        auto found = moved.find(key(lessons[i].course_id, lessons[i].turn_part_id));
+        if (found != moved.end())
+            lessons[i].turn_part_id = found->second;
+    }
+}
+
+// Lessons that name a course, a turn part of it or a room the year does not
+// have are kept (the planner can see and delete them), and told.
+void reportLessonsNamingNothing(Reader &r, const std::vector<pugi::xml_node> &lessonNodes)
+{
+    const XmlReadTargets &t = r.targets;
+    std::unordered_set<long long> turnParts;
+    auto key = [](int course, int id) { return (static_cast<long long>(course) << 32) ^ static_cast<unsigned>(id); };
+    for (auto &[turnPart, node] : r.turnPartsRead)
+        turnParts.insert(key(turnPart->turn->coursePart->course->id, turnPart->id));
+    for (int i = 0; i < *t.lessonCount; i++) {
+        const ScheduleEntity &lesson = t.lessons[i];
+        bool missing = !turnParts.count(key(lesson.course_id, lesson.turn_part_id)) ||
+                       (r.roomIds && lesson.room_id > 0 && !r.roomIds->contains(lesson.room_id));
+        if (missing)
+            lose(r, XML_LOSS_NAMES_NOTHING, i < static_cast<int>(lessonNodes.size()) ? lessonNodes[i] : pugi::xml_node());
+    }
+}
+
+} // namespace xmlread

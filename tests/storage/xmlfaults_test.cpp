@@ -1,0 +1,273 @@
+// Small documents that once changed the year silently, or broke it: each
+// reads with what the planner must be told, saves what the year now holds,
+// and from then on a save and a load give the same bytes.
+#include "xmldocument_support.h"
+
+#include <climits>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "model/lessons.h"
+#include "storage/studentimport.h"
+
+namespace {
+
+std::string document(const std::string &body)
+{
+    return "<?xml version=\"1.0\"?>\n<root>\n" + body + "</root>\n";
+}
+
+std::string rooms(const std::string &inner)
+{
+    return "<rooms>" + inner + "</rooms>\n";
+}
+
+// One course of id `id` with one part (type 1), one turn and one turn part.
+std::string course(int id, int turnId, int turnPartId, const std::string &partAttributes = "period=\"1-15\"",
+                   const std::string &turnAttributes = "", const std::string &turnPartAttributes = "")
+{
+    return "<course id=\"" + std::to_string(id) + "\" name=\"C" + std::to_string(id) +
+           "\" type=\"0\" branches=\"\"><course_part type=\"1\" " + partAttributes + "><turn id=\"" +
+           std::to_string(turnId) + "\" tutors=\"\" " + turnAttributes + "><turn_part id=\"" +
+           std::to_string(turnPartId) + "\" " + (turnPartAttributes.empty() ? "groups=\"\"" : turnPartAttributes) +
+           " /></turn></course_part></course>\n";
+}
+
+std::string lesson(int id, int courseId, int turnPartId, const std::string &more = "period=\"1-15\"")
+{
+    return "<schedule id=\"" + std::to_string(id) + "\" course_id=\"" + std::to_string(courseId) +
+           "\" turn_part_id=\"" + std::to_string(turnPartId) + "\" day=\"0\" units_in_day=\"2\" duration=\"2\" " +
+           more + " />\n";
+}
+
+std::map<int, int> keptKinds(const std::map<int, int> &losses)
+{
+    std::map<int, int> out;
+    for (auto [kind, count] : losses)
+        if (XmlReadReport::keptAsWritten(kind))
+            out[kind] = count;
+    return out;
+}
+
+bool validUtf8(const std::string &text)
+{
+    int invalid = 0;
+    countUtf8(text, &invalid);
+    return invalid == 0;
+}
+
+std::size_t at(const std::string &text, const std::string &what)
+{
+    return text.find(what);
+}
+
+} // namespace
+
+using XmlFaults = XmlDocumentTest;
+
+TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
+{
+    const std::string room1 = "<room id=\"1\" name=\"A\" num_of_seats=\"30\" />";
+    struct Case {
+        const char *what;
+        std::string text;
+        std::map<int, int> losses;
+        std::vector<std::string> saved;     // texts the saved file holds
+        std::vector<std::string> notSaved;  // texts it must not hold
+    } cases[] = {
+        {"a stray digit in a week grid keeps the rest of the period",
+         document(rooms("<room id=\"1\" name=\"A\"><reservation period=\"1-52\" weektable=\"7000011,,,,,\" /></room>")),
+         {{XML_LOSS_GRID_CELLS, 1}},
+         {"<reservation period=\"1-52\" weektable=\"0000011,,,,,\" />"},
+         {},
+         },
+        {"a legacy grid of the wrong length keeps its cells",
+         document(rooms("<room id=\"1\" name=\"A\" weektable=\"1111\" />")),
+         {{XML_LOSS_GRID_CELLS, 1}},
+         {"period=\"20-35\" weektable=\"" + std::string(26, '0') + "1111,,,,,\""},
+         {},
+         },
+        {"two periods without weeks keep their order",
+         document(rooms("<room id=\"1\" name=\"A\"><reservation weektable=\"1\" /><reservation weektable=\"2\" /></room>")),
+         {{XML_LOSS_WEEKS_CHANGED, 2}, {XML_LOSS_PERIOD_SHARED, 1}},
+         {"<reservation period=\"1-1\" weektable=\"1,,,,,\" />\n<reservation period=\"1-1\" weektable=\"2,,,,,\" />"},
+         {},
+         },
+        {"a letter no 8-bit text holds in an hours plan",
+         document("<courses>" + course(1, 1, 1, "period=\"1-15\" dur_str=\"1-15:2\xD0\xB6\"") + "</courses>"),
+         {{XML_LOSS_CHANGED_TEXT, 1}},
+         {"dur_str=\"1-15:2?\""},
+         {},
+         },
+        {"a letter of the 8-bit text in an hours plan is written as UTF-8",
+         document("<courses>" + course(1, 1, 1, "period=\"1-15\" dur_str=\"1-15:2\xC5\xA1\"") + "</courses>"),
+         {},
+         {"dur_str=\"1-15:2\xC5\xA1\""},
+         {},
+         },
+        {"a legacy duration holding a separator",
+         document("<courses>" + course(1, 1, 1, "period=\"1-15\" duration=\"2,3:4\"") + "</courses>"),
+         {{XML_LOSS_HOURS_DROPPED, 1}},
+         {"dur_str=\"\""},
+         {},
+         },
+        {"hours for weeks outside the year",
+         document("<courses>" + course(1, 1, 1, "period=\"1-15\" dur_str=\"1-60:2,16-20:3\"") + "</courses>"),
+         {{XML_LOSS_HOURS_DROPPED, 1}},
+         {"dur_str=\"16-20:3\""},
+         {},
+         },
+        {"lesson weeks outside the year",
+         document(rooms(room1) + "<courses>" + course(1, 1, 1) + "</courses><schedules>" +
+                  lesson(1, 1, 1, "room_id=\"1\" period=\"0-60\"") + "</schedules>"),
+         {{XML_LOSS_WEEKS_CHANGED, 1}},
+         {"period=\"1-52\" locked"},
+         {},
+         },
+        {"backward legacy dates take the default weeks at once",
+         document("<courses>" + course(1, 1, 1, "begin_date=\"31.5\" end_date=\"13.2\"") + "</courses>"),
+         {{XML_LOSS_WEEKS_CHANGED, 1}},
+         {},
+         {},
+         },
+        {"ids no next id can follow",
+         document(rooms(room1 + "<room id=\"2147483647\" name=\"B\" />") + "<courses>" + course(1, 1, 1) +
+                  "</courses><schedules>" + lesson(2147483647, 1, 1, "room_id=\"1\" period=\"1-15\"") +
+                  "</schedules>"),
+         {{XML_LOSS_ID_OUT_OF_RANGE, 1}, {XML_LOSS_LESSON_RENUMBERED, 1}},
+         {"<schedule id=\"1\" "},
+         {"2147483647"},
+         },
+        {"turn and turn-part ids shared by two courses",
+         document(rooms(room1) + "<courses>" + course(1, 5, 7) + course(2, 5, 7) + "</courses><schedules>" +
+                  lesson(1, 1, 7, "room_id=\"1\" period=\"1-15\"") + lesson(2, 2, 7, "room_id=\"1\" period=\"1-15\"") +
+                  "</schedules>"),
+         {{XML_LOSS_TURN_RENUMBERED, 2}},
+         {"<turn id=\"6\"", "<turn_part id=\"8\"", "course_id=\"1\" turn_part_id=\"7\"",
+          "course_id=\"2\" turn_part_id=\"8\""},
+         {},
+         },
+        {"a programme of two million years",
+         document("<programs><program id=\"1\" name=\"P\" years=\"2000000\" /></programs>"),
+         {{XML_LOSS_VALUE_REPLACED, 1}},
+         {"years=\"9\""},
+         {},
+         },
+        {"a missing time label takes the new document's, not the last one's",
+         [] {
+             std::string labels = "<start_times>";
+             for (int unit = 0; unit < 29; unit++)
+                 labels += "<label>L" + std::to_string(unit) + "</label>";
+             return document(labels + "</start_times>\n");
+         }(),
+         {{XML_LOSS_VALUE_REPLACED, 1}},
+         {"<label>L28</label>\n<label>21:30</label>"},
+         {"<label>X</label>\n</start_times>"},
+         },
+        {"an over-long time label",
+         document("<end_times><label>0123456789</label>" + [] {
+             std::string more;
+             for (int unit = 1; unit < 30; unit++)
+                 more += "<label>E" + std::to_string(unit) + "</label>";
+             return more;
+         }() + "</end_times>\n"),
+         {{XML_LOSS_VALUE_REPLACED, 1}},
+         {"<end_times>\n<label>07:30</label>\n<label>E1</label>"},
+         {},
+         },
+        {"a NUL reference no longer cuts a name, and control references are told",
+         document(rooms("<room id=\"1\" name=\"A&#0;B&#x1;C\" />")),
+         {{XML_LOSS_CONTROL_REFERENCE, 2}},
+         {"name=\"ABC\""},
+         {"&#"},
+         },
+        {"settings and options that do not read",
+         document("<settings year=\"abc\" winter_semester=\"40.13. - 1.1.\" summer_semester=\"15.2. - 31.5.\" />\n"
+                  "<misc view_mode=\"7\" primary=\"9-2\" lecturer_mode=\"2\" />\n"),
+         {{XML_LOSS_VALUE_REPLACED, 3}},
+         {"year=\"2006\"", "winter_semester=\"1.10. - 15.1.\"", "view_mode=\"0\"", "primary=\"2-9\"",
+          "lecturer_mode=\"0\""},
+         {},
+         },
+        {"records that name nothing are kept and told",
+         document(rooms(room1) + "<courses>" + course(1, 1, 1, "period=\"1-15\"", "room_id=\"9\"") +
+                  "</courses><schedules>" + lesson(1, 1, 1, "room_id=\"1\" period=\"1-15\"") +
+                  lesson(2, 1, 4, "room_id=\"1\" period=\"1-15\"") + lesson(3, 3, 1, "room_id=\"1\" period=\"1-15\"") +
+                  lesson(4, 1, 1, "room_id=\"8\" period=\"1-15\"") + "</schedules>"),
+         {{XML_LOSS_NAMES_NOTHING, 4}},
+         {"<schedule id=\"2\"", "<schedule id=\"3\"", "<schedule id=\"4\"", "room_id=\"9\""},
+         {},
+         },
+        {"groups larger than any room",
+         document("<groups><group id=\"1\" name=\"G\" size=\"2000000000\" /><group id=\"2\" name=\"H\" "
+                  "size=\"2000000000\" /></groups>"),
+         {{XML_LOSS_GROUP_TOO_LARGE, 2}},
+         {"size=\"2000000000\""},
+         {},
+         },
+        {"a turn part naming a group twice",
+         document("<groups><group id=\"1\" name=\"G\" size=\"5\" /></groups><courses>" +
+                  course(1, 1, 1, "period=\"1-15\"", "", "groups=\"1,1\"") + "</courses>"),
+         {{XML_LOSS_REPEATED_GROUP, 1}},
+         {"groups=\"1\""},
+         {"groups=\"1,1\""},
+         },
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        freeDataModel();
+        allocDataModel();
+        setDefaultMiscSettings();
+        setDefaultTimeLabels();
+        // Labels a previous document left: none of them may reach the file.
+        std::strcpy(startTimeLabels[29], "X");
+        std::strcpy(endTimeLabels[0], "X");
+        XmlReadReport report;
+        testing::internal::CaptureStdout();
+        int result = readXmlMemory(c.text.data(), c.text.size(), openYearTargets(), nullptr, &report);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result, 0) << report.error;
+        EXPECT_EQ(lossesOf(report), c.losses);
+        for (const auto &[kind, count] : c.losses)
+            EXPECT_FALSE(report.losses[kind].examples.empty()) << kind;
+
+        std::string saved = openYearText();
+        EXPECT_TRUE(validUtf8(saved));
+        for (const std::string &text : c.saved)
+            EXPECT_NE(at(saved, text), std::string::npos) << text << "\n" << saved;
+        for (const std::string &text : c.notSaved)
+            EXPECT_EQ(at(saved, text), std::string::npos) << text;
+
+        // From now on the year is what the file holds: only what is kept as
+        // written is told again, and the bytes stay.
+        XmlReadReport again;
+        freeAllCourses();
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(readXmlMemory(saved.data(), saved.size(), openYearTargets(), nullptr, &again), 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(lossesOf(again), keptKinds(c.losses));
+        EXPECT_EQ(openYearText(), saved);
+    }
+}
+
+TEST_F(XmlFaults, NewIdsAfterTheTopIdAreRefusedDoNotOverflow)
+{
+    std::string text = document(rooms("<room id=\"2147483647\" name=\"B\" /><room id=\"4\" name=\"C\" />") +
+                                 "<tutors><tutor id=\"2147483647\" name=\"T\" surname=\"S\" /></tutors>");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(readXmlMemory(text.data(), text.size(), openYearTargets()), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(roomCount, 1);
+    EXPECT_EQ(getNextRoomId(roomArray, roomCount), 5);
+    EXPECT_EQ(tutorCount, 0);
+    EXPECT_EQ(getNextTutorId(), 1);
+}
+
+TEST_F(XmlFaults, AFolderIsRefusedNotAborted)
+{
+    XmlReadReport report;
+    EXPECT_EQ(readOpenYear(dir.string(), &report), -1);
+    EXPECT_FALSE(report.error.empty());
+}
