@@ -11,6 +11,7 @@
 #include "model/studentcopy.h"
 #include "panels/edit_stud.h"
 #include "platform/msgformat.h"
+#include "platform/textconv.h"
 #include "platform/userint.h"
 #include "storage/studentimport.h"
 #include "ui/dialogs.h"
@@ -308,7 +309,7 @@ int CSVImportStudentsCallback(int panel, int control, int event, void *callbackD
         return 0;
     StudentImportReport report;
     if (readStudentImportFile(path, report) == STUDENT_IMPORT_CANNOT_READ) {
-        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_CANNOT_READ, path, report.why));
+        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_CANNOT_READ, pathForDisplay(path), report.why));
         return 0;
     }
     SetWaitCursor(1);

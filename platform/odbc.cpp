@@ -1,13 +1,23 @@
-// The database toolkit over unixODBC. Values and error texts go through the
-// wide (UTF-16) entry points, so the driver manager never guesses an 8-bit
-// character set for data. Statement and connection texts go through the
-// narrow entry points as UTF-8 bytes: the SQLite driver has no wide prepare
-// of its own, and the driver manager's stand-in cuts every character to one
-// byte (a literal 'Ž' arrived as '}').
+// The database toolkit over unixODBC. Every text crosses in one declared
+// encoding, whatever the user's locale: statements, values and error texts
+// go through the wide (UTF-16) entry points with our own conversion from
+// and to UTF-8. A Unicode driver (PostgreSQL's) takes them as they are, and
+// is connected through its wide entry point too, so it talks UTF-8 to its
+// server (through its 8-bit one it took the locale's character set, and
+// refused "č" under "C" as an invalid string conversion). For a driver with
+// only 8-bit entry points (SQLite's) the connection string goes as UTF-8
+// bytes (platform/odbcdriver.h), and the driver manager converts the rest,
+// to and from the 8-bit character set of the locale the connection's handle
+// was made in; connect() makes every handle in a UTF-8 locale of its own
+// thread, so that set is UTF-8, the SQLite driver's own. (Under "C" the
+// manager's stand-in cut every character to one byte: 'Ž' arrived as '}'.)
 #include "platform/odbc.h"
+#include "platform/odbcdriver.h"
 
 #include <sql.h>
 #include <sqlext.h>
+
+#include <locale.h>
 
 #include <algorithm>
 #include <map>
@@ -140,6 +150,49 @@ bool succeeded(SQLRETURN rc)
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
 
+// The calling thread in a UTF-8 locale while it lives (other threads and the
+// process's locale untouched). When no UTF-8 locale is installed the thread
+// keeps its own, and 8-bit drivers get what the manager makes of it.
+class Utf8ThreadLocale {
+public:
+    Utf8ThreadLocale()
+    {
+        for (const char *name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+            locale_ = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+            if (locale_ != static_cast<locale_t>(0))
+                break;
+        }
+        if (locale_ != static_cast<locale_t>(0))
+            previous_ = uselocale(locale_);
+    }
+    ~Utf8ThreadLocale()
+    {
+        if (locale_ == static_cast<locale_t>(0))
+            return;
+        uselocale(previous_);
+        freelocale(locale_);
+    }
+    Utf8ThreadLocale(const Utf8ThreadLocale &) = delete;
+    Utf8ThreadLocale &operator=(const Utf8ThreadLocale &) = delete;
+
+private:
+    locale_t locale_ = static_cast<locale_t>(0);
+    locale_t previous_ = static_cast<locale_t>(0);
+};
+
+// The characters really in a text the driver wrote into `buffer`: up to the
+// first NUL, never past the length it reported nor past the buffer. Drivers
+// disagree on that length: PostgreSQL's gives the bytes of its UTF-8
+// message, more than the characters it wrote, and the rest of the buffer
+// would come out as NUL characters.
+std::size_t writtenLength(const std::vector<SQLWCHAR> &buffer, SQLSMALLINT reported)
+{
+    const std::size_t limit =
+        std::min<std::size_t>(reported > 0 ? static_cast<std::size_t>(reported) : 0, buffer.size() - 1);
+    const auto end = std::find(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(limit), SQLWCHAR(0));
+    return static_cast<std::size_t>(end - buffer.begin());
+}
+
 // Every diagnostic record of the handle, the first one's state kept.
 DbError diagnose(SQLSMALLINT type, SQLHANDLE handle, const char *what)
 {
@@ -152,7 +205,9 @@ DbError diagnose(SQLSMALLINT type, SQLHANDLE handle, const char *what)
         SQLRETURN rc = SQLGetDiagRecW(type, handle, record, state, &native, message.data(),
                                       static_cast<SQLSMALLINT>(message.size()), &length);
         if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
-            message.resize(static_cast<std::size_t>(length) + 1);
+            // Cut short: asked again with room for what was reported (a
+            // length in bytes only gives more room than needed).
+            message.assign(static_cast<std::size_t>(length) + 1, 0);
             rc = SQLGetDiagRecW(type, handle, record, state, &native, message.data(),
                                 static_cast<SQLSMALLINT>(message.size()), &length);
         }
@@ -163,8 +218,7 @@ DbError diagnose(SQLSMALLINT type, SQLHANDLE handle, const char *what)
             error.sqlState = recordState;
         if (!error.text.empty())
             error.text += "\n";
-        std::size_t used = std::min<std::size_t>(static_cast<std::size_t>(length), message.size() - 1);
-        error.text += "[" + recordState + "] " + fromWide(message.data(), used);
+        error.text += "[" + recordState + "] " + fromWide(message.data(), writtenLength(message, length));
     }
     if (error.text.empty())
         error.text = std::string(what) + " failed without a message from the driver";
@@ -255,7 +309,14 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
     impl_->environment.handle = environment;
     SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLHANDLE connection = SQL_NULL_HANDLE;
-    if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection))) {
+    // The driver manager settles the 8-bit character set of a connection
+    // when its handle is made, from this thread's locale (see the top).
+    SQLRETURN allocated;
+    {
+        Utf8ThreadLocale utf8;
+        allocated = SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection);
+    }
+    if (!succeeded(allocated)) {
         int rc = impl_->fail(SQL_HANDLE_ENV, environment, "Allocating a connection");
         impl_->release();
         return rc;
@@ -263,11 +324,18 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
     impl_->connection.handle = connection;
     SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
-    std::vector<SQLCHAR> text(connectionString.begin(), connectionString.end());
-    text.push_back(0);
     SQLSMALLINT outLength = 0;
-    SQLRETURN rc = SQLDriverConnect(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
-                                    SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc;
+    if (odbcDriverIsWide(environment, connectionString)) {
+        std::vector<SQLWCHAR> text = wideBuffer(connectionString);
+        rc = SQLDriverConnectW(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
+                               SQL_DRIVER_NOPROMPT);
+    } else {
+        std::vector<SQLCHAR> text(connectionString.begin(), connectionString.end());
+        text.push_back(0);
+        rc = SQLDriverConnect(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
+                              SQL_DRIVER_NOPROMPT);
+    }
     if (!succeeded(rc)) {
         int result = impl_->fail(SQL_HANDLE_DBC, connection, "Connecting");
         impl_->release();
@@ -522,9 +590,8 @@ int DbStatement::prepare(const std::string &sql)
         return DB_FAILURE;
     }
     impl_->statement.handle = handle;
-    std::vector<SQLCHAR> text(sql.begin(), sql.end());
-    text.push_back(0);
-    if (!succeeded(SQLPrepare(handle, text.data(), SQL_NTS)))
+    std::vector<SQLWCHAR> text = wideBuffer(sql);
+    if (!succeeded(SQLPrepareW(handle, text.data(), SQL_NTS)))
         return impl_->fail("Preparing the statement");
     return DB_SUCCESS;
 }

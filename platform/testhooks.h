@@ -38,7 +38,7 @@ int loopTimeouts();
 // Next GenericMessagePopup: the button number 1..3 and, for a text prompt,
 // the typed text (cut to the prompt's maximum length, as typing would).
 void answerNextGeneric(int button, const std::string &typedText = std::string());
-// Next FileSelectPopup: the path (Windows-1250) as the user would choose it;
+// Next FileSelectPopup: the path (UTF-8, as on disk) as the user would choose it;
 // the result (existing / new) follows from whether the file exists. An empty
 // path answers "nothing chosen".
 void answerNextFile(const std::string &path);

@@ -206,12 +206,14 @@ int FileSelectPopup(const std::string &directory, const std::string &pattern, co
         if (button == VAL_LOAD_BUTTON && !chosen.empty() && !FileExists(chosen)) chosen.clear();
         logPopup("file", title, directory + "|" + pattern, {}, chosen.empty() ? 0 : 1, answered);
     } else {
-        const QString dir = toQ(directory), filter = toQ(pattern.empty() ? "*" : pattern) + ";;*";
+        // Paths stay the file system's UTF-8 both ways: a name Windows-1250
+        // cannot hold must come back as the file it names.
+        const QString dir = QString::fromUtf8(directory), filter = toQ(pattern.empty() ? "*" : pattern) + ";;*";
         QString file = button == VAL_SAVE_BUTTON
                            ? QFileDialog::getSaveFileName(nullptr, toQ(title), dir, filter, nullptr,
                                                           QFileDialog::DontConfirmOverwrite)
                            : QFileDialog::getOpenFileName(nullptr, toQ(title), dir, filter);
-        chosen = fromQ(file);
+        chosen = file.toUtf8().toStdString();
     }
     if (chosen.empty()) return VAL_NO_FILE_SELECTED;
     path = chosen;
@@ -234,7 +236,7 @@ int PrintPanel(int panel) {
         logPopup("print", p->title, pdf, {}, pdf.empty() ? 0 : 1, answered);
         if (pdf.empty()) return 0;
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(toQ(pdf));
+        printer.setOutputFileName(QString::fromUtf8(pdf));
     } else {
         QPrintDialog dialog(&printer, p->window);
         if (dialog.exec() != QDialog::Accepted) return 0;
@@ -274,8 +276,8 @@ void Beep() {
 
 int GetBitmapFromFile(const std::string &fileName, int &bitmap) {
     if (!ensureApp()) return fail(UIE_NO_APPLICATION);
-    QPixmap pix(QString::fromStdString(cp1250ToUtf8(fileName)));
-    if (pix.isNull()) return fail(UIE_IMAGE_FILE, fileName + ": cannot read the image");
+    QPixmap pix(QString::fromUtf8(fileName));
+    if (pix.isNull()) return fail(UIE_IMAGE_FILE, pathForDisplay(fileName) + ": cannot read the image");
     bitmap = g_nextBitmap++;
     bitmaps()[bitmap] = pix;
     return 0;

@@ -469,7 +469,8 @@ inline constexpr int VAL_NO_FILE_SELECTED = 0;
 inline constexpr int VAL_EXISTING_FILE_SELECTED = 1;
 inline constexpr int VAL_NEW_FILE_SELECTED = 2;
 // directory and pattern (e.g. "*.xml") start the chooser; path receives the
-// chosen file (Windows-1250). Returns one of the VAL_..._SELECTED values.
+// chosen file as the file system names it (UTF-8, never Windows-1250: see
+// pathForDisplay). Returns one of the VAL_..._SELECTED values.
 int FileSelectPopup(const std::string &directory, const std::string &pattern, const std::string &title,
                     int button, std::string &path);
 
