@@ -214,6 +214,13 @@ int blockDistributeCallback(const BlockEditorScreen &screen, int event)
     default:
         return 0;
     }
+    if (range.first > range.last) {
+        // Nothing to copy into: the planner would otherwise believe the
+        // weeks were blocked.
+        showMessage(screen.distributeTitle ? *screen.distributeTitle : ERROR_TITLE,
+                    formatMessage(BLK_NO_WEEKS, range.first, range.last));
+        return 0;
+    }
     WeekGrid shown;
     readWeekGridFromTable(panel, c.table, &shown);
     distributeBlockWeek(screen.buffer, &shown, range.first, range.last);

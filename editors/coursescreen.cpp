@@ -132,6 +132,28 @@ void fillTurnTableFields(const CoursePart *part, int withHoursText)
     SetCtrlVal(coursePanel, COURSE_NALLOCGRPNUM, countPartUnscheduledTurnParts(part));
 }
 
+// A part whose execution type was deleted keeps its type id. It gets an
+// item with no name, so the planner still sees and edits it, and the item
+// goes with the part: such a type cannot be given to a part again.
+void syncUnnamedPartItems()
+{
+    int items = 0;
+    GetNumListItems(coursePanel, COURSE_EXEC_PART, items);
+    for (int i = items - 1; i >= 0; --i) {
+        int id = 0;
+        GetValueFromIndex(coursePanel, COURSE_EXEC_PART, i, id);
+        if (!getPropertyNameById(&executionTypes, id) && !getEditedCoursePart(id))
+            DeleteListItem(coursePanel, COURSE_EXEC_PART, i, 1);
+    }
+    for (int p = 0; editedCourse && p < editedCourse->courseParts.count; ++p) {
+        const int type = elementAt<CoursePart>(editedCourse->courseParts, p)->type;
+        int index = -1;
+        if (!getPropertyNameById(&executionTypes, type) &&
+            (GetIndexFromValue(coursePanel, COURSE_EXEC_PART, index, type) < 0 || index < 0))
+            InsertListItem(coursePanel, COURSE_EXEC_PART, -1, "", type);
+    }
+}
+
 // Shows the part whose item is highlighted, when the course has it.
 void showHighlightedPart()
 {
@@ -349,6 +371,7 @@ void refreshCourseScreen()
     }
     SetCtrlVal(coursePanel, COURSE_ALL_STUDENTS, students);
 
+    syncUnnamedPartItems();
     int items = 0;
     GetNumListItems(coursePanel, COURSE_EXEC_PART, items);
     for (int i = 0; i < items; ++i) {
@@ -442,7 +465,7 @@ int ExecutionTypeCallback(int panel, int control, int event, void *, int, int)
         return 0;
     int index = 0;
     GetCtrlIndex(panel, control, index);
-    editedCourse->type = index == 1 ? MODULAR_COURSE : SEMESTER_COURSE;
+    setCourseKind(editedCourse, index == 1 ? MODULAR_COURSE : SEMESTER_COURSE);
     enableCoursePartControls();
     if (isModular())
         SetCtrlIndex(panel, COURSE_HRS_DISP_TYPE, 1);
@@ -481,10 +504,12 @@ int ExecutionPartCallback(int panel, int control, int event, void *, int, int)
             return 0;
         }
         removeCoursePart(getEditedCoursePart(type));
+        syncUnnamedPartItems();
         showHighlightedPart();
         return 0;
     }
-    CoursePart *part = newCoursePart(editedCourse, type, getSelectedWeek());
+    CoursePart *part = getPropertyNameById(&executionTypes, type) ? newCoursePart(editedCourse, type, getSelectedWeek())
+                                                                    : nullptr;
     if (!part) {
         CheckListItem(panel, control, index, 0);
         return 0;

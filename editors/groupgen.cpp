@@ -12,8 +12,11 @@
 #include "platform/msgformat.h"
 #include "platform/userint.h"
 #include "ui/dialogs.h"
+#include "ui/enterkey.h"
+#include "ui/help.h"
 #include "ui/langtexts.h"
 #include "ui/panelhandles.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -74,8 +77,18 @@ int GroupGenConfirmCallback(int panel, int control, int event, void *callbackDat
     return 0;
 }
 
+// Enter presses OK (or the focused button); F1 opens the manual.
+int GenSkupCallback(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (enterPressesButton(panel, event, eventData1,
+                           {{GROUPS_GEN_OK, GroupGenConfirmCallback}, {GROUPS_GEN_CANCEL, QuitPopupCallback}}))
+        return 1;
+    return helpKeyPressed(event, eventData1);
+}
+
 void registerGroupGenCallbacks()
 {
+    REGISTER_CALLBACK(GenSkupCallback);
     REGISTER_CALLBACK(ProposeGroupsCallback);
     REGISTER_CALLBACK(GroupGenConfirmCallback);
 }

@@ -39,6 +39,4 @@ void removeRoomPropertyEverywhere(int propertyId);
 
 // Course parts of that execution type in the whole course tree.
 int countCoursePartsOfType(int typeId);
-// Deletes every course part of the type with its turns and turn parts, and
-// first every lesson placed for them. Returns the number of parts deleted.
-int deleteCoursePartsOfType(int typeId);
+

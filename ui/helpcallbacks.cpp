@@ -22,7 +22,6 @@
     X(DodajStudentCallback)      \
     X(EditStudCallback)          \
     X(ExecTypeCallback)          \
-    X(GenSkupCallback)           \
     X(GroupSelectorCallback)     \
     X(IzberiIzvajalecCallback)   \
     X(IzberiPredmetCallback)     \
@@ -36,7 +35,6 @@
     X(ProstorCallback)           \
     X(RoomPropsCallback)         \
     X(SelTurnCallback)           \
-    X(SettingsPanelCallback)     \
     X(SkupinaZasCallback)        \
     X(HSkupineCallback)          \
     X(SmeriCallback)             \
@@ -57,7 +55,6 @@ void registerHelpCallbacks()
     REGISTER_CALLBACK(DodajStudentCallback);
     REGISTER_CALLBACK(EditStudCallback);
     REGISTER_CALLBACK(ExecTypeCallback);
-    REGISTER_CALLBACK(GenSkupCallback);
     REGISTER_CALLBACK(GroupSelectorCallback);
     REGISTER_CALLBACK(IzberiIzvajalecCallback);
     REGISTER_CALLBACK(IzberiPredmetCallback);
@@ -71,7 +68,6 @@ void registerHelpCallbacks()
     REGISTER_CALLBACK(ProstorCallback);
     REGISTER_CALLBACK(RoomPropsCallback);
     REGISTER_CALLBACK(SelTurnCallback);
-    REGISTER_CALLBACK(SettingsPanelCallback);
     REGISTER_CALLBACK(SkupinaZasCallback);
     REGISTER_CALLBACK(HSkupineCallback);
     REGISTER_CALLBACK(SmeriCallback);

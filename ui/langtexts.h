@@ -290,6 +290,7 @@ extern std::string VIEW_SKIPPED_LESSONS;
 extern std::string ETU_TOO_MANY_TUTORS;
 extern std::string ERO_TOO_MANY_ROOMS;
 extern std::string BLK_BAD_SEMESTER_DATES;
+extern std::string BLK_NO_WEEKS;
 
 // Mailing a tutor's timetable
 extern std::string EML_PREPARE_FAILED;
@@ -326,6 +327,7 @@ extern std::string DET_WRONG_HOURS;
 extern std::string ECO_WRONG_HOURS_TEXT;
 // School-year settings: a date field without day.month
 extern std::string SET_DATE_NOT_DAY_MONTH;
+extern std::string SET_DATE_AFTER_WEEK_52;
 
 // Main window: stopped optimisation, file name completed on saving, hidden lessons
 extern std::string OPT_OPTIMIZATION_STOPPED;

@@ -107,6 +107,8 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&EPR_TOO_MANY, "d"},
         {&EXT_DELETE_USED_MESSAGE, "sd"},
         {&SET_YEAR_OUT_OF_RANGE, "dd"},
+        {&SET_DATE_AFTER_WEEK_52, "dd"},
+        {&BLK_NO_WEEKS, "dd"},
         {&MAIN_BRANCHES_YEAR_FULL, "d"},
         {&MAIN_BRANCHES_FULL, "d"},
         {&MAIN_GROUPS_BRANCH_FULL, "d"},
