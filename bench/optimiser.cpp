@@ -21,6 +21,7 @@
 // shortfall), group_gap_h and
 // tutor_gap_h (gap hours over the 52 weeks), longest_ms (the longest
 // iteration), lessons (lessons in the result).
+#include "engine/optitems.h"
 #include "engine/optrun.h"
 #include "engine/optweek.h"
 #include "model/coursetree.h"
@@ -157,7 +158,7 @@ void runFixture(benchmark::State &state, const Fixture &fixture)
             break;
         }
         std::vector<ScheduleEntity> before = snapshotLessons();
-        bound = missingUnitsBound();
+        bound = missingUnitsBound(deviationPercent);
         TimingProgress progress;
         OptSeededRandom random(seed);
         optReferenceMode = getenv("OPT_PLAIN") ? 1 : 0;

@@ -2,7 +2,6 @@
 // optimiser's code: it looks at weeks, cells and lesson pairs directly.
 #include "checker.h"
 
-#include "engine/optitems.h"
 #include "model/coursetree.h"
 #include "model/durationdetail.h"
 #include "model/options.h"
@@ -383,7 +382,7 @@ long roomCellsShort(const std::vector<PlaceableLesson> &lessons, const std::vect
 
 } // namespace
 
-MissingBound missingUnitsBound()
+MissingBound missingUnitsBound(int deviationPercent)
 {
     MissingBound bound;
     const std::uint32_t openUnits = openUnitMask();

@@ -88,4 +88,5 @@ struct MissingBound {
     long competing = 0;  // the largest of the competing figures, summed over weeks
     long total = 0;
 };
-MissingBound missingUnitsBound();
+// `deviationPercent`: the optimiser's lowering of new lessons' seats.
+MissingBound missingUnitsBound(int deviationPercent);

@@ -252,7 +252,7 @@ protected:
     static TimetableCheck runAndCheck(unsigned seed)
     {
         std::vector<ScheduleEntity> before = snapshotLessons();
-        MissingBound bound = missingUnitsBound();
+        MissingBound bound = missingUnitsBound(deviationPercent);
         OptRunResult result;
         EXPECT_EQ(runWithSeed(seed, &result), OPT_RUN_COMPLETED);
         TimetableCheck check = checkTimetable(before);
