@@ -112,8 +112,8 @@ int checkTurnPartHours(const TurnPart *turnPart, int duration, int fromWeek, int
 // 1 when the dialog may close: the lesson was stored, or nothing but the
 // week would change (mode 3) or nothing changed at all (mode 2), so there is
 // nothing to store and the document is not marked modified (the conflict
-// checks still run in mode 2, so OK on a lesson that clashes still asks). 0 when refused:
-// nothing changed and the planner was told why.
+// checks still run in mode 2, so OK on a lesson that clashes still asks).
+// 0 when refused: nothing changed and the planner was told why.
 int commitScheduleEntity();
 
 // Delete-this-week on the grid: the lesson loses `week`. A one-week lesson

@@ -12,7 +12,6 @@
 #include "model/options.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
-#include "model/weekgrid.h"
 #include "panels/urnik.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"

@@ -4,6 +4,7 @@
 // it is, refuse what does not fit the day, and leave a lesson the planner
 // did not change exactly as it was. Also: the turn-part labels and what the
 // dialog says it does.
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -193,6 +194,32 @@ TEST_F(ScheduleLengths, ANewLessonThatCannotFitTheDayIsRefusedAndNothingIsStored
     openScheduleEntityForNew(0, 0, ROOM_A, 0, 4, 2);
     EXPECT_EQ(itemCount(SCHEDULE_BEGIN), 30);
     EXPECT_EQ(itemCount(SCHEDULE_DURATION), 30);
+}
+
+TEST_F(ScheduleLengths, EveryStartAndLengthReadsBackAsItWasShown)
+{
+    // Every start from before the grid to past it and every length from
+    // none to more than a day, one after the other (an added item must go
+    // when the next lesson is shown): the rings give back exactly the
+    // lesson's values and stay in rising order.
+    for (int start = -2; start <= 33; ++start) {
+        for (int duration = -1; duration <= 44; ++duration) {
+            openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 1, start, duration);
+            ASSERT_EQ(value(SCHEDULE_BEGIN), start) << duration;
+            ASSERT_EQ(value(SCHEDULE_DURATION), duration) << start;
+            ASSERT_EQ(itemCount(SCHEDULE_BEGIN), start >= 0 && start < 30 ? 30 : 31) << start;
+            ASSERT_EQ(itemCount(SCHEDULE_DURATION), duration >= 1 && duration <= 30 ? 30 : 31) << duration;
+            for (int control : {SCHEDULE_BEGIN, SCHEDULE_DURATION}) {
+                int previous = INT_MIN;
+                for (int index = 0; index < itemCount(control); ++index) {
+                    int v = 0;
+                    GetValueFromIndex(schedulePanel, control, index, v);
+                    ASSERT_LT(previous, v) << start << " " << duration;
+                    previous = v;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ScheduleLengths, TheRingsChoiceSurvivesChoosingARoomAndATurnPart)
