@@ -521,6 +521,7 @@ bool readGroup(Reader &r, pugi::xml_node node, Group *group, IdSet &taken);
 bool readStudent(Reader &r, pugi::xml_node node, Student *student, IdSet &taken);
 bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *refused, bool *partWeeks);
 void givePartWeeks(const Map *courses, ScheduleEntity *lessons, const std::vector<int> &slots);
+const CoursePart *partHoldingTurnPart(const Map *courses, int courseId, int turnPartId);
 
 // The course tree (xmlreadcourses.cpp).
 void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position);

@@ -272,17 +272,17 @@ void makeTreeIdsUnique(Reader &r, ScheduleEntity *lessons, int lessonCount)
         lose(r, XML_LOSS_TURN_RENUMBERED, node);
     }
 
-    // How many turn parts of each (course, id) there are.
-    std::unordered_map<long long, int> perCourse;
-    auto key = [](int course, int id) { return (static_cast<long long>(course) << 32) ^ static_cast<unsigned>(id); };
-    for (auto &[turnPart, node] : r.turnPartsRead)
-        perCourse[key(turnPart->turn->coursePart->course->id, turnPart->id)]++;
     std::vector<std::pair<TurnPart *, pugi::xml_node>> partsAgain;
     for (auto &entry : r.turnPartsRead)
         if (!turnPartIds.insert(entry.first->id))
             partsAgain.push_back(entry);
     if (partsAgain.empty())
         return;
+    // How many turn parts of each (course, id) there are.
+    std::unordered_map<long long, int> perCourse;
+    auto key = [](int course, int id) { return (static_cast<long long>(course) << 32) ^ static_cast<unsigned>(id); };
+    for (auto &[turnPart, node] : r.turnPartsRead)
+        perCourse[key(turnPart->turn->coursePart->course->id, turnPart->id)]++;
     // (course, old id) -> new id, for the lessons.
     std::unordered_map<long long, int> moved;
     next = largestPart < INT_MAX - 1 ? largestPart + 1 : 1;
@@ -307,14 +307,28 @@ void makeTreeIdsUnique(Reader &r, ScheduleEntity *lessons, int lessonCount)
 void reportLessonsNamingNothing(Reader &r, const std::vector<pugi::xml_node> &lessonNodes)
 {
     const XmlReadTargets &t = r.targets;
-    std::unordered_set<long long> turnParts;
-    auto key = [](int course, int id) { return (static_cast<long long>(course) << 32) ^ static_cast<unsigned>(id); };
+    // Turn-part ids are unique in the year by now: the course of each, by
+    // id (a full year has tens of thousands of lessons to look up). Ids
+    // past the table's reach are looked up in the tree.
+    constexpr int TABLE_LIMIT = 1 << 22;
+    int largest = 0;
     for (auto &[turnPart, node] : r.turnPartsRead)
-        turnParts.insert(key(turnPart->turn->coursePart->course->id, turnPart->id));
+        if (turnPart->id > largest && turnPart->id < TABLE_LIMIT)
+            largest = turnPart->id;
+    constexpr int NONE = INT_MIN;
+    std::vector<int> courseOf(static_cast<std::size_t>(largest) + 1, NONE);
+    for (auto &[turnPart, node] : r.turnPartsRead)
+        if (turnPart->id >= 0 && turnPart->id <= largest)
+            courseOf[static_cast<std::size_t>(turnPart->id)] = turnPart->turn->coursePart->course->id;
+    auto named = [&](const ScheduleEntity &lesson) {
+        int id = lesson.turn_part_id;
+        if (id >= 0 && id <= largest)
+            return courseOf[static_cast<std::size_t>(id)] == lesson.course_id;
+        return partHoldingTurnPart(t.courses, lesson.course_id, id) != nullptr;
+    };
     for (int i = 0; i < *t.lessonCount; i++) {
         const ScheduleEntity &lesson = t.lessons[i];
-        bool missing = !turnParts.count(key(lesson.course_id, lesson.turn_part_id)) ||
-                       (r.roomIds && lesson.room_id > 0 && !r.roomIds->contains(lesson.room_id));
+        bool missing = !named(lesson) || (r.roomIds && lesson.room_id > 0 && !r.roomIds->contains(lesson.room_id));
         if (missing)
             lose(r, XML_LOSS_NAMES_NOTHING, i < static_cast<int>(lessonNodes.size()) ? lessonNodes[i] : pugi::xml_node());
     }

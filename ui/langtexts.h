@@ -215,6 +215,7 @@ extern std::string OPT_CONTINUE;
 extern std::string OPT_CANCEL;
 extern std::string OPT_OPTIMIZATION_FINISHED;
 extern std::string OPT_TOO_MANY_LESSONS;
+extern std::string OPT_ORPHAN_LESSONS_LOST;
 extern std::string RSV_CANNOT_INSERT;
 extern std::string SEL_PROGRAMS_ALL;
 extern std::string SEL_YEAR;

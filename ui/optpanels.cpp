@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/optitems.h"
+#include "model/coursetree.h"
+#include "model/lessons.h"
 #include "engine/optrandom.h"
 #include "engine/optrun.h"
 #include "panels/opt_progress.h"
@@ -165,7 +167,16 @@ int OptAbortCallback(int panel, int control, int event, void *callbackData, int 
 
 int OptimizeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2) {
     if (event != EVENT_COMMIT) return 0;
-    if (askYesNo(WARNING_TITLE, MAIN_UNLOCKED_PROCESSES_LOST)) runOptimizerSettings();
+    // Unlocked lessons whose turn part the year no longer has are replaced
+    // by nothing: the planner hears how many before they go.
+    int orphans = 0;
+    for (int i = 0; i < scheduleEntityCount; i++) {
+        const ScheduleEntity &lesson = scheduleEntityArray[i];
+        if (!lesson.locked && !getTurnPartOfCourse(lesson.course_id, lesson.turn_part_id)) orphans++;
+    }
+    std::string question = MAIN_UNLOCKED_PROCESSES_LOST;
+    if (orphans > 0) question = formatMessage(OPT_ORPHAN_LESSONS_LOST, orphans) + "\n\n" + question;
+    if (askYesNo(WARNING_TITLE, question)) runOptimizerSettings();
     return 0;
 }
 

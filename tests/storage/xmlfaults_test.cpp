@@ -271,3 +271,34 @@ TEST_F(XmlFaults, AFolderIsRefusedNotAborted)
     EXPECT_EQ(readOpenYear(dir.string(), &report), -1);
     EXPECT_FALSE(report.error.empty());
 }
+
+// Every document fixture, and what the fuzzers once found: what is read
+// writes valid UTF-8, and a written year reads back to the same bytes.
+TEST_F(XmlFaults, EveryFixtureIsAFixedPointOnceWritten)
+{
+    int files = 0;
+    for (const auto &entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(QUOREL_TEST_DATA) / "xml")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        files++;
+        freeDataModel();
+        allocDataModel();
+        setDefaultMiscSettings();
+        setDefaultTimeLabels();
+        testing::internal::CaptureStdout();
+        int result = readOpenYear(entry.path().string());
+        testing::internal::GetCapturedStdout();
+        if (result != 0)
+            continue;
+        std::string first = openYearText();
+        EXPECT_TRUE(validUtf8(first));
+        freeAllCourses();
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(readXmlMemory(first.data(), first.size(), openYearTargets()), 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(openYearText(), first);
+    }
+    EXPECT_GT(files, 30);
+}

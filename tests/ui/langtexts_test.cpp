@@ -104,6 +104,7 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&STU_IMPORT_FULL, "ddd"},
         {&STU_IMPORT_CANNOT_READ, "ss"},
         {&MISC_FILE_DAMAGED, "d"},
+        {&OPT_ORPHAN_LESSONS_LOST, "d"},
         {&EPR_TOO_MANY, "d"},
         {&EXT_DELETE_USED_MESSAGE, "sd"},
         {&SET_YEAR_OUT_OF_RANGE, "dd"},

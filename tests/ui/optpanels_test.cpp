@@ -16,6 +16,7 @@
 #include "engine/optrandom.h"
 #include "mainwinfixture.h"
 #include "model/lessons.h"
+#include "platform/msgformat.h"
 #include "platform/paneldef.h"
 #include "panels/opt_progress.h"
 #include "panels/opt_settings.h"
@@ -95,6 +96,23 @@ protected:
 };
 
 } // namespace
+
+// Unlocked lessons whose turn part is gone would be removed for good: the
+// warning counts them before anything happens.
+TEST_F(OptimizerUi, TheWarningCountsLessonsWhoseTurnPartIsGone) {
+    ScheduleEntity orphan = scheduleEntityArray[0];
+    orphan.id = 99;
+    orphan.turn_part_id = 999;
+    orphan.locked = 0;
+    scheduleEntityArray[scheduleEntityCount++] = orphan;
+    uitest::answerNextGeneric(2);
+    ASSERT_EQ(uitest::commit(workspacePanel, WORKSPACE_OPTIMIZE), 0);
+    ASSERT_EQ(uitest::popupLog().size(), 1u);
+    EXPECT_EQ(uitest::popupLog()[0].text,
+              formatMessage(OPT_ORPHAN_LESSONS_LOST, 1) + "\n\n" + MAIN_UNLOCKED_PROCESSES_LOST);
+    EXPECT_EQ(scheduleEntityCount, 2);
+    EXPECT_EQ(optSettingsPanel, 0);
+}
 
 TEST_F(OptimizerUi, WarningRefusedOrSettingsClosedLeaveEverythingAsItWas) {
     uitest::answerNextGeneric(2);
