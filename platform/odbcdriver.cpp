@@ -112,7 +112,9 @@ std::string dataSourceDriver(SQLHENV environment, const std::string &dsn)
 // 1 the library has a wide connect, 0 it has not, -1 it cannot be loaded.
 int hasWideConnect(const std::string &library)
 {
-    void *handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    // Kept loaded: the driver manager loads it next anyway, and a driver
+    // unloaded under its own exit handlers would crash the program's exit.
+    void *handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr)
         return -1;
     const int wide = dlsym(handle, "SQLDriverConnectW") != nullptr ? 1 : 0;
