@@ -112,7 +112,9 @@ std::string dataSourceDriver(SQLHENV environment, const std::string &dsn)
 // 1 the library has a wide connect, 0 it has not, -1 it cannot be loaded.
 int hasWideConnect(const std::string &library)
 {
-    void *handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    // Kept loaded: the driver manager loads it next anyway, and a driver
+    // unloaded under its own exit handlers would crash the program's exit.
+    void *handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr)
         return -1;
     const int wide = dlsym(handle, "SQLDriverConnectW") != nullptr ? 1 : 0;
@@ -120,11 +122,9 @@ int hasWideConnect(const std::string &library)
     return wide;
 }
 
-} // namespace
-
-bool odbcDriverIsWide(void *environment, const std::string &connectionString)
+// True when the driver the string names has a wide connect (see the header).
+bool driverIsWide(SQLHENV env, const std::string &connectionString)
 {
-    SQLHENV env = static_cast<SQLHENV>(environment);
     std::string driver = attribute(connectionString, "driver");
     if (driver.empty()) {
         const std::string dsn = attribute(connectionString, "dsn");
@@ -150,4 +150,20 @@ bool odbcDriverIsWide(void *environment, const std::string &connectionString)
         }
     }
     return wide != 0;
+}
+
+} // namespace
+
+bool odbcDriverIsWide(void *environment, const std::string &connectionString)
+{
+    SQLHENV env = static_cast<SQLHENV>(environment);
+    SQLHENV own = SQL_NULL_HENV;
+    if (env == SQL_NULL_HENV && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &own))) {
+        SQLSetEnvAttr(own, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        env = own;
+    }
+    const bool wide = driverIsWide(env, connectionString);
+    if (own != SQL_NULL_HENV)
+        SQLFreeHandle(SQL_HANDLE_ENV, own);
+    return wide;
 }

@@ -12,7 +12,8 @@
 
 #include <string>
 
-// `environment` is an ODBC environment handle. True when the driver has a
+// `environment` is an ODBC environment handle (null: one of its own for the
+// question). True when the driver has a
 // wide connect of its own, and also when its library cannot be found (the
 // wide connect then serves every connection string that is ASCII).
 bool odbcDriverIsWide(void *environment, const std::string &connectionString);

@@ -6,6 +6,7 @@
 #include "db/exchangefixture.h"
 
 #include "model/records.h"
+#include "platform/odbcdriver.h"
 #include "storage/dbimport.h"
 
 #include <sys/stat.h>
@@ -229,6 +230,32 @@ TEST_P(LocaleTest, AnImportStatementWithLettersRunsAndItsErrorIsLoggedWhole)
     closeSqlLogFile();
     setDbExchangeFolder("");
     freeDataModel();
+}
+
+// Which entry point a connection string is connected through: the wide one
+// for a driver that has it (so PostgreSQL's talks UTF-8 to its server), the
+// 8-bit one for a driver that has not (so a path with letters reaches
+// SQLite's whole).
+TEST(DriverEntryPoints, WideOnlyForDriversThatHaveIt)
+{
+    struct Case {
+        const char *connectionString;
+        bool wide;
+    } cases[] = {
+        {"Driver=SQLite3;Database=/tmp/x.db;", false},
+        {"driver = {SQLite3} ; Database=/tmp/x.db", false},
+        {"Driver=PostgreSQL Unicode;Server=localhost;", true},
+        {"Database={a;b};DRIVER={PostgreSQL Unicode};", true},
+        {"Driver=PostgreSQL ANSI;Server=localhost;", false},
+        // Unknown: the wide connect, which serves every ASCII string.
+        {"Driver=No Such Driver;", true},
+        {"DSN=no_such_source;", true},
+        {"", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.connectionString);
+        EXPECT_EQ(odbcDriverIsWide(nullptr, c.connectionString), c.wide);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EnginesAndLocales, LocaleTest,
