@@ -141,7 +141,12 @@ int GenericMessagePopup(const std::string &title, const std::string &text, const
         logPopup(response ? "prompt" : "generic", title, text, {button1, button2, button3}, chosen, answered);
         return chosen;
     }
-    GenericDialog dialog;
+    // Owned by the window it stands over, so it is held by a guard: should
+    // that window go while the question waits, the answer is the Escape
+    // button's, never a second delete.
+    auto *owned = new GenericDialog;
+    QPointer<GenericDialog> alive(owned);
+    GenericDialog &dialog = *owned;
     dialog.setWindowTitle(toQ(title));
     dialog.setModal(true);
     dialog.enterButton = enterButton;
@@ -191,8 +196,11 @@ int GenericMessagePopup(const std::string &title, const std::string &text, const
     if (dialog.input) dialog.input->setFocus();
     else if (enter) enter->setFocus();
     dialog.exec();
+    if (!alive) return escapeButton;
     if (response && dialog.input) *response = fromQ(dialog.input->text());
-    return dialog.chosen ? dialog.chosen : escapeButton;
+    const int chosen = dialog.chosen ? dialog.chosen : escapeButton;
+    delete owned;
+    return chosen;
 }
 
 int FileSelectPopup(const std::string &directory, const std::string &pattern, const std::string &title, int button,
