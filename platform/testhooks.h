@@ -108,6 +108,11 @@ int resizeWindow(int panel, int width, int height);
 // Paints a control now, as the screen would, into an image that is thrown
 // away (also a hidden control): what a redraw of it costs, for benchmarks.
 bool paintControl(int panel, int control);
+// The least a redraw of a table must do, for benchmarks to compare with:
+// a plain QPainter fills the visible cells' rectangles with their colours,
+// draws their lines and sets their texts (word-wrapped, uncached) into an
+// image of the table's size.
+bool paintTableCellsPlainly(int panel, int control);
 // Saves a PNG of the panel as it would be drawn (also a hidden panel).
 bool savePanelPng(int panel, const std::string &path);
 // The cursor the layer last set (VAL_..._CURSOR), wait cursor on or off,

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QSlider>
 #include <QSpinBox>
@@ -388,6 +389,37 @@ bool paintControl(int panel, int control) {
     return true;
 }
 
+bool paintTableCellsPlainly(int panel, int control) {
+    Ctrl *c = findCtrl(panel, control);
+    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    if (!t) return false;
+    static QImage canvas;
+    if (canvas.size() != t->size()) canvas = QImage(t->size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    p.setFont(t->font());
+    const QPoint offset = t->viewport()->pos();
+    const QRect shown(QPoint(0, 0), t->viewport()->size());
+    for (int row = 0; row < t->rowCount(); ++row)
+        for (int col = 0; col < t->columnCount(); ++col) {
+            const QRect r = t->visualRect(t->model()->index(row, col));
+            if (!r.intersects(shown)) continue;
+            const QRect cell = r.translated(offset);
+            const QTableWidgetItem *item = t->item(row, col);
+            const int bg = item ? item->data(RoleBg).toInt() : VAL_TRANSPARENT;
+            if (bg != VAL_TRANSPARENT) p.fillRect(cell, toColor(bg));
+            const QString text = item ? item->data(Qt::DisplayRole).toString() : QString();
+            if (!text.isEmpty()) {
+                p.setPen(Qt::black);
+                p.drawText(cell.adjusted(3, 1, -3, -1), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+            }
+            p.setPen(QColor(150, 150, 150));
+            p.drawLine(cell.topRight(), cell.bottomRight());
+            p.drawLine(cell.bottomLeft(), cell.bottomRight());
+        }
+    return true;
+}
+
 bool savePanelPng(int panel, const std::string &path) {
     Panel *p = findPanel(panel);
     if (!p || !p->window) return false;
@@ -418,8 +450,9 @@ bool cellShowsPicture(int panel, int control, int column, int row) {
     Ctrl *c = findCtrl(panel, control);
     auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
     QTableWidgetItem *item = t ? t->item(row - 1, column - 1) : nullptr;
-    if (!item || item->data(RoleType).toInt() != VAL_CELL_PICTURE) return false;
-    const QPixmap *pix = bitmapOf(item->data(RoleBitmap).toInt());
+    if (!item) return false;
+    const int bitmap = shownCellBitmap(item->data(RoleType).toInt(), item->data(RoleBitmap).toInt());
+    const QPixmap *pix = bitmap != 0 ? bitmapOf(bitmap) : nullptr;
     return pix && !pix->isNull();
 }
 

@@ -475,7 +475,10 @@ int FileSelectPopup(const std::string &directory, const std::string &pattern, co
                     int button, std::string &path);
 
 // Prints the whole panel, scaled onto one page, after the print dialog
-// (which also offers printing to a PDF file). 0 printed or cancelled by the
+// (which also offers printing to a PDF file; it opens over the window the
+// planner works in). Texts and tables are drawn as text and lines, never as
+// a picture: a table's cells that no line separates share one box for their
+// texts, set smaller where they would not fit. 0 printed or cancelled by the
 // user, negative when the printer failed.
 int PrintPanel(int panel);
 

@@ -246,7 +246,9 @@ int loadDocument(const std::string &path, int report)
     // year on screen, so it is parsed whole before anything is emptied; the
     // same parse is then read.
     XmlSourceDocument source;
+    bool emptied = false;
     if (source.load(path.c_str(), error) == 0) {
+        emptied = true;
         studyProgramCount = 0;
         branchCount = 0;
         groupCount = 0;
@@ -274,8 +276,12 @@ int loadDocument(const std::string &path, int report)
         }
     }
     SetWaitCursor(0);
-    if (result != 0 && report)
-        showMessage(ERROR_TITLE, failureText(MAIN_LOAD_FAILED, path, error));
+    // Say what is open now: the document as it was, or an empty year.
+    if (result != 0 && report != LOAD_SILENT)
+        showMessage(ERROR_TITLE, failureText(report == LOAD_AT_START ? MAIN_START_DOCUMENT_FAILED
+                                             : emptied             ? MAIN_LOAD_FAILED_EMPTIED
+                                                                   : MAIN_LOAD_FAILED,
+                                             path, error));
     if (result == 0)
         showLoadReport(path, losses);
     return result;

@@ -42,10 +42,17 @@ std::string withExtension(const std::string &path, const std::string &extension)
 // first (unless `askOverLossyFile` is 0): 1 when the answer was no.
 int saveXmlToCurrentFile(int askOverLossyFile = 1);
 
+// How loadDocument tells a failure: not at all, as the load command, or as
+// start-up (where no document was open before).
+inline constexpr int LOAD_SILENT = 0;
+inline constexpr int LOAD_REPORT = 1;
+inline constexpr int LOAD_AT_START = 2;
 // Reads the document at `path` as the open document (the load command after
 // its chooser; start-up reads the start document the same way). 0, or -1
-// when it is not a readable document: the planner is told (when `report`)
-// and an empty, untitled year is left, which no save can write over `path`.
+// when it is not a readable document: the planner is told (unless
+// LOAD_SILENT) what is open now. A file that does not parse leaves the open
+// document as it was; one that parses but cannot be read leaves an empty,
+// untitled year, which no save can write over `path`.
 int loadDocument(const std::string &path, int report);
 
 // An empty, untitled and saved year in the window (start-up without its

@@ -55,7 +55,14 @@ protected:
 };
 
 TEST_F(RealPopups, EnterAndEscapeChooseTheNamedButtons) {
-    whenUp([](QWidget *dialog) { key(dialog, Qt::Key_Escape); });
+    whenUp([](QWidget *dialog) {
+        // A question has a title and a close box, nothing to minimise or maximise.
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        key(dialog, Qt::Key_Escape);
+    });
     EXPECT_EQ(GenericMessagePopup("Question", "Go on?", "Yes", "No", "", nullptr, 0, 1, 2), 2);
     whenUp([](QWidget *dialog) { key(dialog, Qt::Key_Return, "\r"); });
     EXPECT_EQ(GenericMessagePopup("Question", "Go on?", "Continue", "Cancel", "", nullptr, 0, 1, 2), 1);

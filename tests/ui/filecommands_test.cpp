@@ -576,8 +576,16 @@ TEST_F(UnreadableStartDocument, StartsEmptyAndSaysWhy)
 {
     ASSERT_FALSE(uitest::popupLog().empty());
     EXPECT_EQ(uitest::popupLog()[0].title, ERROR_TITLE);
-    EXPECT_EQ(uitest::popupLog()[0].text.rfind(MAIN_LOAD_FAILED, 0), 0u) << uitest::popupLog()[0].text;
-    EXPECT_NE(uitest::popupLog()[0].text.find("not a well-formed document"), std::string::npos);
+    // No document was open before: the message says the year starts empty,
+    // never that an open document is unchanged.
+    const std::string &text = uitest::popupLog()[0].text;
+    EXPECT_EQ(text.rfind("The start document could not be read as a timetable document.\n"
+                         "The program starts with an empty, untitled year", 0),
+              0u)
+        << text;
+    EXPECT_EQ(text.find("unchanged"), std::string::npos) << text;
+    EXPECT_NE(text.find("samples/sample_uni.xml"), std::string::npos) << text;
+    EXPECT_NE(text.find("not a well-formed document"), std::string::npos);
     EXPECT_EQ(currentFilePath, "");
     EXPECT_EQ(roomCount, 0);
 }

@@ -146,6 +146,11 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&MAIN_REPLACE_FILE, "s"},
         {&MAIN_HIDDEN_LESSONS, "d"},
         {&ESC_TITLE_EDIT_WEEK, "d"},
+        {&MAIN_DELETE_SCHEDULE_THIS_WEEK, "d"},
+        {&EML_COMPOSER_FAILED, "ds"},
+        {&HLP_NO_MANUAL, "s"},
+        {&HLP_VIEWER_FAILED, "ds"},
+        {&HLP_VIEWER_MISSING, "s"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;
