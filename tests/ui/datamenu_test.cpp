@@ -10,6 +10,7 @@
 #include "mainwinfixture.h"
 #include "model/lessons.h"
 #include "model/records.h"
+#include "platform/msgformat.h"
 #include "platform/odbc.h"
 #include "storage/dbsession.h"
 #include "support/filetext.h"
@@ -70,7 +71,8 @@ TEST_F(DataMenu, ImportingTutorsAddsThemToTheYearAndMarksItModified)
     ASSERT_EQ(tutorCount, before + 2);
     EXPECT_STREQ(tutorArray[before].surname, "\x8A" "tefan\xE8i\xE8");
     EXPECT_FALSE(tutorArray[before + 1].code.has_value());
-    EXPECT_EQ(lastPopup().text, MAIN_IMPORT_FINISHED);
+    // The closing message says how many records the import added.
+    EXPECT_EQ(lastPopup().text, MAIN_IMPORT_FINISHED + "\n\n" + formatMessage(DBI_IMPORT_ADDED, 2));
     EXPECT_EQ(saveDimmed(), 0);
     EXPECT_TRUE(uitest::savePanelPng(workspacePanel, mainWindowScreenshot("datamenu_after_tutor_import")));
 }
