@@ -323,11 +323,11 @@ private:
 
     // One statement with retry: a refused row is undone and the planner
     // asked whether to run it again.
-    int writeRow(const SqlCall &call)
+    int writeRow(const SqlCall &call, int rows = 1)
     {
         for (;;) {
             DbError error;
-            int rc = attempt(call, 1, error);
+            int rc = attempt(call, rows, error);
             if (rc <= 0)
                 return rc;
             if (!askRetryOnSqlError(call, error))
@@ -347,7 +347,7 @@ private:
     int clearExportDatabase()
     {
         for (const char *table : exportTablesClearOrder)
-            if (writeRow({std::string("delete from ") + table, {}}) != 0)
+            if (writeRow({std::string("delete from ") + table, {}}, 0) != 0)
                 return -1;
         return 0;
     }
