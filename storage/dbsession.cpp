@@ -134,6 +134,35 @@ void rotateSqlLogIfFull()
         s.log.reset(std::fopen(path.c_str(), "a"));
 }
 
+// The connection string with the SQLite driver's own wait for a locked file
+// bounded: the driver waits in a busy handler of its own (100 s unless its
+// "Timeout" says otherwise), which neither the statement timeout nor a
+// cancel ends. A "Timeout" the installation wrote stays.
+std::string withSqliteLockWait(const std::string &connectionString, int seconds)
+{
+    std::string lower = connectionString;
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("sqlite") == std::string::npos)
+        return connectionString;
+    std::size_t at = 0;
+    while (at <= lower.size()) {
+        std::size_t end = lower.find(';', at);
+        std::string key = lower.substr(at, lower.find('=', at) == std::string::npos ? 0 : lower.find('=', at) - at);
+        key.erase(0, key.find_first_not_of(' '));
+        key.erase(key.find_last_not_of(' ') + 1);
+        if (key == "timeout")
+            return connectionString;
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    std::string out = connectionString;
+    if (!out.empty() && out.back() != ';')
+        out += ';';
+    return out + "Timeout=" + std::to_string(seconds * 1000) + ";";
+}
+
 // Why a connection string cannot work, before it is tried ("" when it may).
 std::string connectionStringProblem(const std::string &connectionString)
 {
@@ -252,7 +281,8 @@ int connectDatabase(DbConnection &connection, std::string &connectionString, boo
         logSqlWithError("Connection could not be established", s.lastError);
         return -1;
     }
-    if (connection.connect(connectionString, settings.timeoutSeconds) != DB_SUCCESS) {
+    if (connection.connect(withSqliteLockWait(connectionString, settings.timeoutSeconds), settings.timeoutSeconds) !=
+        DB_SUCCESS) {
         setDbLastError(connection.lastError().text);
         logSqlWithError("Connection could not be established", s.lastError);
         return -1;

@@ -144,15 +144,15 @@ TEST_P(StallTest, ALockedFileOrAStoppedServerEndsWithinTheBoundAndKeepsTheTables
         EXPECT_TRUE(dbExchangeBusy());
         kill(static_cast<pid_t>(backend.load()), SIGCONT);
     } else {
+        // The driver's own wait for the lock keeps to the bound: the
+        // statement fails, saying why, and the export rolls back.
+        EXPECT_FALSE(outcome.givenUp);
+        EXPECT_NE(report_->error.find("locked"), std::string::npos) << report_->error;
         holder.rollback();
     }
     waitForTheGivenUpExchange();
     finished = true;
     safety.join();
-    if (!outcome.givenUp) {
-        // Ended by the driver or the cancel: the report tells why.
-        EXPECT_FALSE(report_->error.empty());
-    }
     holder.disconnect();
     EXPECT_EQ(snapshot(target_), before);
 
