@@ -20,7 +20,10 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -268,6 +271,45 @@ struct DbConnection::Impl {
     // Statement handles of this connection still alive: freed before the
     // connection's own handle, never after it.
     std::set<Handle *> statements;
+    int statementTimeout = 0;  // seconds; 0: none
+
+    // The call the connection's thread waits in, as another thread sees it
+    // (cancel, the watchdog). A statement handle is freed only outside a
+    // call, so one named here stays valid while the mutex is held.
+    mutable std::mutex callMutex;
+    bool inCall = false;
+    SQLHANDLE runningStatement = SQL_NULL_HANDLE;
+    std::chrono::steady_clock::time_point callStart;
+    std::atomic<bool> givenUp{false};
+
+    // Marks one driver call; see cancel() and abandon().
+    struct Call {
+        Impl &c;
+        Call(Impl &connection, SQLHANDLE statement) : c(connection)
+        {
+            std::lock_guard<std::mutex> lock(c.callMutex);
+            c.inCall = true;
+            c.runningStatement = statement;
+            c.callStart = std::chrono::steady_clock::now();
+        }
+        ~Call()
+        {
+            std::lock_guard<std::mutex> lock(c.callMutex);
+            c.inCall = false;
+            c.runningStatement = SQL_NULL_HANDLE;
+        }
+        Call(const Call &) = delete;
+        Call &operator=(const Call &) = delete;
+    };
+    // True (with the error set) once the connection was given up.
+    bool refused(DbError &into) const
+    {
+        if (!givenUp.load())
+            return false;
+        into = {"HYT00", "the database did not answer in time, and the connection was given up"};
+        into.connectionDead = true;
+        return true;
+    }
 
     int fail(SQLSMALLINT type, SQLHANDLE handle, const char *what)
     {
@@ -325,16 +367,21 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
     SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
     SQLSMALLINT outLength = 0;
+    impl_->givenUp = false;
+    const bool wide = odbcDriverIsWide(environment, connectionString);
     SQLRETURN rc;
-    if (odbcDriverIsWide(environment, connectionString)) {
-        std::vector<SQLWCHAR> text = wideBuffer(connectionString);
-        rc = SQLDriverConnectW(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
-                               SQL_DRIVER_NOPROMPT);
-    } else {
-        std::vector<SQLCHAR> text(connectionString.begin(), connectionString.end());
-        text.push_back(0);
-        rc = SQLDriverConnect(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
-                              SQL_DRIVER_NOPROMPT);
+    {
+        Impl::Call call(*impl_, SQL_NULL_HANDLE);
+        if (wide) {
+            std::vector<SQLWCHAR> text = wideBuffer(connectionString);
+            rc = SQLDriverConnectW(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
+                                   SQL_DRIVER_NOPROMPT);
+        } else {
+            std::vector<SQLCHAR> text(connectionString.begin(), connectionString.end());
+            text.push_back(0);
+            rc = SQLDriverConnect(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
+                                  SQL_DRIVER_NOPROMPT);
+        }
     }
     if (!succeeded(rc)) {
         int result = impl_->fail(SQL_HANDLE_DBC, connection, "Connecting");
@@ -356,6 +403,10 @@ int DbConnection::disconnect()
         return DB_SUCCESS;
     }
     int result = DB_SUCCESS;
+    // Given up or not, the call that was waited for has come back by now
+    // (this runs on the connection's own thread): the rollback is real, so
+    // the server drops the transaction and its locks.
+    impl_->givenUp = false;
     if (impl_->transaction && rollback() != DB_SUCCESS)
         result = DB_FAILURE;
     // SQLite refuses to close with statements still prepared: they go first.
@@ -380,7 +431,7 @@ bool DbConnection::isConnected() const
 
 int DbConnection::beginTransaction()
 {
-    if (injectedFailure(impl_->error))
+    if (impl_->refused(impl_->error) || injectedFailure(impl_->error))
         return DB_FAILURE;
     if (!impl_->connected) {
         impl_->error = {"08003", "not connected"};
@@ -407,12 +458,15 @@ int DbConnection::beginTransaction()
 int DbConnection::Impl::endTransaction(SQLSMALLINT how, bool injected)
 {
     int result = DB_SUCCESS;
-    if (injected) {
-        result = DB_FAILURE;
-    } else if (!succeeded(SQLEndTran(SQL_HANDLE_DBC, connection.handle, how))) {
-        fail(SQL_HANDLE_DBC, connection.handle, how == SQL_COMMIT ? "Commit" : "Rollback");
-        result = DB_FAILURE;
+    SQLRETURN rc = SQL_ERROR;
+    if (!injected && !refused(error)) {
+        Call call(*this, SQL_NULL_HANDLE);
+        rc = SQLEndTran(SQL_HANDLE_DBC, connection.handle, how);
+        if (!succeeded(rc))
+            fail(SQL_HANDLE_DBC, connection.handle, how == SQL_COMMIT ? "Commit" : "Rollback");
     }
+    if (!succeeded(rc))
+        result = DB_FAILURE;
     // A failed commit or rollback leaves the transaction open: the caller
     // rolls back, and disconnect tries once more before it closes.
     if (result == DB_SUCCESS) {
@@ -525,6 +579,57 @@ const DbError &DbConnection::lastError() const
     return impl_->error;
 }
 
+void DbConnection::setStatementTimeout(int seconds)
+{
+    impl_->statementTimeout = seconds > 0 ? seconds : 0;
+}
+
+bool DbConnection::cancel()
+{
+    std::lock_guard<std::mutex> lock(impl_->callMutex);
+    if (!impl_->inCall || impl_->runningStatement == SQL_NULL_HANDLE)
+        return false;
+    // SQLCancel is the one call ODBC allows on a statement another thread
+    // is waiting in.
+    SQLCancel(impl_->runningStatement);
+    return true;
+}
+
+long long DbConnection::runningCallMilliseconds() const
+{
+    std::lock_guard<std::mutex> lock(impl_->callMutex);
+    if (!impl_->inCall)
+        return -1;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 impl_->callStart)
+        .count();
+}
+
+bool DbConnection::abandon()
+{
+    std::lock_guard<std::mutex> lock(impl_->callMutex);
+    if (!impl_->inCall)
+        return false;
+    impl_->givenUp = true;
+    return true;
+}
+
+bool DbConnection::abandoned() const
+{
+    return impl_->givenUp.load();
+}
+
+std::string DbConnection::driverName() const
+{
+    if (!impl_->connected)
+        return {};
+    SQLCHAR driver[256] = {};
+    SQLSMALLINT length = 0;
+    if (!succeeded(SQLGetInfo(impl_->connection.handle, SQL_DRIVER_NAME, driver, sizeof driver, &length)))
+        return {};
+    return reinterpret_cast<char *>(driver);
+}
+
 // --- statement ---------------------------------------------------------------
 
 namespace {
@@ -546,7 +651,20 @@ struct DbStatement::Impl {
     DbError error;
 
     explicit Impl(DbConnection::Impl &c) : connection(c) { connection.statements.insert(&statement); }
-    ~Impl() { connection.statements.erase(&statement); }
+    ~Impl()
+    {
+        connection.statements.erase(&statement);
+        freeStatement();
+    }
+    // Freeing a statement may talk to the server (closing its prepared
+    // form): a call like any other, which a stopped server can hold.
+    void freeStatement()
+    {
+        if (statement.handle == SQL_NULL_HANDLE)
+            return;
+        DbConnection::Impl::Call call(connection, SQL_NULL_HANDLE);
+        statement.reset();
+    }
 
     int fail(const char *what)
     {
@@ -559,7 +677,7 @@ struct DbStatement::Impl {
             error.connectionDead = dead == SQL_CD_TRUE;
         return DB_FAILURE;
     }
-    bool injected() { return injectedFailure(error); }
+    bool injected() { return connection.refused(error) || injectedFailure(error); }
     Parameter &parameter(int index)
     {
         auto &slot = parameters[index];
@@ -581,7 +699,7 @@ int DbStatement::prepare(const std::string &sql)
         impl_->error = {"08003", "not connected"};
         return DB_FAILURE;
     }
-    impl_->statement.reset();
+    impl_->freeStatement();
     impl_->parameters.clear();
     impl_->cursorOpen = false;
     SQLHANDLE handle = SQL_NULL_HANDLE;
@@ -590,8 +708,16 @@ int DbStatement::prepare(const std::string &sql)
         return DB_FAILURE;
     }
     impl_->statement.handle = handle;
+    if (impl_->connection.statementTimeout > 0)
+        SQLSetStmtAttr(handle, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(impl_->connection.statementTimeout)), 0);
     std::vector<SQLWCHAR> text = wideBuffer(sql);
-    if (!succeeded(SQLPrepareW(handle, text.data(), SQL_NTS)))
+    SQLRETURN rc;
+    {
+        DbConnection::Impl::Call call(impl_->connection, handle);
+        rc = SQLPrepareW(handle, text.data(), SQL_NTS);
+    }
+    if (!succeeded(rc))
         return impl_->fail("Preparing the statement");
     return DB_SUCCESS;
 }
@@ -660,7 +786,11 @@ int DbStatement::execute()
         SQLCloseCursor(impl_->statement.handle);
         impl_->cursorOpen = false;
     }
-    SQLRETURN rc = SQLExecute(impl_->statement.handle);
+    SQLRETURN rc;
+    {
+        DbConnection::Impl::Call call(impl_->connection, impl_->statement.handle);
+        rc = SQLExecute(impl_->statement.handle);
+    }
     if (rc == SQL_NO_DATA)
         return DB_NO_DATA;
     if (!succeeded(rc))
@@ -675,7 +805,11 @@ int DbStatement::fetch()
 {
     if (impl_->injected())
         return DB_FAILURE;
-    SQLRETURN rc = SQLFetch(impl_->statement.handle);
+    SQLRETURN rc;
+    {
+        DbConnection::Impl::Call call(impl_->connection, impl_->statement.handle);
+        rc = SQLFetch(impl_->statement.handle);
+    }
     if (rc == SQL_NO_DATA)
         return DB_NO_DATA;
     return succeeded(rc) ? DB_SUCCESS : impl_->fail("Fetching a row");
