@@ -1,5 +1,6 @@
 #include "editors/roomprops.h"
 
+#include <string>
 #include <vector>
 
 #include "editors/editorrefresh.h"
@@ -72,8 +73,17 @@ int DeleteRoomPropertyCallback(int panel, int control, int event, void *callback
     if (event != EVENT_COMMIT)
         return 0;
     int row = getActivePropertyRow();
-    if (row >= 1 && askYesNo(WARNING_TITLE, formatMessage(RMP_DELETE_CHECK_MESSAGE,
-                                                          propertyRowName(panel, RM_PROPS_TABLE, row)))) {
+    if (row < 1) {
+        SetActiveCtrl(panel, RM_PROPS_TABLE);
+        return 0;
+    }
+    // The planner sees what the deletion reaches before agreeing to it.
+    std::string name = propertyRowName(panel, RM_PROPS_TABLE, row);
+    PropertyUse use = countRoomPropertyUse(propertyRowId(panel, RM_PROPS_TABLE, row));
+    std::string question = use.rooms + use.courseParts > 0
+                               ? formatMessage(RMP_DELETE_USED_MESSAGE, name, use.rooms, use.courseParts)
+                               : formatMessage(RMP_DELETE_CHECK_MESSAGE, name);
+    if (askYesNo(WARNING_TITLE, question)) {
         AddToIntListIN(&deletedPropertyIds, propertyRowId(panel, RM_PROPS_TABLE, row));
         DeleteTableRows(panel, RM_PROPS_TABLE, row, 1);
     }

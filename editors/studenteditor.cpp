@@ -13,6 +13,7 @@
 #include "platform/msgformat.h"
 #include "platform/userint.h"
 #include "storage/studentimport.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
@@ -140,6 +141,7 @@ int appendStudentRow(int enrolNum, const std::string &surname, const std::string
     setRowValues(row, enrolNum, surname, name, code, year, id);
     addToCounter(EDIT_STUD_ALL, 1);
     SetActiveTableCell(editStudentsPanel, EDIT_STUD_TABLE, MakePoint(COL_ENROL, row));
+    noteUnconfirmedChange(editStudentsPanel);
     return row;
 }
 
@@ -212,6 +214,7 @@ int runStudentEditor()
     completeSelectionFilter(&studentEditorFilter);
     bindSelectionFilter(&studentEditorFilter, panel, EDIT_STUD_PROGRAM, EDIT_STUD_YEAR, EDIT_STUD_BRANCH, -1, -1, -1);
     dimImport();
+    forgetUnconfirmedChanges(panel);
     InstallPopup(panel);
     fillStudentEditTable();
     RunUserInterface();
@@ -267,6 +270,7 @@ int DeleteStudentCallback(int panel, int control, int event, void *callbackData,
     int id = cellInt(COL_ID, row);
     readStudentTable();
     dropStudentRow(&editedStudents, id, 0);
+    noteUnconfirmedChange(panel);
     fillStudentEditTable();
     int rows = tableRows();
     if (rows > 0)
@@ -286,6 +290,8 @@ int EditStudentCoursesCallback(int panel, int control, int event, void *callback
     auto *student = static_cast<Student *>(GetElementById(&editedStudents.students, cellInt(COL_ID, row)));
     if (student == nullptr)
         return 0;
+    // What the courses dialog confirms lands in the working copy.
+    noteUnconfirmedChange(panel);
     showStudentCoursesPanel(student, studentEditorFilter.programId, studentEditorFilter.year,
                             studentEditorFilter.branchId);
     return 0;
@@ -335,6 +341,14 @@ int ConfirmEditStudentsCallback(int panel, int control, int event, void *callbac
     return 0;
 }
 
+int StudentTableChangedCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                int eventData2)
+{
+    if (event == EVENT_VAL_CHANGED)
+        noteUnconfirmedChange(panel);
+    return 0;
+}
+
 int CloseEditStudentsCallback(int panel, int control, int event, void *callbackData, int eventData1,
                               int eventData2)
 {
@@ -352,6 +366,7 @@ void registerStudentEditorCallbacks()
     REGISTER_CALLBACK(EditStudentCoursesCallback);
     REGISTER_CALLBACK(CSVImportStudentsCallback);
     REGISTER_CALLBACK(ConfirmEditStudentsCallback);
+    REGISTER_CALLBACK(StudentTableChangedCallback);
     REGISTER_CALLBACK(CloseEditStudentsCallback);
     registerStudentCoursesCallbacks();
 }

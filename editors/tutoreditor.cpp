@@ -208,7 +208,8 @@ int AddNextTutorCallback(int panel, int control, int event, void *callbackData, 
         RemovePopup(tutorPanel);
         return 0;
     }
-    SetActiveCtrl(tutorPanel, TUTOR_NAME);
+    // The next tutor is typed surname first, in the order of the fields.
+    SetActiveCtrl(tutorPanel, TUTOR_SURNAME);
     return 0;
 }
 
