@@ -223,6 +223,7 @@ int runStudentEditor()
     freeStudentWorkingCopy(&editedStudents);
     RemovePopup(panel);
     unbindSelectionFilter(panel);
+    forgetUnconfirmedChanges(panel);
     DiscardPanel(panel);
     editStudentsPanel = 0;
     return 0;

@@ -287,4 +287,38 @@ TEST_F(EditorKeys, CancellingTheGroupEditorTakesBackTheMembersChosenInIt)
     }
 }
 
+// The tutor editor: typed fields and painted periods are work held; opened
+// and left alone it closes at once.
+TEST_F(EditorKeys, TheTutorEditorAsksOnlyWhenSomethingWasChanged)
+{
+    ASSERT_GT(tutorCount, 0);
+    const int before = tutorCount;
+    struct Case {
+        const char *change;
+        int questions;
+    };
+    for (const Case &c : {Case{"nothing", 0}, Case{"surname typed", 1}, Case{"a period painted", 1}}) {
+        SCOPED_TRACE(c.change);
+        uitest::clearPopupLog();
+        ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_TUTOR), 0);
+        ASSERT_EQ(uitest::commit(tutorSelPanel, TUTOR_SEL_EDIT), 0);
+        ASSERT_TRUE(uitest::panelVisible(tutorPanel));
+        const std::string change = c.change;
+        if (change == "surname typed") {
+            SetActiveCtrl(tutorPanel, TUTOR_SURNAME);
+            ASSERT_EQ(uitest::typeWhereFocused("x"), 0);
+        } else if (change == "a period painted") {
+            ASSERT_EQ(uitest::clickCell(tutorPanel, TUTOR_TABLE, 2, 3), 0);
+        }
+        if (c.questions > 0)
+            uitest::answerNextGeneric(1);  // discard
+        ASSERT_EQ(uitest::closeWindow(tutorPanel), 0);
+        EXPECT_EQ(questionsAsked(), c.questions);
+        EXPECT_FALSE(uitest::panelVisible(tutorPanel));
+        closeAll();
+    }
+    EXPECT_EQ(tutorCount, before);
+    EXPECT_EQ(isDocumentModified(), 0);
+}
+
 }  // namespace
