@@ -11,6 +11,7 @@
 #include "model/records.h"
 #include "panels/izberi_izvajalec.h"
 #include "panels/dodaj_student.h"
+#include "panels/gen_skup.h"
 #include "panels/izvajalec.h"
 #include "panels/skupine.h"
 #include "panels/smeri.h"
@@ -19,6 +20,7 @@
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/panelhandles.h"
+#include "ui/popupdepth.h"
 
 namespace {
 
@@ -319,6 +321,38 @@ TEST_F(EditorKeys, TheTutorEditorAsksOnlyWhenSomethingWasChanged)
     }
     EXPECT_EQ(tutorCount, before);
     EXPECT_EQ(isDocumentModified(), 0);
+}
+
+// The group proposal, opened again after Escape, has the keys in its count
+// (its text chosen, so typing replaces it): what the planner types there
+// makes that many groups in the branch shown.
+TEST_F(EditorKeys, TheReopenedGroupProposalTakesTheTypedCount)
+{
+    openGroups();
+    const int branchId = chosenGroupBranch()->id;
+    const int before = rows(groupsPanel, GROUPS_TABLE);
+    whenDepth(2, [] {
+        EXPECT_EQ(focused(groupsGenPanel), GROUPS_GEN_NUM_OF_GROUPS);
+        EXPECT_EQ(uitest::pressKeyWhereFocused(KEY_ESCAPE), 0);
+    });
+    ASSERT_EQ(uitest::commit(groupsPanel, GROUPS_PROPOSE), 0);
+    EXPECT_EQ(uitest::popupDepth(), 1);
+    EXPECT_EQ(rows(groupsPanel, GROUPS_TABLE), before);
+
+    whenDepth(2, [] {
+        EXPECT_EQ(focused(groupsGenPanel), GROUPS_GEN_NUM_OF_GROUPS);
+        EXPECT_EQ(uitest::typeWhereFocused("2\n"), 0);
+        int count = 0;
+        GetCtrlVal(groupsGenPanel, GROUPS_GEN_NUM_OF_GROUPS, count);
+        EXPECT_EQ(count, 2);
+        EXPECT_TRUE(uitest::savePanelPng(groupsGenPanel, mainWindowScreenshot("group_proposal_typed")));
+        EXPECT_EQ(uitest::commit(groupsGenPanel, GROUPS_GEN_OK), 0);
+    });
+    ASSERT_EQ(uitest::commit(groupsPanel, GROUPS_PROPOSE), 0);
+    EXPECT_EQ(uitest::popupDepth(), 1);
+    ASSERT_EQ(rows(groupsPanel, GROUPS_TABLE), before + 2);
+    EXPECT_EQ(chosenGroupBranch()->id, branchId);
+    EXPECT_EQ(static_cast<int>(stagedGroupsOfBranch(groupStaging, branchId)->size()), before + 2);
 }
 
 }  // namespace
