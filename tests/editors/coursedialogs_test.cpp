@@ -464,3 +464,27 @@ TEST_F(CourseDialogs, EscapeClosesAnOpenListOnlyAndAsksBeforeDroppingChanges)
     });
     EXPECT_EQ(course->name.value_or(""), storedName);
 }
+
+// Insert acts on the turn shown selected: a row clicked in one course part
+// names nothing once another part is shown, whose table shows no row chosen.
+TEST_F(CourseDialogs, InsertActsOnlyOnTheRowShownSelected)
+{
+    addExecutionType(2, "Labs");
+    const int lessons = scheduleEntityCount;
+    editStored(course->id, [] {
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
+        Rect selection{};
+        GetTableSelection(coursePanel, COURSE_TABLE, selection);
+        EXPECT_EQ(selection.top, 1);
+        // Tick "Labs": the new part is shown, with its one turn not chosen.
+        ASSERT_EQ(uitest::toggleCheck(coursePanel, COURSE_EXEC_PART, 1), 0);
+        GetTableSelection(coursePanel, COURSE_TABLE, selection);
+        EXPECT_EQ(selection.height, 0);
+        uitest::clearPopupLog();
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
+        EXPECT_EQ(uitest::popupDepth(), 1);
+        EXPECT_TRUE(uitest::popupLog().empty());
+        quitCourseScreen();
+    });
+    EXPECT_EQ(scheduleEntityCount, lessons);
+}
