@@ -11,6 +11,7 @@
 #include "panels/roomprops.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
@@ -37,10 +38,20 @@ void closeRoomPropertiesPanel()
     if (roomPropertiesPanel <= 0)
         return;
     RemovePopup(roomPropertiesPanel);
+    setCloseGuard(roomPropertiesPanel, nullptr);
     DiscardPanel(roomPropertiesPanel);
     roomPropertiesPanel = 0;
     DiscardIntList(&deletedPropertyIds);
 }
+
+namespace {
+
+int roomPropertiesHeld()
+{
+    return roomPropertiesPanel > 0 && propertyTableDiffers(roomPropertiesPanel, RM_PROPS_TABLE, &roomProperties) ? 1 : 0;
+}
+
+}  // namespace
 
 void EditRoomPropertiesCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
@@ -53,6 +64,7 @@ void EditRoomPropertiesCallback(int menuBar, int menuItem, void *callbackData, i
     deletedPropertyIds = NewIntList(1, 1);
     nextPropertyId = firstFreeRoomPropertyId();
     fillPropertyTable(handle, RM_PROPS_TABLE, &roomProperties);
+    setCloseGuard(handle, roomPropertiesHeld);
     ProcessDrawEvents();
     InstallPopup(handle);
 }

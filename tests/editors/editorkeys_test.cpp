@@ -8,11 +8,14 @@
 
 #include "editorwindow_fixture.h"
 #include "editors/groupeditor.h"
+#include "editors/roomprops.h"
+#include "model/coursetree.h"
 #include "model/records.h"
 #include "panels/izberi_izvajalec.h"
 #include "panels/dodaj_student.h"
 #include "panels/gen_skup.h"
 #include "panels/izvajalec.h"
+#include "panels/roomprops.h"
 #include "panels/skupine.h"
 #include "panels/smeri.h"
 #include "platform/testhooks.h"
@@ -353,6 +356,31 @@ TEST_F(EditorKeys, TheReopenedGroupProposalTakesTheTypedCount)
     ASSERT_EQ(rows(groupsPanel, GROUPS_TABLE), before + 2);
     EXPECT_EQ(chosenGroupBranch()->id, branchId);
     EXPECT_EQ(static_cast<int>(stagedGroupsOfBranch(groupStaging, branchId)->size()), before + 2);
+}
+
+// The room-property editor: untouched, Escape closes it; with a row added,
+// Escape asks and "No" keeps the row; Cancel drops it without a question.
+TEST_F(EditorKeys, ThePropertyEditorAsksOnlyWithARowChanged)
+{
+    const int entries = roomProperties.count;
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_SETTINGS_ROOM_PROPERTIES), 0);
+    ASSERT_GT(roomPropertiesPanel, 0);
+    ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ESCAPE), 0);
+    EXPECT_EQ(roomPropertiesPanel, 0);
+    EXPECT_TRUE(uitest::popupLog().empty());
+
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_SETTINGS_ROOM_PROPERTIES), 0);
+    const int panel = roomPropertiesPanel;
+    ASSERT_EQ(uitest::commit(panel, RM_PROPS_ADD), 0);
+    uitest::answerNextGeneric(2);
+    ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ESCAPE), 0);
+    EXPECT_EQ(questionsAsked(), 1);
+    EXPECT_EQ(roomPropertiesPanel, panel);
+    EXPECT_EQ(rows(panel, RM_PROPS_TABLE), entries + 1);
+    ASSERT_EQ(uitest::commit(panel, RM_PROPS_QUIT), 0);
+    EXPECT_EQ(questionsAsked(), 1);
+    EXPECT_EQ(roomPropertiesPanel, 0);
+    EXPECT_EQ(roomProperties.count, entries);
 }
 
 }  // namespace
