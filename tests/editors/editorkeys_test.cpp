@@ -8,6 +8,7 @@
 
 #include "editorwindow_fixture.h"
 #include "editors/groupeditor.h"
+#include "editors/programs.h"
 #include "editors/roomprops.h"
 #include "model/coursetree.h"
 #include "model/records.h"
@@ -15,6 +16,7 @@
 #include "panels/dodaj_student.h"
 #include "panels/gen_skup.h"
 #include "panels/izvajalec.h"
+#include "panels/programs.h"
 #include "panels/roomprops.h"
 #include "panels/skupine.h"
 #include "panels/smeri.h"
@@ -358,9 +360,10 @@ TEST_F(EditorKeys, TheReopenedGroupProposalTakesTheTypedCount)
     EXPECT_EQ(static_cast<int>(stagedGroupsOfBranch(groupStaging, branchId)->size()), before + 2);
 }
 
-// The room-property editor: untouched, Escape closes it; with a row added,
-// Escape asks and "No" keeps the row; Cancel drops it without a question.
-TEST_F(EditorKeys, ThePropertyEditorAsksOnlyWithARowChanged)
+// The room-property and programme editors: untouched, Escape closes them;
+// with a row added, Escape or the close box asks ("No" keeps the row);
+// Cancel drops it without a question.
+TEST_F(EditorKeys, TableEditorsAskOnlyWithARowChanged)
 {
     const int entries = roomProperties.count;
     ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_SETTINGS_ROOM_PROPERTIES), 0);
@@ -381,6 +384,18 @@ TEST_F(EditorKeys, ThePropertyEditorAsksOnlyWithARowChanged)
     EXPECT_EQ(questionsAsked(), 1);
     EXPECT_EQ(roomPropertiesPanel, 0);
     EXPECT_EQ(roomProperties.count, entries);
+
+    // The programmes editor likewise, with a programme added.
+    uitest::clearPopupLog();
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_PROGRAMS), 0);
+    ASSERT_GT(programsPanel, 0);
+    const int programs = studyProgramCount;
+    ASSERT_EQ(uitest::commit(programsPanel, PROGRAMS_ADD), 0);
+    uitest::answerNextGeneric(1);  // discard
+    ASSERT_EQ(uitest::closeWindow(programsPanel), 0);
+    EXPECT_EQ(questionsAsked(), 1);
+    EXPECT_EQ(programsPanel, 0);
+    EXPECT_EQ(studyProgramCount, programs);
 }
 
 }  // namespace
