@@ -6,6 +6,7 @@
 #include "platform/msgformat.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/datecheck.h"
 #include "ui/dialogs.h"
 #include "ui/langtexts.h"
@@ -142,6 +143,7 @@ int blockTableCallback(const BlockEditorScreen &screen, int event, int eventData
     const int code = screen.paintCode ? screen.paintCode() : GRID_BLOCKED;
     handleWeekTableMouse(panel, screen.controls.table, event, eventData1, eventData2, gridCodeToColor(code));
     readShownWeek(screen);
+    noteUnconfirmedChange(panel);
     return 0;
 }
 
@@ -224,5 +226,6 @@ int blockDistributeCallback(const BlockEditorScreen &screen, int event)
     WeekGrid shown;
     readWeekGridFromTable(panel, c.table, &shown);
     distributeBlockWeek(screen.buffer, &shown, range.first, range.last);
+    noteUnconfirmedChange(panel);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "panels/exec_type.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
@@ -36,10 +37,20 @@ void closeExecTypesScreen()
     if (execTypesPanel <= 0)
         return;
     RemovePopup(execTypesPanel);
+    setCloseGuard(execTypesPanel, nullptr);
     DiscardPanel(execTypesPanel);
     execTypesPanel = 0;
     DiscardIntList(&deletedExecTypeIds);
 }
+
+namespace {
+
+int execTypesHeld()
+{
+    return execTypesPanel > 0 && propertyTableDiffers(execTypesPanel, EXEC_TYPE_TABLE, &executionTypes) ? 1 : 0;
+}
+
+}  // namespace
 
 void EditExecTypesCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
@@ -52,6 +63,7 @@ void EditExecTypesCallback(int menuBar, int menuItem, void *callbackData, int pa
     deletedExecTypeIds = NewIntList(1, 1);
     nextExecTypeId = firstFreeExecTypeId();
     fillPropertyTable(handle, EXEC_TYPE_TABLE, &executionTypes);
+    setCloseGuard(handle, execTypesHeld);
     ProcessDrawEvents();
     InstallPopup(handle);
 }

@@ -11,6 +11,7 @@
 #include "panels/skupine.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/enterkey.h"
 #include "ui/help.h"
@@ -41,6 +42,9 @@ int ProposeGroupsCallback(int panel, int control, int event, void *callbackData,
     }
     SetCtrlVal(groupsGenPanel, GROUPS_GEN_NUM_OF_GROUPS, std::min(proposedGroupCount(notCoveredStudents()), left));
     InstallPopup(groupsGenPanel);
+    // Opened again, the panel would keep no focus of its own: the count is
+    // what the planner types first.
+    SetActiveCtrl(groupsGenPanel, GROUPS_GEN_NUM_OF_GROUPS);
     RunUserInterface();
     return 0;
 }
@@ -71,6 +75,7 @@ int GroupGenConfirmCallback(int panel, int control, int event, void *callbackDat
         tellGroupRoomRefusal(result);
         return 0;
     }
+    noteUnconfirmedChange(groupsPanel);
     refreshGroupTable();
     RemovePopup(groupsGenPanel);
     QuitUserInterface(0);

@@ -14,6 +14,7 @@
 #include "platform/textconv.h"
 #include "platform/userint.h"
 #include "storage/studentimport.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
@@ -141,6 +142,7 @@ int appendStudentRow(int enrolNum, const std::string &surname, const std::string
     setRowValues(row, enrolNum, surname, name, code, year, id);
     addToCounter(EDIT_STUD_ALL, 1);
     SetActiveTableCell(editStudentsPanel, EDIT_STUD_TABLE, MakePoint(COL_ENROL, row));
+    noteUnconfirmedChange(editStudentsPanel);
     return row;
 }
 
@@ -219,6 +221,7 @@ int runStudentEditor()
     completeSelectionFilter(&studentEditorFilter);
     bindSelectionFilter(&studentEditorFilter, panel, EDIT_STUD_PROGRAM, EDIT_STUD_YEAR, EDIT_STUD_BRANCH, -1, -1, -1);
     dimImport();
+    forgetUnconfirmedChanges(panel);
     InstallPopup(panel);
     fillStudentEditTable();
     RunUserInterface();
@@ -227,6 +230,7 @@ int runStudentEditor()
     freeStudentWorkingCopy(&editedStudents);
     RemovePopup(panel);
     unbindSelectionFilter(panel);
+    forgetUnconfirmedChanges(panel);
     DiscardPanel(panel);
     editStudentsPanel = 0;
     return 0;
@@ -274,6 +278,7 @@ int DeleteStudentCallback(int panel, int control, int event, void *callbackData,
     int id = cellInt(COL_ID, row);
     readStudentTable();
     dropStudentRow(&editedStudents, id, 0);
+    noteUnconfirmedChange(panel);
     fillStudentEditTable();
     int rows = tableRows();
     if (rows > 0)
@@ -293,6 +298,8 @@ int EditStudentCoursesCallback(int panel, int control, int event, void *callback
     auto *student = static_cast<Student *>(GetElementById(&editedStudents.students, cellInt(COL_ID, row)));
     if (student == nullptr)
         return 0;
+    // What the courses dialog confirms lands in the working copy.
+    noteUnconfirmedChange(panel);
     showStudentCoursesPanel(student, studentEditorFilter.programId, studentEditorFilter.year,
                             studentEditorFilter.branchId);
     return 0;
@@ -342,6 +349,14 @@ int ConfirmEditStudentsCallback(int panel, int control, int event, void *callbac
     return 0;
 }
 
+int StudentTableChangedCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                int eventData2)
+{
+    if (event == EVENT_VAL_CHANGED)
+        noteUnconfirmedChange(panel);
+    return 0;
+}
+
 int CloseEditStudentsCallback(int panel, int control, int event, void *callbackData, int eventData1,
                               int eventData2)
 {
@@ -359,6 +374,7 @@ void registerStudentEditorCallbacks()
     REGISTER_CALLBACK(EditStudentCoursesCallback);
     REGISTER_CALLBACK(CSVImportStudentsCallback);
     REGISTER_CALLBACK(ConfirmEditStudentsCallback);
+    REGISTER_CALLBACK(StudentTableChangedCallback);
     REGISTER_CALLBACK(CloseEditStudentsCallback);
     registerStudentCoursesCallbacks();
 }

@@ -125,6 +125,18 @@ int scheduleWithinPeriod(int courseId, int fromWeek, int toWeek, const IntList *
     return 1;
 }
 
+// Whether a lesson of the stored course names a turn part removed from the
+// working copy: a course never applied has no lessons to lose.
+static int removedTurnPartsHaveLessons()
+{
+    if (!storedCourse || IntListIsEmpty(&deletedTurnPartIds))
+        return 0;
+    for (int i = 0; i < scheduleEntityCount; ++i)
+        if (isLessonOf(scheduleEntityArray[i], storedCourse->id, &deletedTurnPartIds))
+            return 1;
+    return 0;
+}
+
 int courseScheduleWithinParts(const Course *course)
 {
     for (int p = 0; course && p < course->courseParts.count; ++p) {
@@ -168,7 +180,7 @@ int validateCourse(int fromWeek, int toWeek)
             return 0;
         clip = 1;
     }
-    if (!IntListIsEmpty(&deletedTurnPartIds) && !askCourseQuestion("CONFIRMATION_TITLE", "ESC_DELETE_FROM_SCHEDULE"))
+    if (removedTurnPartsHaveLessons() && !askCourseQuestion("CONFIRMATION_TITLE", "ESC_DELETE_FROM_SCHEDULE"))
         return 0;
     clipPending = clip;
     return 1;

@@ -80,6 +80,17 @@ void removeRoomPropertyEverywhere(int propertyId)
     visitCourseParts([&](CoursePart *part) { DeleteIntByValue(&part->prerequisites, propertyId); });
 }
 
+PropertyUse countRoomPropertyUse(int propertyId)
+{
+    PropertyUse use;
+    for (int i = 0; i < roomCount; i++)
+        use.rooms += IntListContains(&roomArray[i].room_properties, propertyId) ? 1 : 0;
+    visitCourseParts([&](const CoursePart *part) {
+        use.courseParts += IntListContains(&part->prerequisites, propertyId) ? 1 : 0;
+    });
+    return use;
+}
+
 int countCoursePartsOfType(int typeId)
 {
     int count = 0;

@@ -36,6 +36,12 @@ void rewritePropertyList(PropertyList *list, const std::vector<PropertyRow> &row
 // Takes the property out of every room and every course part (all
 // occurrences).
 void removeRoomPropertyEverywhere(int propertyId);
+// How many rooms have the property and how many course parts require it.
+struct PropertyUse {
+    int rooms = 0;
+    int courseParts = 0;
+};
+PropertyUse countRoomPropertyUse(int propertyId);
 
 // Course parts of that execution type in the whole course tree.
 int countCoursePartsOfType(int typeId);

@@ -94,6 +94,19 @@ int clickControl(int panel, int control);
 // A key (KEY_... or a character) pressed while `control` (0: the panel
 // itself) has the focus.
 int pressKey(int panel, int control, int key, int modifiers = 0);
+// A key pressed as the window system delivers it: to the focus widget of an
+// open drop-down list, else to the focus widget of the top panel's window
+// (the panel itself when nothing in it has the focus). Unlike pressKey, the
+// test does not choose the receiver, so a key that goes astray is seen.
+int pressKeyWhereFocused(int key, int modifiers = 0);
+// Typed characters, each delivered as pressKeyWhereFocused does ('\n' is
+// Enter, '\t' is Tab).
+int typeWhereFocused(const std::string &text);
+// A left click on a ring, which drops its list down; 1 when a list is open
+// afterwards, 0 when not, negative when the ring takes no input.
+int openList(int panel, int control);
+// Whether a drop-down list is open now.
+bool listOpen();
 // A menu item chosen from the panel's menu bar (or a shortcut).
 int chooseMenuItem(int menuBar, int item);
 // The user picks tab page `pageIndex`.

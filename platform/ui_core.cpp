@@ -226,12 +226,14 @@ private:
 void closeBox(int handle) {
     Panel *p = findPanel(handle);
     if (!p || !acceptsInput(handle)) return;
+    // The panel callback hears of the close first: an editor holding work
+    // not yet confirmed may ask, and a non-zero result keeps it open.
+    if (firePanel(handle, EVENT_CLOSE, 0, 0) != 0 || !findPanel(handle)) return;
+    p = findPanel(handle);
     if (p->closeCtrl) {
         Ctrl *c = findCtrl(handle, p->closeCtrl);
         if (c && !c->dimmed && c->visible) fireCtrl(handle, p->closeCtrl, EVENT_COMMIT, 0, 0);
-        return;
     }
-    firePanel(handle, EVENT_CLOSE, 0, 0);
 }
 
 void applyAnchors(Panel &p) {
@@ -767,6 +769,7 @@ int GetActivePanel() {
 int SetActivePanel(int panel) {
     Panel *p = findPanel(panel);
     if (!p || !p->window) return fail(UIE_BAD_HANDLE);
+    if (p->window->isMinimized()) p->window->showNormal();
     p->window->raise();
     p->window->activateWindow();
     return 0;

@@ -334,6 +334,49 @@ int pressKey(int panel, int control, int key, int modifiers) {
     return 0;
 }
 
+namespace {
+
+// Where the window system sends a key: the open drop-down list, else the
+// focus widget of the window on top.
+QWidget *keyReceiver() {
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    Panel *top = popupStack().empty() ? nullptr : findPanel(popupStack().back());
+    QWidget *window = top && top->window ? top->window.data() : QApplication::activeWindow();
+    if (!window) return nullptr;
+    if (QWidget *focus = window->focusWidget()) return focus;
+    return top ? top->area.data() : window;
+}
+
+} // namespace
+
+int pressKeyWhereFocused(int key, int modifiers) {
+    QWidget *target = keyReceiver();
+    if (!target) return UIE_BAD_HANDLE;
+    sendKey(target, key, modifiers);
+    QCoreApplication::processEvents();
+    return 0;
+}
+
+int typeWhereFocused(const std::string &text) {
+    for (unsigned char ch : text) {
+        int status = pressKeyWhereFocused(ch == '\n' ? KEY_ENTER : ch == '\t' ? KEY_TAB : ch);
+        if (status != 0) return status;
+    }
+    return 0;
+}
+
+int openList(int panel, int control) {
+    Ctrl *c = operable(panel, control);
+    if (!c || c->kind != KIND_RING) return UIE_BAD_CONTROL;
+    c->widget->setFocus(Qt::MouseFocusReason);
+    sendMouse(c->widget, c->widget->rect().center(), Qt::LeftButton, false, 0);
+    QCoreApplication::processEvents();
+    return listOpen() ? 1 : 0;
+}
+
+bool listOpen() { return QApplication::activePopupWidget() != nullptr; }
+
 int chooseMenuItem(int menuBar, int item) {
     MenuBar *bar = findMenuBar(menuBar);
     if (!bar) return UIE_BAD_HANDLE;

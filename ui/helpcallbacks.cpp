@@ -1,15 +1,19 @@
 // F1 on a panel opens the manual. Every panel that offers it names its own
-// panel callback in its panel file; they all behave alike. The read-only
+// panel callback in its panel file; they all behave alike, and on the close
+// box (or Escape) ask before an editor's unconfirmed changes go. The read-only
 // views (obligations, tutor and room occupancy, weeks) have panel callbacks
 // of their own that also close them on Escape (ui/viewkeys.h).
 #include "ui/helpcallbacks.h"
 
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/help.h"
 
 #define HELP_PANEL_CALLBACK(name)                                                            \
     int name(int panel, int event, void *callbackData, int eventData1, int eventData2)     \
     {                                                                                        \
+        if (event == EVENT_CLOSE)                                                            \
+            return closeRefused(panel);                                                      \
         return helpKeyPressed(event, eventData1);                                            \
     }
 

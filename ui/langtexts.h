@@ -73,6 +73,7 @@ extern std::string ECO_DELETE_TURN_TEXT;
 extern std::string ECO_TUTOR_NEEDED;
 extern std::string ECO_NO_TUTOR_SELECTED;
 extern std::string ECO_APPLY_NEEDED;
+extern std::string MAIN_DISCARD_CHANGES;
 extern std::string ECO_TOO_MANY_BRANCHES;
 extern std::string ECO_DELETE_COURSE_PART_TEXT;
 extern std::string EGR_TABLE_TOOLTIP;
@@ -249,6 +250,7 @@ extern std::string XMH_CANT_LOAD_ENCHANCED_FILE;
 // Others: room properties and execution types, about, options, student import, mailed timetable
 extern std::string RMP_DEFAULT_NAME;
 extern std::string RMP_DELETE_CHECK_MESSAGE;
+extern std::string RMP_DELETE_USED_MESSAGE;
 extern std::string ABO_VERSION_TEXT;
 extern std::string ABO_RIGHTS_RESERVED;
 extern std::string MSC_DATA_VALIDATION_FAILED;

@@ -97,7 +97,9 @@ TEST_F(SettingsEditors, ADeletedRoomPropertyLeavesRoomsAndPartsOnlyOnConfirm)
         uitest::clickCell(p, RM_PROPS_TABLE, 1, rowOfId(p, RM_PROPS_TABLE, 1));
         uitest::answerNextGeneric(1);
         uitest::commit(p, RM_PROPS_DELETE);
-        EXPECT_EQ(lastPopup().text, formatMessage(RMP_DELETE_CHECK_MESSAGE, roomProperties.entries[0].name));
+        // The question says how far the deletion reaches.
+        EXPECT_EQ(lastPopup().text,
+                  formatMessage(RMP_DELETE_USED_MESSAGE, roomProperties.entries[0].name, rooms, parts));
         uitest::commit(p, RM_PROPS_ADD);
         if (!confirm) {
             uitest::commit(p, RM_PROPS_QUIT);

@@ -35,8 +35,15 @@ TEST_F(CourseValidation, ChecksRunInOrderAndTheFirstFailureEndsThem)
          {}, {"WARNING_TITLE/ESC_NO_GROUPS"}},
         {"no groups, yes", [](CourseYear &y) { ClearIntList(&y.editedTurnPart(y.tpB1->id)->groups); }, 1, 15, {1}, 1,
          {}, {"WARNING_TITLE/ESC_NO_GROUPS"}},
-        {"removed turn part, no", [](CourseYear &y) { setTurnPartCount(y.editedTurnPart(y.tpA2->id)->turn, 1); }, 1,
-         15, {0}, 0, {}, {"CONFIRMATION_TITLE/ESC_DELETE_FROM_SCHEDULE"}},
+        // Only lessons that would go are worth a question.
+        {"removed turn part without lessons", [](CourseYear &y) { setTurnPartCount(y.editedTurnPart(y.tpA2->id)->turn, 1); },
+         1, 15, {}, 1, {}, {}},
+        {"removed turn part with a lesson, no",
+         [](CourseYear &y) {
+             CourseYear::addLesson(y.tpA2, ROOM_A, 3, 4, 2, 2, 4);
+             setTurnPartCount(y.editedTurnPart(y.tpA2->id)->turn, 1);
+         },
+         1, 15, {0}, 0, {}, {"CONFIRMATION_TITLE/ESC_DELETE_FROM_SCHEDULE"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +69,7 @@ TEST_F(CourseValidation, LessonsAreClippedOnlyWhenTheCourseIsApplied)
     // Answering no to the later question leaves every lesson as it was.
     ASSERT_EQ(beginEditCourse(course1), 0);
     setCoursePartWeeks(editedPart(), 12, 30);
-    setTurnPartCount(editedTurnPart(tpB1->id)->turn, 0);
+    setTurnPartCount(editedTurnPart(tpA2->id)->turn, 1);  // alsoOutside's turn part goes
     recorder.answers = {1, 0};
     EXPECT_EQ(validateCourse(12, 30), 0);
     EXPECT_EQ(lessonIds(), (std::vector<int>{inside, outside, alsoOutside, otherCourse}));

@@ -89,6 +89,7 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&EOC_DETAIL_DESCRIPTION, "sssddddddssss"},
         {&OPT_OPTIMIZATION_FINISHED, "dd"},
         {&RMP_DELETE_CHECK_MESSAGE, "s"},
+        {&RMP_DELETE_USED_MESSAGE, "sdd"},
         {&DBI_TUTOR_LIMIT, "d"},
         {&DBI_STUDENT_LIMIT, "d"},
         {&DBI_BRANCH_LIMIT, "d"},
