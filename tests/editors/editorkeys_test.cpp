@@ -329,8 +329,8 @@ TEST_F(EditorKeys, TheTutorEditorAsksOnlyWhenSomethingWasChanged)
 }
 
 // The group proposal, opened again after Escape, has the keys in its count
-// (its text chosen, so typing replaces it): what the planner types there
-// makes that many groups in the branch shown.
+// (its text chosen, so typing replaces it): what the planner types there,
+// confirmed with Enter, makes that many groups in the branch shown.
 TEST_F(EditorKeys, TheReopenedGroupProposalTakesTheTypedCount)
 {
     openGroups();
@@ -346,12 +346,13 @@ TEST_F(EditorKeys, TheReopenedGroupProposalTakesTheTypedCount)
 
     whenDepth(2, [] {
         EXPECT_EQ(focused(groupsGenPanel), GROUPS_GEN_NUM_OF_GROUPS);
-        EXPECT_EQ(uitest::typeWhereFocused("2\n"), 0);
+        EXPECT_EQ(uitest::typeWhereFocused("2"), 0);
         int count = 0;
         GetCtrlVal(groupsGenPanel, GROUPS_GEN_NUM_OF_GROUPS, count);
         EXPECT_EQ(count, 2);
         EXPECT_TRUE(uitest::savePanelPng(groupsGenPanel, mainWindowScreenshot("group_proposal_typed")));
-        EXPECT_EQ(uitest::commit(groupsGenPanel, GROUPS_GEN_OK), 0);
+        // Enter is the dialog's OK.
+        EXPECT_EQ(uitest::pressKeyWhereFocused(KEY_ENTER), 0);
     });
     ASSERT_EQ(uitest::commit(groupsPanel, GROUPS_PROPOSE), 0);
     EXPECT_EQ(uitest::popupDepth(), 1);
