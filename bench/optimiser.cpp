@@ -12,11 +12,16 @@
 // locked_changed (locked lesson-weeks gone or added: must be 0),
 // missing_units (planned units not placed, all weeks, of planned_units),
 // missing_no_last_step (the same without the week's last step that tries
-// the items left out once more), unplaceable_units (planned units beyond
-// every free room cell of the hours open to new lessons: the part of
-// missing_units no optimiser can place), group_gap_h and
+// the items left out once more), missing_bound (units no run can place:
+// lessons no room takes at all, lessons no open hour of such a room takes,
+// lessons beyond the days a turn part has, or more than all free room cells;
+// see missingUnitsBound; bound_no_room and bound_no_hour are two of its
+// parts), above_bound and above_bound_pct (missing units above the bound,
+// and that as a percentage of the planned units: the optimiser's own
+// shortfall), group_gap_h and
 // tutor_gap_h (gap hours over the 52 weeks), longest_ms (the longest
 // iteration), lessons (lessons in the result).
+#include "engine/optitems.h"
 #include "engine/optrun.h"
 #include "engine/optweek.h"
 #include "model/coursetree.h"
@@ -89,35 +94,6 @@ void openGeneratedYearsHours()
     secondaryToUnit = 25;
 }
 
-// Planned units that no room and hour can take, week by week: what the plans
-// of the semester courses ask for beyond all free room cells (code 0) of the
-// days and units open to new lessons. A lower bound of the missing units.
-long unplaceableUnits()
-{
-    const std::uint32_t openUnits = openUnitMask();
-    std::vector<int> open;
-    for (int u = 0; u < GRID_UNITS; u++)
-        if (openUnits & (1u << u))
-            open.push_back(u);
-    const int days = genSaturdays ? 6 : 5;
-    long total = 0;
-    for (int week = 1; week <= WEEKS_IN_YEAR; week++) {
-        long demand = 0;
-        forEachPlannedTurn(week, [&demand](const Turn &turn, int required) {
-            demand += static_cast<long>(required) * turn.turnParts.count;
-        });
-        long capacity = 0;
-        for (int r = 0; r < roomCount; r++) {
-            const WeekGrid *grid = getWeekGridForWeek(&roomArray[r].reservations, week);
-            for (int d = 0; d < days; d++)
-                for (int u : open)
-                    capacity += grid == nullptr || grid->codes[d][u] == GRID_FREE;
-        }
-        total += std::max(0L, demand - capacity);
-    }
-    return total;
-}
-
 YearSize smallYear()
 {
     return scaledYearSize(capacityYearSize(), 0.1);
@@ -171,7 +147,7 @@ void runFixture(benchmark::State &state, const Fixture &fixture)
     TimetableCheck check;
     double longestMs = 0;
     int lessons = 0;
-    long unplaceable = 0;
+    MissingBound bound;
     long missingWithoutLastStep = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -182,7 +158,7 @@ void runFixture(benchmark::State &state, const Fixture &fixture)
             break;
         }
         std::vector<ScheduleEntity> before = snapshotLessons();
-        unplaceable = unplaceableUnits();
+        bound = missingUnitsBound(deviationPercent);
         TimingProgress progress;
         OptSeededRandom random(seed);
         optReferenceMode = getenv("OPT_PLAIN") ? 1 : 0;
@@ -219,7 +195,12 @@ void runFixture(benchmark::State &state, const Fixture &fixture)
     state.counters["missing_units"] = static_cast<double>(check.missingUnits);
     state.counters["missing_no_last_step"] = static_cast<double>(missingWithoutLastStep);
     state.counters["planned_units"] = static_cast<double>(check.plannedUnits);
-    state.counters["unplaceable_units"] = static_cast<double>(unplaceable);
+    state.counters["missing_bound"] = static_cast<double>(bound.total);
+    state.counters["bound_no_room"] = static_cast<double>(bound.noRoom);
+    state.counters["bound_no_hour"] = static_cast<double>(bound.noOpenHour);
+    state.counters["above_bound"] = static_cast<double>(check.missingUnits - bound.total);
+    state.counters["above_bound_pct"] =
+        check.plannedUnits > 0 ? 100.0 * static_cast<double>(check.missingUnits - bound.total) / check.plannedUnits : 0;
     state.counters["group_gap_h"] = check.groupGapHours();
     state.counters["tutor_gap_h"] = check.tutorGapHours();
     state.counters["longest_ms"] = longestMs;

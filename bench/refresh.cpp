@@ -4,6 +4,13 @@
 //   fill           refreshWorkspace alone: the grids' cells rebuilt from the data
 //   fill_and_paint refreshWorkspace and the paint of both grid tables, what a
 //                  planner waits for after every change
+//   baseline       the least that redraw must do: a plain QPainter filling the
+//                  same cells' rectangles and setting their lesson texts into
+//                  an image of each grid's size (the cells as the last fill
+//                  left them)
+// An absolute time depends on the machine and its load; the ratio of
+// fill_and_paint to the baseline, both timed in the same run, does much less.
+// It is printed at the end; the goal is 3 or less.
 // Beside it, the tutor occupancy view of the same year and week (one row per
 // tutor): redrawn after a change, as refreshWorkspace does, and drawn afresh
 // for another day page, and opened.
@@ -15,6 +22,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -167,17 +176,39 @@ bool windowReady(benchmark::State &state)
     return prepared;
 }
 
+// Wall time per iteration of the last run of each measured loop, for the
+// ratio printed at the end (the library's own figures are not handed back).
+struct Timing {
+    double seconds = 0;
+    long long iterations = 0;
+    double perIteration() const { return iterations > 0 ? seconds / static_cast<double>(iterations) : 0; }
+};
+Timing fillTiming, fillAndPaintTiming, baselineTiming;
+
+template <typename Body>
+void timed(benchmark::State &state, Timing &timing, Body body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    long long iterations = 0;
+    for (auto _ : state) {
+        body();
+        iterations++;
+    }
+    timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timing.iterations = iterations;
+}
+
 void runRefresh(benchmark::State &state, bool paint)
 {
     if (!windowReady(state))
         return;
-    for (auto _ : state) {
+    timed(state, paint ? fillAndPaintTiming : fillTiming, [paint] {
         refreshWorkspace();
         if (paint) {
             uitest::paintControl(workspacePanel, WORKSPACE_TABLE);
             uitest::paintControl(workspacePanel, WORKSPACE_TABLE_2);
         }
-    }
+    });
     int drawn = 0;
     for (int i = 0; i < scheduleEntityCount; i++)
         drawn += scheduleEntityArray[i].drawn;
@@ -189,8 +220,20 @@ void runRefresh(benchmark::State &state, bool paint)
 
 void BM_RefreshBusiestView_fill(benchmark::State &state) { runRefresh(state, false); }
 void BM_RefreshBusiestView_fill_and_paint(benchmark::State &state) { runRefresh(state, true); }
+// The same cells and texts, drawn plainly: no refill, no cache, no layer.
+void BM_RefreshBusiestView_baseline(benchmark::State &state)
+{
+    if (!windowReady(state))
+        return;
+    refreshWorkspace();
+    timed(state, baselineTiming, [] {
+        uitest::paintTableCellsPlainly(workspacePanel, WORKSPACE_TABLE);
+        uitest::paintTableCellsPlainly(workspacePanel, WORKSPACE_TABLE_2);
+    });
+}
 BENCHMARK(BM_RefreshBusiestView_fill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RefreshBusiestView_fill_and_paint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RefreshBusiestView_baseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Opens the tutor view on the busiest week once; false when the window could
 // not be prepared.
@@ -253,6 +296,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (baselineTiming.perIteration() > 0) {
+        const double base = baselineTiming.perIteration();
+        std::printf("\nbaseline (plain QPainter, same cells and texts): %.2f ms\n", base * 1000);
+        if (fillTiming.perIteration() > 0)
+            std::printf("fill / baseline:           %.2f\n", fillTiming.perIteration() / base);
+        if (fillAndPaintTiming.perIteration() > 0)
+            std::printf("fill_and_paint / baseline: %.2f (goal: 3 or less)\n", fillAndPaintTiming.perIteration() / base);
+    }
     closeOccupancyViews();
     clearYear();
     // The application object goes before the exit handlers, while the

@@ -1,6 +1,6 @@
 # Each layer is one static library made of every source in its folder, so a
 # new file needs no CMake edit. Layers link downwards only:
-#   ui/editors -> engine -> storage -> model -> platform
+#   app -> editors -> ui -> engine -> storage -> model -> platform
 # A folder's main.cpp belongs to a program, never to the library.
 function(quorel_layer name dir)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})

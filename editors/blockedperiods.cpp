@@ -6,6 +6,7 @@
 #include "platform/msgformat.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/datecheck.h"
 #include "ui/dialogs.h"
 #include "ui/langtexts.h"
@@ -142,6 +143,7 @@ int blockTableCallback(const BlockEditorScreen &screen, int event, int eventData
     const int code = screen.paintCode ? screen.paintCode() : GRID_BLOCKED;
     handleWeekTableMouse(panel, screen.controls.table, event, eventData1, eventData2, gridCodeToColor(code));
     readShownWeek(screen);
+    noteUnconfirmedChange(panel);
     return 0;
 }
 
@@ -214,8 +216,16 @@ int blockDistributeCallback(const BlockEditorScreen &screen, int event)
     default:
         return 0;
     }
+    if (range.first > range.last) {
+        // Nothing to copy into: the planner would otherwise believe the
+        // weeks were blocked.
+        showMessage(screen.distributeTitle ? *screen.distributeTitle : ERROR_TITLE,
+                    formatMessage(BLK_NO_WEEKS, range.first, range.last));
+        return 0;
+    }
     WeekGrid shown;
     readWeekGridFromTable(panel, c.table, &shown);
     distributeBlockWeek(screen.buffer, &shown, range.first, range.last);
+    noteUnconfirmedChange(panel);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "panels/smeri.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
@@ -152,6 +153,7 @@ void SelectBranchesCallback(int menuBar, int menuItem, void *callbackData, int p
     bindSelectionFilter(&branchEditorFilter, branchesPanel, BRANCHES_PROGRAM, BRANCHES_YEAR, -1, -1, -1, -1);
     refreshBranchTable();
     ClearIntList(&branchStaging.deletedBranchIds);
+    forgetUnconfirmedChanges(branchesPanel);
     InstallPopup(branchesPanel);
 }
 
@@ -167,8 +169,10 @@ int BranchSelectYearCallback(int panel, int control, int event, void *callbackDa
 int BranchTableValueChangedCallback(int panel, int control, int event, void *callbackData, int eventData1,
                                     int eventData2)
 {
-    if (event == EVENT_VAL_CHANGED)
+    if (event == EVENT_VAL_CHANGED) {
         storeBranchTable();
+        noteUnconfirmedChange(branchesPanel);
+    }
     return 0;
 }
 
@@ -183,8 +187,12 @@ int NewBranchCallback(int panel, int control, int event, void *callbackData, int
     }
     Branch *branch = newBranchRecord(branchStaging, shownProgram(), shownYear());
     int id = branch != nullptr ? branch->id : 0;
+    noteUnconfirmedChange(branchesPanel);
     refreshBranchTable();
     setActiveBranchRow(id);
+    // The keys go to the new row's name, not to the button: typing names
+    // the branch, and Enter or Space adds no further nameless rows.
+    SetActiveCtrl(branchesPanel, BRANCHES_TABLE);
     return 0;
 }
 
@@ -204,8 +212,10 @@ int DeleteBranchCallback(int panel, int control, int event, void *callbackData, 
     GetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_NAME, row), name);
     if (!askYesNo(DELETE_TITLE, formatMessage(MAIN_DELETE_BRANCH, name)))
         return 0;
-    if (deleteStagedBranch(branchStaging, shownProgram(), shownYear(), id) == 0)
+    if (deleteStagedBranch(branchStaging, shownProgram(), shownYear(), id) == 0) {
         DeleteTableRows(branchesPanel, BRANCHES_TABLE, row, 1);
+        noteUnconfirmedChange(branchesPanel);
+    }
     return 0;
 }
 
@@ -224,6 +234,7 @@ int MoveCourseCallback(int panel, int control, int event, void *callbackData, in
     int moved = ids[row - 1];
     if (swapBranchOrder(branchStaging, shownProgram(), shownYear(), ids, row - 1, other - 1) != 0)
         return 0;
+    noteUnconfirmedChange(branchesPanel);
     fillBranchTable(shownProgram(), shownYear());
     setActiveBranchRow(moved);
     return 0;

@@ -12,6 +12,8 @@
 #include "model/records.h"
 #include "model/scheduledunits.h"
 #include "panels/course_screen.h"
+#include "storage/xmlwriter.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/listfills.h"
@@ -25,6 +27,25 @@ Point selectedTurnCell{0, 0};
 namespace {
 
 void (*groupDetailsOpener)(Turn *turn, int mouseY, int mouseX) = nullptr;
+
+// The working copy as the document would hold it when the screen last
+// matched the year (opened, applied, reverted): what the planner changed
+// since shows as a difference.
+std::string courseBaseline;
+
+std::string courseText(const Course *course)
+{
+    if (!course)
+        return std::string();
+    pugi::xml_document doc;
+    writeCourse(doc.append_child("root"), course);
+    return formatXmlDocument(doc);
+}
+
+void takeCourseBaseline()
+{
+    courseBaseline = courseText(editedCourse);
+}
 
 int askByKey(const char *titleKey, const char *messageKey)
 {
@@ -113,6 +134,13 @@ void fillTurnTableFields(const CoursePart *part, int withHoursText)
         InsertTableRows(coursePanel, COURSE_TABLE, -1, part->turns.count);
     for (int r = 1; r <= part->turns.count; ++r)
         fillTurnRow(r, getTurnOfRow(part, r), part, hoursDisplay);
+    // The turn the planner chose stays shown as chosen across the refill,
+    // since Insert acts on the row shown selected; a row that is gone is
+    // no choice any more.
+    if (selectedTurnCell.y > part->turns.count)
+        selectedTurnCell = Point{0, 0};
+    if (selectedTurnCell.y >= 1)
+        SetTableSelection(coursePanel, COURSE_TABLE, MakeRect(selectedTurnCell.y, 1, 1, 5));
 
     int items = 0;
     GetNumListItems(coursePanel, COURSE_PREREQUISITES, items);
@@ -132,9 +160,33 @@ void fillTurnTableFields(const CoursePart *part, int withHoursText)
     SetCtrlVal(coursePanel, COURSE_NALLOCGRPNUM, countPartUnscheduledTurnParts(part));
 }
 
+// A part whose execution type was deleted keeps its type id. It gets an
+// item with no name, so the planner still sees and edits it, and the item
+// goes with the part: such a type cannot be given to a part again.
+void syncUnnamedPartItems()
+{
+    int items = 0;
+    GetNumListItems(coursePanel, COURSE_EXEC_PART, items);
+    for (int i = items - 1; i >= 0; --i) {
+        int id = 0;
+        GetValueFromIndex(coursePanel, COURSE_EXEC_PART, i, id);
+        if (!getPropertyNameById(&executionTypes, id) && !getEditedCoursePart(id))
+            DeleteListItem(coursePanel, COURSE_EXEC_PART, i, 1);
+    }
+    for (int p = 0; editedCourse && p < editedCourse->courseParts.count; ++p) {
+        const int type = elementAt<CoursePart>(editedCourse->courseParts, p)->type;
+        int index = -1;
+        if (!getPropertyNameById(&executionTypes, type) &&
+            (GetIndexFromValue(coursePanel, COURSE_EXEC_PART, index, type) < 0 || index < 0))
+            InsertListItem(coursePanel, COURSE_EXEC_PART, -1, "", type);
+    }
+}
+
 // Shows the part whose item is highlighted, when the course has it.
 void showHighlightedPart()
 {
+    // A row chosen in another part's table names another turn here.
+    selectedTurnCell = Point{0, 0};
     dimCoursePartControls();
     fillTurnTable(getSelectedCoursePart());
     enableCoursePartControls();
@@ -227,12 +279,14 @@ void newCourse()
     installCourseEditHooks();
     fillPartLists();
     beginNewCourse(courseSelectionFilter.branchId, getSelectedWeek());
+    takeCourseBaseline();
     selectedTurnCell = Point{0, 0};
     refreshCourseScreen();
 }
 
 void runCourseScreen()
 {
+    setCloseGuard(coursePanel, courseScreenHoldsChanges);
     InstallPopup(coursePanel);
     SetActiveCtrl(coursePanel, COURSE_NAME);
     RunUserInterface();
@@ -248,6 +302,7 @@ void editCourseById(int courseId)
     show(COURSE_ADD_NEXT, 0);
     fillPartLists();
     beginEditCourse(course);
+    takeCourseBaseline();
     selectedTurnCell = Point{0, 0};
     refreshCourseScreen();
     runCourseScreen();
@@ -349,6 +404,7 @@ void refreshCourseScreen()
     }
     SetCtrlVal(coursePanel, COURSE_ALL_STUDENTS, students);
 
+    syncUnnamedPartItems();
     int items = 0;
     GetNumListItems(coursePanel, COURSE_EXEC_PART, items);
     for (int i = 0; i < items; ++i) {
@@ -368,7 +424,13 @@ void revertEditedCourse()
     if (!editedCourse)
         return;
     revertEditedCourseCopy();
+    takeCourseBaseline();
     refreshCourseScreen();
+}
+
+int courseScreenHoldsChanges()
+{
+    return editedCourse && courseText(editedCourse) != courseBaseline ? 1 : 0;
 }
 
 int validateCourse()
@@ -392,6 +454,7 @@ void applyCheckedCourse()
 {
     applyCourseChanges();
     ClearIntList(&deletedTurnPartIds);  // their lessons are gone now
+    takeCourseBaseline();
     setDocumentModified(1);
     refreshWorkspace();
 }
@@ -442,7 +505,7 @@ int ExecutionTypeCallback(int panel, int control, int event, void *, int, int)
         return 0;
     int index = 0;
     GetCtrlIndex(panel, control, index);
-    editedCourse->type = index == 1 ? MODULAR_COURSE : SEMESTER_COURSE;
+    setCourseKind(editedCourse, index == 1 ? MODULAR_COURSE : SEMESTER_COURSE);
     enableCoursePartControls();
     if (isModular())
         SetCtrlIndex(panel, COURSE_HRS_DISP_TYPE, 1);
@@ -481,10 +544,12 @@ int ExecutionPartCallback(int panel, int control, int event, void *, int, int)
             return 0;
         }
         removeCoursePart(getEditedCoursePart(type));
+        syncUnnamedPartItems();
         showHighlightedPart();
         return 0;
     }
-    CoursePart *part = newCoursePart(editedCourse, type, getSelectedWeek());
+    CoursePart *part = getPropertyNameById(&executionTypes, type) ? newCoursePart(editedCourse, type, getSelectedWeek())
+                                                                    : nullptr;
     if (!part) {
         CheckListItem(panel, control, index, 0);
         return 0;

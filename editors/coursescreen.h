@@ -48,6 +48,9 @@ void dimCoursePartControls();
 void clearCourseScreen();
 // The working copy becomes a fresh copy of the stored course; screen refreshed.
 void revertEditedCourse();
+// 1 when the working copy differs from the course as it stood when the
+// screen opened or last applied or reverted it.
+int courseScreenHoldsChanges();
 
 // validateCourse (engine) with the weeks of the screen's FROM and TO.
 int validateCourse();

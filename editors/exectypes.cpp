@@ -7,10 +7,10 @@
 #include "model/coursetree.h"
 #include "model/intlist.h"
 #include "model/propertyedit.h"
-#include "model/scheduledunits.h"
 #include "panels/exec_type.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
@@ -21,7 +21,8 @@ int execTypesPanel = 0;
 namespace {
 
 int nextExecTypeId = 1;
-// Types deleted in the draft: their course parts go on OK.
+// Types deleted in the draft. Their course parts stay, with their lessons,
+// and show no type name; the ids are only kept from being handed out again.
 IntList deletedExecTypeIds = {};
 
 }  // namespace
@@ -36,10 +37,20 @@ void closeExecTypesScreen()
     if (execTypesPanel <= 0)
         return;
     RemovePopup(execTypesPanel);
+    setCloseGuard(execTypesPanel, nullptr);
     DiscardPanel(execTypesPanel);
     execTypesPanel = 0;
     DiscardIntList(&deletedExecTypeIds);
 }
+
+namespace {
+
+int execTypesHeld()
+{
+    return execTypesPanel > 0 && propertyTableDiffers(execTypesPanel, EXEC_TYPE_TABLE, &executionTypes) ? 1 : 0;
+}
+
+}  // namespace
 
 void EditExecTypesCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
@@ -52,6 +63,7 @@ void EditExecTypesCallback(int menuBar, int menuItem, void *callbackData, int pa
     deletedExecTypeIds = NewIntList(1, 1);
     nextExecTypeId = firstFreeExecTypeId();
     fillPropertyTable(handle, EXEC_TYPE_TABLE, &executionTypes);
+    setCloseGuard(handle, execTypesHeld);
     ProcessDrawEvents();
     InstallPopup(handle);
 }
@@ -91,13 +103,10 @@ int ConfirmExecTypesScreen(int panel, int control, int event, void *callbackData
         return 0;
     SetWaitCursor(1);
     rewritePropertyList(&executionTypes, readPropertyTable(panel, EXEC_TYPE_TABLE));
-    for (int i = 0; i < deletedExecTypeIds.count; i++) {
-        deleteCoursePartsOfType(deletedExecTypeIds.items[i]);
-        // Gone from the document now, so only the mark keeps a later
-        // opening from giving the id out again.
+    // A part of a deleted type keeps its type id; a new type given that id
+    // would adopt the part, so the id is never handed out again.
+    for (int i = 0; i < deletedExecTypeIds.count; i++)
         noteExecTypeIdIssued(deletedExecTypeIds.items[i]);
-    }
-    recountScheduledUnits();
     SetWaitCursor(0);
     setDocumentModified(1);
     closeExecTypesScreen();

@@ -2,6 +2,7 @@
 
 #include "panels/skupina_zas.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
@@ -77,6 +78,8 @@ int openGroupBlocksEditor(Group *group)
     copyGroup(&editedGroup, group);
     groupEditTarget = group;
     loadBlockEditor(groupBlocks(), &editedGroup.reservations, &editedGroup.comments);
+    // A panel loaded afresh may get the handle of one that held changes.
+    forgetUnconfirmedChanges(groupBlockPanel);
     InstallPopup(groupBlockPanel);
     showGroupWeek();
     return 0;
@@ -87,6 +90,7 @@ void closeGroupBlocksEditor()
     if (!isOpen())
         return;
     RemovePopup(groupBlockPanel);
+    forgetUnconfirmedChanges(groupBlockPanel);
     DiscardPanel(groupBlockPanel);
     groupBlockPanel = 0;
     groupEditTarget = nullptr;

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "editors/groupblocks.h"
+#include "editors/studentsingroups.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
 #include "model/studentgroups.h"
 #include "panels/skupine.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
@@ -184,6 +186,8 @@ int applyGroupChanges()
     }
     refreshWorkspace();
     setDocumentModified(1);
+    forgetUnconfirmedChanges(groupsPanel);
+    forgetMembershipUndo();
     return 1;
 }
 
@@ -197,6 +201,8 @@ void SelectGroupsCallback(int menuBar, int menuItem, void *callbackData, int pan
     bindSelectionFilter(&groupsEditorFilter, groupsPanel, GROUPS_PROGRAM, GROUPS_YEAR, GROUPS_BRANCH, -1, -1, -1);
     refreshGroupTable();
     ClearIntList(&groupStaging.deletedGroupIds);
+    forgetUnconfirmedChanges(groupsPanel);
+    forgetMembershipUndo();
     InstallPopup(groupsPanel);
 }
 
@@ -217,6 +223,7 @@ int GroupTableValueChangedCallback(int panel, int control, int event, void *call
         return 0;
     readGroupTable();
     updateGroupCounters();
+    noteUnconfirmedChange(groupsPanel);
     return 0;
 }
 
@@ -231,8 +238,12 @@ int AddGroupCallback(int panel, int control, int event, void *callbackData, int 
         return 0;
     }
     newGroupRecord(groupStaging, branch->id);
+    noteUnconfirmedChange(groupsPanel);
     refreshGroupTable();
     setActiveGroupRow(rowCount());
+    // The keys go to the new row's name, not to the button: typing names
+    // the group, and Enter or Space adds no further nameless rows.
+    SetActiveCtrl(groupsPanel, GROUPS_TABLE);
     return 0;
 }
 
@@ -248,8 +259,10 @@ int DeleteGroupCallback(int panel, int control, int event, void *callbackData, i
     int row = activeRow();
     // The students and the courses lose the group only when the changes
     // are confirmed, so a cancelled editor leaves every membership intact.
-    if (deleteStagedGroup(groupStaging, group->branch_id, group->id) == 0)
+    if (deleteStagedGroup(groupStaging, group->branch_id, group->id) == 0) {
         DeleteTableRows(groupsPanel, GROUPS_TABLE, row, 1);
+        noteUnconfirmedChange(groupsPanel);
+    }
     updateGroupCounters();
     return 0;
 }
@@ -259,8 +272,11 @@ int EditGroupBlockCallback(int panel, int control, int event, void *callbackData
     if (event != EVENT_COMMIT)
         return 0;
     Group *group = activeStagedGroup();
-    if (group != nullptr)
+    if (group != nullptr) {
+        // What the blocked-period editor confirms lands in the staged group.
+        noteUnconfirmedChange(groupsPanel);
         openGroupBlocksEditor(group);
+    }
     return 0;
 }
 
@@ -276,9 +292,11 @@ int QuitGroupsCallback(int panel, int control, int event, void *callbackData, in
     if (event != EVENT_COMMIT)
         return 0;
     QuitPopupCallback(panel, control, event, callbackData, eventData1, eventData2);
-    // Students put into a group that was never confirmed would keep an id
+    // Members chosen in this opening leave with the rest of its work; and
+    // students put into a group that was never confirmed would keep an id
     // that names nothing.
-    if (removeUnknownGroupsFromStudents() > 0) {
+    int restored = undoMembershipChanges();
+    if (removeUnknownGroupsFromStudents() + restored > 0) {
         setDocumentModified(1);
         refreshWorkspace();
     }

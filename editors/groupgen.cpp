@@ -11,9 +11,13 @@
 #include "panels/skupine.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
+#include "ui/enterkey.h"
+#include "ui/help.h"
 #include "ui/langtexts.h"
 #include "ui/panelhandles.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -38,6 +42,9 @@ int ProposeGroupsCallback(int panel, int control, int event, void *callbackData,
     }
     SetCtrlVal(groupsGenPanel, GROUPS_GEN_NUM_OF_GROUPS, std::min(proposedGroupCount(notCoveredStudents()), left));
     InstallPopup(groupsGenPanel);
+    // Opened again, the panel would keep no focus of its own: the count is
+    // what the planner types first.
+    SetActiveCtrl(groupsGenPanel, GROUPS_GEN_NUM_OF_GROUPS);
     RunUserInterface();
     return 0;
 }
@@ -68,14 +75,25 @@ int GroupGenConfirmCallback(int panel, int control, int event, void *callbackDat
         tellGroupRoomRefusal(result);
         return 0;
     }
+    noteUnconfirmedChange(groupsPanel);
     refreshGroupTable();
     RemovePopup(groupsGenPanel);
     QuitUserInterface(0);
     return 0;
 }
 
+// Enter presses OK (or the focused button); F1 opens the manual.
+int GenSkupCallback(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (enterPressesButton(panel, event, eventData1,
+                           {{GROUPS_GEN_OK, GroupGenConfirmCallback}, {GROUPS_GEN_CANCEL, QuitPopupCallback}}))
+        return 1;
+    return helpKeyPressed(event, eventData1);
+}
+
 void registerGroupGenCallbacks()
 {
+    REGISTER_CALLBACK(GenSkupCallback);
     REGISTER_CALLBACK(ProposeGroupsCallback);
     REGISTER_CALLBACK(GroupGenConfirmCallback);
 }

@@ -5,3 +5,4 @@ void registerGroupGenCallbacks();
 
 int ProposeGroupsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int GroupGenConfirmCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int GenSkupCallback(int panel, int event, void *callbackData, int eventData1, int eventData2);

@@ -12,6 +12,7 @@
 #include "panels/smeri.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/panelhandles.h"
 
 namespace {
@@ -105,6 +106,7 @@ int ChooseProgramCallback(int panel, int control, int event, void *callbackData,
         tellBranchRoomRefusal(result);
         return 0;
     }
+    noteUnconfirmedChange(branchesPanel);
     refreshBranchTable();
     RemovePopup(programSelPanel);
     return 0;

@@ -10,6 +10,7 @@
 #include "panels/programs.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
@@ -102,6 +103,7 @@ void closeProgramsEditor()
     if (programsPanel <= 0)
         return;
     RemovePopup(programsPanel);
+    forgetUnconfirmedChanges(programsPanel);
     DiscardPanel(programsPanel);
     programsPanel = 0;
 }
@@ -117,6 +119,7 @@ void EditProgramsCallback(int menuBar, int menuItem, void *callbackData, int pan
     SetTableColumnAttribute(handle, PROGRAMS_TABLE, COL_NAME, ATTR_MAX_ENTRY_LENGTH, STUDY_PROGRAM_NAME_LENGTH - 1);
     nextProgramId = firstFreeProgramId();
     fillProgramTable();
+    forgetUnconfirmedChanges(handle);
     InstallPopup(handle);
     SetActiveCtrl(handle, PROGRAMS_TABLE);
 }
@@ -134,6 +137,7 @@ int AddNewProgramCallback(int panel, int control, int event, void *callbackData,
     InsertTableRows(panel, PROGRAMS_TABLE, row, 1);
     noteProgramIdIssued(nextProgramId);
     setRow(row, EPR_DEFAULT_NAME, 4, "", nextProgramId++);
+    noteUnconfirmedChange(panel);
     SetActiveCtrl(panel, PROGRAMS_TABLE);
     SetActiveTableCell(panel, PROGRAMS_TABLE, MakePoint(COL_NAME, row));
     return 0;
@@ -144,8 +148,10 @@ int DeleteProgramCallback(int panel, int control, int event, void *callbackData,
     if (event != EVENT_COMMIT)
         return 0;
     int row = getActiveProgramRow();
-    if (row >= 1 && askYesNo(WARNING_TITLE, formatMessage(EPR_DELETE_CHECK_MESSAGE, cellText(COL_NAME, row))))
+    if (row >= 1 && askYesNo(WARNING_TITLE, formatMessage(EPR_DELETE_CHECK_MESSAGE, cellText(COL_NAME, row)))) {
         DeleteTableRows(panel, PROGRAMS_TABLE, row, 1);
+        noteUnconfirmedChange(panel);
+    }
     SetActiveCtrl(panel, PROGRAMS_TABLE);
     return 0;
 }
@@ -154,6 +160,7 @@ int ProgramTableCallback(int panel, int control, int event, void *callbackData, 
 {
     if (event != EVENT_VAL_CHANGED)
         return 0;
+    noteUnconfirmedChange(panel);
     int row = eventData1;
     if (row < 1 || row > tableRows())
         return 0;

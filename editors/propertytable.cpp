@@ -27,6 +27,20 @@ std::vector<PropertyRow> readPropertyTable(int panel, int table)
     return rows;
 }
 
+int propertyTableDiffers(int panel, int table, const PropertyList *list)
+{
+    const std::vector<PropertyRow> rows = readPropertyTable(panel, table);
+    const int entries = list != nullptr ? list->count : 0;
+    if (static_cast<int>(rows.size()) != entries)
+        return 1;
+    for (int i = 0; i < entries; i++) {
+        const PropertyEntry &entry = list->entries[i];
+        if (rows[i].id != entry.id || rows[i].name != (entry.name != nullptr ? entry.name : ""))
+            return 1;
+    }
+    return 0;
+}
+
 int getActivePropertyTableRow(int panel, int table)
 {
     int rows = 0;

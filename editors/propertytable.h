@@ -11,6 +11,9 @@ struct PropertyList;
 
 void fillPropertyTable(int panel, int table, const PropertyList *list);
 std::vector<PropertyRow> readPropertyTable(int panel, int table);
+// 1 when the rows are no longer the list's entries (a name typed, a row
+// added or deleted): work that Cancel would drop.
+int propertyTableDiffers(int panel, int table, const PropertyList *list);
 // The row of the active cell, or the number of rows when no cell is active;
 // for any table (the programmes editor reads its own so).
 int getActivePropertyTableRow(int panel, int table);

@@ -1,6 +1,7 @@
 #include "editors/roomeditor.h"
 
 #include <string>
+#include <vector>
 
 #include "editors/blockedperiods.h"
 #include "editors/listitems.h"
@@ -11,6 +12,7 @@
 #include "panels/workspace.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
@@ -27,6 +29,41 @@ namespace {
 
 // Item i of the block type reserves for code i + 1 (regular, part-time,
 // postgraduate students, other use).
+// The fields as the screen showed them when it was filled: what the
+// planner changed since is held until OK or Cancel.
+struct RoomFields {
+    std::string name;
+    int seats = 0, strict = 0;
+    std::vector<int> properties;
+    bool operator!=(const RoomFields &o) const
+    {
+        return name != o.name || seats != o.seats || strict != o.strict || properties != o.properties;
+    }
+};
+RoomFields roomFieldsShown;
+
+RoomFields readRoomFields()
+{
+    RoomFields fields;
+    GetCtrlVal(roomPanel, ROOM_NAME, fields.name);
+    GetCtrlVal(roomPanel, ROOM_SEATS, fields.seats);
+    GetCtrlVal(roomPanel, ROOM_STRICT, fields.strict);
+    fields.properties = checkedItemValues(roomPanel, ROOM_PROPERTIES);
+    return fields;
+}
+
+int roomScreenHoldsChanges()
+{
+    return readRoomFields() != roomFieldsShown ? 1 : 0;
+}
+
+void watchRoomScreen()
+{
+    roomFieldsShown = readRoomFields();
+    forgetUnconfirmedChanges(roomPanel);
+    setCloseGuard(roomPanel, roomScreenHoldsChanges);
+}
+
 int roomPaintCode()
 {
     int index = 0;
@@ -112,6 +149,7 @@ int newRoom()
     takeNotesModeFromScreen();
     roomEditMode = ROOM_EDIT_NEW;
     loadRoomEditor();
+    watchRoomScreen();
     return 0;
 }
 
@@ -125,6 +163,7 @@ int openRoom(int roomId)
     roomEditMode = ROOM_EDIT_EXISTING;
     copyRoom(&editedRoom, room);
     loadRoomEditor();
+    watchRoomScreen();
     return 0;
 }
 

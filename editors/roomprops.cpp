@@ -1,5 +1,6 @@
 #include "editors/roomprops.h"
 
+#include <string>
 #include <vector>
 
 #include "editors/editorrefresh.h"
@@ -10,6 +11,7 @@
 #include "panels/roomprops.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
@@ -36,10 +38,20 @@ void closeRoomPropertiesPanel()
     if (roomPropertiesPanel <= 0)
         return;
     RemovePopup(roomPropertiesPanel);
+    setCloseGuard(roomPropertiesPanel, nullptr);
     DiscardPanel(roomPropertiesPanel);
     roomPropertiesPanel = 0;
     DiscardIntList(&deletedPropertyIds);
 }
+
+namespace {
+
+int roomPropertiesHeld()
+{
+    return roomPropertiesPanel > 0 && propertyTableDiffers(roomPropertiesPanel, RM_PROPS_TABLE, &roomProperties) ? 1 : 0;
+}
+
+}  // namespace
 
 void EditRoomPropertiesCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
@@ -52,6 +64,7 @@ void EditRoomPropertiesCallback(int menuBar, int menuItem, void *callbackData, i
     deletedPropertyIds = NewIntList(1, 1);
     nextPropertyId = firstFreeRoomPropertyId();
     fillPropertyTable(handle, RM_PROPS_TABLE, &roomProperties);
+    setCloseGuard(handle, roomPropertiesHeld);
     ProcessDrawEvents();
     InstallPopup(handle);
 }
@@ -72,8 +85,17 @@ int DeleteRoomPropertyCallback(int panel, int control, int event, void *callback
     if (event != EVENT_COMMIT)
         return 0;
     int row = getActivePropertyRow();
-    if (row >= 1 && askYesNo(WARNING_TITLE, formatMessage(RMP_DELETE_CHECK_MESSAGE,
-                                                          propertyRowName(panel, RM_PROPS_TABLE, row)))) {
+    if (row < 1) {
+        SetActiveCtrl(panel, RM_PROPS_TABLE);
+        return 0;
+    }
+    // The planner sees what the deletion reaches before agreeing to it.
+    std::string name = propertyRowName(panel, RM_PROPS_TABLE, row);
+    PropertyUse use = countRoomPropertyUse(propertyRowId(panel, RM_PROPS_TABLE, row));
+    std::string question = use.rooms + use.courseParts > 0
+                               ? formatMessage(RMP_DELETE_USED_MESSAGE, name, use.rooms, use.courseParts)
+                               : formatMessage(RMP_DELETE_CHECK_MESSAGE, name);
+    if (askYesNo(WARNING_TITLE, question)) {
         AddToIntListIN(&deletedPropertyIds, propertyRowId(panel, RM_PROPS_TABLE, row));
         DeleteTableRows(panel, RM_PROPS_TABLE, row, 1);
     }

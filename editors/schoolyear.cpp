@@ -9,7 +9,9 @@
 #include "platform/msgformat.h"
 #include "platform/userint.h"
 #include "ui/dialogs.h"
+#include "ui/enterkey.h"
 #include "ui/filecommands.h"
+#include "ui/help.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
@@ -40,11 +42,22 @@ void tellProblem(const SchoolYearProblem &problem)
     case SEMESTER_WRONG_ORDER:
         showMessage(ERROR_TITLE, SET_SEMESTER_ORDER);
         break;
+    case SCHOOL_DATE_AFTER_WEEK_52:
+        showMessage(ERROR_TITLE, formatMessage(SET_DATE_AFTER_WEEK_52, problem.lastDay, problem.lastMonth));
+        break;
     default:
         showMessage(ERROR_TITLE, formatMessage(SET_YEAR_OUT_OF_RANGE, MIN_SCHOOL_YEAR, MAX_SCHOOL_YEAR));
         break;
     }
     SetActiveCtrl(settingsPanel, problem.field >= 0 ? dateFields[problem.field] : SETTINGS_YEAR);
+}
+
+int fieldOfControl(int control)
+{
+    for (int f = 0; f < SCHOOL_YEAR_FIELD_COUNT; f++)
+        if (dateFields[f] == control)
+            return f;
+    return -1;
 }
 
 }  // namespace
@@ -108,6 +121,37 @@ int ConfirmSettingsCallback(int panel, int control, int event, void *callbackDat
     return 0;
 }
 
+int CheckSchoolYearDateCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                int eventData2)
+{
+    const int field = fieldOfControl(control);
+    if (event != EVENT_COMMIT || field < 0)
+        return 0;
+    // Left for OK or Cancel: OK checks every field itself, and Cancel drops
+    // them. A message here would take the click that the planner made.
+    int focus = 0;
+    GetActiveCtrl(panel, focus);
+    if (focus == SETTINGS_CONFIRM || focus == SETTINGS_QUIT)
+        return 0;
+    int year = 0;
+    GetCtrlVal(panel, SETTINGS_YEAR, year);
+    std::string start, text;
+    GetCtrlVal(panel, SETTINGS_FROM_1, start);
+    GetCtrlVal(panel, control, text);
+    SchoolYearProblem problem;
+    if (checkSchoolYearField(year, start, field, text, problem) != 0)
+        tellProblem(problem);
+    return 0;
+}
+
+int SettingsPanelCallback(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (enterPressesButton(panel, event, eventData1,
+                           {{SETTINGS_CONFIRM, ConfirmSettingsCallback}, {SETTINGS_QUIT, ExitSettingsCallback}}))
+        return 1;
+    return helpKeyPressed(event, eventData1);
+}
+
 int ExitSettingsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     if (event == EVENT_COMMIT)
@@ -120,4 +164,6 @@ void registerSchoolYearCallbacks()
     REGISTER_CALLBACK(SettingsDetailsCallback);
     REGISTER_CALLBACK(ConfirmSettingsCallback);
     REGISTER_CALLBACK(ExitSettingsCallback);
+    REGISTER_CALLBACK(CheckSchoolYearDateCallback);
+    REGISTER_CALLBACK(SettingsPanelCallback);
 }

@@ -14,4 +14,10 @@ void registerSchoolYearCallbacks();
 
 void SettingsDetailsCallback(int menuBar, int menuItem, void *callbackData, int panel);
 int ConfirmSettingsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+// A date field as the planner leaves it: checked against the school year
+// being set (the typed year and winter start), not the one in force.
+int CheckSchoolYearDateCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                int eventData2);
+// Enter presses OK (or the focused button); F1 opens the manual.
+int SettingsPanelCallback(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int ExitSettingsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

@@ -11,8 +11,10 @@
 #include "model/studentcopy.h"
 #include "panels/edit_stud.h"
 #include "platform/msgformat.h"
+#include "platform/textconv.h"
 #include "platform/userint.h"
 #include "storage/studentimport.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
@@ -140,6 +142,7 @@ int appendStudentRow(int enrolNum, const std::string &surname, const std::string
     setRowValues(row, enrolNum, surname, name, code, year, id);
     addToCounter(EDIT_STUD_ALL, 1);
     SetActiveTableCell(editStudentsPanel, EDIT_STUD_TABLE, MakePoint(COL_ENROL, row));
+    noteUnconfirmedChange(editStudentsPanel);
     return row;
 }
 
@@ -219,6 +222,7 @@ int runStudentEditor()
     completeSelectionFilter(&studentEditorFilter);
     bindSelectionFilter(&studentEditorFilter, panel, EDIT_STUD_PROGRAM, EDIT_STUD_YEAR, EDIT_STUD_BRANCH, -1, -1, -1);
     dimImport();
+    forgetUnconfirmedChanges(panel);
     InstallPopup(panel);
     fillStudentEditTable();
     RunUserInterface();
@@ -227,6 +231,7 @@ int runStudentEditor()
     freeStudentWorkingCopy(&editedStudents);
     RemovePopup(panel);
     unbindSelectionFilter(panel);
+    forgetUnconfirmedChanges(panel);
     DiscardPanel(panel);
     editStudentsPanel = 0;
     return 0;
@@ -274,6 +279,7 @@ int DeleteStudentCallback(int panel, int control, int event, void *callbackData,
     int id = cellInt(COL_ID, row);
     readStudentTable();
     dropStudentRow(&editedStudents, id, 0);
+    noteUnconfirmedChange(panel);
     fillStudentEditTable();
     int rows = tableRows();
     if (rows > 0)
@@ -293,6 +299,8 @@ int EditStudentCoursesCallback(int panel, int control, int event, void *callback
     auto *student = static_cast<Student *>(GetElementById(&editedStudents.students, cellInt(COL_ID, row)));
     if (student == nullptr)
         return 0;
+    // What the courses dialog confirms lands in the working copy.
+    noteUnconfirmedChange(panel);
     showStudentCoursesPanel(student, studentEditorFilter.programId, studentEditorFilter.year,
                             studentEditorFilter.branchId);
     return 0;
@@ -309,7 +317,7 @@ int CSVImportStudentsCallback(int panel, int control, int event, void *callbackD
         return 0;
     StudentImportReport report;
     if (readStudentImportFile(path, report) == STUDENT_IMPORT_CANNOT_READ) {
-        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_CANNOT_READ, path, report.why));
+        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_CANNOT_READ, pathForDisplay(path), report.why));
         return 0;
     }
     SetWaitCursor(1);
@@ -342,6 +350,14 @@ int ConfirmEditStudentsCallback(int panel, int control, int event, void *callbac
     return 0;
 }
 
+int StudentTableChangedCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                int eventData2)
+{
+    if (event == EVENT_VAL_CHANGED)
+        noteUnconfirmedChange(panel);
+    return 0;
+}
+
 int CloseEditStudentsCallback(int panel, int control, int event, void *callbackData, int eventData1,
                               int eventData2)
 {
@@ -359,6 +375,7 @@ void registerStudentEditorCallbacks()
     REGISTER_CALLBACK(EditStudentCoursesCallback);
     REGISTER_CALLBACK(CSVImportStudentsCallback);
     REGISTER_CALLBACK(ConfirmEditStudentsCallback);
+    REGISTER_CALLBACK(StudentTableChangedCallback);
     REGISTER_CALLBACK(CloseEditStudentsCallback);
     registerStudentCoursesCallbacks();
 }

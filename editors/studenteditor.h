@@ -25,5 +25,7 @@ int CSVImportStudentsCallback(int panel, int control, int event, void *callbackD
                               int eventData2);
 int ConfirmEditStudentsCallback(int panel, int control, int event, void *callbackData, int eventData1,
                                 int eventData2);
+int StudentTableChangedCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                                int eventData2);
 int CloseEditStudentsCallback(int panel, int control, int event, void *callbackData, int eventData1,
                               int eventData2);

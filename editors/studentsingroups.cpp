@@ -1,6 +1,7 @@
 #include "editors/studentsingroups.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "panels/dodaj_student.h"
 #include "panels/skupine.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
@@ -25,6 +27,24 @@ IntList selectedStudents{};
 int currentGroupId = 0;
 
 namespace {
+
+// Group lists of the students the add-students dialog changed since the
+// group editor opened or last confirmed, as they were before: the group's
+// size and its new groups go when the editor is cancelled, and so must the
+// members put into them.
+std::map<int, std::vector<int>> membershipsBefore;
+
+void rememberMemberships(const IntList *selected, int groupId)
+{
+    for (int s = 0; s < studentCount; s++) {
+        const Student &student = studentArray[s];
+        const bool inGroup = IntListContains(&student.group_id, groupId) != 0;
+        const bool chosen = IntListContains(selected, student.id) != 0;
+        if (inGroup == chosen || membershipsBefore.count(student.id) > 0)
+            continue;
+        membershipsBefore[student.id].assign(student.group_id.items, student.group_id.items + student.group_id.count);
+    }
+}
 
 // The group the dialog edits: the group editor's staged record (a group
 // added in this opening of the editor has no other), else the stored one.
@@ -102,6 +122,27 @@ int withWaitCursor(F work)
 }
 
 }  // namespace
+
+void forgetMembershipUndo()
+{
+    membershipsBefore.clear();
+}
+
+int undoMembershipChanges()
+{
+    int restored = 0;
+    for (const auto &[id, groups] : membershipsBefore) {
+        Student *student = getStudentById(studentArray, studentCount, id);
+        if (student == nullptr)
+            continue;
+        ClearIntList(&student->group_id);
+        for (int group : groups)
+            AddToIntList(&student->group_id, group);
+        restored++;
+    }
+    membershipsBefore.clear();
+    return restored;
+}
 
 void createStudentSelection()
 {
@@ -227,7 +268,9 @@ int AddStudnetsConfirmCallback(int panel, int control, int event, void *callback
         return 0;
     Point active;
     GetActiveTableCell(groupsPanel, GROUPS_TABLE, active);
+    rememberMemberships(&selectedStudents, currentGroupId);
     studentsChanged(applyStudentSelection(&selectedStudents, currentGroupId));
+    noteUnconfirmedChange(groupsPanel);
     int setSize = 0;
     GetCtrlVal(addStudentPanel, ADD_STUD_CHECKBOX, setSize);
     Group *group = findStagedGroup(groupStaging, currentGroupId);
@@ -265,6 +308,7 @@ int ReleaseAllGroupsCallback(int panel, int control, int event, void *callbackDa
 {
     if (event != EVENT_COMMIT || !askYesNo(CONFIRMATION_TITLE, MAIN_RELEASE_ALL_GROUPS))
         return 0;
+    forgetMembershipUndo();
     studentsChanged(withWaitCursor([] { return releaseAllStudents(); }));
     return 0;
 }
@@ -274,6 +318,7 @@ int ReleaseBranchGroupsCallback(int panel, int control, int event, void *callbac
 {
     if (event != EVENT_COMMIT || !askYesNo(CONFIRMATION_TITLE, MAIN_RELEASE_GROUPS))
         return 0;
+    forgetMembershipUndo();
     SelectionFilter f = groupsEditorFilter;
     studentsChanged(withWaitCursor([&] { return releaseStudentsByFilter(f.programId, f.year, f.branchId); }));
     return 0;

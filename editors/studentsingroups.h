@@ -18,6 +18,13 @@ void discardStudentSelection();
 // Both lists and the three numbers of the dialog for the group.
 int refreshStudentSelList(int groupId);
 
+// What the add-students dialog did to the students since the group editor
+// opened or last confirmed: forgotten at those points (and when students are
+// released, which acts at once); undone, as the rest of the editor's work,
+// when the editor is cancelled. Returns the students restored.
+void forgetMembershipUndo();
+int undoMembershipChanges();
+
 void registerStudentsInGroupsCallbacks();
 
 int MapStudentsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

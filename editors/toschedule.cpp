@@ -8,6 +8,7 @@
 #include "model/coursetree.h"
 #include "model/options.h"
 #include "model/records.h"
+#include "panels/course_screen.h"
 #include "panels/to_schedule.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
@@ -155,13 +156,19 @@ int ToScheduleCallback(int, int, int event, void *, int, int)
         showMessage(WARNING_TITLE, ECO_INSERT_UNDER_LESSON_DIALOG);
         return 0;
     }
-    const int index = selectedTurnCell.y - 1;
+    // The row shown selected, not merely the row clicked last: a refill of
+    // the table or another part shown leaves no row chosen.
+    Rect selection{};
+    GetTableSelection(coursePanel, COURSE_TABLE, selection);
+    const int index = selection.height > 0 ? selection.top - 1 : -1;
     const Turn *shownTurn = index >= 0 ? getTurnOfRow(getSelectedCoursePart(), index + 1) : nullptr;
     if (!shownTurn)
         return 0;
     if (shownTurn->tutors.count == 0 && askYesNo(WARNING_TITLE, ECO_NO_TUTOR_SELECTED) != 1)
         return 0;
-    if (askYesNo(WARNING_TITLE, ECO_APPLY_NEEDED) != 1)
+    // A stored course the planner has not changed has nothing to apply.
+    const bool applyNeeded = courseScreenState != COURSE_SCREEN_STORED || courseScreenHoldsChanges();
+    if (applyNeeded && askYesNo(WARNING_TITLE, ECO_APPLY_NEEDED) != 1)
         return 0;
     if (!validateCourse())
         return 0;

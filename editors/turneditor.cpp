@@ -221,14 +221,17 @@ int SelectTurnPartCallback(int panel, int control, int event, void *, int, int)
     }
     if (event != EVENT_LEFT_DOUBLE_CLICK || !getEditedTurnPart(selectedTurnPartId))
         return 0;
-    std::string name;
-    if (!askForText(AGH_NAME_INPUT, AGH_DISPLAY_MESSAGE_INPUT_TEXT, name, 32) || name.empty())
+    // The prompt starts with the name the turn part has, so it can be
+    // corrected or cleared.
+    std::string name = getEditedTurnPart(selectedTurnPartId)->display_name.value_or("");
+    if (!askForText(AGH_NAME_INPUT, AGH_DISPLAY_MESSAGE_INPUT_TEXT, name, 32))
         return 0;
     setTurnPartDisplayName(name.c_str());
     int index = -1;
     GetCtrlIndex(panel, control, index);
     if (index >= 0)
-        ReplaceListItem(panel, control, index, name, selectedTurnPartId);
+        ReplaceListItem(panel, control, index, turnPartLabel(getEditedTurnPart(selectedTurnPartId), index + 1),
+                        selectedTurnPartId);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "panels/workspace.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
@@ -26,6 +27,34 @@ namespace {
 
 // Item 0 of the block type marks the tutor as not available, item 1 as
 // wanting the period.
+// The fields as the screen showed them when it was filled: what the
+// planner typed since is held until OK or Cancel.
+struct TutorFields {
+    std::string surname, name, code, password;
+    int room = 0;
+    bool operator!=(const TutorFields &o) const
+    {
+        return surname != o.surname || name != o.name || code != o.code || password != o.password || room != o.room;
+    }
+};
+TutorFields tutorFieldsShown;
+
+TutorFields readTutorFields()
+{
+    TutorFields fields;
+    GetCtrlVal(tutorPanel, TUTOR_SURNAME, fields.surname);
+    GetCtrlVal(tutorPanel, TUTOR_NAME, fields.name);
+    GetCtrlVal(tutorPanel, TUTOR_CODE, fields.code);
+    GetCtrlVal(tutorPanel, TUTOR_PASSWORD, fields.password);
+    GetCtrlVal(tutorPanel, TUTOR_DEFAULT_ROOM, fields.room);
+    return fields;
+}
+
+int tutorScreenHoldsChanges()
+{
+    return readTutorFields() != tutorFieldsShown ? 1 : 0;
+}
+
 int tutorPaintCode()
 {
     int index = 0;
@@ -133,6 +162,9 @@ void fillTutorScreen()
         SetCtrlIndex(tutorPanel, TUTOR_DEFAULT_ROOM, index);
 
     refreshTutorWeekTable();
+    tutorFieldsShown = readTutorFields();
+    forgetUnconfirmedChanges(tutorPanel);
+    setCloseGuard(tutorPanel, tutorScreenHoldsChanges);
 }
 
 int storeTutorScreen()
@@ -208,7 +240,8 @@ int AddNextTutorCallback(int panel, int control, int event, void *callbackData, 
         RemovePopup(tutorPanel);
         return 0;
     }
-    SetActiveCtrl(tutorPanel, TUTOR_NAME);
+    // The next tutor is typed surname first, in the order of the fields.
+    SetActiveCtrl(tutorPanel, TUTOR_SURNAME);
     return 0;
 }
 

@@ -180,11 +180,14 @@ CoursePart *getEditedCoursePart(int executionTypeId)
 void getSemesterWeeks(int *winterFrom, int *winterTo, int *summerFrom, int *summerTo)
 {
     // A date the settings make impossible gives week -1; the weeks stay on
-    // the calendar, and a semester never ends before it starts.
+    // the calendar, and a semester never ends before it starts. An end after
+    // week 52 (a document written before such dates were refused) ends with
+    // week 52, not with the week 1 the week numbers fold it into.
+    auto endWeek = [](int day, int month) { return isAfterWeek52(day, month) ? 52 : getWeekOfDate(day, month); };
     int wf = clampWeek(getWeekOfDate(winterFromDay, winterFromMonth));
-    int wt = std::max(wf, clampWeek(getWeekOfDate(winterToDay, winterToMonth)));
+    int wt = std::max(wf, clampWeek(endWeek(winterToDay, winterToMonth)));
     int sf = clampWeek(getWeekOfDate(summerFromDay, summerFromMonth));
-    int st = std::max(sf, clampWeek(getWeekOfDate(summerToDay, summerToMonth)));
+    int st = std::max(sf, clampWeek(endWeek(summerToDay, summerToMonth)));
     if (winterFrom)
         *winterFrom = wf;
     if (winterTo)
@@ -254,6 +257,29 @@ int changeCoursePartHours(CoursePart *part, const char *text, int modular)
     freeDurationDetail(&part->dur_str);
     addDurationWeek(&part->dur_str, 0, text);
     return 0;
+}
+
+void setCourseKind(Course *course, int type)
+{
+    if (!course || (type != SEMESTER_COURSE && type != MODULAR_COURSE) || course->type == type)
+        return;
+    course->type = type;
+    // The hours text the screen showed stays; the weeks it stands for follow
+    // the kind: a modular part gives it once at week 0, a semester part in
+    // every week of the part. A plan of several runs gives its first text,
+    // the one a modular part is counted by.
+    for (int p = 0; p < course->courseParts.count; ++p) {
+        CoursePart *part = elementAt<CoursePart>(course->courseParts, p);
+        DurationDetail &plan = part->dur_str;
+        if (plan.count < 1 || !plan.entries[0].hours)
+            continue;
+        const std::string hours = plan.entries[0].hours;
+        freeDurationDetail(&plan);
+        if (type == MODULAR_COURSE)
+            addDurationWeek(&plan, 0, hours.c_str());
+        else
+            addDurationWeeks(&plan, part->fromWeek, part->toWeek, hours.c_str());
+    }
 }
 
 int hoursTextIsPlan(const CoursePart *part, const char *text, int modular)

@@ -101,6 +101,10 @@ void setCoursePartWeeks(CoursePart *part, int fromWeek, int toWeek);
 // Typed hours: a semester course's plan text (all or nothing), or a modular
 // course's hours. 0 when the plan took it, -1 when it stays as it was.
 int changeCoursePartHours(CoursePart *part, const char *text, int modular);
+// The course becomes a semester or a modular course (SEMESTER_COURSE,
+// MODULAR_COURSE); each part's plan follows: a modular part holds its hours
+// text once at week 0, a semester part the same text in each of its weeks.
+void setCourseKind(Course *course, int type);
 // 1 when the hours text on the screen is what the part's plan holds: the
 // plan's own text, or a text the plan would take. 0 for a text that never
 // reached the plan (the plan keeps the last text that did).

@@ -69,11 +69,32 @@ int periodFieldsValid(int fromWeek, int toWeek)
     return fromWeek <= toWeek ? 1 : 0;
 }
 
+int unitsOutsidePartWeeks(int courseId, const TurnPart *turnPart)
+{
+    if (!turnPart || !turnPart->turn || !turnPart->turn->coursePart)
+        return 0;
+    const CoursePart *part = turnPart->turn->coursePart;
+    int outside = 0;
+    for (int i = 0; i < scheduleEntityCount; ++i) {
+        const ScheduleEntity &lesson = scheduleEntityArray[i];
+        if (lesson.course_id != courseId || lesson.turn_part_id != turnPart->id || lesson.toWeek < lesson.fromWeek)
+            continue;
+        // Counted as recountScheduledUnits counts them: whole hours a week.
+        const int units = lesson.duration + lesson.duration % 2;
+        const int weeks = lesson.toWeek - lesson.fromWeek + 1;
+        const int kept = std::max(0, std::min(lesson.toWeek, part->toWeek) - std::max(lesson.fromWeek, part->fromWeek) + 1);
+        if (units > 0)
+            outside += units * (weeks - kept);
+    }
+    return outside;
+}
+
 int hoursCoverScheduled(const Course *course)
 {
     int covered = 1;
     forEachTurnPartOf(course, [&](const TurnPart *turnPart) {
-        if (turnPart->scheduledUnits > getTurnPartRequiredUnits(turnPart))
+        if (turnPart->scheduledUnits - unitsOutsidePartWeeks(course->id, turnPart) >
+            getTurnPartRequiredUnits(turnPart))
             covered = 0;
     });
     return covered;
@@ -102,6 +123,18 @@ int scheduleWithinPeriod(int courseId, int fromWeek, int toWeek, const IntList *
             return 0;
     }
     return 1;
+}
+
+// Whether a lesson of the stored course names a turn part removed from the
+// working copy: a course never applied has no lessons to lose.
+static int removedTurnPartsHaveLessons()
+{
+    if (!storedCourse || IntListIsEmpty(&deletedTurnPartIds))
+        return 0;
+    for (int i = 0; i < scheduleEntityCount; ++i)
+        if (isLessonOf(scheduleEntityArray[i], storedCourse->id, &deletedTurnPartIds))
+            return 1;
+    return 0;
 }
 
 int courseScheduleWithinParts(const Course *course)
@@ -147,7 +180,7 @@ int validateCourse(int fromWeek, int toWeek)
             return 0;
         clip = 1;
     }
-    if (!IntListIsEmpty(&deletedTurnPartIds) && !askCourseQuestion("CONFIRMATION_TITLE", "ESC_DELETE_FROM_SCHEDULE"))
+    if (removedTurnPartsHaveLessons() && !askCourseQuestion("CONFIRMATION_TITLE", "ESC_DELETE_FROM_SCHEDULE"))
         return 0;
     clipPending = clip;
     return 1;

@@ -11,12 +11,19 @@
 
 struct Course;
 struct IntList;
+struct TurnPart;
 
 // --- the predicates of the checks, on the working copy
 int courseHasName(const Course *course);
 int periodFieldsValid(int fromWeek, int toWeek);
-// No turn part holds more scheduled units than its plan requires.
+// No turn part holds more scheduled units than its plan requires, once its
+// lessons are cut to its part's weeks: shortening a fully placed part lowers
+// what it requires, and the cut that the validation offers next brings the
+// lessons down with it. Lessons wholly inside the weeks count as they are.
 int hoursCoverScheduled(const Course *course);
+// The units of the turn part's lessons (of that course id) that lie outside
+// the weeks of its course part.
+int unitsOutsidePartWeeks(int courseId, const TurnPart *turnPart);
 int courseHasBranches(const Course *course);
 int allTurnPartsHaveGroups(const Course *course);
 // Every lesson of the course id lies within the weeks; with a list, only the

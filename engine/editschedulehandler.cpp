@@ -217,6 +217,11 @@ int chooseScheduleTurnPart(int turnPartId, int mainWeek)
     if (!turnPart || !course)
         return -1;
     ScheduleEntity &edited = editedScheduleEntity;
+    // A click on the row of the turn part a stored lesson already has is no
+    // request to give it the plan's length and weeks: a lesson the optimiser
+    // made longer or shorter would change without the planner changing it.
+    if (scheduleEditMode != SCHEDULE_MODE_NEW && edited.turn_part_id == turnPart->id && edited.course_id == course->id)
+        return 0;
     edited.turn_part_id = turnPart->id;
     edited.course_id = course->id;
 
@@ -324,6 +329,14 @@ int commitScheduleEntity()
         edited.id = getNextScheduleId(scheduleEntityArray, scheduleEntityCount);
     if (!checkScheduleConflicts(edited.day, edited.units_in_day, edited.duration, edited.fromWeek, edited.toWeek))
         return 0;
+    // OK on a lesson left as it was stores nothing and marks nothing
+    // modified (it adds no hours either); only a new display name counts.
+    if (scheduleEditMode == SCHEDULE_MODE_EDIT && isSameSchedulePlacement(&edited, &scheduleEntityArray[index]) &&
+        edited.fromWeek == scheduleEntityArray[index].fromWeek && edited.toWeek == scheduleEntityArray[index].toWeek) {
+        if (applyDisplayName(turnPart))
+            hooks.lessonsChanged();
+        return 1;
+    }
     // The course screen may have changed lessons since the last recount.
     recountScheduledUnits();
     if (!checkTurnPartHours(turnPart, edited.duration, edited.fromWeek, edited.toWeek))

@@ -91,7 +91,8 @@ int prepareScheduleEntityForEdit(int lessonId, int mode, int mainWeek);
 // and duration come from its hours plan entry covering mainWeek, and
 // the lock from its course's type. A plan without an entry for that week
 // (a modular course's single week-0 entry) leaves the duration as it was and
-// gives the course part's weeks. -1 when no turn part has the id.
+// gives the course part's weeks. Editing a stored lesson, choosing the turn
+// part it already has changes nothing. -1 when no turn part has the id.
 int chooseScheduleTurnPart(int turnPartId, int mainWeek);
 
 // The conflict checks for the working copy's lesson moved to the given run:
@@ -108,9 +109,11 @@ int checkTurnPartHours(const TurnPart *turnPart, int duration, int fromWeek, int
 
 // Checks and stores the working copy (the dialog has written its controls
 // into it first; in mode 3 the last week is taken equal to the first).
-// 1 when the dialog may close: the lesson was stored, or in mode 3 nothing
-// but the week would change, so there is nothing to store. 0 when refused:
-// nothing changed and the planner was told why.
+// 1 when the dialog may close: the lesson was stored, or nothing but the
+// week would change (mode 3) or nothing changed at all (mode 2), so there is
+// nothing to store and the document is not marked modified (the conflict
+// checks still run in mode 2, so OK on a lesson that clashes still asks).
+// 0 when refused: nothing changed and the planner was told why.
 int commitScheduleEntity();
 
 // Delete-this-week on the grid: the lesson loses `week`. A one-week lesson

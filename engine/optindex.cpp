@@ -50,6 +50,8 @@ void buildWeekIndex()
     }
     // Room levels per distinct requirement list (items of one course part share it).
     x.roomLevels.clear();
+    x.nextRoomAtLevel.clear();
+    x.roomLevelCount.clear();
     x.itemRoomLevels.assign(n, 0);
     std::vector<std::pair<const int *, int>> seen;
     for (int i = 0; i < n; i++) {
@@ -67,9 +69,19 @@ void buildWeekIndex()
                 if (roomFitsProperties(p, level, item.requiredProperties, item.requiredPropertyCount))
                     levels[p] = level;
         }
+        int rows = 0;
+        for (int level : levels)
+            rows = std::max(rows, level + 1);
+        const int width = roomPositionCount + 1;
+        std::vector<int> next(static_cast<std::size_t>(rows) * width, -1);
+        for (int level = 0; level < rows; level++)
+            for (int p = roomPositionCount - 1; p >= 0; p--)
+                next[level * width + p] = levels[p] == level ? p : next[level * width + p + 1];
         x.itemRoomLevels[i] = static_cast<int>(seen.size());
         seen.push_back(key);
         x.roomLevels.push_back(std::move(levels));
+        x.nextRoomAtLevel.push_back(std::move(next));
+        x.roomLevelCount.push_back(rows);
     }
     x.tutorBusy.assign(static_cast<std::size_t>(tutorCount) * SLOT_COUNT, 0);
     x.groupBusy.assign(static_cast<std::size_t>(groupCount) * SLOT_COUNT, 0);

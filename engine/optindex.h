@@ -32,6 +32,11 @@ struct OptWeekIndex {
     // (-1 never), and which list each item has.
     std::vector<std::vector<int>> roomLevels;
     std::vector<int> itemRoomLevels;
+    // For each list, the first position from p on that suits at a level:
+    // [level x (positions + 1) + p], -1 none; levels past the list's
+    // highest have no row.
+    std::vector<std::vector<int>> nextRoomAtLevel;
+    std::vector<int> roomLevelCount;  // rows of each list's table
 };
 
 extern OptWeekIndex optIndex;

@@ -14,6 +14,14 @@ public:
     virtual void SetRandomSeed(unsigned seed) = 0;
     // A real uniformly distributed between minimum and maximum, both included.
     virtual double Random(double minimum, double maximum) = 0;
+    // Draws that many numbers and drops them: where the optimiser knows a
+    // pass would change nothing it still moves the stream on as the pass
+    // would, so what comes after is drawn as before.
+    virtual void skipDraws(long draws, double minimum, double maximum)
+    {
+        for (long k = 0; k < draws; k++)
+            Random(minimum, maximum);
+    }
 };
 
 // The program's source: the platform's program-wide Random and SetRandomSeed.

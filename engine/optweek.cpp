@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 int engineItemCount = 0;
@@ -389,11 +390,11 @@ static int nextSuitableRoomForItem(int item, int position, int level)
         const OptimizerItem &it = optimizerItems[item];
         return nextSuitableRoom(position, level, it.requiredProperties, it.requiredPropertyCount);
     }
-    const std::vector<int> &levels = optIndex.roomLevels[optIndex.itemRoomLevels[item]];
-    for (int p = std::max(position, 0); p < roomPositionCount; p++)
-        if (levels[p] == level)
-            return p;
-    return -1;
+    int list = optIndex.itemRoomLevels[item];
+    int p = std::max(position, 0);
+    if (level < 0 || level >= optIndex.roomLevelCount[list] || p >= roomPositionCount)
+        return -1;
+    return optIndex.nextRoomAtLevel[list][static_cast<std::size_t>(level) * (roomPositionCount + 1) + p];
 }
 
 int nextSuitableRoomAt(int item, int position, int level)
@@ -409,18 +410,12 @@ int nextSuitableRoom(int position, int level, const int *requiredIds, int requir
     return -1;
 }
 
-int findFreeRun(int position, int *day, int *unit, int duration)
+// Bit u of starts[d]: units u .. u + duration - 1 of day d are all free at
+// the position (and inside the day, as the free mask has no bits past unit 29).
+static void freeRunStarts(int position, int duration, std::uint32_t *starts)
 {
-    if (position < 0 || position >= roomPositionCount || duration <= 0 || duration > GRID_UNITS)
-        return 0;
-    int firstUnit = std::max(*unit, 0);
-    if (firstUnit >= GRID_UNITS)
-        return 0;
-    // Bit u of starts[d]: units u .. u + duration - 1 of day d are all free
-    // (and inside the day, as the free mask has no bits past unit 29).
     const std::uint32_t *taken = workingSlotGrid.taken[position];
     const std::uint32_t dayMask = runMask(0, GRID_UNITS);
-    std::uint32_t starts[GRID_DAYS];
     for (int d = 0; d < GRID_DAYS; d++) {
         std::uint32_t free = ~taken[d] & dayMask;
         std::uint32_t s = free;
@@ -428,6 +423,17 @@ int findFreeRun(int position, int *day, int *unit, int duration)
             s &= free >> k;
         starts[d] = s;
     }
+}
+
+int findFreeRun(int position, int *day, int *unit, int duration)
+{
+    if (position < 0 || position >= roomPositionCount || duration <= 0 || duration > GRID_UNITS)
+        return 0;
+    int firstUnit = std::max(*unit, 0);
+    if (firstUnit >= GRID_UNITS)
+        return 0;
+    std::uint32_t starts[GRID_DAYS];
+    freeRunStarts(position, duration, starts);
     // Earliest unit first, Monday first among equal units; the first unit
     // only from the given day on.
     for (int d = std::max(*day, 0); d < GRID_DAYS; d++) {
@@ -460,17 +466,41 @@ int findFreeRun(int position, int *day, int *unit, int duration)
 static int placeInRoom(int item, int position)
 {
     const OptimizerItem &it = optimizerItems[item];
-    int day = 0, unit = 0;
-    while (findFreeRun(position, &day, &unit, it.duration)) {
-        if (!hasSameDayLesson(item, day) && isPlacementFeasible(item, roomsBySeats[position], day, unit, 1)) {
-            setItemPlace(item, position, day, unit);
-            solutionScores[solutionSlot].placedCount++;
-            return 1;
+    auto tryPlace = [&](int day, int unit) {
+        if (hasSameDayLesson(item, day) || !isPlacementFeasible(item, roomsBySeats[position], day, unit, 1))
+            return 0;
+        setItemPlace(item, position, day, unit);
+        solutionScores[solutionSlot].placedCount++;
+        return 1;
+    };
+    if (optReferenceMode) {
+        int day = 0, unit = 0;
+        while (findFreeRun(position, &day, &unit, it.duration)) {
+            if (tryPlace(day, unit))
+                return 1;
+            if (++day >= GRID_DAYS) {
+                day = 0;
+                unit++;
+            }
         }
-        if (++day >= GRID_DAYS) {
-            day = 0;
-            unit++;
-        }
+        return 0;
+    }
+    // The same runs in the same order (earliest unit first, Monday first),
+    // with the room's free runs worked out once: nothing in the room
+    // changes until the item is placed.
+    if (position < 0 || position >= roomPositionCount || it.duration <= 0 || it.duration > GRID_UNITS)
+        return 0;
+    std::uint32_t starts[GRID_DAYS];
+    freeRunStarts(position, it.duration, starts);
+    std::uint32_t units = 0;
+    for (std::uint32_t s : starts)
+        units |= s;
+    while (units) {
+        int unit = __builtin_ctz(units);
+        units &= units - 1;
+        for (int day = 0; day < GRID_DAYS; day++)
+            if ((starts[day] & (1u << unit)) && tryPlace(day, unit))
+                return 1;
     }
     return 0;
 }
@@ -514,6 +544,33 @@ void placeItem(int item)
     }
 }
 
+// The first unvisited item from each index on (count: none before the
+// end), with paths shortened as they are walked: a pass draws every item
+// once, and stepping over the visited ones one by one made each pass
+// quadratic in the week's items.
+static std::vector<int> unvisitedFrom;
+
+static void clearVisitedMarks()
+{
+    std::fill(visitedItems.begin(), visitedItems.end(), 0);
+    unvisitedFrom.resize(visitedItems.size() + 1);
+    for (std::size_t i = 0; i < unvisitedFrom.size(); i++)
+        unvisitedFrom[i] = static_cast<int>(i);
+}
+
+static int firstUnvisitedFrom(int r)
+{
+    int root = r;
+    while (unvisitedFrom[root] != root)
+        root = unvisitedFrom[root];
+    while (unvisitedFrom[r] != root) {
+        int next = unvisitedFrom[r];
+        unvisitedFrom[r] = root;
+        r = next;
+    }
+    return root;
+}
+
 int nextRandomItem()
 {
     int count = engineItemCount;
@@ -523,8 +580,20 @@ int nextRandomItem()
         r = 0;
     if (r >= count)
         r = count - 1;
-    for (int steps = 0; steps < count && visitedItems[r]; steps++)
-        r = r + 1 < count ? r + 1 : 0;
+    if (optReferenceMode || unvisitedFrom.size() != static_cast<std::size_t>(count) + 1) {
+        for (int steps = 0; steps < count && visitedItems[r]; steps++)
+            r = r + 1 < count ? r + 1 : 0;
+    } else {
+        // The next unvisited item at or after r, wrapping to the first; r
+        // itself when every item is visited.
+        int at = firstUnvisitedFrom(r);
+        if (at == count)
+            at = firstUnvisitedFrom(0);
+        if (at < count)
+            r = at;
+    }
+    if (!visitedItems[r] && static_cast<std::size_t>(r) + 1 < unvisitedFrom.size())
+        unvisitedFrom[r] = r + 1;
     visitedItems[r] = 1;
     return r;
 }
@@ -550,10 +619,36 @@ static int meetsPassCondition(int pass, const OptimizerItem &item)
     }
 }
 
+// Whether a pass has an item to hand to placeItem. Which items qualify does
+// not change during a pass except for the items it places itself.
+static bool passHasWork(int pass, int fixedRoomsOnly)
+{
+    for (int i = 0; i < engineItemCount; i++) {
+        const OptimizerItem &item = optimizerItems[i];
+        if (!item.slots[solutionSlot].placed && !item.locked && meetsPassCondition(pass, item)
+            && (!fixedRoomsOnly || item.fixedRoomIndex >= 0))
+            return true;
+    }
+    return false;
+}
+
+// Moves the random stream on as `passes` passes over the week's items would.
+static void skipPasses(long passes)
+{
+    optHooks.random->skipDraws(passes * engineItemCount, 0, engineItemCount - 1);
+}
+
 int placeItemsGreedy(int fixedRoomsOnly)
 {
     for (int pass = 1; pass <= 5; pass++) {
-        std::fill(visitedItems.begin(), visitedItems.end(), 0);
+        if (!optReferenceMode && !passHasWork(pass, fixedRoomsOnly)) {
+            // Nothing to place: only the pass's draws are left to make.
+            if (isAbortRequested())
+                return 0;
+            skipPasses(1);
+            continue;
+        }
+        clearVisitedMarks();
         for (int k = 0; k < engineItemCount; k++) {
             if (isAbortRequested())
                 return 0;
@@ -609,28 +704,42 @@ void reuseEarlierWeeks(ScheduleEntity *buffer, int count)
     // locked lesson, whichever comes first in item order.
     markLockedItems();
     rebuildOccupancy();
+    // The results the scan looks at end at the count or at the first result
+    // without an id; each item's candidates are those of its course and turn
+    // part, in buffer order.
+    int limit = 0;
+    while (limit < count && buffer[limit].id != 0)
+        limit++;
+    auto keyOf = [](int courseId, int turnPartId) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(courseId)) << 32
+               | static_cast<std::uint32_t>(turnPartId);
+    };
+    std::unordered_map<std::uint64_t, std::vector<int>> resultsOf;
+    if (!optReferenceMode)
+        for (int r = 0; r < limit; r++)
+            resultsOf[keyOf(buffer[r].course_id, buffer[r].turn_part_id)].push_back(r);
+
     for (int i = 0; i < engineItemCount; i++) {
         OptimizerItem &it = optimizerItems[i];
         if (it.locked)
             continue;
-        for (int r = 0; r < count && buffer[r].id != 0; r++) {
-            const ScheduleEntity &result = buffer[r];
+        auto takes = [&](const ScheduleEntity &result) {
             // Only a result of the item's own length: its run is what the
             // grids mark, so a longer item would overrun its room.
             if (result.turn_part_id != it.turnPartId || result.course_id != it.courseId
                 || result.duration != it.duration)
-                continue;
+                return false;
             int roomIndex = getRoomIndexFromId(roomArray, roomCount, result.room_id);
             int position = roomPositionOfIndex(roomIndex);
             if (position < 0 || !isOnTheGrid(result.day, result.units_in_day, it.duration))
-                continue;
+                return false;
             if (!isPlacementFeasible(i, roomIndex, result.day, result.units_in_day, 1))
-                continue;
+                return false;
             // Two lessons of a turn part never share a day, reused or not.
             if (hasSameDayLesson(i, result.day))
-                continue;
+                return false;
             if (baseSlotGrid.taken[position][result.day] & runMask(result.units_in_day, it.duration))
-                continue;
+                return false;
             ItemPlacement place{&roomArray[roomIndex], result.day, result.units_in_day, 1};
             it.slots[0] = place;
             it.slots[1] = place;
@@ -639,8 +748,20 @@ void reuseEarlierWeeks(ScheduleEntity *buffer, int count)
             keptCount++;
             markBaseRoomSlots(position, result.day, result.units_in_day, it.duration);
             countOccupancy(i, 1);
-            break;
+            return true;
+        };
+        if (optReferenceMode) {
+            for (int r = 0; r < limit; r++)
+                if (takes(buffer[r]))
+                    break;
+            continue;
         }
+        auto found = resultsOf.find(keyOf(it.courseId, it.turnPartId));
+        if (found == resultsOf.end())
+            continue;
+        for (int r : found->second)
+            if (takes(buffer[r]))
+                break;
     }
 }
 
@@ -669,6 +790,7 @@ void prepareWeek(ScheduleEntity *buffer, int count)
     sortRoomsBySeats();
     classifyPeriods();
     visitedItems.assign(static_cast<std::size_t>(engineItemCount), 0);
+    clearVisitedMarks();
     buildWeekIndex();
     reuseEarlierWeeks(buffer, count);
 }
@@ -692,22 +814,34 @@ int prepareAndOptimizeWeek(ScheduleEntity *buffer, int count)
 int optLeftoverPass = 1;
 
 // The room grid and occupancy of the current slot as its items stand, with
-// every period open that the week's last phase opens.
+// every period open that the week's last phase opens. Built from the items'
+// places alone: repair may have moved a kept item away from the place the
+// base grid still shows for it.
 static void rebuildWorkingGrid(int undesired)
 {
-    workingSlotGrid = baseSlotGrid;
-    blockClosedPeriods();
-    if (undesired)
-        openPeriodsForPhase(1);
-    if (genSaturdays)
-        openPeriodsForPhase(2);
+    std::uint32_t open[GRID_DAYS];
+    for (int d = 0; d < GRID_DAYS; d++)
+        open[d] = ~closedMask[d];
+    for (int u = 0; u < GRID_UNITS; u++) {
+        std::uint32_t bit = 1u << u;
+        for (int d = 0; d < 5; d++)
+            if (undesired && periodClass[u] == PERIOD_UNDESIRED)
+                open[d] |= bit;
+        if (genSaturdays && periodClass[u] < PERIOD_NEVER)
+            open[5] |= bit;
+    }
+    const std::uint32_t dayMask = runMask(0, GRID_UNITS);
+    std::memset(&workingSlotGrid, 0, sizeof workingSlotGrid);
+    for (int p = 0; p < roomPositionCount; p++)
+        for (int d = 0; d < GRID_DAYS; d++)
+            workingSlotGrid.taken[p][d] = ~open[d] & dayMask;
     for (int i = 0; i < engineItemCount; i++) {
-        const OptimizerItem &it = optimizerItems[i];
-        if (it.locked || keptItems[i] || !it.slots[solutionSlot].placed)
-            continue;  // locked and kept items are in the base grid
+        const ItemPlacement &s = optimizerItems[i].slots[solutionSlot];
+        if (!s.placed)
+            continue;
         int position = itemRoomPosition(i);
         if (position >= 0)
-            markRoomSlots(position, it.slots[solutionSlot].day, it.slots[solutionSlot].unit, it.duration);
+            markRoomSlots(position, s.day, s.unit, optimizerItems[i].duration);
     }
     rebuildOccupancy();
 }
@@ -791,12 +925,27 @@ int optimizeWeek(int iterations, int improve)
     // out (locked items are placed from the start and do not count).
     if (improve && solutionScores[solutionSlot].placedCount < static_cast<unsigned>(placeable)) {
         for (int k = 0; k < iterations; k++) {
+            const unsigned placedBefore = solutionScores[solutionSlot].placedCount;
             if (!placeItemsGreedy(0))
                 return 0;
             if (optHooks.progress)
                 optHooks.progress->keepAlive();
             if (solutionScores[solutionSlot].placedCount >= static_cast<unsigned>(placeable))
                 break;
+            if (!optReferenceMode && solutionScores[solutionSlot].placedCount == placedBefore) {
+                // A round that placed nothing left the timetable as it was,
+                // so every later round would try the same items against it
+                // and fail the same way; only their draws are made, and
+                // events still get through after each.
+                for (k++; k < iterations; k++) {
+                    if (isAbortRequested())
+                        return 0;
+                    skipPasses(5);
+                    if (optHooks.progress)
+                        optHooks.progress->keepAlive();
+                }
+                break;
+            }
         }
     }
     if (optLeftoverPass && placeLeftoverItems(undesired) < 0)

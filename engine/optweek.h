@@ -74,8 +74,11 @@ void sortItemsByDuration();
 void buildWeekIndex();  // per-item and per-record lookups of the week's items
 int optimizeWeek(int iterations, int improve);
 // The last step of a week: every item still out is tried once more, in item
-// order, in the timetable that will be collected. The number placed, or -1
-// when the abort flag stopped it. `undesired`: the week has undesired units.
+// order, in the timetable that will be collected (its room grid rebuilt from
+// where every item of that slot now stands). Repair and the gap reductions
+// move lessons after the last greedy pass and can free a place an item left
+// out could take. The number placed, or -1 when the abort flag stopped it.
+// `undesired`: the week has undesired units.
 int placeLeftoverItems(int undesired);
 // 0 leaves that step out (tests compare the two).
 extern int optLeftoverPass;

@@ -192,9 +192,13 @@ int deselectAllGroupsFromTurnPart()
 int setTurnPartDisplayName(const char *name)
 {
     TurnPart *turnPart = chosenTurnPart();
-    if (!turnPart || !name || !*name)
+    if (!turnPart || !name)
         return -1;
-    turnPart->display_name = std::string(name);
+    // An empty name shows the group names again, as the prompt says.
+    if (*name)
+        turnPart->display_name = std::string(name);
+    else
+        turnPart->display_name.reset();
     return 0;
 }
 

@@ -63,7 +63,7 @@ int isGroupSelectable(const Group *group);
 int selectGroupForTurnPart(int groupId);
 int deselectGroupFromTurnPart(int groupId);
 int deselectAllGroupsFromTurnPart();
-int setTurnPartDisplayName(const char *name);  // an empty name changes nothing
+int setTurnPartDisplayName(const char *name);  // an empty name clears it (the group names show)
 int setTurnPartCustomStudents(int useCustom);
 int setTurnPartActualStudents(int students);
 

@@ -53,10 +53,11 @@ int storeBlockWeeks(const BlockWeekBuffer *buffer, PeriodGridList *reservations,
 
 namespace {
 
-// The week of a settings date; -1 when the date is none of the school year.
+// The week of a settings date; -1 when the date is none of the school year
+// or lies after its week 52 (the week numbers would call it week 1).
 int settingsWeek(int day, int month)
 {
-    if (validateDayMonth(day, month) != DATE_OK)
+    if (validateDayMonth(day, month) != DATE_OK || isAfterWeek52(day, month))
         return -1;
     int week = getWeekOfDate(day, month);
     return week >= 1 && week <= WEEKS_IN_YEAR ? week : -1;

@@ -54,7 +54,8 @@ enum {
     BLOCK_RANGE_OK = 0,
     BLOCK_RANGE_BAD_FROM = -1,      // the typed first week or date is wrong (see `dateCode`)
     BLOCK_RANGE_BAD_TO = -2,        // the typed last week or date is wrong
-    BLOCK_RANGE_BAD_SETTINGS = -3,  // a semester date of the settings is no date of the school year
+    BLOCK_RANGE_BAD_SETTINGS = -3,  // a semester date of the settings is no date of the school year, or
+                                    // lies after its week 52
     BLOCK_RANGE_BAD_CHOICE = -4,    // no such distribution choice
 };
 

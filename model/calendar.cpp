@@ -36,6 +36,19 @@ long long daysFromCivil(long long year, int month, int day)
     return era * 146097 + dayOfEra - 719468;
 }
 
+// The date of a day count of daysFromCivil.
+void civilFromDays(long long days, int *day, int *month)
+{
+    days += 719468;
+    long long era = (days >= 0 ? days : days - 146096) / 146097;
+    long long dayOfEra = days - era * 146097;
+    long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    long long mp = (5 * dayOfYear + 2) / 153;
+    *day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    *month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+}
+
 int nextMonth(int month)
 {
     return month == 12 ? 1 : month + 1;
@@ -264,7 +277,34 @@ int validateDayMonth(int day, int month)
     return DATE_OK;
 }
 
-int parseDayMonth(const char *text, int *day, int *month)
+int weekIndexInSchoolYear(int firstDay, int firstMonth, int year, int day, int month)
+{
+    if (daysInMonth(year, firstMonth) < firstDay || firstDay < 1 || month < 1 || month > 12 || day < 1)
+        return -1;
+    // Months from the start on lie in the start's year, the others (and the
+    // start month's days before the start) in the next one.
+    const int dateYear = month > firstMonth || (month == firstMonth && day >= firstDay) ? year : year + 1;
+    if (day > daysInMonth(dateYear, month))
+        return -1;
+    const long long days = daysFromCivil(dateYear, month, day) - daysFromCivil(year, firstMonth, firstDay);
+    return static_cast<int>((weekdayOfDate(firstDay, firstMonth, year) + days) / 7);
+}
+
+int lastDayOfWeek52(int firstDay, int firstMonth, int year, int *day, int *month)
+{
+    if (firstDay < 1 || daysInMonth(year, firstMonth) < firstDay)
+        return -1;
+    const long long start = daysFromCivil(year, firstMonth, firstDay);
+    civilFromDays(start - weekdayOfDate(firstDay, firstMonth, year) + 52 * 7 - 1, day, month);
+    return 0;
+}
+
+int isAfterWeek52(int day, int month)
+{
+    return weekIndexInSchoolYear(startDay, startMonth, startYear, day, month) >= 52 ? 1 : 0;
+}
+
+int scanDayMonth(const char *text, int *day, int *month)
 {
     if (!text)
         return DATE_WRONG_DAY;
@@ -297,9 +337,21 @@ int parseDayMonth(const char *text, int *day, int *month)
     }
     if (!haveMonth || m < 1 || m > 12)
         return DATE_WRONG_MONTH;
-    if (!haveDay)
+    if (!haveDay || d < 1 || d > 31)
         return DATE_WRONG_DAY;
-    int check = validateDayMonth(d, m);
+    if (day)
+        *day = d;
+    if (month)
+        *month = m;
+    return DATE_OK;
+}
+
+int parseDayMonth(const char *text, int *day, int *month)
+{
+    int d = 0, m = 0;
+    int check = scanDayMonth(text, &d, &m);
+    if (check == DATE_OK)
+        check = validateDayMonth(d, m);
     if (check != DATE_OK)
         return check;
     if (day)

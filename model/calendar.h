@@ -70,6 +70,24 @@ int validateDayMonth(int day, int month);
 // DATE_WRONG_MONTH (month missing, unreadable or out of range) or
 // DATE_WRONG_DAY (day unreadable or out of range). Callers test for < 0.
 int parseDayMonth(const char *text, int *day, int *month);
+// The form of parseDayMonth alone: a month 1..12 and a day 1..31. Whether
+// the month has that day is the caller's to check, for the school year it
+// means (the settings screen checks a year that is not in force yet).
+int scanDayMonth(const char *text, int *day, int *month);
+
+// For a school year that starts on firstDay.firstMonth. of `year` (in force
+// or not): the 0-based number of the Monday-to-Sunday week that holds
+// day.month, counted from the week of the start. 52 and more are the days
+// after week 52, which the week numbers fold back into week 1. -1 for a date
+// or a start that does not exist.
+int weekIndexInSchoolYear(int firstDay, int firstMonth, int year, int day, int month);
+// The Sunday that ends week 52 of such a school year; -1 for a start that
+// does not exist.
+int lastDayOfWeek52(int firstDay, int firstMonth, int year, int *day, int *month);
+// 1 when the date lies after week 52 of the calendar in force (getWeekOfDate
+// would call it week 1 again); 0 else, also for a date that does not exist.
+int isAfterWeek52(int day, int month);
+
 // A week field: the whole text one number 1..52. The week, or -1.
 int parseWeekNumber(const char *text);
 // What the date and week fields accept: a text without "." is a week

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "model/coursetree.h"
-#include "model/lessons.h"
 #include "model/memory.h"
 #include "model/properties.h"
 #include "model/records.h"
@@ -29,20 +28,6 @@ int largestIdIn(const IntList &list)
     for (int i = 0; i < list.count; i++)
         largest = std::max(largest, list.items[i]);
     return largest;
-}
-
-void deleteLessonsOfPart(const CoursePart *part)
-{
-    const int courseId = part->course->id;
-    std::vector<int> turnParts;
-    visitMapElements<const Turn>(part->turns, [&](const Turn *turn) {
-        visitMapElements<const TurnPart>(turn->turnParts,
-                                         [&](const TurnPart *turnPart) { turnParts.push_back(turnPart->id); });
-    });
-    deleteSchedulesWhere(scheduleEntityArray, scheduleEntityCount, [&](const ScheduleEntity &lesson) {
-        return lesson.course_id == courseId &&
-               std::find(turnParts.begin(), turnParts.end(), lesson.turn_part_id) != turnParts.end();
-    });
 }
 
 }  // namespace
@@ -95,6 +80,17 @@ void removeRoomPropertyEverywhere(int propertyId)
     visitCourseParts([&](CoursePart *part) { DeleteIntByValue(&part->prerequisites, propertyId); });
 }
 
+PropertyUse countRoomPropertyUse(int propertyId)
+{
+    PropertyUse use;
+    for (int i = 0; i < roomCount; i++)
+        use.rooms += IntListContains(&roomArray[i].room_properties, propertyId) ? 1 : 0;
+    visitCourseParts([&](const CoursePart *part) {
+        use.courseParts += IntListContains(&part->prerequisites, propertyId) ? 1 : 0;
+    });
+    return use;
+}
+
 int countCoursePartsOfType(int typeId)
 {
     int count = 0;
@@ -102,16 +98,3 @@ int countCoursePartsOfType(int typeId)
     return count;
 }
 
-int deleteCoursePartsOfType(int typeId)
-{
-    int deleted = 0;
-    visitCourses([&](Course *course) {
-        auto *part = static_cast<CoursePart *>(GetElementById(&course->courseParts, typeId));
-        if (part == nullptr)
-            return;
-        deleteLessonsOfPart(part);
-        if (deleteCoursePart(part) == 0)
-            deleted++;
-    });
-    return deleted;
-}

@@ -36,9 +36,13 @@ void rewritePropertyList(PropertyList *list, const std::vector<PropertyRow> &row
 // Takes the property out of every room and every course part (all
 // occurrences).
 void removeRoomPropertyEverywhere(int propertyId);
+// How many rooms have the property and how many course parts require it.
+struct PropertyUse {
+    int rooms = 0;
+    int courseParts = 0;
+};
+PropertyUse countRoomPropertyUse(int propertyId);
 
 // Course parts of that execution type in the whole course tree.
 int countCoursePartsOfType(int typeId);
-// Deletes every course part of the type with its turns and turn parts, and
-// first every lesson placed for them. Returns the number of parts deleted.
-int deleteCoursePartsOfType(int typeId);
+

@@ -1,16 +1,29 @@
-// The database toolkit over unixODBC. Values and error texts go through the
-// wide (UTF-16) entry points, so the driver manager never guesses an 8-bit
-// character set for data. Statement and connection texts go through the
-// narrow entry points as UTF-8 bytes: the SQLite driver has no wide prepare
-// of its own, and the driver manager's stand-in cuts every character to one
-// byte (a literal 'Ž' arrived as '}').
+// The database toolkit over unixODBC. Every text crosses in one declared
+// encoding, whatever the user's locale: statements, values and error texts
+// go through the wide (UTF-16) entry points with our own conversion from
+// and to UTF-8. A Unicode driver (PostgreSQL's) takes them as they are, and
+// is connected through its wide entry point too, so it talks UTF-8 to its
+// server (through its 8-bit one it took the locale's character set, and
+// refused "č" under "C" as an invalid string conversion). For a driver with
+// only 8-bit entry points (SQLite's) the connection string goes as UTF-8
+// bytes (platform/odbcdriver.h), and the driver manager converts the rest,
+// to and from the 8-bit character set of the locale the connection's handle
+// was made in; connect() makes every handle in a UTF-8 locale of its own
+// thread, so that set is UTF-8, the SQLite driver's own. (Under "C" the
+// manager's stand-in cut every character to one byte: 'Ž' arrived as '}'.)
 #include "platform/odbc.h"
+#include "platform/odbcdriver.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
+#include <locale.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -140,6 +153,49 @@ bool succeeded(SQLRETURN rc)
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
 
+// The calling thread in a UTF-8 locale while it lives (other threads and the
+// process's locale untouched). When no UTF-8 locale is installed the thread
+// keeps its own, and 8-bit drivers get what the manager makes of it.
+class Utf8ThreadLocale {
+public:
+    Utf8ThreadLocale()
+    {
+        for (const char *name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+            locale_ = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+            if (locale_ != static_cast<locale_t>(0))
+                break;
+        }
+        if (locale_ != static_cast<locale_t>(0))
+            previous_ = uselocale(locale_);
+    }
+    ~Utf8ThreadLocale()
+    {
+        if (locale_ == static_cast<locale_t>(0))
+            return;
+        uselocale(previous_);
+        freelocale(locale_);
+    }
+    Utf8ThreadLocale(const Utf8ThreadLocale &) = delete;
+    Utf8ThreadLocale &operator=(const Utf8ThreadLocale &) = delete;
+
+private:
+    locale_t locale_ = static_cast<locale_t>(0);
+    locale_t previous_ = static_cast<locale_t>(0);
+};
+
+// The characters really in a text the driver wrote into `buffer`: up to the
+// first NUL, never past the length it reported nor past the buffer. Drivers
+// disagree on that length: PostgreSQL's gives the bytes of its UTF-8
+// message, more than the characters it wrote, and the rest of the buffer
+// would come out as NUL characters.
+std::size_t writtenLength(const std::vector<SQLWCHAR> &buffer, SQLSMALLINT reported)
+{
+    const std::size_t limit =
+        std::min<std::size_t>(reported > 0 ? static_cast<std::size_t>(reported) : 0, buffer.size() - 1);
+    const auto end = std::find(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(limit), SQLWCHAR(0));
+    return static_cast<std::size_t>(end - buffer.begin());
+}
+
 // Every diagnostic record of the handle, the first one's state kept.
 DbError diagnose(SQLSMALLINT type, SQLHANDLE handle, const char *what)
 {
@@ -152,7 +208,9 @@ DbError diagnose(SQLSMALLINT type, SQLHANDLE handle, const char *what)
         SQLRETURN rc = SQLGetDiagRecW(type, handle, record, state, &native, message.data(),
                                       static_cast<SQLSMALLINT>(message.size()), &length);
         if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
-            message.resize(static_cast<std::size_t>(length) + 1);
+            // Cut short: asked again with room for what was reported (a
+            // length in bytes only gives more room than needed).
+            message.assign(static_cast<std::size_t>(length) + 1, 0);
             rc = SQLGetDiagRecW(type, handle, record, state, &native, message.data(),
                                 static_cast<SQLSMALLINT>(message.size()), &length);
         }
@@ -163,8 +221,7 @@ DbError diagnose(SQLSMALLINT type, SQLHANDLE handle, const char *what)
             error.sqlState = recordState;
         if (!error.text.empty())
             error.text += "\n";
-        std::size_t used = std::min<std::size_t>(static_cast<std::size_t>(length), message.size() - 1);
-        error.text += "[" + recordState + "] " + fromWide(message.data(), used);
+        error.text += "[" + recordState + "] " + fromWide(message.data(), writtenLength(message, length));
     }
     if (error.text.empty())
         error.text = std::string(what) + " failed without a message from the driver";
@@ -214,6 +271,45 @@ struct DbConnection::Impl {
     // Statement handles of this connection still alive: freed before the
     // connection's own handle, never after it.
     std::set<Handle *> statements;
+    int statementTimeout = 0;  // seconds; 0: none
+
+    // The call the connection's thread waits in, as another thread sees it
+    // (cancel, the watchdog). A statement handle is freed only outside a
+    // call, so one named here stays valid while the mutex is held.
+    mutable std::mutex callMutex;
+    bool inCall = false;
+    SQLHANDLE runningStatement = SQL_NULL_HANDLE;
+    std::chrono::steady_clock::time_point callStart;
+    std::atomic<bool> givenUp{false};
+
+    // Marks one driver call; see cancel() and abandon().
+    struct Call {
+        Impl &c;
+        Call(Impl &connection, SQLHANDLE statement) : c(connection)
+        {
+            std::lock_guard<std::mutex> lock(c.callMutex);
+            c.inCall = true;
+            c.runningStatement = statement;
+            c.callStart = std::chrono::steady_clock::now();
+        }
+        ~Call()
+        {
+            std::lock_guard<std::mutex> lock(c.callMutex);
+            c.inCall = false;
+            c.runningStatement = SQL_NULL_HANDLE;
+        }
+        Call(const Call &) = delete;
+        Call &operator=(const Call &) = delete;
+    };
+    // True (with the error set) once the connection was given up.
+    bool refused(DbError &into) const
+    {
+        if (!givenUp.load())
+            return false;
+        into = {"HYT00", "the database did not answer in time, and the connection was given up"};
+        into.connectionDead = true;
+        return true;
+    }
 
     int fail(SQLSMALLINT type, SQLHANDLE handle, const char *what)
     {
@@ -255,7 +351,14 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
     impl_->environment.handle = environment;
     SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLHANDLE connection = SQL_NULL_HANDLE;
-    if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection))) {
+    // The driver manager settles the 8-bit character set of a connection
+    // when its handle is made, from this thread's locale (see the top).
+    SQLRETURN allocated;
+    {
+        Utf8ThreadLocale utf8;
+        allocated = SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection);
+    }
+    if (!succeeded(allocated)) {
         int rc = impl_->fail(SQL_HANDLE_ENV, environment, "Allocating a connection");
         impl_->release();
         return rc;
@@ -263,11 +366,23 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
     impl_->connection.handle = connection;
     SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
-    std::vector<SQLCHAR> text(connectionString.begin(), connectionString.end());
-    text.push_back(0);
     SQLSMALLINT outLength = 0;
-    SQLRETURN rc = SQLDriverConnect(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
-                                    SQL_DRIVER_NOPROMPT);
+    impl_->givenUp = false;
+    const bool wide = odbcDriverIsWide(environment, connectionString);
+    SQLRETURN rc;
+    {
+        Impl::Call call(*impl_, SQL_NULL_HANDLE);
+        if (wide) {
+            std::vector<SQLWCHAR> text = wideBuffer(connectionString);
+            rc = SQLDriverConnectW(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
+                                   SQL_DRIVER_NOPROMPT);
+        } else {
+            std::vector<SQLCHAR> text(connectionString.begin(), connectionString.end());
+            text.push_back(0);
+            rc = SQLDriverConnect(connection, nullptr, text.data(), SQL_NTS, nullptr, 0, &outLength,
+                                  SQL_DRIVER_NOPROMPT);
+        }
+    }
     if (!succeeded(rc)) {
         int result = impl_->fail(SQL_HANDLE_DBC, connection, "Connecting");
         impl_->release();
@@ -288,6 +403,10 @@ int DbConnection::disconnect()
         return DB_SUCCESS;
     }
     int result = DB_SUCCESS;
+    // Given up or not, the call that was waited for has come back by now
+    // (this runs on the connection's own thread): the rollback is real, so
+    // the server drops the transaction and its locks.
+    impl_->givenUp = false;
     if (impl_->transaction && rollback() != DB_SUCCESS)
         result = DB_FAILURE;
     // SQLite refuses to close with statements still prepared: they go first.
@@ -312,7 +431,7 @@ bool DbConnection::isConnected() const
 
 int DbConnection::beginTransaction()
 {
-    if (injectedFailure(impl_->error))
+    if (impl_->refused(impl_->error) || injectedFailure(impl_->error))
         return DB_FAILURE;
     if (!impl_->connected) {
         impl_->error = {"08003", "not connected"};
@@ -339,12 +458,15 @@ int DbConnection::beginTransaction()
 int DbConnection::Impl::endTransaction(SQLSMALLINT how, bool injected)
 {
     int result = DB_SUCCESS;
-    if (injected) {
-        result = DB_FAILURE;
-    } else if (!succeeded(SQLEndTran(SQL_HANDLE_DBC, connection.handle, how))) {
-        fail(SQL_HANDLE_DBC, connection.handle, how == SQL_COMMIT ? "Commit" : "Rollback");
-        result = DB_FAILURE;
+    SQLRETURN rc = SQL_ERROR;
+    if (!injected && !refused(error)) {
+        Call call(*this, SQL_NULL_HANDLE);
+        rc = SQLEndTran(SQL_HANDLE_DBC, connection.handle, how);
+        if (!succeeded(rc))
+            fail(SQL_HANDLE_DBC, connection.handle, how == SQL_COMMIT ? "Commit" : "Rollback");
     }
+    if (!succeeded(rc))
+        result = DB_FAILURE;
     // A failed commit or rollback leaves the transaction open: the caller
     // rolls back, and disconnect tries once more before it closes.
     if (result == DB_SUCCESS) {
@@ -457,6 +579,57 @@ const DbError &DbConnection::lastError() const
     return impl_->error;
 }
 
+void DbConnection::setStatementTimeout(int seconds)
+{
+    impl_->statementTimeout = seconds > 0 ? seconds : 0;
+}
+
+bool DbConnection::cancel()
+{
+    std::lock_guard<std::mutex> lock(impl_->callMutex);
+    if (!impl_->inCall || impl_->runningStatement == SQL_NULL_HANDLE)
+        return false;
+    // SQLCancel is the one call ODBC allows on a statement another thread
+    // is waiting in.
+    SQLCancel(impl_->runningStatement);
+    return true;
+}
+
+long long DbConnection::runningCallMilliseconds() const
+{
+    std::lock_guard<std::mutex> lock(impl_->callMutex);
+    if (!impl_->inCall)
+        return -1;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 impl_->callStart)
+        .count();
+}
+
+bool DbConnection::abandon()
+{
+    std::lock_guard<std::mutex> lock(impl_->callMutex);
+    if (!impl_->inCall)
+        return false;
+    impl_->givenUp = true;
+    return true;
+}
+
+bool DbConnection::abandoned() const
+{
+    return impl_->givenUp.load();
+}
+
+std::string DbConnection::driverName() const
+{
+    if (!impl_->connected)
+        return {};
+    SQLCHAR driver[256] = {};
+    SQLSMALLINT length = 0;
+    if (!succeeded(SQLGetInfo(impl_->connection.handle, SQL_DRIVER_NAME, driver, sizeof driver, &length)))
+        return {};
+    return reinterpret_cast<char *>(driver);
+}
+
 // --- statement ---------------------------------------------------------------
 
 namespace {
@@ -478,7 +651,20 @@ struct DbStatement::Impl {
     DbError error;
 
     explicit Impl(DbConnection::Impl &c) : connection(c) { connection.statements.insert(&statement); }
-    ~Impl() { connection.statements.erase(&statement); }
+    ~Impl()
+    {
+        connection.statements.erase(&statement);
+        freeStatement();
+    }
+    // Freeing a statement may talk to the server (closing its prepared
+    // form): a call like any other, which a stopped server can hold.
+    void freeStatement()
+    {
+        if (statement.handle == SQL_NULL_HANDLE)
+            return;
+        DbConnection::Impl::Call call(connection, SQL_NULL_HANDLE);
+        statement.reset();
+    }
 
     int fail(const char *what)
     {
@@ -491,7 +677,7 @@ struct DbStatement::Impl {
             error.connectionDead = dead == SQL_CD_TRUE;
         return DB_FAILURE;
     }
-    bool injected() { return injectedFailure(error); }
+    bool injected() { return connection.refused(error) || injectedFailure(error); }
     Parameter &parameter(int index)
     {
         auto &slot = parameters[index];
@@ -513,7 +699,7 @@ int DbStatement::prepare(const std::string &sql)
         impl_->error = {"08003", "not connected"};
         return DB_FAILURE;
     }
-    impl_->statement.reset();
+    impl_->freeStatement();
     impl_->parameters.clear();
     impl_->cursorOpen = false;
     SQLHANDLE handle = SQL_NULL_HANDLE;
@@ -522,9 +708,16 @@ int DbStatement::prepare(const std::string &sql)
         return DB_FAILURE;
     }
     impl_->statement.handle = handle;
-    std::vector<SQLCHAR> text(sql.begin(), sql.end());
-    text.push_back(0);
-    if (!succeeded(SQLPrepare(handle, text.data(), SQL_NTS)))
+    if (impl_->connection.statementTimeout > 0)
+        SQLSetStmtAttr(handle, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(impl_->connection.statementTimeout)), 0);
+    std::vector<SQLWCHAR> text = wideBuffer(sql);
+    SQLRETURN rc;
+    {
+        DbConnection::Impl::Call call(impl_->connection, handle);
+        rc = SQLPrepareW(handle, text.data(), SQL_NTS);
+    }
+    if (!succeeded(rc))
         return impl_->fail("Preparing the statement");
     return DB_SUCCESS;
 }
@@ -593,7 +786,11 @@ int DbStatement::execute()
         SQLCloseCursor(impl_->statement.handle);
         impl_->cursorOpen = false;
     }
-    SQLRETURN rc = SQLExecute(impl_->statement.handle);
+    SQLRETURN rc;
+    {
+        DbConnection::Impl::Call call(impl_->connection, impl_->statement.handle);
+        rc = SQLExecute(impl_->statement.handle);
+    }
     if (rc == SQL_NO_DATA)
         return DB_NO_DATA;
     if (!succeeded(rc))
@@ -608,7 +805,11 @@ int DbStatement::fetch()
 {
     if (impl_->injected())
         return DB_FAILURE;
-    SQLRETURN rc = SQLFetch(impl_->statement.handle);
+    SQLRETURN rc;
+    {
+        DbConnection::Impl::Call call(impl_->connection, impl_->statement.handle);
+        rc = SQLFetch(impl_->statement.handle);
+    }
     if (rc == SQL_NO_DATA)
         return DB_NO_DATA;
     return succeeded(rc) ? DB_SUCCESS : impl_->fail("Fetching a row");

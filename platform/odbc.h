@@ -97,6 +97,33 @@ public:
 
     const DbError &lastError() const;
 
+    // --- waiting for the database
+    // The calls above run on one thread (the connection's own); these four
+    // may also be called from another thread while that one waits inside a
+    // call, which is how a window stays able to stop an exchange.
+    //
+    // Every statement prepared from now on asks the driver to give up after
+    // `seconds` (0: no limit). Own thread only.
+    void setStatementTimeout(int seconds);
+    // Asks the driver to end the statement running now (SQLCancel): the call
+    // returns with an error. False when no statement call is running.
+    bool cancel();
+    // How long the call running now has waited, in milliseconds; -1 when the
+    // connection's thread is not inside a call.
+    long long runningCallMilliseconds() const;
+    // Gives up on a call that does not come back (a server stopped, not
+    // dead): true when a call was running, and from then on every call of
+    // this connection fails at once as on a lost connection, so the thread
+    // that waits in it ends its work without touching anything else when
+    // the call returns. disconnect() still frees the handles. False (and
+    // nothing changes) when no call is running.
+    bool abandon();
+    bool abandoned() const;
+
+    // The file name of the connected driver ("psqlodbcw.so", ...); "" when
+    // not connected.
+    std::string driverName() const;
+
 private:
     friend class DbStatement;
     struct Impl;

@@ -242,7 +242,7 @@ public:
                                "dimmed", "visible", "tooltip", "anchor", "mode", "textcolor", "textbgcolor", "bold",
                                "fontsize", "justify", "value", "min", "max", "maxlen", "checkmode", "singlechoice",
                                "image", "rows", "rowheight", "rowlabels", "rowlabelwidth", "columnlabels", "fitcolumns",
-                               "highlight"});
+                               "highlight", "tint"});
         auto c = std::make_unique<ControlDef>();
         c->line = lineOf(node);
         c->constName = constName(node);
@@ -297,6 +297,7 @@ public:
         c->columnLabels = flag(node, "columnlabels", true);
         c->fitColumns = flag(node, "fitcolumns", false);
         c->highlight = flag(node, "highlight", true);
+        c->tint = flag(node, "tint", true);
         if ((c->kind == KIND_COLOR || c->kind == KIND_CANVAS) && c->hasValue) {
             int col = 0;
             if (!parseColor(c->value, col)) fail(node, "value of a colour control must be a colour");

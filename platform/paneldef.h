@@ -74,6 +74,7 @@ struct ControlDef {
     bool columnLabels = true;
     bool fitColumns = false;  // the visible columns share the table's width
     bool highlight = true;    // 0: no current-cell frame or selection tint
+    bool tint = true;         // 0: the frame only, no tint over selected cells
     // tab
     std::vector<std::unique_ptr<PanelDef>> pages;
     int line = 0;           // source line, for messages

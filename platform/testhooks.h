@@ -38,7 +38,7 @@ int loopTimeouts();
 // Next GenericMessagePopup: the button number 1..3 and, for a text prompt,
 // the typed text (cut to the prompt's maximum length, as typing would).
 void answerNextGeneric(int button, const std::string &typedText = std::string());
-// Next FileSelectPopup: the path (Windows-1250) as the user would choose it;
+// Next FileSelectPopup: the path (UTF-8, as on disk) as the user would choose it;
 // the result (existing / new) follows from whether the file exists. An empty
 // path answers "nothing chosen".
 void answerNextFile(const std::string &path);
@@ -94,6 +94,19 @@ int clickControl(int panel, int control);
 // A key (KEY_... or a character) pressed while `control` (0: the panel
 // itself) has the focus.
 int pressKey(int panel, int control, int key, int modifiers = 0);
+// A key pressed as the window system delivers it: to the focus widget of an
+// open drop-down list, else to the focus widget of the top panel's window
+// (the panel itself when nothing in it has the focus). Unlike pressKey, the
+// test does not choose the receiver, so a key that goes astray is seen.
+int pressKeyWhereFocused(int key, int modifiers = 0);
+// Typed characters, each delivered as pressKeyWhereFocused does ('\n' is
+// Enter, '\t' is Tab).
+int typeWhereFocused(const std::string &text);
+// A left click on a ring, which drops its list down; 1 when a list is open
+// afterwards, 0 when not, negative when the ring takes no input.
+int openList(int panel, int control);
+// Whether a drop-down list is open now.
+bool listOpen();
 // A menu item chosen from the panel's menu bar (or a shortcut).
 int chooseMenuItem(int menuBar, int item);
 // The user picks tab page `pageIndex`.
@@ -108,6 +121,11 @@ int resizeWindow(int panel, int width, int height);
 // Paints a control now, as the screen would, into an image that is thrown
 // away (also a hidden control): what a redraw of it costs, for benchmarks.
 bool paintControl(int panel, int control);
+// The least a redraw of a table must do, for benchmarks to compare with:
+// a plain QPainter fills the visible cells' rectangles with their colours,
+// draws their lines and sets their texts (word-wrapped, uncached) into an
+// image of the table's size.
+bool paintTableCellsPlainly(int panel, int control);
 // Saves a PNG of the panel as it would be drawn (also a hidden panel).
 bool savePanelPng(int panel, const std::string &path);
 // The cursor the layer last set (VAL_..._CURSOR), wait cursor on or off,

@@ -204,6 +204,11 @@ private:
 
 }  // namespace
 
+std::string pathForDisplay(std::string_view path)
+{
+    return utf8ToCp1250(path);
+}
+
 int convertToUtf8(std::string_view text, const char *fromCharset, std::string &out, std::string &error)
 {
     IconvHandle cd("UTF-8", fromCharset);

@@ -36,6 +36,13 @@ std::size_t utf8ToCp1250(std::string_view utf8, char *out, TextConvLoss *loss);
 // (0x81, 0x83, 0x88, 0x90, 0x98) become '?'.
 std::string cp1250ToUtf8(std::string_view cp1250);
 
+// Paths are never Windows-1250: they are the file system's own bytes (UTF-8
+// on the desktops the program runs on) from the file chooser to fopen, so a
+// name Windows-1250 cannot hold (Cyrillic, Greek) still opens and saves.
+// Only where a path is shown inside a text of the program is it converted:
+// what Windows-1250 cannot show becomes '?'; the path itself never changes.
+std::string pathForDisplay(std::string_view path);
+
 // Any character set iconv knows (a document's declared encoding) -> UTF-8.
 // 0, or -1 when the set is unknown or the text does not convert, with
 // `error` saying why.

@@ -1,5 +1,7 @@
 #include "platform/toolbox.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -21,7 +23,19 @@ int FileExists(const std::string &path, long long *size) {
     return 1;
 }
 
-int LaunchExecutable(const std::vector<std::string> &argv) {
+namespace {
+
+// Hands the exit status to the event loop's thread; a loop that has ended
+// (the program is closing) hears nothing.
+void tellEnded(const ProgramEnded &ended, int status) {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!ended || app == nullptr) return;
+    QMetaObject::invokeMethod(app, [ended, status] { ended(status); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+int LaunchExecutable(const std::vector<std::string> &argv, ProgramEnded ended) {
     if (argv.empty() || argv[0].empty()) return -1;
     std::vector<char *> args;
     args.reserve(argv.size() + 1);
@@ -31,10 +45,12 @@ int LaunchExecutable(const std::vector<std::string> &argv) {
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
     // The program never waits for what it starts; a detached waiter keeps
     // finished children from lingering as zombies.
-    std::thread([pid] {
+    std::thread([pid, ended = std::move(ended)] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t waited = 0;
+        while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        tellEnded(ended, waited == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }).detach();
     return 0;
 }
@@ -49,7 +65,7 @@ std::string GetProgramDirectory() {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-int LaunchExecutableFromFolder(const std::string &folder, const std::vector<std::string> &argv) {
+int LaunchExecutableFromFolder(const std::string &folder, const std::vector<std::string> &argv, ProgramEnded ended) {
     if (argv.empty() || argv[0].empty() || argv[0].find('/') != std::string::npos) return -1;
     std::string directory = folder.empty() ? GetProgramDirectory() : folder;
     if (directory.empty()) return -1;
@@ -61,12 +77,12 @@ int LaunchExecutableFromFolder(const std::string &folder, const std::vector<std:
     if (!FileExists(program) || access(program.c_str(), X_OK) != 0) return -1;
     std::vector<std::string> args = argv;
     args[0] = program;
-    return LaunchExecutable(args);
+    return LaunchExecutable(args, std::move(ended));
 }
 
-int ShowHtmlHelp(const std::string &helpFile, int /*command*/) {
+int ShowHtmlHelp(const std::string &helpFile, int /*command*/, ProgramEnded viewerEnded) {
     if (!FileExists(helpFile)) return -1;
-    return LaunchExecutable({"xdg-open", helpFile});
+    return LaunchExecutable({"xdg-open", helpFile}, std::move(viewerEnded));
 }
 
 int InetLaunchDefaultWebBrowser(const std::string &address) {

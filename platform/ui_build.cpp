@@ -81,6 +81,7 @@ class InputFilter : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override {
         switch (event->type()) {
+        case QEvent::ShortcutOverride: noteListEscape(static_cast<QKeyEvent *>(event)); return false;
         case QEvent::KeyPress: return key(watched, static_cast<QKeyEvent *>(event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: return mouse(watched, static_cast<QMouseEvent *>(event));
@@ -98,6 +99,24 @@ private:
     quint64 lastStamp_ = 0;
     QPointer<QObject> lastReceiver_;
 
+    // A drop-down list closes on Escape while the key is still offered as
+    // a shortcut, before its key press arrives: by then no list is open,
+    // yet that press must close the list only, never the dialog under it.
+    quint64 listEscapeStamp_ = 0;
+    bool listEscapeSeen_ = false;
+
+    void noteListEscape(const QKeyEvent *e) {
+        if (e->key() != Qt::Key_Escape || !QApplication::activePopupWidget()) return;
+        listEscapeSeen_ = true;
+        listEscapeStamp_ = e->timestamp();
+    }
+
+    bool escapeClosedList(const QKeyEvent *e) {
+        const bool closed = listEscapeSeen_ && e->timestamp() == listEscapeStamp_;
+        listEscapeSeen_ = false;
+        return closed;
+    }
+
     bool propagated(QObject *watched, const QKeyEvent *e) {
         if (e != lastKey_ || e->timestamp() != lastStamp_ || !lastReceiver_) return false;
         for (QObject *o = lastReceiver_; o; o = o->parent())
@@ -114,6 +133,9 @@ private:
         lastReceiver_ = watched;
         if (!findPanel(panel) || !acceptsInput(panel)) return false;
         const int code = keyCode(e);
+        // The list's own key: neither the control, the panel nor the dialog
+        // hears of it.
+        if (code == KEY_ESCAPE && escapeClosedList(e)) return false;
         if (code == 0) return false;
         const int mods = qtModifiers(e->modifiers());
         if (control && fireCtrl(panel, control, EVENT_KEYPRESS, code, mods, mods) != 0) return true;

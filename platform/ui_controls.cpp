@@ -597,6 +597,10 @@ int SetActiveCtrl(int panel, int control) {
     // Qt remembers the focus of a hidden or inactive window for when it is
     // shown or activated again.
     c->widget->setFocus(Qt::OtherFocusReason);
+    // A text field the program hands the keys to shows its text chosen, as
+    // a dialog's field does: typing replaces it rather than adding to it.
+    if (auto *edit = qobject_cast<QLineEdit *>(c->widget.data())) edit->selectAll();
+    else if (auto *spin = qobject_cast<QSpinBox *>(c->widget.data())) spin->selectAll();
     return 0;
 }
 

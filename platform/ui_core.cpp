@@ -226,12 +226,14 @@ private:
 void closeBox(int handle) {
     Panel *p = findPanel(handle);
     if (!p || !acceptsInput(handle)) return;
+    // The panel callback hears of the close first: an editor holding work
+    // not yet confirmed may ask, and a non-zero result keeps it open.
+    if (firePanel(handle, EVENT_CLOSE, 0, 0) != 0 || !findPanel(handle)) return;
+    p = findPanel(handle);
     if (p->closeCtrl) {
         Ctrl *c = findCtrl(handle, p->closeCtrl);
         if (c && !c->dimmed && c->visible) fireCtrl(handle, p->closeCtrl, EVENT_COMMIT, 0, 0);
-        return;
     }
-    firePanel(handle, EVENT_CLOSE, 0, 0);
 }
 
 void applyAnchors(Panel &p) {
@@ -567,24 +569,24 @@ int LoadLocalizedMenuBar(int panel, const std::string &fileName, int menuBarId, 
     return loadMenuBar(panel, fileName, menuBarId, &labelFile);
 }
 
-namespace {
-// The window a new dialog belongs over: the top popup still shown, else the
-// largest shown top-level panel (the main window).
-QWidget *ownerWindow(const Panel &dialog) {
+namespace ui {
+QWidget *ownerWindow(const Panel *dialog) {
     const auto &stack = popupStack();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         Panel *q = findPanel(*it);
-        if (q && q != &dialog && q->window && q->window->isVisible()) return q->window;
+        if (q && q != dialog && q->window && q->window->isVisible()) return q->window;
     }
     QWidget *largest = nullptr;
     for (const auto &[h, q] : panels()) {
-        if (q.get() == &dialog || q->parent || q->isPage || !q->window || !q->window->isVisible()) continue;
+        if (q.get() == dialog || q->parent || q->isPage || !q->window || !q->window->isVisible()) continue;
         const QSize size = q->window->size();
         if (!largest || size.width() * size.height() > largest->width() * largest->height()) largest = q->window;
     }
     return largest;
 }
+} // namespace ui
 
+namespace {
 // A window that can be resized and is larger than the screen opens at the
 // screen's size (never below its own minimum), so its bottom row of buttons
 // is not off a laptop's screen. The offscreen platform's screen is a fixed
@@ -592,7 +594,11 @@ QWidget *ownerWindow(const Panel &dialog) {
 void fitResizableWindow(Panel &p, const QRect &avail) {
     QWidget *w = p.window;
     if (w->minimumSize() == w->maximumSize() || QGuiApplication::platformName() == "offscreen") return;
-    const QSize frame = w->frameGeometry().size() - w->size();
+    // Before a window is first shown its frame is not known yet (it comes
+    // from the window manager): room is kept for a usual title bar and
+    // border, or the frame would push the window's foot off the screen.
+    QSize frame = w->frameGeometry().size() - w->size();
+    if (frame.height() <= 0) frame = QSize(16, 48);
     const QSize room = avail.size() - frame;
     const QSize fitted = fitWindowSize(w->size(), w->minimumSize(), room);
     if (fitted != w->size()) w->resize(fitted);
@@ -603,7 +609,7 @@ void fitResizableWindow(Panel &p, const QRect &avail) {
 void centreIfUnplaced(Panel &p) {
     if (p.positioned || p.parent || !p.window) return;
     p.positioned = true;
-    QWidget *over = ownerWindow(p);
+    QWidget *over = ownerWindow(&p);
     QScreen *screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect avail = screen->availableGeometry();
@@ -763,6 +769,7 @@ int GetActivePanel() {
 int SetActivePanel(int panel) {
     Panel *p = findPanel(panel);
     if (!p || !p->window) return fail(UIE_BAD_HANDLE);
+    if (p->window->isMinimized()) p->window->showNormal();
     p->window->raise();
     p->window->activateWindow();
     return 0;

@@ -46,6 +46,10 @@ enum Role {
 QString toQ(const std::string &cp1250);
 std::string fromQ(const QString &text);
 QColor toColor(int rgb);
+// The colour a cell's text is drawn in: the one the program gave (fg), else
+// `normal`, or white on a dark background (the deep blue and teal of the
+// grid's move mode), so the text stays readable.
+QColor cellTextColor(int bg, int fg, const QColor &normal);
 
 struct Column {
     int cellType = VAL_CELL_STRING;
@@ -81,6 +85,7 @@ struct Ctrl {
     int minValue = 0, maxValue = 0;
     std::vector<Column> columns;     // table
     bool highlight = true;           // table: current-cell frame and selection tint shown
+    bool tint = true;                // table: selected cells tinted (with highlight)
     std::vector<int> pages;          // tab: page panel handles
     int lastTab = 0;
     int bitmap = 0;                  // picture
@@ -199,6 +204,14 @@ Answers &answers();
 void logPopup(const std::string &kind, const std::string &title, const std::string &text,
               std::vector<std::string> buttons, int answer, bool answered);
 const QPixmap *bitmapOf(int bitmap);
+// The window a new dialog belongs over: the top popup still shown, else the
+// largest shown top-level panel (the main window); `dialog` itself never.
+// nullptr when nothing is shown.
+QWidget *ownerWindow(const Panel *dialog = nullptr);
+// The picture a table cell paints: only a picture cell paints its picture.
+// The cell painter and the test hook that reports a shown picture both ask
+// here, so a test sees what the screen shows.
+inline int shownCellBitmap(int cellType, int bitmap) { return cellType == VAL_CELL_PICTURE ? bitmap : 0; }
 void noteCursor(int mouse, int wait);
 
 // A resizable window's size on a screen with `room` for it: as large as it

@@ -94,8 +94,8 @@ int DisplayImageFile(int panel, int control, const std::string &fileName) {
     Ctrl *c;
     if (int s = lookup(panel, control, c); s < 0) return s;
     if (c->kind != KIND_PICTURE) return fail(UIE_BAD_TYPE);
-    QPixmap pix(QString::fromStdString(cp1250ToUtf8(fileName)));
-    if (pix.isNull()) return fail(UIE_IMAGE_FILE, fileName + ": cannot read the image");
+    QPixmap pix(QString::fromUtf8(fileName));
+    if (pix.isNull()) return fail(UIE_IMAGE_FILE, pathForDisplay(fileName) + ": cannot read the image");
     auto *l = static_cast<QLabel *>(c->widget.data());
     l->setPixmap(pix.scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return 0;

@@ -1,5 +1,5 @@
-// Message and question popups, the file chooser, printing a panel, cursors,
-// beep and bitmaps.
+// Message and question popups, the file chooser, cursors, beep and bitmaps
+// (printing a panel: ui_print.cpp).
 #include "platform/textconv.h"
 #include "platform/toolbox.h"
 #include "platform/ui_internal.h"
@@ -15,8 +15,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -61,6 +59,12 @@ void applyCursor() {
 // buttons the caller named, whatever has the focus.
 class GenericDialog : public QDialog {
 public:
+    // A question belongs over the window that asks it, and a box that waits
+    // for an answer has nothing to minimise or maximise: a title and a
+    // close box (which answers with the Escape button).
+    GenericDialog()
+        : QDialog(ownerWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                     Qt::WindowCloseButtonHint) {}
     int enterButton = 1, escapeButton = 1, chosen = 0;
     QLineEdit *input = nullptr;
 
@@ -137,7 +141,12 @@ int GenericMessagePopup(const std::string &title, const std::string &text, const
         logPopup(response ? "prompt" : "generic", title, text, {button1, button2, button3}, chosen, answered);
         return chosen;
     }
-    GenericDialog dialog;
+    // Owned by the window it stands over, so it is held by a guard: should
+    // that window go while the question waits, the answer is the Escape
+    // button's, never a second delete.
+    auto *owned = new GenericDialog;
+    QPointer<GenericDialog> alive(owned);
+    GenericDialog &dialog = *owned;
     dialog.setWindowTitle(toQ(title));
     dialog.setModal(true);
     dialog.enterButton = enterButton;
@@ -187,8 +196,11 @@ int GenericMessagePopup(const std::string &title, const std::string &text, const
     if (dialog.input) dialog.input->setFocus();
     else if (enter) enter->setFocus();
     dialog.exec();
+    if (!alive) return escapeButton;
     if (response && dialog.input) *response = fromQ(dialog.input->text());
-    return dialog.chosen ? dialog.chosen : escapeButton;
+    const int chosen = dialog.chosen ? dialog.chosen : escapeButton;
+    delete owned;
+    return chosen;
 }
 
 int FileSelectPopup(const std::string &directory, const std::string &pattern, const std::string &title, int button,
@@ -206,53 +218,18 @@ int FileSelectPopup(const std::string &directory, const std::string &pattern, co
         if (button == VAL_LOAD_BUTTON && !chosen.empty() && !FileExists(chosen)) chosen.clear();
         logPopup("file", title, directory + "|" + pattern, {}, chosen.empty() ? 0 : 1, answered);
     } else {
-        const QString dir = toQ(directory), filter = toQ(pattern.empty() ? "*" : pattern) + ";;*";
+        // Paths stay the file system's UTF-8 both ways: a name Windows-1250
+        // cannot hold must come back as the file it names.
+        const QString dir = QString::fromUtf8(directory), filter = toQ(pattern.empty() ? "*" : pattern) + ";;*";
         QString file = button == VAL_SAVE_BUTTON
-                           ? QFileDialog::getSaveFileName(nullptr, toQ(title), dir, filter, nullptr,
+                           ? QFileDialog::getSaveFileName(ownerWindow(), toQ(title), dir, filter, nullptr,
                                                           QFileDialog::DontConfirmOverwrite)
-                           : QFileDialog::getOpenFileName(nullptr, toQ(title), dir, filter);
-        chosen = fromQ(file);
+                           : QFileDialog::getOpenFileName(ownerWindow(), toQ(title), dir, filter);
+        chosen = file.toUtf8().toStdString();
     }
     if (chosen.empty()) return VAL_NO_FILE_SELECTED;
     path = chosen;
     return FileExists(chosen) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
-}
-
-int PrintPanel(int panel) {
-    Panel *p = findPanel(panel);
-    if (!p || !p->window) return fail(UIE_BAD_HANDLE);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(toQ(p->title));
-    if (inTestMode()) {
-        auto &queue = answers().prints;
-        bool answered = !queue.empty();
-        std::string pdf;
-        if (answered) {
-            pdf = queue.front();
-            queue.pop_front();
-        }
-        logPopup("print", p->title, pdf, {}, pdf.empty() ? 0 : 1, answered);
-        if (pdf.empty()) return 0;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(toQ(pdf));
-    } else {
-        QPrintDialog dialog(&printer, p->window);
-        if (dialog.exec() != QDialog::Accepted) return 0;
-    }
-    // The panel as designed (never shown panels included), scaled to fit one
-    // page with its proportions kept.
-    QWidget *area = p->area;
-    area->ensurePolished();
-    QPainter painter;
-    if (!painter.begin(&printer)) return fail(UIE_PRINT_FAILED, "cannot start the printer");
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    const QSize size = area->size();
-    const double scale = std::min(page.width() / size.width(), page.height() / size.height());
-    painter.translate(page.left() < 0 ? 0 : 0, 0);
-    painter.scale(scale, scale);
-    area->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
-    painter.end();
-    return 0;
 }
 
 int SetWaitCursor(int on) {
@@ -274,8 +251,8 @@ void Beep() {
 
 int GetBitmapFromFile(const std::string &fileName, int &bitmap) {
     if (!ensureApp()) return fail(UIE_NO_APPLICATION);
-    QPixmap pix(QString::fromStdString(cp1250ToUtf8(fileName)));
-    if (pix.isNull()) return fail(UIE_IMAGE_FILE, fileName + ": cannot read the image");
+    QPixmap pix(QString::fromUtf8(fileName));
+    if (pix.isNull()) return fail(UIE_IMAGE_FILE, pathForDisplay(fileName) + ": cannot read the image");
     bitmap = g_nextBitmap++;
     bitmaps()[bitmap] = pix;
     return 0;

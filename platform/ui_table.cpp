@@ -3,6 +3,7 @@
 #include "platform/textconv.h"
 #include "platform/ui_internal.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -144,6 +145,18 @@ private:
     QString fontKey_;
 };
 
+} // namespace
+
+QColor ui::cellTextColor(int bg, int fg, const QColor &normal) {
+    if (fg >= 0 && fg != VAL_TRANSPARENT) return toColor(fg);
+    if (bg < 0 || bg == VAL_TRANSPARENT) return normal;
+    const QColor b = toColor(bg);
+    const int luma = (299 * b.red() + 587 * b.green() + 114 * b.blue()) / 1000;
+    return luma < 110 ? QColor(Qt::white) : normal;
+}
+
+namespace {
+
 // A picture scaled to a cell size, kept for the next paint of the same size.
 const QPixmap &scaledBitmap(int bitmap, const QPixmap &pix, const QSize &size) {
     struct Entry {
@@ -163,8 +176,8 @@ const QPixmap &scaledBitmap(int bitmap, const QPixmap &pix, const QSize &size) {
 
 class CellDelegate : public QStyledItemDelegate {
 public:
-    CellDelegate(int panel, int control, bool highlight, QObject *parent)
-        : QStyledItemDelegate(parent), panel_(panel), control_(control), highlight_(highlight) {}
+    CellDelegate(int panel, int control, bool highlight, bool tint, QObject *parent)
+        : QStyledItemDelegate(parent), panel_(panel), control_(control), highlight_(highlight), tint_(tint) {}
 
     void paint(QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &idx) const override {
         // No save and restore of the painter: every cell sets the pen and font
@@ -178,7 +191,8 @@ public:
         // view has painted already, unless the style marked it as selected.
         if (bg != VAL_TRANSPARENT) p->fillRect(r, toColor(bg));
         else if (opt.state & QStyle::State_Selected) p->fillRect(r, opt.palette.base());
-        if (const int bitmap = data(RoleBitmap).toInt()) {
+        const int bitmap = shownCellBitmap(data(RoleType).toInt(), data(RoleBitmap).toInt());
+        if (bitmap != 0) {
             if (const QPixmap *pix = bitmapOf(bitmap)) {
                 const QPixmap &scaled = scaledBitmap(bitmap, *pix, r.adjusted(2, 2, -2, -2).size());
                 p->drawPixmap(r.x() + (r.width() - scaled.width()) / 2, r.y() + (r.height() - scaled.height()) / 2, scaled);
@@ -188,7 +202,7 @@ public:
         if (!text.isEmpty()) {
             const QVariant fgData = data(RoleFg);
             const int fg = fgData.isValid() ? fgData.toInt() : -1;
-            p->setPen(fg < 0 || fg == VAL_TRANSPARENT ? opt.palette.color(QPalette::Text) : toColor(fg));
+            p->setPen(cellTextColor(bg, fg, opt.palette.color(QPalette::Text)));
             p->setFont(opt.font);
             const int j = data(RoleJustify).toInt();
             const Qt::Alignment h = j == VAL_CENTER_JUSTIFIED ? Qt::AlignHCenter
@@ -225,7 +239,7 @@ public:
             p->setPen(QColor(150, 150, 150));
             p->drawLine(r.bottomLeft(), r.bottomRight());
         }
-        if (highlight_ && (opt.state & QStyle::State_Selected)) {
+        if (highlight_ && tint_ && (opt.state & QStyle::State_Selected)) {
             QColor hl = opt.palette.color(QPalette::Highlight);
             hl.setAlpha(70);
             p->fillRect(r, hl);
@@ -250,6 +264,7 @@ public:
 private:
     int panel_, control_;
     bool highlight_;
+    bool tint_;
     mutable CellTextCache texts_;
 };
 
@@ -297,6 +312,9 @@ int setCellAttr(Ctrl &c, QTableWidgetItem *item, int attribute, int value) {
         if (value < VAL_CELL_STRING || value > VAL_CELL_PICTURE) return fail(UIE_BAD_TYPE);
         if (item->data(RoleType).toInt() == value) return 0;
         item->setData(RoleType, value);
+        // A cell that stops being a picture cell loses its picture, so a
+        // refilled grid never shows a mark left by the object shown before.
+        if (value != VAL_CELL_PICTURE) item->setData(RoleBitmap, 0);
         updateFlags(item);
         return 0;
     case ATTR_CELL_MODE:
@@ -357,6 +375,7 @@ QTableWidget *makeTable(Ctrl &c, const paneldef::ControlDef &def, QWidget *paren
     if (def.rowLabels) t->verticalHeader()->setFixedWidth(def.rowLabelWidth);
     t->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     c.highlight = def.highlight;
+    c.tint = def.tint;
     c.columns.clear();
     t->setColumnCount(static_cast<int>(def.columns.size()));
     for (std::size_t i = 0; i < def.columns.size(); ++i) {
@@ -385,7 +404,7 @@ QTableWidget *makeTable(Ctrl &c, const paneldef::ControlDef &def, QWidget *paren
 void connectTable(Panel &p, Ctrl &c) {
     const int panel = p.handle, control = c.id;
     auto *t = static_cast<QTableWidget *>(c.widget.data());
-    t->setItemDelegate(new CellDelegate(panel, control, c.highlight, t));
+    t->setItemDelegate(new CellDelegate(panel, control, c.highlight, c.tint, t));
     QObject::connect(t, &QTableWidget::currentCellChanged, t, [=](int row, int col, int, int) {
         if (programChanging() || row < 0 || col < 0) return;
         fireCtrl(panel, control, EVENT_ACTIVE_CELL_CHANGE, row + 1, col + 1);
@@ -699,7 +718,14 @@ int SetTableRowAttribute(int panel, int control, int row, int attribute, int val
     if (row < 1 || row > t->rowCount()) return fail(UIE_BAD_INDEX);
     ProgramChange change;
     switch (attribute) {
-    case ATTR_ROW_HEIGHT: t->setRowHeight(row - 1, std::max(1, value)); return 0;
+    case ATTR_ROW_HEIGHT: {
+        // A height given in the platform's small pixels would cut the
+        // descenders of our font: a row is never lower than one line of it
+        // with the cell's margins and the line under it.
+        const int oneLine = QFontMetrics(t->font()).height() + 4;
+        t->setRowHeight(row - 1, std::max({1, value, oneLine}));
+        return 0;
+    }
     case ATTR_SIZE_MODE:
         if (value == VAL_SIZE_TO_TEXT) t->resizeRowToContents(row - 1);
         return 0;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QSlider>
 #include <QSpinBox>
@@ -333,6 +334,49 @@ int pressKey(int panel, int control, int key, int modifiers) {
     return 0;
 }
 
+namespace {
+
+// Where the window system sends a key: the open drop-down list, else the
+// focus widget of the window on top.
+QWidget *keyReceiver() {
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    Panel *top = popupStack().empty() ? nullptr : findPanel(popupStack().back());
+    QWidget *window = top && top->window ? top->window.data() : QApplication::activeWindow();
+    if (!window) return nullptr;
+    if (QWidget *focus = window->focusWidget()) return focus;
+    return top ? top->area.data() : window;
+}
+
+} // namespace
+
+int pressKeyWhereFocused(int key, int modifiers) {
+    QWidget *target = keyReceiver();
+    if (!target) return UIE_BAD_HANDLE;
+    sendKey(target, key, modifiers);
+    QCoreApplication::processEvents();
+    return 0;
+}
+
+int typeWhereFocused(const std::string &text) {
+    for (unsigned char ch : text) {
+        int status = pressKeyWhereFocused(ch == '\n' ? KEY_ENTER : ch == '\t' ? KEY_TAB : ch);
+        if (status != 0) return status;
+    }
+    return 0;
+}
+
+int openList(int panel, int control) {
+    Ctrl *c = operable(panel, control);
+    if (!c || c->kind != KIND_RING) return UIE_BAD_CONTROL;
+    c->widget->setFocus(Qt::MouseFocusReason);
+    sendMouse(c->widget, c->widget->rect().center(), Qt::LeftButton, false, 0);
+    QCoreApplication::processEvents();
+    return listOpen() ? 1 : 0;
+}
+
+bool listOpen() { return QApplication::activePopupWidget() != nullptr; }
+
 int chooseMenuItem(int menuBar, int item) {
     MenuBar *bar = findMenuBar(menuBar);
     if (!bar) return UIE_BAD_HANDLE;
@@ -388,6 +432,37 @@ bool paintControl(int panel, int control) {
     return true;
 }
 
+bool paintTableCellsPlainly(int panel, int control) {
+    Ctrl *c = findCtrl(panel, control);
+    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    if (!t) return false;
+    static QImage canvas;
+    if (canvas.size() != t->size()) canvas = QImage(t->size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    p.setFont(t->font());
+    const QPoint offset = t->viewport()->pos();
+    const QRect shown(QPoint(0, 0), t->viewport()->size());
+    for (int row = 0; row < t->rowCount(); ++row)
+        for (int col = 0; col < t->columnCount(); ++col) {
+            const QRect r = t->visualRect(t->model()->index(row, col));
+            if (!r.intersects(shown)) continue;
+            const QRect cell = r.translated(offset);
+            const QTableWidgetItem *item = t->item(row, col);
+            const int bg = item ? item->data(RoleBg).toInt() : VAL_TRANSPARENT;
+            if (bg != VAL_TRANSPARENT) p.fillRect(cell, toColor(bg));
+            const QString text = item ? item->data(Qt::DisplayRole).toString() : QString();
+            if (!text.isEmpty()) {
+                p.setPen(Qt::black);
+                p.drawText(cell.adjusted(3, 1, -3, -1), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+            }
+            p.setPen(QColor(150, 150, 150));
+            p.drawLine(cell.topRight(), cell.bottomRight());
+            p.drawLine(cell.bottomLeft(), cell.bottomRight());
+        }
+    return true;
+}
+
 bool savePanelPng(int panel, const std::string &path) {
     Panel *p = findPanel(panel);
     if (!p || !p->window) return false;
@@ -418,8 +493,9 @@ bool cellShowsPicture(int panel, int control, int column, int row) {
     Ctrl *c = findCtrl(panel, control);
     auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
     QTableWidgetItem *item = t ? t->item(row - 1, column - 1) : nullptr;
-    if (!item || item->data(RoleType).toInt() != VAL_CELL_PICTURE) return false;
-    const QPixmap *pix = bitmapOf(item->data(RoleBitmap).toInt());
+    if (!item) return false;
+    const int bitmap = shownCellBitmap(item->data(RoleType).toInt(), item->data(RoleBitmap).toInt());
+    const QPixmap *pix = bitmap != 0 ? bitmapOf(bitmap) : nullptr;
     return pix && !pix->isNull();
 }
 

@@ -469,12 +469,16 @@ inline constexpr int VAL_NO_FILE_SELECTED = 0;
 inline constexpr int VAL_EXISTING_FILE_SELECTED = 1;
 inline constexpr int VAL_NEW_FILE_SELECTED = 2;
 // directory and pattern (e.g. "*.xml") start the chooser; path receives the
-// chosen file (Windows-1250). Returns one of the VAL_..._SELECTED values.
+// chosen file as the file system names it (UTF-8, never Windows-1250: see
+// pathForDisplay). Returns one of the VAL_..._SELECTED values.
 int FileSelectPopup(const std::string &directory, const std::string &pattern, const std::string &title,
                     int button, std::string &path);
 
 // Prints the whole panel, scaled onto one page, after the print dialog
-// (which also offers printing to a PDF file). 0 printed or cancelled by the
+// (which also offers printing to a PDF file; it opens over the window the
+// planner works in). Texts and tables are drawn as text and lines, never as
+// a picture: a table's cells that no line separates share one box for their
+// texts, set smaller where they would not fit. 0 printed or cancelled by the
 // user, negative when the printer failed.
 int PrintPanel(int panel);
 

@@ -2,10 +2,11 @@
 # Creates an empty export database: an SQLite file with the tables Quorel's
 # database export writes (samples/export_schema.sql, with foreign keys).
 #   bash scripts/create_export_db.sh <file.db>
-# An existing file is left alone. For PostgreSQL run the same schema with
+# A relative path starts at the folder the script is called from. An
+# existing file is left alone. For PostgreSQL run the same schema with
 #   psql -d <database> -f samples/export_schema.sql
 set -euo pipefail
-cd "$(dirname "$0")/.."
+schema="$(cd "$(dirname "$0")/.." && pwd)/samples/export_schema.sql"
 if [ $# -ne 1 ]; then
   echo "usage: bash scripts/create_export_db.sh <file.db>" >&2
   exit 2
@@ -19,7 +20,7 @@ if ! command -v sqlite3 >/dev/null; then
   exit 1
 fi
 # One transaction: a failure leaves no half-made file behind.
-if ! { echo "BEGIN;"; cat samples/export_schema.sql; echo "COMMIT;"; } | sqlite3 -bail "$1"; then
+if ! { echo "BEGIN;"; cat "$schema"; echo "COMMIT;"; } | sqlite3 -bail "$1"; then
   rm -f "$1"
   echo "the schema could not be created in $1" >&2
   exit 1

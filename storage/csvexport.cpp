@@ -5,6 +5,7 @@
 #include "model/coursetree.h"
 #include "model/lessons.h"
 #include "model/options.h"
+#include "model/properties.h"
 #include "model/records.h"
 
 namespace {
@@ -88,14 +89,47 @@ void writeLessonCells(CsvWriter &out, const ScheduleEntity *lesson, const CsvTex
     out.text(";;");
 }
 
-void writeCourseBlock(CsvWriter &out, const Course *course, const CsvTexts &texts)
+// One column block per execution type, in list order, then one per type id
+// that a course part still holds after its type was deleted (ascending):
+// such a part's lessons are exported under an empty type name.
+struct TypeColumn {
+    int id = 0;
+    std::string name;
+};
+
+std::vector<TypeColumn> typeColumns()
+{
+    std::vector<TypeColumn> columns;
+    for (int k = 0; k < executionTypes.count; k++) {
+        const char *name = executionTypes.entries[k].name;
+        columns.push_back({executionTypes.entries[k].id, name != nullptr ? name : ""});
+    }
+    std::vector<int> unnamed;
+    for (int c = 0; c < courseMap.count; c++) {
+        const auto *course = static_cast<const Course *>(GetElementByIndex(&courseMap, c));
+        for (int p = 0; course != nullptr && p < course->courseParts.count; p++) {
+            const int type = static_cast<const CoursePart *>(GetElementByIndex(&course->courseParts, p))->type;
+            if (getPropertyNameById(&executionTypes, type) == nullptr &&
+                std::find(unnamed.begin(), unnamed.end(), type) == unnamed.end())
+                unnamed.push_back(type);
+        }
+    }
+    std::sort(unnamed.begin(), unnamed.end());
+    for (int type : unnamed)
+        columns.push_back({type, ""});
+    return columns;
+}
+
+void writeCourseBlock(CsvWriter &out, const Course *course, const std::vector<TypeColumn> &types,
+                      const CsvTexts &texts)
 {
     out.quoted(course->name.value_or(""));
     out.lineEnd();
 
     const std::string *labels[6] = {&texts.lecturer, &texts.group, &texts.week,
                                     &texts.day,      &texts.time,  &texts.room};
-    for (int k = 0; k < executionTypes.count; k++) {
+    const int typeCount = static_cast<int>(types.size());
+    for (int k = 0; k < typeCount; k++) {
         out.text(";");
         for (int l = 0; l < 6; l++) {
             if (l > 0)
@@ -107,11 +141,10 @@ void writeCourseBlock(CsvWriter &out, const Course *course, const CsvTexts &text
     out.lineEnd();
 
     // The lessons of each execution type's part, in array order.
-    std::vector<std::vector<const ScheduleEntity *>> columns(std::max(executionTypes.count, 0));
+    std::vector<std::vector<const ScheduleEntity *>> columns(types.size());
     size_t rows = 0;
-    for (int k = 0; k < executionTypes.count; k++) {
-        const CoursePart *part =
-            static_cast<const CoursePart *>(GetElementById(&course->courseParts, executionTypes.entries[k].id));
+    for (int k = 0; k < typeCount; k++) {
+        const CoursePart *part = static_cast<const CoursePart *>(GetElementById(&course->courseParts, types[k].id));
         if (part == nullptr)
             continue;
         for (int i = 0; i < scheduleEntityCount; i++) {
@@ -123,7 +156,7 @@ void writeCourseBlock(CsvWriter &out, const Course *course, const CsvTexts &text
     }
     for (size_t r = 0; r < rows; r++) {
         out.text(";");
-        for (int k = 0; k < executionTypes.count; k++) {
+        for (int k = 0; k < typeCount; k++) {
             if (r < columns[k].size())
                 writeLessonCells(out, columns[k][r], texts);
             else
@@ -227,21 +260,21 @@ std::vector<Course *> collectCoursesOfBranch(int programId, int year)
 int exportBranchDuzudoders(std::FILE *file, const CsvTexts &texts)
 {
     CsvWriter out(file);
+    const std::vector<TypeColumn> types = typeColumns();
     for (int p = 1; p < studyProgramCount; p++) {
         const StudyProgram &program = studyProgramArray[p];
         for (int year = 1; year <= program.years; year++) {
             out.quoted(std::string(program.name) + ", " + texts.year + " " + std::to_string(year));
             out.lineEnd();
             out.text(";");
-            for (int k = 0; k < executionTypes.count; k++) {
+            for (size_t k = 0; k < types.size(); k++) {
                 if (k > 0)
                     out.text(";;;;;;;");
-                const char *name = executionTypes.entries[k].name;
-                out.quoted(name != nullptr ? name : "");
+                out.quoted(types[k].name);
             }
             out.lineEnd();
             for (const Course *course : collectCoursesOfBranch(program.id, year))
-                writeCourseBlock(out, course, texts);
+                writeCourseBlock(out, course, types, texts);
         }
     }
     return out.finish();

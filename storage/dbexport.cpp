@@ -7,7 +7,6 @@
 #include "model/options.h"
 #include "model/properties.h"
 #include "model/records.h"
-#include "storage/xmlprogress.h"
 
 #include <algorithm>
 #include <map>
@@ -54,8 +53,8 @@ bool branchExists(int id)
 
 class Exporter {
 public:
-    Exporter(DbConnection &connection, DbExportReport &report, XmlProgress *progress)
-        : connection_(connection), report_(report), progress_(progress)
+    Exporter(DbConnection &connection, DbExportReport &report, const DbExchangeControl &control)
+        : connection_(connection), report_(report), control_(control)
     {
     }
 
@@ -64,9 +63,17 @@ public:
         if (connection_.beginTransaction() != DB_SUCCESS)
             return fail(connection_.lastError().text);
         int rc = exportAll(texts);
-        if (rc == 0 && connection_.commit() != DB_SUCCESS) {
-            rc = fail(connection_.lastError().text);
-            logSqlWithError("SQL error", report_.error);
+        if (rc == 0 && control_.stopRequested())
+            rc = stopped();
+        if (rc == 0) {
+            section("DBX_COMMITTING", 0);
+            report_.committing = true;
+            if (connection_.commit() != DB_SUCCESS) {
+                rc = fail(connection_.lastError().text);
+                logSqlWithError("SQL error", report_.error);
+            } else {
+                report_.committing = false;
+            }
         }
         if (rc != 0) {
             connection_.rollback();
@@ -80,6 +87,8 @@ public:
         SqlCall call{"select max(" + table + "_id) from " + table, {}};
         logSql(call.sql);
         for (int attempt = 1;; attempt++) {
+            if (control_.stopRequested() || connection_.abandoned())
+                return stopped();
             DbError error;
             long long next = 0;
             int rc = queryMaxId(call, next, error);
@@ -103,16 +112,27 @@ public:
 private:
     int exportAll(const DbExportTexts &texts)
     {
+        section("DBX_CLEARING", 20);
         if (clearExportDatabase() != 0)
             return -1;
         // Parents before the rows that refer to them.
+        section("DBX_EXPORTING_LISTS", executionTypes.count + GRID_DAYS + GRID_UNITS);
         if (exportExecutionTypes() != 0 || exportDays(texts) != 0 || exportUnits() != 0)
             return -1;
         if (exportTutors() != 0 || exportRooms() != 0 || exportBranches() != 0 || exportGroups() != 0)
             return -1;
         if (exportCourses() != 0 || exportScheduleEntities() != 0 || exportStudents() != 0)
             return -1;
-        return 0;
+        return flushAll();
+    }
+
+    int stopped()
+    {
+        report_.stopped = control_.stopRequested();
+        if (report_.error.empty())
+            report_.error = report_.stopped ? DB_STOPPED_TEXT : connection_.lastError().text;
+        setDbLastError(report_.error);
+        return -1;
     }
 
     int fail(const std::string &error)
@@ -124,22 +144,95 @@ private:
         return -1;
     }
 
-    void section(const char *key, int total)
+    void section(const char *key, int total) { control_.beginSection(key, total); }
+    void record(int number, int total) { control_.record(number, total); }
+
+    // --- rows in batches
+    struct Batch {
+        std::string head;  // "insert into t (a, b) values "
+        std::size_t columns = 0;
+        std::vector<std::vector<SqlValue>> rows;
+    };
+
+    static std::size_t batchRows(std::size_t columns)
     {
-        if (progress_)
-            progress_->beginSection(key, total);
+        // Older SQLite libraries take at most 999 markers in one statement.
+        return std::max<std::size_t>(1, std::min<std::size_t>(EXPORT_BATCH_ROWS, 999 / std::max<std::size_t>(1, columns)));
     }
-    void record(int number, int total)
+
+    // Queues one row of `table`; a full batch is written at once.
+    int insertRow(const char *table, const char *columns, std::vector<SqlValue> values)
     {
-        if (progress_)
-            progress_->record(number, total);
+        auto found = batches_.find(table);
+        if (found == batches_.end()) {
+            Batch batch;
+            batch.head = std::string("insert into ") + table + " (" + columns + ") values ";
+            batch.columns = values.size();
+            found = batches_.emplace(table, std::move(batch)).first;
+            // Tables are first used parents first, so this order is theirs.
+            order_.push_back(table);
+        }
+        found->second.rows.push_back(std::move(values));
+        if (found->second.rows.size() >= batchRows(found->second.columns))
+            return flushThrough(table);
+        return 0;
+    }
+
+    // Writes the queued rows of `table` and of every table used before it
+    // (its parents among them).
+    int flushThrough(const std::string &table)
+    {
+        for (const std::string &name : order_) {
+            if (flushBatch(batches_[name]) != 0)
+                return -1;
+            if (name == table)
+                break;
+        }
+        return 0;
+    }
+
+    int flushAll() { return order_.empty() ? 0 : flushThrough(order_.back()); }
+
+    static SqlCall rowCall(const Batch &batch, const std::vector<SqlValue> &row)
+    {
+        std::string markers = "(";
+        for (std::size_t c = 0; c < batch.columns; c++)
+            markers += c > 0 ? ", ?" : "?";
+        return {batch.head + markers + ")", row};
+    }
+
+    int flushBatch(Batch &batch)
+    {
+        if (batch.rows.empty())
+            return 0;
+        std::vector<std::vector<SqlValue>> rows;
+        rows.swap(batch.rows);
+        if (rows.size() > 1) {
+            SqlCall call = rowCall(batch, rows[0]);
+            const std::string markers = call.sql.substr(batch.head.size());
+            for (std::size_t r = 1; r < rows.size(); r++) {
+                call.sql += ", " + markers;
+                call.values.insert(call.values.end(), rows[r].begin(), rows[r].end());
+            }
+            DbError error;
+            int rc = attempt(call, static_cast<int>(rows.size()), error);
+            if (rc <= 0)
+                return rc;
+            // Refused and undone: row by row, so the question names the
+            // row the database refuses.
+            logSqlWithError("SQL error", maskSecrets(error.text, &call));
+        }
+        for (const std::vector<SqlValue> &row : rows)
+            if (writeRow(rowCall(batch, row)) != 0)
+                return -1;
+        return 0;
     }
 
     // 0: the id is in `next`; 1: a fetch failed (may be tried again);
     // -1: the query could not run.
     int queryMaxId(const SqlCall &call, long long &next, DbError &error)
     {
-        if (connection_.setSavepoint() != DB_SUCCESS) {
+        if (!noSavepoints_ && connection_.setSavepoint() != DB_SUCCESS) {
             error = connection_.lastError();
             return -1;
         }
@@ -147,7 +240,8 @@ private:
         std::string prepareError;
         if (prepareSqlCall(statement, call, prepareError) != 0 || statement.execute() == DB_FAILURE) {
             error = statement.lastError();
-            connection_.rollbackToSavepoint();
+            if (!noSavepoints_)
+                connection_.rollbackToSavepoint();
             return -1;
         }
         std::optional<long long> maximum;
@@ -157,12 +251,12 @@ private:
         if (rc == DB_FAILURE) {
             error = statement.lastError();
             statement.closeCursor();
-            if (connection_.rollbackToSavepoint() != DB_SUCCESS)
+            if (noSavepoints_ || connection_.rollbackToSavepoint() != DB_SUCCESS)
                 return -1;
             return 1;
         }
         statement.closeCursor();
-        if (connection_.releaseSavepoint() != DB_SUCCESS) {
+        if (!noSavepoints_ && connection_.releaseSavepoint() != DB_SUCCESS) {
             error = connection_.lastError();
             return -1;
         }
@@ -170,46 +264,76 @@ private:
         return 0;
     }
 
-    // One statement with retry: logged, run under a savepoint; a failure
-    // undoes the row and asks. A savepoint that cannot be set or restored
-    // ends the export without a question (nothing could be repeated safely).
-    int writeRow(const SqlCall &call)
+    // A savepoint the database does not know (rather than one that failed).
+    static bool savepointsUnknown(const DbError &error)
     {
+        return !error.connectionLost() &&
+               (error.sqlState.rfind("42", 0) == 0 || error.sqlState == "HYC00" || error.sqlState == "0A000" ||
+                error.sqlState == "IM001");
+    }
+
+    // Runs one statement of `rows` rows under a savepoint, logged first.
+    // 0: written; 1: refused and undone (`error` says why), may run again;
+    // -1: the export ends (recorded).
+    int attempt(const SqlCall &call, int rows, DbError &error)
+    {
+        if (control_.stopRequested() || connection_.abandoned())
+            return stopped();
         for (const SqlValue &value : call.values)
-            if (value.secret)
+            if (value.secret && value.kind == SqlValue::Text)
                 secretsSent_.values.push_back(value);
-        bool savepointSet = false;
+        if (!noSavepoints_ && connection_.setSavepoint() != DB_SUCCESS) {
+            if (!savepointsUnknown(connection_.lastError()))
+                return giveUp(call, connection_.lastError());
+            // Without savepoints a refused row cannot be undone alone: the
+            // export goes on all or nothing, and nothing is offered again.
+            noSavepoints_ = true;
+            logSqlWithError("No savepoints: a refused row ends the export", maskSecrets(connection_.lastError().text));
+        }
+        logSql(describeSqlCall(call));
+        DbStatement statement(connection_);
+        std::string prepareError;
+        bool written = false;
+        if (prepareSqlCall(statement, call, prepareError) != 0) {
+            error = statement.lastError();
+            if (error.text.empty())
+                error.text = prepareError;
+        } else if (statement.execute() != DB_FAILURE) {
+            written = true;
+        } else {
+            error = statement.lastError();
+        }
+        if (control_.stopRequested() || connection_.abandoned())
+            return stopped();
+        if (written) {
+            if (!noSavepoints_ && connection_.releaseSavepoint() != DB_SUCCESS)
+                return giveUp(call, connection_.lastError());
+            report_.rows += rows;
+            return 0;
+        }
+        if (error.connectionLost() || noSavepoints_)
+            return giveUp(call, error);
+        if (connection_.rollbackToSavepoint() != DB_SUCCESS) {
+            // Why no retry is offered goes with the statement's error.
+            error.text += "\n" + connection_.lastError().text;
+            return giveUp(call, error);
+        }
+        return 1;
+    }
+
+    // One statement with retry: a refused row is undone and the planner
+    // asked whether to run it again.
+    int writeRow(const SqlCall &call, int rows = 1)
+    {
         for (;;) {
-            if (!savepointSet) {
-                if (connection_.setSavepoint() != DB_SUCCESS)
-                    return giveUp(call, connection_.lastError());
-                savepointSet = true;
-            }
-            logSql(describeSqlCall(call));
-            DbStatement statement(connection_);
-            std::string prepareError;
             DbError error;
-            if (prepareSqlCall(statement, call, prepareError) != 0) {
-                error = statement.lastError();
-                if (error.text.empty())
-                    error.text = prepareError;
-            } else if (statement.execute() != DB_FAILURE) {
-                if (connection_.releaseSavepoint() != DB_SUCCESS)
-                    return giveUp(call, connection_.lastError());
-                report_.rows++;
-                return 0;
-            } else {
-                error = statement.lastError();
-            }
-            if (error.connectionLost())
-                return giveUp(call, error);
-            if (connection_.rollbackToSavepoint() != DB_SUCCESS) {
-                // Why no retry is offered goes with the statement's error.
-                error.text += "\n" + connection_.lastError().text;
-                return giveUp(call, error);
-            }
+            int rc = attempt(call, rows, error);
+            if (rc <= 0)
+                return rc;
             if (!askRetryOnSqlError(call, error))
                 return fail(maskSecrets(error.text, &call));
+            if (control_.stopRequested() || connection_.abandoned())
+                return stopped();
         }
     }
 
@@ -223,7 +347,7 @@ private:
     int clearExportDatabase()
     {
         for (const char *table : exportTablesClearOrder)
-            if (writeRow({std::string("delete from ") + table, {}}) != 0)
+            if (writeRow({std::string("delete from ") + table, {}}, 0) != 0)
                 return -1;
         return 0;
     }
@@ -232,8 +356,8 @@ private:
     {
         for (int i = 0; i < executionTypes.count; i++) {
             const PropertyEntry &type = executionTypes.entries[i];
-            if (writeRow({"insert into tip_izvedbe (Tip_Izvedbe_Id, Opis) values (?, ?)",
-                          {sqlInt(type.id), sqlText(type.name ? type.name : "")}}) != 0)
+            if (insertRow("tip_izvedbe", "Tip_Izvedbe_Id, Opis",
+                          {sqlInt(type.id), sqlText(type.name ? type.name : "")}) != 0)
                 return -1;
         }
         return 0;
@@ -242,8 +366,8 @@ private:
     int exportDays(const DbExportTexts &texts)
     {
         for (int day = 0; day < GRID_DAYS; day++)
-            if (writeRow({"insert into dan (Dan_Id, Oznaka, Naziv) values (?, ?, ?)",
-                          {sqlInt(day + 1), sqlText(texts.shortDayNames[day]), sqlText(texts.fullDayNames[day])}}) !=
+            if (insertRow("dan", "Dan_Id, Oznaka, Naziv",
+                          {sqlInt(day + 1), sqlText(texts.shortDayNames[day]), sqlText(texts.fullDayNames[day])}) !=
                 0)
                 return -1;
         return 0;
@@ -252,8 +376,8 @@ private:
     int exportUnits()
     {
         for (int unit = 0; unit < GRID_UNITS; unit++)
-            if (writeRow({"insert into ura (Ura_Id, Zacetek, Konec) values (?, ?, ?)",
-                          {sqlInt(unit + 1), sqlText(startTimeLabels[unit]), sqlText(endTimeLabels[unit])}}) != 0)
+            if (insertRow("ura", "Ura_Id, Zacetek, Konec",
+                          {sqlInt(unit + 1), sqlText(startTimeLabels[unit]), sqlText(endTimeLabels[unit])}) != 0)
                 return -1;
         return 0;
     }
@@ -272,16 +396,16 @@ private:
 
     int exportBlockedPeriod(const std::string &word, const WeekGrid &grid, DbDate first, DbDate last, int ownerId)
     {
-        const std::string sql = "insert into " + word + "_blk (" + word +
-                                "_id, Dan, Ura, Komentar, Velja_Od, Velja_Do) values (?, ?, ?, ?, ?, ?)";
+        const std::string table = word + "_blk";
+        const std::string columns = word + "_id, Dan, Ura, Komentar, Velja_Od, Velja_Do";
         for (int day = 0; day < GRID_DAYS; day++)
             for (int unit = 0; unit < GRID_UNITS; unit++) {
                 const GridNote &note = grid.notes[day][unit];
                 if (!note || note->empty())
                     continue;
-                if (writeRow({sql,
+                if (insertRow(table.c_str(), columns.c_str(),
                               {sqlInt(ownerId), sqlInt(day), sqlInt(unit), sqlText(note), sqlDate(first),
-                               sqlDate(last)}}) != 0)
+                               sqlDate(last)}) != 0)
                     return -1;
             }
         return 0;
@@ -289,12 +413,12 @@ private:
 
     int exportTutors()
     {
-        section("XMH_SAVING_TUTORS", tutorCount);
+        section("DBX_EXPORTING_TUTORS", tutorCount);
         for (int i = 0; i < tutorCount; i++) {
             const Tutor &tutor = tutorArray[i];
-            if (writeRow({"insert into izvajalec (Izvajalec_Id, Ime, Priimek, Koda, Geslo) values (?, ?, ?, ?, ?)",
+            if (insertRow("izvajalec", "Izvajalec_Id, Ime, Priimek, Koda, Geslo",
                           {sqlInt(tutor.id), sqlText(tutor.name), sqlText(tutor.surname), sqlText(tutor.code),
-                           sqlSecretText(tutor.password)}}) != 0 ||
+                           sqlSecretText(tutor.password)}) != 0 ||
                 exportBlockedPeriods("izvajalec", tutor.comments, tutor.id) != 0)
                 return -1;
             record(i + 1, tutorCount);
@@ -304,11 +428,11 @@ private:
 
     int exportRooms()
     {
-        section("XMH_SAVING_ROOMS", roomCount);
+        section("DBX_EXPORTING_ROOMS", roomCount);
         for (int i = 0; i < roomCount; i++) {
             const Room &room = roomArray[i];
-            if (writeRow({"insert into prostor (Prostor_Id, Naziv, St_Sedezev) values (?, ?, ?)",
-                          {sqlInt(room.id), sqlText(room.name), sqlInt(room.num_of_seats)}}) != 0 ||
+            if (insertRow("prostor", "Prostor_Id, Naziv, St_Sedezev",
+                          {sqlInt(room.id), sqlText(room.name), sqlInt(room.num_of_seats)}) != 0 ||
                 exportBlockedPeriods("prostor", room.comments, room.id) != 0)
                 return -1;
             record(i + 1, roomCount);
@@ -318,13 +442,12 @@ private:
 
     int exportBranches()
     {
-        section("XMH_SAVING_BRANCHES", branchCount);
+        section("DBX_EXPORTING_BRANCHES", branchCount);
         for (int i = 0; i < branchCount; i++) {
             const Branch &branch = branchArray[i];
-            if (writeRow({"insert into smer (Smer_Id, Naziv, Koda, Letnik, St_Studentov, St_Skupin) "
-                          "values (?, ?, ?, ?, ?, ?)",
+            if (insertRow("smer", "Smer_Id, Naziv, Koda, Letnik, St_Studentov, St_Skupin",
                           {sqlInt(branch.id), sqlText(branch.name), sqlText(branch.code), sqlInt(branch.year),
-                           sqlInt(branch.students), sqlInt(branch.groups)}}) != 0)
+                           sqlInt(branch.students), sqlInt(branch.groups)}) != 0)
                 return -1;
             record(i + 1, branchCount);
         }
@@ -333,14 +456,13 @@ private:
 
     int exportGroups()
     {
-        section("XMH_SAVING_GROUPS", groupCount);
+        section("DBX_EXPORTING_GROUPS", groupCount);
         for (int i = 0; i < groupCount; i++) {
             const Group &group = groupArray[i];
             // A group of a branch that no longer exists names no branch.
             SqlValue branch = branchExists(group.branch_id) ? sqlInt(group.branch_id) : sqlNull();
-            if (writeRow({"insert into skupina (Skupina_Id, Smer_Id, Naziv, St_Studentov, Opomba) "
-                          "values (?, ?, ?, ?, ?)",
-                          {sqlInt(group.id), branch, sqlText(group.name), sqlInt(group.size), sqlText(group.note)}}) !=
+            if (insertRow("skupina", "Skupina_Id, Smer_Id, Naziv, St_Studentov, Opomba",
+                          {sqlInt(group.id), branch, sqlText(group.name), sqlInt(group.size), sqlText(group.note)}) !=
                     0 ||
                 exportBlockedPeriods("skupina", group.comments, group.id) != 0)
                 return -1;
@@ -351,7 +473,7 @@ private:
 
     int exportCourses()
     {
-        section("XMH_SAVING_COURSES", courseMap.count);
+        section("DBX_EXPORTING_COURSES", courseMap.count);
         int executionId = selectMaxId("izvedba");
         if (executionId < 0)
             return -1;
@@ -359,13 +481,13 @@ private:
             const Course *course = static_cast<const Course *>(GetElementByIndex(&courseMap, i));
             if (!course)
                 continue;
-            if (writeRow({"insert into predmet (Predmet_Id, Naziv, Nacin, Koda) values (?, ?, ?, ?)",
+            if (insertRow("predmet", "Predmet_Id, Naziv, Nacin, Koda",
                           {sqlInt(course->id), sqlText(course->name.value_or(std::string())), sqlInt(course->type),
-                           sqlText(course->code)}}) != 0)
+                           sqlText(course->code)}) != 0)
                 return -1;
             for (int branchId : knownIds(course->branches, branchExists))
-                if (writeRow({"insert into predmet_smer (Predmet_Id, Smer_Id) values (?, ?)",
-                              {sqlInt(course->id), sqlInt(branchId)}}) != 0)
+                if (insertRow("predmet_smer", "Predmet_Id, Smer_Id",
+                          {sqlInt(course->id), sqlInt(branchId)}) != 0)
                     return -1;
             for (int p = 0; p < course->courseParts.count; p++) {
                 const CoursePart *part = static_cast<const CoursePart *>(GetElementByIndex(&course->courseParts, p));
@@ -380,10 +502,9 @@ private:
     int exportCoursePart(const Course &course, const CoursePart &part, int &executionId)
     {
         SqlValue type = getPropertyNameById(&executionTypes, part.type) ? sqlInt(part.type) : sqlNull();
-        if (writeRow({"insert into izvedba (Izvedba_Id, Predmet_Id, Tip_Izvedbe_Id, Velja_Od, Velja_Do) "
-                      "values (?, ?, ?, ?, ?)",
-                      {sqlInt(executionId), sqlInt(course.id), type, sqlDate(weekStart(part.fromWeek)),
-                       sqlDate(weekEnd(part.toWeek))}}) != 0)
+        if (insertRow("izvedba", "Izvedba_Id, Predmet_Id, Tip_Izvedbe_Id, Velja_Od, Velja_Do",
+                          {sqlInt(executionId), sqlInt(course.id), type, sqlDate(weekStart(part.fromWeek)),
+                       sqlDate(weekEnd(part.toWeek))}) != 0)
             return -1;
         for (int t = 0; t < part.turns.count; t++) {
             const Turn *turn = static_cast<const Turn *>(GetElementByIndex(&part.turns, t));
@@ -396,24 +517,27 @@ private:
 
     int exportTurn(const Turn &turn, int executionId)
     {
-        int turnId = selectMaxId("turnus");
-        if (turnId < 0)
-            return -1;
+        if (nextTurnId_ == 0) {
+            nextTurnId_ = selectMaxId("turnus");
+            if (nextTurnId_ < 0)
+                return -1;
+        }
+        const int turnId = nextTurnId_++;
         logSql("[Info] id = " + std::to_string(turnId));
         turnIds_[turn.id] = turnId;
-        if (writeRow({"insert into turnus (Turnus_Id, Izvedba_Id, St_Skupin) values (?, ?, ?)",
-                      {sqlInt(turnId), sqlInt(executionId), sqlInt(turn.turnParts.count)}}) != 0)
+        if (insertRow("turnus", "Turnus_Id, Izvedba_Id, St_Skupin",
+                          {sqlInt(turnId), sqlInt(executionId), sqlInt(turn.turnParts.count)}) != 0)
             return -1;
         for (int tutorId : knownIds(turn.tutors, [](int id) { return getTutorById(id) != nullptr; }))
-            if (writeRow({"insert into turnus_izvajalec (Turnus_Id, Izvajalec_Id) values (?, ?)",
-                          {sqlInt(turnId), sqlInt(tutorId)}}) != 0)
+            if (insertRow("turnus_izvajalec", "Turnus_Id, Izvajalec_Id",
+                          {sqlInt(turnId), sqlInt(tutorId)}) != 0)
                 return -1;
         return 0;
     }
 
     int exportScheduleEntities()
     {
-        section("XMH_SAVING_SCHEDULES", scheduleEntityCount);
+        section("DBX_EXPORTING_LESSONS", scheduleEntityCount);
         for (int i = 0; i < scheduleEntityCount; i++) {
             const ScheduleEntity &lesson = scheduleEntityArray[i];
             const TurnPart *turnPart = getTurnPartOfCourse(lesson.course_id, lesson.turn_part_id);
@@ -425,15 +549,14 @@ private:
                 continue;
             }
             SqlValue room = getRoomById(roomArray, roomCount, lesson.room_id) ? sqlInt(lesson.room_id) : sqlNull();
-            if (writeRow({"insert into urnik (Urnik_Id, Turnus_Id, Prostor_Id, Dan, Ura, Trajanje, Velja_Od, Velja_Do) "
-                          "values (?, ?, ?, ?, ?, ?, ?, ?)",
+            if (insertRow("urnik", "Urnik_Id, Turnus_Id, Prostor_Id, Dan, Ura, Trajanje, Velja_Od, Velja_Do",
                           {sqlInt(lesson.id), sqlInt(turnId->second), room, sqlInt(lesson.day),
                            sqlInt(lesson.units_in_day), sqlInt(lesson.duration), sqlDate(weekStart(lesson.fromWeek)),
-                           sqlDate(weekEnd(lesson.toWeek))}}) != 0)
+                           sqlDate(weekEnd(lesson.toWeek))}) != 0)
                 return -1;
             for (int groupId : knownIds(turnPart->groups, [](int id) { return getGroupById(id) != nullptr; }))
-                if (writeRow({"insert into urnik_skupina (Urnik_Id, Skupina_Id) values (?, ?)",
-                              {sqlInt(lesson.id), sqlInt(groupId)}}) != 0)
+                if (insertRow("urnik_skupina", "Urnik_Id, Skupina_Id",
+                          {sqlInt(lesson.id), sqlInt(groupId)}) != 0)
                     return -1;
             record(i + 1, scheduleEntityCount);
         }
@@ -442,20 +565,20 @@ private:
 
     int exportStudents()
     {
-        section("XMH_SAVING_STUDENTS", studentCount);
+        section("DBX_EXPORTING_STUDENTS", studentCount);
         for (int i = 0; i < studentCount; i++) {
             const Student &student = studentArray[i];
-            if (writeRow({"insert into student (Student_Id, Ime, Priimek, Vpisna_St) values (?, ?, ?, ?)",
+            if (insertRow("student", "Student_Id, Ime, Priimek, Vpisna_St",
                           {sqlInt(student.id), sqlText(student.name), sqlText(student.surname),
-                           sqlInt(student.enrol_num)}}) != 0)
+                           sqlInt(student.enrol_num)}) != 0)
                 return -1;
             for (int groupId : knownIds(student.group_id, [](int id) { return getGroupById(id) != nullptr; }))
-                if (writeRow({"insert into student_skupina (Student_Id, Skupina_Id) values (?, ?)",
-                              {sqlInt(student.id), sqlInt(groupId)}}) != 0)
+                if (insertRow("student_skupina", "Student_Id, Skupina_Id",
+                          {sqlInt(student.id), sqlInt(groupId)}) != 0)
                     return -1;
             for (int courseId : knownIds(student.course_id, [](int id) { return getCourseById(id) != nullptr; }))
-                if (writeRow({"insert into student_predmet (Student_Id, Predmet_Id) values (?, ?)",
-                              {sqlInt(student.id), sqlInt(courseId)}}) != 0)
+                if (insertRow("student_predmet", "Student_Id, Predmet_Id",
+                          {sqlInt(student.id), sqlInt(courseId)}) != 0)
                     return -1;
             record(i + 1, studentCount);
         }
@@ -464,25 +587,30 @@ private:
 
     DbConnection &connection_;
     DbExportReport &report_;
-    XmlProgress *progress_;
+    const DbExchangeControl &control_;
+    std::map<std::string, Batch> batches_;
+    std::vector<std::string> order_;  // tables as first used: parents first
+    bool noSavepoints_ = false;       // the database refused a savepoint as unknown
+    int nextTurnId_ = 0;              // 0: not asked yet
     std::map<int, int> turnIds_;  // turn id of the document -> its id in the database
     SqlCall secretsSent_;         // every secret value written so far, masked in every error
 };
 
 } // namespace
 
-int exportDatabase(const DbExportTexts &texts, DbExportReport *report, XmlProgress *progress)
+int exportDatabase(const DbExportTexts &texts, DbExportReport *report, const DbExchangeControl &control)
 {
     DbExportReport local;
     DbExportReport &r = report ? *report : local;
     r = DbExportReport();
-    Exporter exporter(exportConnection(), r, progress);
+    Exporter exporter(exportConnection(), r, control);
     return exporter.run(texts);
 }
 
 int selectMaxId(DbConnection &connection, const std::string &table)
 {
     DbExportReport report;
-    Exporter exporter(connection, report, nullptr);
+    DbExchangeControl control;
+    Exporter exporter(connection, report, control);
     return exporter.selectMaxId(table);
 }

@@ -7,11 +7,23 @@
 // transaction is committed only when every row was written; otherwise it is
 // rolled back and the tables hold exactly what they held before.
 //
-// Every statement is logged before it runs. A failed statement is offered
-// again through the retry question (askRetryOnSqlError); before each such
-// statement a savepoint is set, so a failed row can be undone and run again
-// inside the transaction. When the savepoint cannot be restored, or the
-// connection is lost, no retry is offered.
+// Rows go in as multi-row INSERT statements of up to EXPORT_BATCH_ROWS rows
+// (values still bound, never pasted), parents before children: one round
+// trip per batch instead of one per row. Every statement is logged before
+// it runs. A failed batch is undone and its rows are run again one by one,
+// so the retry question (askRetryOnSqlError) names the very row the
+// database refused; before each such statement a savepoint is set, so a
+// failed row can be undone and run again inside the transaction. When the
+// savepoint cannot be restored, or the connection is lost, no retry is
+// offered. A database that knows no savepoints still exports, all or
+// nothing, without the retry question.
+//
+// Turn ids: the first is asked of the database (selectMaxId of "turnus"),
+// the next ones follow it, as the export is the only writer of its
+// transaction.
+//
+// Stop: the export ends after the statement running when the stop flag is
+// set, and rolls back.
 //
 // Blocked-period rows (izvajalec_blk, prostor_blk, skupina_blk) are the cells
 // of the owner's `comments` periods that carry a note, with the dates of
@@ -19,10 +31,10 @@
 #pragma once
 
 #include "storage/dbsession.h"
+#include "storage/dbworker.h"
 
 #include <string>
 
-class XmlProgress;
 struct Map;
 struct PropertyList;
 
@@ -37,11 +49,20 @@ struct DbExportReport {
     int rows = 0;             // rows written (before the commit)
     int lessonsSkipped = 0;   // lessons whose turn part does not exist
     std::string error;        // UTF-8, masked; "" when the export succeeded
+    bool stopped = false;     // ended by the stop flag
+    bool committing = false;  // the commit was sent (a lost answer leaves the outcome unknown)
 };
 
+// The text of a stopped exchange.
+inline constexpr const char *DB_STOPPED_TEXT = "The exchange was stopped; nothing was changed in the database.";
+
+inline constexpr int EXPORT_BATCH_ROWS = 100;
+
 // The export over the open export connection: 0 when committed, -1 when
-// rolled back (the report says why). `progress` may be null.
-int exportDatabase(const DbExportTexts &texts, DbExportReport *report = nullptr, XmlProgress *progress = nullptr);
+// rolled back (the report says why). The sections report under the keys
+// "DBX_EXPORTING_..." of the message table.
+int exportDatabase(const DbExportTexts &texts, DbExportReport *report = nullptr,
+                   const DbExchangeControl &control = DbExchangeControl());
 
 // The largest "<table>_id" of the table plus 1, 1 for an empty table, -1
 // after an error (logged; no question unless fetching keeps failing).

@@ -6,8 +6,10 @@
 #include "platform/textconv.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -15,14 +17,21 @@ namespace {
 // Widths of the course texts the import takes (the tree keeps heap texts).
 constexpr std::size_t COURSE_NAME_WIDTH = 100;
 constexpr std::size_t COURSE_CODE_WIDTH = 16;
+// The tutor's code column holds at most this many characters.
+constexpr std::size_t TUTOR_CODE_WIDTH = 40;
+// Numbers the records can hold.
+constexpr long long ENROLMENT_MAX = 2147483647;
+constexpr long long YEAR_OF_STUDY_MAX = 99;
 
-enum RowAnswer { ROW_TAKEN = 0, ROW_LIMIT = 1, ROW_ERROR = -1 };
+constexpr const char *DB_STOPPED_IMPORT_TEXT = "The import was stopped; nothing was added.";
+
+enum RowAnswer { ROW_TAKEN = 0, ROW_LIMIT = 1, ROW_LEFT_OUT = 2, ROW_ERROR = -1 };
 
 // Reading one result: statement errors and failed fetches are failures; only
 // the driver's "no more rows" ends the rows.
 class ImportQuery {
 public:
-    ImportQuery(DbImportReport &report) : report_(report) {}
+    ImportQuery(DbImportReport &report, const DbExchangeControl &control) : report_(report), control_(control) {}
 
     // Runs the call; onRow reads the current row through text() and
     // number(). `logged`: the statement goes to the log first.
@@ -38,8 +47,9 @@ public:
         return result;
     }
 
-    // Column texts in Windows-1250, cut to width (0: no cut).
-    bool text(int column, std::optional<std::string> &value, std::size_t width = 0)
+    // Column texts in Windows-1250, cut to width (0: no cut); a cut is
+    // noted under `field`.
+    bool text(int column, std::optional<std::string> &value, std::size_t width = 0, const char *field = "")
     {
         std::optional<std::string> utf8;
         if (statement_->getText(column, utf8) != DB_SUCCESS)
@@ -49,18 +59,48 @@ public:
             return true;
         }
         std::string converted = utf8ToCp1250(*utf8);
-        if (width > 0 && converted.size() > width)
+        if (width > 0 && converted.size() > width) {
             converted.resize(width);
+            rowCuts_ += rowCuts_.empty() ? field : std::string(", ") + field;
+        }
         value = converted;
         return true;
     }
-    bool number(int column, long long &value)
+    // A whole number in [low, high], read as text. False only on a read
+    // error; `value` is nullopt (and `problem` says why) when the column
+    // holds no such number.
+    bool number(int column, const char *field, long long low, long long high, std::optional<long long> &value,
+                std::string &problem)
     {
-        std::optional<long long> read;
-        if (statement_->getInt(column, read) != DB_SUCCESS)
+        std::optional<std::string> read;
+        if (statement_->getText(column, read) != DB_SUCCESS)
             return false;
-        value = read.value_or(0);  // NULL is 0, never the previous row's value
+        value.reset();
+        long long parsed = 0;
+        if (!read)
+            problem = std::string(field) + " is missing";
+        else if (!parseWholeNumber(*read, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(),
+                                   parsed))
+            problem = std::string(field) + " \"" + *read + "\" is not a whole number";
+        else if (parsed < low || parsed > high)
+            problem = std::string(field) + " " + *read + " is outside " + std::to_string(low) + " to " +
+                      std::to_string(high);
+        else
+            value = parsed;
         return true;
+    }
+    // Leaves the current row out, saying why; the row's answer.
+    RowAnswer leaveOut(const std::string &why)
+    {
+        report_.leftOut++;
+        if (static_cast<int>(report_.leftOutRows.size()) < DB_IMPORT_ROWS_NAMED)
+            report_.leftOutRows.push_back(rowName() + ": " + why);
+        return ROW_LEFT_OUT;
+    }
+    std::string rowName() const
+    {
+        std::string name = "row " + std::to_string(report_.rows + 1);
+        return key_ && std::string(key_) != "import_course_branches" ? name : name + " of " + key_;
     }
     const DbError &statementError() const { return statement_->lastError(); }
 
@@ -80,10 +120,15 @@ private:
             return fail(statement.lastError().text, call);
         for (;;) {
             int rc = statement.fetch();
+            if (control_.stopRequested()) {
+                report_.stopped = true;
+                return fail(DB_STOPPED_IMPORT_TEXT, call);
+            }
             if (rc == DB_NO_DATA)
                 break;
             if (rc == DB_FAILURE)
                 return fail(statement.lastError().text, call);
+            rowCuts_.clear();
             int answer = onRow(*this);
             if (answer == ROW_ERROR)
                 return fail(statement.lastError().text, call);
@@ -91,7 +136,13 @@ private:
                 report_.limitReached = true;
                 break;
             }
+            if (answer == ROW_TAKEN && !rowCuts_.empty()) {
+                report_.cut++;
+                if (static_cast<int>(report_.cutRows.size()) < DB_IMPORT_ROWS_NAMED)
+                    report_.cutRows.push_back(rowName() + ": " + rowCuts_);
+            }
             report_.rows++;
+            control_.record(report_.rows, 0);
         }
         if (statement.closeCursor() != DB_SUCCESS)
             return fail(statement.lastError().text, call);
@@ -108,9 +159,16 @@ private:
     }
 
     DbImportReport &report_;
+    const DbExchangeControl &control_;
     DbStatement *statement_ = nullptr;
     const char *key_ = "";
+    std::string rowCuts_;  // the fields of the current row cut to their width
 };
+
+bool blank(const std::optional<std::string> &text)
+{
+    return !text || text->find_first_not_of(' ') == std::string::npos;
+}
 
 std::string orEmpty(const std::optional<std::string> &text)
 {
@@ -123,7 +181,7 @@ struct TutorRow {
 };
 
 struct StudentRow {
-    long long enrolment = 0, year = 0;
+    long long enrolment = 0, year = 0;  // checked: they fit the record
     std::string surname, name, code;
 };
 
@@ -145,56 +203,78 @@ DbImportReport &reportOrLocal(DbImportReport *report, DbImportReport &local)
 
 } // namespace
 
-int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report)
+int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report, const DbExchangeControl &control)
 {
     DbImportReport local;
     DbImportReport &r = reportOrLocal(report, local);
+    control.beginSection("DBX_IMPORTING_TUTORS", 0);
     DbSettings settings;
     readDbSettings(settings);
     std::vector<TutorRow> staged;
-    ImportQuery query(r);
+    ImportQuery query(r, control);
     int rc = query.run("import_tutors", {settings.importTutors, {}}, true, [&](ImportQuery &q) {
         if (!hasFreeSlot(count + static_cast<int>(staged.size()), TUTOR_CAPACITY))
             return ROW_LIMIT;
         std::optional<std::string> name, surname, code;
-        if (!q.text(1, name, TUTOR_NAME_LENGTH) || !q.text(2, surname, TUTOR_SURNAME_LENGTH) || !q.text(3, code))
+        if (!q.text(1, name, TUTOR_NAME_LENGTH, "first name") || !q.text(2, surname, TUTOR_SURNAME_LENGTH, "surname") ||
+            !q.text(3, code, TUTOR_CODE_WIDTH, "code"))
             return ROW_ERROR;
+        if (blank(name) && blank(surname))
+            return q.leaveOut("no first name and no surname");
         staged.push_back({orEmpty(name), orEmpty(surname), code});
         return ROW_TAKEN;
     });
     if (rc != 0)
         return -1;
-    const int firstId = getNextTutorId(array, count);
-    for (std::size_t k = 0; k < staged.size(); k++) {
-        Tutor *tutor = &array[count];
-        initTutor(tutor);
-        tutor->id = firstId + static_cast<int>(k);
-        setFixedText(tutor->name, staged[k].name);
-        setFixedText(tutor->surname, staged[k].surname);
-        tutor->code = staged[k].code;
-        count++;
-    }
-    r.added = static_cast<int>(staged.size());
+    // The new records go in on the window's thread.
+    if (!control.apply([&] {
+        const int firstId = getNextTutorId(array, count);
+        for (std::size_t k = 0; k < staged.size(); k++) {
+            Tutor *tutor = &array[count];
+            initTutor(tutor);
+            tutor->id = firstId + static_cast<int>(k);
+            setFixedText(tutor->name, staged[k].name);
+            setFixedText(tutor->surname, staged[k].surname);
+            tutor->code = staged[k].code;
+            count++;
+        }
+        r.added = static_cast<int>(staged.size());
+        }))
+        return -1;
     logSql(std::to_string(r.added) + " records processed");
     return 0;
 }
 
-int importStudentsFromDatabase(Student *array, int &count, long long value, DbImportReport *report)
+int importStudentsFromDatabase(Student *array, int &count, long long value, DbImportReport *report,
+                               const DbExchangeControl &control)
 {
     DbImportReport local;
     DbImportReport &r = reportOrLocal(report, local);
+    control.beginSection("DBX_IMPORTING_STUDENTS", 0);
     DbSettings settings;
     readDbSettings(settings);
     std::vector<StudentRow> staged;
-    ImportQuery query(r);
+    ImportQuery query(r, control);
     int rc = query.run("import_students", {settings.importStudents, {sqlInt(value)}}, true, [&](ImportQuery &q) {
         if (!hasFreeSlot(count + static_cast<int>(staged.size()), STUDENT_CAPACITY))
             return ROW_LIMIT;
         StudentRow row;
         std::optional<std::string> surname, name, code;
-        if (!q.number(1, row.enrolment) || !q.text(2, surname, STUDENT_SURNAME_LENGTH) ||
-            !q.text(3, name, STUDENT_NAME_LENGTH) || !q.text(4, code, STUDENT_CODE_LENGTH) || !q.number(5, row.year))
+        std::optional<long long> enrolment, year;
+        std::string enrolmentProblem, yearProblem;
+        if (!q.number(1, "enrolment number", 0, ENROLMENT_MAX, enrolment, enrolmentProblem) ||
+            !q.text(2, surname, STUDENT_SURNAME_LENGTH, "surname") ||
+            !q.text(3, name, STUDENT_NAME_LENGTH, "first name") || !q.text(4, code, STUDENT_CODE_LENGTH, "branch code") ||
+            !q.number(5, "year", 1, YEAR_OF_STUDY_MAX, year, yearProblem))
             return ROW_ERROR;
+        if (!enrolment)
+            return q.leaveOut(enrolmentProblem);
+        if (!year)
+            return q.leaveOut(yearProblem);
+        if (blank(name) && blank(surname))
+            return q.leaveOut("no first name and no surname");
+        row.enrolment = *enrolment;
+        row.year = *year;
         row.surname = orEmpty(surname);
         row.name = orEmpty(name);
         row.code = orEmpty(code);
@@ -203,85 +283,102 @@ int importStudentsFromDatabase(Student *array, int &count, long long value, DbIm
     });
     if (rc != 0)
         return -1;
-    const int firstId = getNextStudentId(array, count);
-    for (std::size_t k = 0; k < staged.size(); k++) {
-        Student *student = &array[count];
-        initStudent(student);
-        student->id = firstId + static_cast<int>(k);
-        student->enrol_num = static_cast<int>(staged[k].enrolment);
-        student->year = static_cast<int>(staged[k].year);
-        setFixedText(student->surname, staged[k].surname);
-        setFixedText(student->name, staged[k].name);
-        setFixedText(student->code, staged[k].code);
-        count++;
-    }
-    r.added = static_cast<int>(staged.size());
+    // The new records go in on the window's thread.
+    if (!control.apply([&] {
+        const int firstId = getNextStudentId(array, count);
+        for (std::size_t k = 0; k < staged.size(); k++) {
+            Student *student = &array[count];
+            initStudent(student);
+            student->id = firstId + static_cast<int>(k);
+            student->enrol_num = static_cast<int>(staged[k].enrolment);
+            student->year = static_cast<int>(staged[k].year);
+            setFixedText(student->surname, staged[k].surname);
+            setFixedText(student->name, staged[k].name);
+            setFixedText(student->code, staged[k].code);
+            count++;
+        }
+        r.added = static_cast<int>(staged.size());
+        }))
+        return -1;
     logSql(std::to_string(r.added) + " records processed");
     return 0;
 }
 
-int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImportReport *report)
+int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImportReport *report,
+                               const DbExchangeControl &control)
 {
     DbImportReport local;
     DbImportReport &r = reportOrLocal(report, local);
+    control.beginSection("DBX_IMPORTING_BRANCHES", 0);
     DbSettings settings;
     readDbSettings(settings);
     std::vector<BranchRow> staged;
-    ImportQuery query(r);
+    ImportQuery query(r, control);
     constexpr int YEARS = 4;
     int rc = query.run("import_branches", {settings.importBranches, {sqlInt(value)}}, false, [&](ImportQuery &q) {
         // A row becomes four branches: all four must fit, or the row waits.
         if (count + YEARS * (static_cast<int>(staged.size()) + 1) > BRANCH_CAPACITY)
             return ROW_LIMIT;
         std::optional<std::string> name, code;
-        if (!q.text(1, name, BRANCH_NAME_LENGTH) || !q.text(2, code, BRANCH_CODE_LENGTH))
+        if (!q.text(1, name, BRANCH_NAME_LENGTH, "name") || !q.text(2, code, BRANCH_CODE_LENGTH, "code"))
             return ROW_ERROR;
+        if (blank(name) && blank(code))
+            return q.leaveOut("no name and no code");
         staged.push_back({orEmpty(name), orEmpty(code)});
         return ROW_TAKEN;
     });
     if (rc != 0)
         return -1;
-    const int firstId = getNextBranchId(array, count);
-    int id = firstId;
-    for (const BranchRow &row : staged) {
-        for (int year = 1; year <= YEARS; year++) {
-            Branch *branch = &array[count];
-            initBranch(branch);
-            branch->id = id++;
-            setFixedText(branch->name, row.name);
-            setFixedText(branch->code, row.code);
-            branch->year = year;
-            branch->program_id = 0;  // no programme until the planner gives one
-            count++;
+    // The new records go in on the window's thread.
+    if (!control.apply([&] {
+        const int firstId = getNextBranchId(array, count);
+        int id = firstId;
+        for (const BranchRow &row : staged) {
+            for (int year = 1; year <= YEARS; year++) {
+                Branch *branch = &array[count];
+                initBranch(branch);
+                branch->id = id++;
+                setFixedText(branch->name, row.name);
+                setFixedText(branch->code, row.code);
+                branch->year = year;
+                branch->program_id = 0;  // no programme until the planner gives one
+                count++;
+            }
         }
-    }
-    r.added = YEARS * static_cast<int>(staged.size());
+        r.added = YEARS * static_cast<int>(staged.size());
+        }))
+        return -1;
     return 0;
 }
 
 int importCoursesFromDatabase(Map *courses, long long firstValue, long long secondValue, Branch *branches,
-                              int branchCount, DbImportReport *report)
+                              int branchCount, DbImportReport *report, const DbExchangeControl &control)
 {
     DbImportReport local;
     DbImportReport &r = reportOrLocal(report, local);
     if (!courses)
         return -1;
+    control.beginSection("DBX_IMPORTING_COURSES", 0);
     DbSettings settings;
     readDbSettings(settings);
     std::vector<CourseRow> staged;
-    ImportQuery query(r);
+    ImportQuery query(r, control);
     int rc = query.run("import_courses", {settings.importCourses, {sqlInt(firstValue), sqlInt(secondValue)}}, false,
                        [&](ImportQuery &q) {
-                           std::optional<std::string> yearText;
+                           std::optional<long long> yearOfStudy;
+                           std::string yearProblem;
                            CourseRow row;
-                           if (!q.text(1, yearText) || !q.text(2, row.name, COURSE_NAME_WIDTH) ||
-                               !q.text(3, row.code, COURSE_CODE_WIDTH))
+                           if (!q.number(1, "year", 1, YEAR_OF_STUDY_MAX, yearOfStudy, yearProblem) ||
+                               !q.text(2, row.name, COURSE_NAME_WIDTH, "name") ||
+                               !q.text(3, row.code, COURSE_CODE_WIDTH, "code"))
                                return ROW_ERROR;
-                           const int year = static_cast<int>(std::strtol(orEmpty(yearText).c_str(), nullptr, 10));
-                           if (!row.name)
-                               row.name = std::string();
+                           if (!yearOfStudy)
+                               return q.leaveOut(yearProblem);
+                           if (blank(row.name))
+                               return q.leaveOut("no name");
+                           const int year = static_cast<int>(*yearOfStudy);
                            DbImportReport inner;
-                           ImportQuery branchQuery(inner);
+                           ImportQuery branchQuery(inner, control);
                            int branchRc = branchQuery.run(
                                "import_course_branches", {settings.importCourseBranches, {sqlText(row.code), sqlInt(secondValue)}}, false,
                                [&](ImportQuery &b) {
@@ -297,6 +394,7 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
                                    return ROW_TAKEN;
                                });
                            if (branchRc != 0) {
+                               r.stopped = inner.stopped;
                                r.error = inner.error;
                                r.markers = inner.markers;
                                r.markersKey = inner.markersKey;
@@ -307,18 +405,47 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
                        });
     if (rc != 0)
         return -1;
-    for (CourseRow &row : staged) {
-        const int id = GetNextId(courses);
-        Course *course = allocCourse(id);
-        course->name = row.name;
-        course->code = row.code;
-        course->type = SEMESTER_COURSE;
-        for (int branchId : row.branchIds)
-            AddToIntList(&course->branches, branchId);
-        if (AddElement(courses, id, course) != MAP_ADDED)
-            freeCourse(course);
-        else
-            r.added++;
-    }
+    if (!control.apply([&] {
+        for (CourseRow &row : staged) {
+            const int id = GetNextId(courses);
+            Course *course = allocCourse(id);
+            course->name = row.name;
+            course->code = row.code;
+            course->type = SEMESTER_COURSE;
+            for (int branchId : row.branchIds)
+                AddToIntList(&course->branches, branchId);
+            if (AddElement(courses, id, course) != MAP_ADDED)
+                freeCourse(course);
+            else
+                r.added++;
+        }
+        }))
+        return -1;
     return 0;
+}
+
+bool parseWholeNumber(const std::string &text, long long low, long long high, long long &value)
+{
+    std::size_t at = text.find_first_not_of(' ');
+    std::size_t end = text.find_last_not_of(' ');
+    if (at == std::string::npos)
+        return false;
+    std::string digits = text.substr(at, end - at + 1);
+    // A number column of a decimal type comes as "12.00".
+    std::size_t point = digits.find('.');
+    if (point != std::string::npos) {
+        if (digits.find_first_not_of('0', point + 1) != std::string::npos || point == 0)
+            return false;
+        digits.resize(point);
+    }
+    std::size_t i = digits[0] == '-' || digits[0] == '+' ? 1 : 0;
+    if (i == digits.size() || digits.find_first_not_of("0123456789", i) != std::string::npos)
+        return false;
+    errno = 0;
+    char *stop = nullptr;
+    const long long parsed = std::strtoll(digits.c_str(), &stop, 10);
+    if (errno == ERANGE || parsed < low || parsed > high)
+        return false;
+    value = parsed;
+    return true;
 }

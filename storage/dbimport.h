@@ -10,8 +10,18 @@
 // capacity is no failure: the rows before it are added and the report says
 // the limit was reached.
 //
-// Columns, by position (texts are cut to the field after conversion; a NULL
-// text is empty unless said otherwise; a NULL integer is 0):
+// A row the program cannot take is left out and told in the report (its
+// number in the result and why): a number that is not a whole number or
+// does not fit its field (an enrolment number is 0 to 2147483647, a year
+// of study 1 to 99), a missing enrolment number or year, or a row without
+// any name (tutor, student), without name and code (branch), or without a
+// name (course). A text longer than its field is cut to it, and that is
+// told too. The stop flag ends an import after the running statement; it
+// then adds nothing.
+//
+// Columns, by position (a NULL text is empty unless said otherwise; numbers
+// are read as text and checked whole, so a driver's own conversion never
+// turns "2a" into 2 or wraps a large number):
 //   import_tutors (no '?' marker):    first name, surname, code (NULL: no code)
 //   import_students (one marker):     enrolment number, surname, first name,
 //                                     branch code, year
@@ -22,27 +32,45 @@
 #pragma once
 
 #include "storage/dbsession.h"
+#include "storage/dbworker.h"
 
 #include <string>
+#include <vector>
 
 struct Tutor;
 struct Student;
 struct Branch;
 struct Map;
 
+// How many rows of each kind the report names.
+inline constexpr int DB_IMPORT_ROWS_NAMED = 5;
+
 struct DbImportReport {
-    int rows = 0;               // result rows taken
+    int rows = 0;               // result rows read
     int added = 0;              // records added
     bool limitReached = false;  // the array was full: later rows were not read
     std::string error;          // UTF-8, masked; "" when the import succeeded
     MarkerMismatch markers;     // set when a statement asked for other values
     std::string markersKey;     // the settings key of that statement
+    int leftOut = 0;            // rows the program cannot take
+    std::vector<std::string> leftOutRows;  // the first of them: "row 3: why" (UTF-8)
+    int cut = 0;                // rows with a text cut to its field
+    std::vector<std::string> cutRows;      // the first of them: "row 3: surname"
+    bool stopped = false;       // ended by the stop flag
 };
 
 // Each gives 0 (also when the limit was reached) or -1 after an error, in
 // which case nothing was added. The import connection must be open.
-int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report = nullptr);
-int importStudentsFromDatabase(Student *array, int &count, long long value, DbImportReport *report = nullptr);
-int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImportReport *report = nullptr);
+int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report = nullptr,
+                             const DbExchangeControl &control = DbExchangeControl());
+int importStudentsFromDatabase(Student *array, int &count, long long value, DbImportReport *report = nullptr,
+                               const DbExchangeControl &control = DbExchangeControl());
+int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImportReport *report = nullptr,
+                               const DbExchangeControl &control = DbExchangeControl());
 int importCoursesFromDatabase(Map *courses, long long firstValue, long long secondValue, Branch *branches,
-                              int branchCount, DbImportReport *report = nullptr);
+                              int branchCount, DbImportReport *report = nullptr,
+                              const DbExchangeControl &control = DbExchangeControl());
+
+// A whole number written as text ("42", " -7 ", "12.00"): true with the
+// value; false for anything else, or one outside [low, high].
+bool parseWholeNumber(const std::string &text, long long low, long long high, long long &value);

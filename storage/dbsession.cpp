@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -27,12 +28,152 @@ struct Session {
     std::string lastError;  // UTF-8, masked
     MarkerMismatch mismatch;
     DbExchangeHooks hooks;
+    int timeoutSeconds = DB_DEFAULT_TIMEOUT_SECONDS;
 };
 
 Session &session()
 {
-    static Session instance;
-    return instance;
+    // Never destroyed: an exchange given up on a silent server may still be
+    // waiting in one of its connections when the program ends.
+    static Session *instance = new Session;
+    return *instance;
+}
+
+thread_local const DbRetryAsker *threadAsker = nullptr;
+
+bool wordCharacter(char c)
+{
+    unsigned char u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || u >= 0x80 || c == '_';
+}
+
+// The value of every "pwd=" / "password=" key of a connection-string-like
+// text, replaced by the mask where it stands.
+std::string maskPasswordKeys(const std::string &text)
+{
+    std::string out;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t keyLength = 0;
+        for (const char *key : {"password", "pwd"}) {
+            const std::size_t k = std::strlen(key);
+            if (i + k <= n && (i == 0 || !wordCharacter(text[i - 1]))) {
+                bool same = true;
+                for (std::size_t j = 0; j < k && same; j++)
+                    same = std::tolower(static_cast<unsigned char>(text[i + j])) == key[j];
+                if (same) {
+                    keyLength = k;
+                    break;
+                }
+            }
+        }
+        std::size_t at = i + keyLength;
+        while (keyLength > 0 && at < n && text[at] == ' ')
+            at++;
+        if (keyLength == 0 || at >= n || text[at] != '=') {
+            out.push_back(text[i++]);
+            continue;
+        }
+        out.append(text, i, at + 1 - i);
+        at++;
+        while (at < n && text[at] == ' ')
+            out.push_back(text[at++]);
+        std::size_t end = at;
+        if (end < n && text[end] == '{') {
+            for (end++; end < n; end++) {
+                if (text[end] == '}' && end + 1 < n && text[end + 1] == '}')
+                    end++;
+                else if (text[end] == '}')
+                    break;
+            }
+            end = std::min(end + 1, n);
+        } else {
+            while (end < n && text[end] != ';' && text[end] != '\n')
+                end++;
+        }
+        if (end > at)
+            out += SQL_SECRET_MASK;
+        i = end;
+    }
+    return out;
+}
+
+// Replaces the secret where it stands as a word of its own.
+void maskWord(std::string &text, const std::string &secret)
+{
+    if (secret.empty())
+        return;
+    std::size_t at = text.find(secret);
+    while (at != std::string::npos) {
+        const std::size_t end = at + secret.size();
+        const bool alone = (at == 0 || !wordCharacter(text[at - 1]) || !wordCharacter(secret.front())) &&
+                           (end >= text.size() || !wordCharacter(text[end]) || !wordCharacter(secret.back()));
+        if (alone) {
+            text.replace(at, secret.size(), SQL_SECRET_MASK);
+            at = text.find(secret, at + std::strlen(SQL_SECRET_MASK));
+        } else {
+            at = text.find(secret, at + 1);
+        }
+    }
+}
+
+// Keeps the log below its limit: the full one becomes the old one.
+void rotateSqlLogIfFull()
+{
+    Session &s = session();
+    const std::string path = dbExchangePath(SQL_LOG_FILE);
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size < static_cast<std::uintmax_t>(SQL_LOG_LIMIT_BYTES))
+        return;
+    const bool wasOpen = s.log != nullptr;
+    s.log.reset();
+    std::filesystem::rename(path, dbExchangePath(SQL_LOG_OLD_FILE), error);
+    if (wasOpen)
+        s.log.reset(std::fopen(path.c_str(), "a"));
+}
+
+// The connection string with the SQLite driver's own wait for a locked file
+// bounded: the driver waits in a busy handler of its own (100 s unless its
+// "Timeout" says otherwise), which neither the statement timeout nor a
+// cancel ends. A "Timeout" the installation wrote stays.
+std::string withSqliteLockWait(const std::string &connectionString, int seconds)
+{
+    std::string lower = connectionString;
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("sqlite") == std::string::npos)
+        return connectionString;
+    std::size_t at = 0;
+    while (at <= lower.size()) {
+        std::size_t end = lower.find(';', at);
+        std::string key = lower.substr(at, lower.find('=', at) == std::string::npos ? 0 : lower.find('=', at) - at);
+        key.erase(0, key.find_first_not_of(' '));
+        key.erase(key.find_last_not_of(' ') + 1);
+        if (key == "timeout")
+            return connectionString;
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    std::string out = connectionString;
+    if (!out.empty() && out.back() != ';')
+        out += ';';
+    return out + "Timeout=" + std::to_string(seconds * 1000) + ";";
+}
+
+// Why a connection string cannot work, before it is tried ("" when it may).
+std::string connectionStringProblem(const std::string &connectionString)
+{
+    std::string lower = connectionString;
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("postgresql ansi") != std::string::npos)
+        return "The driver \"PostgreSQL ANSI\" cannot carry the texts of a timetable (names with letters "
+               "outside ASCII are refused or changed). Use Driver={PostgreSQL Unicode} in the connection "
+               "string in dbsettings.ini.";
+    return {};
 }
 
 // The values of the password keys of a connection string ("PWD=...;" or
@@ -96,14 +237,6 @@ std::vector<std::string> connectionSecrets(const std::string &connectionString)
     return secrets;
 }
 
-void replaceAll(std::string &text, const std::string &what, const std::string &with)
-{
-    if (what.empty())
-        return;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
-
 std::string quoted(const std::string &text)
 {
     std::string out = "'";
@@ -121,22 +254,47 @@ int connectDatabase(DbConnection &connection, std::string &connectionString, boo
     DbSettings settings;
     readDbSettings(settings);
     connectionString = forImport ? settings.importConnection : settings.exportConnection;
+    s.timeoutSeconds = settings.timeoutSeconds;
     openSqlLogFile();
     if (settings.logger)
         s.logging = *settings.logger != 0;
     if (s.logging)
         startSqlLog();
-    if (connectionString.empty()) {
-        setDbLastError(std::string("dbsettings.ini has no ") +
-                       (forImport ? "import_db_conn_str" : "export_db_conn_str") + " in section [connection]");
+    const char *key = forImport ? "import_db_conn_str" : "export_db_conn_str";
+    std::string problem;
+    if (!settings.fileFound) {
+        std::error_code ignored;
+        const std::filesystem::path folder =
+            std::filesystem::absolute(s.folder.empty() ? std::filesystem::path(".") : std::filesystem::path(s.folder),
+                                      ignored)
+                .lexically_normal();
+        problem = std::string("The settings file dbsettings.ini was not found in the folder ") + folder.string() +
+                  ". Copy samples/dbsettings.ini there and write your database's connection string into " + key +
+                  ".";
+    } else if (connectionString.empty()) {
+        problem = std::string("dbsettings.ini has no ") + key + " in section [connection]";
+    } else {
+        problem = connectionStringProblem(connectionString);
+    }
+    if (!problem.empty()) {
+        setDbLastError(problem);
         logSqlWithError("Connection could not be established", s.lastError);
         return -1;
     }
-    if (connection.connect(connectionString) != DB_SUCCESS) {
+    if (connection.connect(withSqliteLockWait(connectionString, settings.timeoutSeconds), settings.timeoutSeconds) !=
+        DB_SUCCESS) {
         setDbLastError(connection.lastError().text);
         logSqlWithError("Connection could not be established", s.lastError);
         return -1;
     }
+    // A driver named through a data source is only known once connected.
+    if (connection.driverName().rfind("psqlodbca", 0) == 0) {
+        connection.disconnect();
+        setDbLastError(connectionStringProblem("PostgreSQL ANSI"));
+        logSqlWithError("Connection could not be established", s.lastError);
+        return -1;
+    }
+    connection.setStatementTimeout(settings.timeoutSeconds);
     logSql("Connected...");
     return 0;
 }
@@ -172,6 +330,10 @@ int readDbSettings(DbSettings &settings)
     IniFile ini;
     if (ini.readFromFile(dbExchangePath(DB_SETTINGS_FILE)) != 0)
         return -1;
+    settings.fileFound = true;
+    int timeout = 0;
+    if (ini.getInt("connection", "timeout", timeout))
+        settings.timeoutSeconds = std::clamp(timeout, 1, 3600);
     ini.getString("connection", "import_db_conn_str", settings.importConnection);
     ini.getString("connection", "export_db_conn_str", settings.exportConnection);
     int logger = 0;
@@ -215,11 +377,18 @@ DbConnection &exportConnection()
     return session().exportConnection;
 }
 
+int dbTimeoutSeconds()
+{
+    return session().timeoutSeconds;
+}
+
 void openSqlLogFile()
 {
     Session &s = session();
-    if (!s.log)
+    if (!s.log) {
+        rotateSqlLogIfFull();
         s.log.reset(std::fopen(dbExchangePath(SQL_LOG_FILE).c_str(), "a"));
+    }
 }
 
 void closeSqlLogFile()
@@ -259,6 +428,8 @@ void logSqlWithError(const std::string &line, const std::optional<std::string> &
     entry += std::string(SQL_LOG_SEPARATOR) + "\n";
     std::fwrite(entry.data(), 1, entry.size(), s.log.get());
     std::fflush(s.log.get());
+    if (std::ftell(s.log.get()) >= SQL_LOG_LIMIT_BYTES)
+        rotateSqlLogIfFull();
 }
 
 SqlValue sqlNull()
@@ -330,13 +501,15 @@ std::string describeSqlCall(const SqlCall &call)
         }
         }
     }
-    return maskSecrets(text, &call);
+    // The secret values are masked where they stand above; the others are
+    // shown as they are, even when one reads like a password.
+    return maskPasswordKeys(text);
 }
 
 std::string maskSecrets(const std::string &text, const SqlCall *call)
 {
     Session &s = session();
-    std::string masked = text;
+    std::string masked = maskPasswordKeys(text);
     std::vector<std::string> secrets = connectionSecrets(s.importConnectionString);
     for (const std::string &secret : connectionSecrets(s.exportConnectionString))
         secrets.push_back(secret);
@@ -345,7 +518,7 @@ std::string maskSecrets(const std::string &text, const SqlCall *call)
             if (v.secret && v.kind == SqlValue::Text && !v.text.empty())
                 secrets.push_back(v.text);
     for (const std::string &secret : secrets)
-        replaceAll(masked, secret, SQL_SECRET_MASK);
+        maskWord(masked, secret);
     return masked;
 }
 
@@ -410,15 +583,26 @@ void installDbExchangeHooks(const DbExchangeHooks &hooks)
     session().hooks = hooks;
 }
 
+void setThreadRetryAsker(const DbRetryAsker *asker)
+{
+    threadAsker = asker;
+}
+
+DbRetryAsker currentRetryAsker()
+{
+    return session().hooks.askRetry;
+}
+
 int askRetryOnSqlError(const SqlCall &call, const DbError &error)
 {
     Session &s = session();
     std::string errorText = maskSecrets(error.text, &call);
     s.lastError = errorText;
     logSqlWithError("SQL error", errorText);
-    if (error.connectionLost() || !s.hooks.askRetry)
+    const DbRetryAsker &asker = threadAsker ? *threadAsker : s.hooks.askRetry;
+    if (error.connectionLost() || !asker)
         return 0;
-    return s.hooks.askRetry(utf8ToCp1250(describeSqlCall(call)), utf8ToCp1250(errorText)) ? 1 : 0;
+    return asker(utf8ToCp1250(describeSqlCall(call)), utf8ToCp1250(errorText)) ? 1 : 0;
 }
 
 DbDate parseSqlDate(const std::string &text)

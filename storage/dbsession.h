@@ -34,6 +34,13 @@ inline constexpr const char *DB_SETTINGS_FILE = "dbsettings.ini";
 inline constexpr const char *SQL_LOG_FILE = "sql.log";
 inline constexpr const char *SQL_SECRET_MASK = "********";
 inline constexpr const char *SQL_LOG_SEPARATOR = "--------";
+// "sql.log" is kept below this size: a longer log is renamed to
+// "sql.log.1" (replacing the one before) and a new one begun.
+inline constexpr long SQL_LOG_LIMIT_BYTES = 1024 * 1024;
+inline constexpr const char *SQL_LOG_OLD_FILE = "sql.log.1";
+// The longest one statement (or a connect) may keep the planner waiting,
+// unless "dbsettings.ini" says otherwise ("connection" / "timeout").
+inline constexpr int DB_DEFAULT_TIMEOUT_SECONDS = 10;
 
 struct DbSettings {
     std::string importConnection;    // "connection" / "import_db_conn_str"
@@ -44,6 +51,8 @@ struct DbSettings {
     std::string importBranches;      // "sql" / "import_branches"
     std::string importCourses;       // "sql" / "import_courses"
     std::string importCourseBranches;  // "sql" / "import_course_branches"
+    int timeoutSeconds = DB_DEFAULT_TIMEOUT_SECONDS;  // "connection" / "timeout", 1 to 3600
+    bool fileFound = false;          // the file could be read
 };
 
 // The folder of "dbsettings.ini" and "sql.log": the working directory ("")
@@ -62,6 +71,8 @@ int connectExportDatabase();
 int disconnectExportDatabase();
 DbConnection &importConnection();
 DbConnection &exportConnection();
+// The "timeout" the last connect read (seconds).
+int dbTimeoutSeconds();
 
 // --- the log
 void openSqlLogFile();
@@ -96,10 +107,14 @@ struct SqlCall {
 };
 
 // The statement as the log and the questions show it: the text, then the
-// values in order, secrets replaced by the mask.
+// values in order, the secret ones replaced by the mask.
 std::string describeSqlCall(const SqlCall &call);
-// The text with every secret of the call (and of the open connection
-// strings) replaced by the mask.
+// A text as it may be shown: the value of every password key written the
+// way a connection string writes it ("PWD=...", "Password={...}") is
+// masked, and a secret of the call or of the open connection strings that
+// the database repeats in a message is masked where it stands as a word of
+// its own (never inside another word: a short password leaves the rest of
+// the message readable).
 std::string maskSecrets(const std::string &text, const SqlCall *call = nullptr);
 
 // Prepares the call, checks that the statement has exactly as many '?'
@@ -127,6 +142,14 @@ struct DbExchangeHooks {
     std::function<int(const std::string &statement, const std::string &error)> askRetry;
 };
 void installDbExchangeHooks(const DbExchangeHooks &hooks);
+
+// The retry question as this thread asks it: an exchange running on a
+// thread of its own (storage/dbworker.h) hands its questions to the window's
+// thread through one of these; nullptr goes back to the hooks.
+using DbRetryAsker = std::function<int(const std::string &statement, const std::string &error)>;
+void setThreadRetryAsker(const DbRetryAsker *asker);
+// The hooks' question (what a thread without its own asker uses).
+DbRetryAsker currentRetryAsker();
 
 // Logs "SQL error" with the error, then asks through the hook. A lost
 // connection is not offered again (0 without asking): every retry would fail.

@@ -9,7 +9,7 @@
 #include "storage/dbexport.h"
 #include "storage/dbimport.h"
 #include "ui/dialogs.h"
-#include "ui/documentprogress.h"
+#include "ui/dbprogress.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
@@ -17,6 +17,8 @@
 #include "ui/workspace.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,37 +44,111 @@ std::string failureReason(const std::string &reportedUtf8)
     return reportedUtf8.empty() ? dbLastErrorText() : utf8ToCp1250(reportedUtf8);
 }
 
-// One import command: its limit message and capacity (none for courses),
-// the import, the lists that show its records.
+// Texts of the rows an import left out or cut, one a line.
+std::string joinedRows(const std::vector<std::string> &rows)
+{
+    std::string text;
+    for (const std::string &row : rows)
+        text += (text.empty() ? "" : "\n") + utf8ToCp1250(row);
+    return text;
+}
+
+// The bound the settings give one statement (read anew, as the connect will).
+int settingsTimeout()
+{
+    DbSettings settings;
+    readDbSettings(settings);
+    return settings.timeoutSeconds;
+}
+
+// Why a given-up exchange ended, with what it means for the data.
+std::string noAnswerText(int seconds, const std::string &consequence)
+{
+    return formatMessage(DBX_NO_ANSWER, seconds) + "\n\n" + consequence;
+}
+
+// A second exchange may not start while one given up still holds its
+// connection.
+bool refuseWhileBusy()
+{
+    if (!dbExchangeBusy())
+        return false;
+    showMessage(ERROR_TITLE, DBX_STILL_BUSY);
+    return true;
+}
+
+// What runs on the exchange's thread and what it leaves for the window:
+// owned by the work itself, which may outlive the command (see dbworker.h).
+struct ImportRun {
+    int connected = -1;
+    int disconnected = 0;
+    std::string connectError, disconnectError;
+    DbImportReport report;
+};
+
+// One import command: its progress caption, limit message and capacity
+// (none for courses), the import, the lists that show its records.
 struct ImportKind {
+    const char *captionKey;
     const std::string *limitText;
     int capacity;
-    std::function<int(DbImportReport &)> run;
+    std::function<int(DbImportReport &, const DbExchangeControl &)> run;
     std::function<void()> refreshLists;
 };
 
 void runImport(const ImportKind &kind)
 {
-    if (connectImportDatabase() != 0) {
-        showMessage(SQL_ERROR_TITLE, withReason(CONNECT_FAILED_TEXT, dbLastErrorText()));
+    if (refuseWhileBusy())
+        return;
+    auto run = std::make_shared<ImportRun>();
+    const auto import = kind.run;
+    DbExchangeOutcome outcome;
+    const int bound = settingsTimeout();
+    int result;
+    {
+        DbExchangePanel progress(kind.captionKey);
+        result = runDbExchange(
+            importConnection(), bound,
+            [run, import](const DbExchangeControl &control) {
+                run->connected = connectImportDatabase();
+                if (run->connected != 0) {
+                    run->connectError = dbLastErrorText();
+                    return -1;
+                }
+                int rc = import(run->report, control);
+                run->disconnected = disconnectImportDatabase();
+                if (run->disconnected != 0)
+                    run->disconnectError = dbLastErrorText();
+                return rc;
+            },
+            progress, &outcome);
+    }
+    if (outcome.givenUp) {
+        showMessage(SQL_ERROR_TITLE, noAnswerText(bound, DBX_NO_ANSWER_IMPORT));
+        showImportResult(-1, DbImportReport());
         return;
     }
-    SetWaitCursor(1);
-    DbImportReport report;
-    int result = kind.run(report);
-    SetWaitCursor(0);
-    if (disconnectImportDatabase() != 0)
-        showMessage(SQL_ERROR_TITLE, withReason(DISCONNECT_FAILED_TEXT, dbLastErrorText()));
+    const DbImportReport &report = run->report;
+    if (run->connected != 0) {
+        showMessage(SQL_ERROR_TITLE, withReason(CONNECT_FAILED_TEXT, run->connectError));
+        return;
+    }
+    if (run->disconnected != 0)
+        showMessage(SQL_ERROR_TITLE, withReason(DISCONNECT_FAILED_TEXT, run->disconnectError));
     if (result != 0) {
-        if (report.markers.found >= 0)
+        if (report.stopped)
+            showMessage(MESSAGE_TITLE, DBX_STOPPED_IMPORT);
+        else if (report.markers.found >= 0)
             showMessage(ERROR_TITLE, formatMessage(DBI_MARKER_MISMATCH, report.markersKey, report.markers.found,
                                                    report.markers.expected));
+        else if (outcome.timedOut)
+            showMessage(SQL_ERROR_TITLE, noAnswerText(bound, utf8ToCp1250(report.error)));
         else
             showMessage(SQL_ERROR_TITLE, failureReason(report.error));
     } else if (report.limitReached && kind.limitText) {
         showMessage(ERROR_TITLE, formatMessage(*kind.limitText, kind.capacity));
     }
-    showImportResult(result);
+    showImportResult(result, report);
     // A failed import added nothing; one that added something changed the year.
     if (result == 0 && report.added > 0) {
         kind.refreshLists();
@@ -83,45 +159,53 @@ void runImport(const ImportKind &kind)
 
 } // namespace
 
-void showImportResult(int result)
+void showImportResult(int result, const DbImportReport &report)
 {
-    if (result < 0)
+    if (result < 0) {
         showMessage(ERROR_TITLE, MAIN_IMPORT_FAILED);
-    else
-        showMessage(MESSAGE_TITLE, MAIN_IMPORT_FINISHED);
+        return;
+    }
+    std::string text = MAIN_IMPORT_FINISHED + "\n\n" + formatMessage(DBI_IMPORT_ADDED, report.added);
+    if (report.leftOut > 0)
+        text += "\n\n" + formatMessage(DBI_ROWS_LEFT_OUT, report.leftOut, joinedRows(report.leftOutRows));
+    if (report.cut > 0)
+        text += "\n\n" + formatMessage(DBI_TEXTS_CUT, report.cut, joinedRows(report.cutRows));
+    showMessage(MESSAGE_TITLE, text);
 }
 
 void DbImportTutorsCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({&DBI_TUTOR_LIMIT, TUTOR_CAPACITY,
-               [](DbImportReport &report) { return importTutorsFromDatabase(tutorArray, tutorCount, &report); },
+    runImport({"DBX_IMPORTING_TUTORS", &DBI_TUTOR_LIMIT, TUTOR_CAPACITY,
+               [](DbImportReport &report, const DbExchangeControl &control) {
+                   return importTutorsFromDatabase(tutorArray, tutorCount, &report, control);
+               },
                [] { fillTutorList(); }});
 }
 
 void DbImportStudentsCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({&DBI_STUDENT_LIMIT, STUDENT_CAPACITY,
-               [](DbImportReport &report) {
-                   return importStudentsFromDatabase(studentArray, studentCount, schoolYear, &report);
+    runImport({"DBX_IMPORTING_STUDENTS", &DBI_STUDENT_LIMIT, STUDENT_CAPACITY,
+               [](DbImportReport &report, const DbExchangeControl &control) {
+                   return importStudentsFromDatabase(studentArray, studentCount, schoolYear, &report, control);
                },
                [] { refreshSelectionFilter(); }});
 }
 
 void DbImportBranchesCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({&DBI_BRANCH_LIMIT, BRANCH_CAPACITY,
-               [](DbImportReport &report) {
-                   return importBranchesFromDatabase(branchArray, branchCount, schoolYear, &report);
+    runImport({"DBX_IMPORTING_BRANCHES", &DBI_BRANCH_LIMIT, BRANCH_CAPACITY,
+               [](DbImportReport &report, const DbExchangeControl &control) {
+                   return importBranchesFromDatabase(branchArray, branchCount, schoolYear, &report, control);
                },
                [] { refreshSelectionFilter(); }});
 }
 
 void DbImportCoursesCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    runImport({nullptr, 0,
-               [](DbImportReport &report) {
+    runImport({"DBX_IMPORTING_COURSES", nullptr, 0,
+               [](DbImportReport &report, const DbExchangeControl &control) {
                    return importCoursesFromDatabase(&courseMap, schoolYear, schoolYear + 1, branchArray, branchCount,
-                                                    &report);
+                                                    &report, control);
                },
                [] {
                    refreshSelectionFilter();
@@ -129,31 +213,67 @@ void DbImportCoursesCallback(int menuBar, int menuItem, void *callbackData, int 
                }});
 }
 
+// The export's run: owned by the work (see ImportRun).
+struct ExportRun {
+    int connected = -1;
+    int disconnected = 0;
+    std::string connectError, disconnectError;
+    DbExportTexts texts;
+    DbExportReport report;
+};
+
 void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    if (!askYesNo(WARNING_TITLE, MAIN_DB_EXP_REWRITE_WARNING))
+    if (refuseWhileBusy() || !askYesNo(WARNING_TITLE, MAIN_DB_EXP_REWRITE_WARNING))
         return;
-    if (connectExportDatabase() != 0) {
-        showMessage(SQL_ERROR_TITLE, dbLastErrorText());
-        return;
-    }
-    DbExportTexts texts;
+    auto run = std::make_shared<ExportRun>();
     for (int day = 0; day < 6; day++) {
-        texts.shortDayNames[day] = CSV_DOW[day];
-        texts.fullDayNames[day] = MAIN_FULL_DOW[day];
+        run->texts.shortDayNames[day] = CSV_DOW[day];
+        run->texts.fullDayNames[day] = MAIN_FULL_DOW[day];
     }
-    DbExportReport report;
+    DbExchangeOutcome outcome;
+    const int bound = settingsTimeout();
     int result;
     {
-        DocumentProgressPanel progress;
-        SetWaitCursor(1);
-        result = exportDatabase(texts, &report, &progress);
-        SetWaitCursor(0);
+        DbExchangePanel progress("DBX_CONNECTING");
+        result = runDbExchange(
+            exportConnection(), bound,
+            [run](const DbExchangeControl &control) {
+                run->connected = connectExportDatabase();
+                if (run->connected != 0) {
+                    run->connectError = dbLastErrorText();
+                    return -1;
+                }
+                int rc = exportDatabase(run->texts, &run->report, control);
+                run->disconnected = disconnectExportDatabase();
+                if (run->disconnected != 0)
+                    run->disconnectError = dbLastErrorText();
+                return rc;
+            },
+            progress, &outcome);
     }
-    if (disconnectExportDatabase() != 0)
-        showMessage(SQL_ERROR_TITLE, dbLastErrorText());
+    if (outcome.givenUp) {
+        // The report belongs to the work, which may still be running: only
+        // its flag, set before the commit was sent, is read.
+        showMessage(SQL_ERROR_TITLE,
+                    noAnswerText(bound, run->report.committing ? DBX_NO_ANSWER_COMMIT : DBX_NO_ANSWER_EXPORT));
+        return;
+    }
+    if (run->connected != 0) {
+        showMessage(SQL_ERROR_TITLE, run->connectError);
+        return;
+    }
+    if (run->disconnected != 0)
+        showMessage(SQL_ERROR_TITLE, run->disconnectError);
+    const DbExportReport &report = run->report;
     if (result != 0) {
-        showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(), failureReason(report.error)));
+        if (report.stopped)
+            showMessage(MESSAGE_TITLE, DBX_STOPPED_EXPORT);
+        else if (outcome.timedOut)
+            showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(),
+                                                noAnswerText(bound, utf8ToCp1250(report.error))));
+        else
+            showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(), failureReason(report.error)));
         return;
     }
     std::string text = MAIN_DB_EXPORT_COMPLETED;
@@ -169,6 +289,7 @@ void registerDataMenuCallbacks()
     REGISTER_CALLBACK(DbImportCoursesCallback);
     REGISTER_CALLBACK(DbImportStudentsCallback);
     REGISTER_CALLBACK(DbExportCallback);
+    registerDbProgressCallbacks();
     DbExchangeHooks hooks;
     hooks.askRetry = askRetryQuestion;
     installDbExchangeHooks(hooks);

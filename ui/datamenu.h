@@ -2,7 +2,10 @@
 // (tutors, branches, courses, students) and the export. Each connects,
 // runs the exchange of storage/dbimport.h or storage/dbexport.h, disconnects
 // and tells the planner how it went; the retry question of a failed
-// statement is asked through the hook installed here.
+// statement is asked through the hook installed here. The exchange runs on
+// a thread of its own behind the progress window (ui/dbprogress.h), whose
+// Stop button ends it; a database that does not answer within the
+// settings' timeout is given up (storage/dbworker.h).
 //
 // The values the import statements' '?' markers receive: the school year's
 // first calendar year (students, branches), and for the courses that year
@@ -18,6 +21,9 @@ void DbImportCoursesCallback(int menuBar, int menuItem, void *callbackData, int 
 void DbImportStudentsCallback(int menuBar, int menuItem, void *callbackData, int panel);
 void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel);
 
-// "MESSAGE_TITLE" / "MAIN_IMPORT_FINISHED", or "ERROR_TITLE" /
-// "MAIN_IMPORT_FAILED" for a negative result.
-void showImportResult(int result);
+struct DbImportReport;
+
+// "MESSAGE_TITLE" / "MAIN_IMPORT_FINISHED" with the number of records added
+// and the rows left out or cut, or "ERROR_TITLE" / "MAIN_IMPORT_FAILED" for
+// a negative result.
+void showImportResult(int result, const DbImportReport &report);

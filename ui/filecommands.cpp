@@ -11,6 +11,7 @@
 #include "panels/workspace.h"
 #include "ui/documentprogress.h"
 #include "platform/msgformat.h"
+#include "platform/textconv.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
 #include "storage/csvexport.h"
@@ -33,7 +34,7 @@ std::string failureText(const std::string &what, const std::string &path, const 
 {
     std::string text = what;
     if (!path.empty())
-        text += "\n\n" + path;
+        text += "\n\n" + pathForDisplay(path);
     // The why can quote the file (a declared encoding of any length); only
     // its start, so the message still fits on the screen.
     if (!why.empty())
@@ -99,21 +100,28 @@ int confirmSaveOver(const std::string &path)
     return askYesNo(WARNING_TITLE, MAIN_SAVE_OVER_LOSSY_FILE) ? 1 : 0;
 }
 
-int askForSavePath(std::string &path)
+// The chooser for a file to write, its name completed with `extension`
+// when the planner typed none. 0 with the path, -1 when there is none.
+int askForNewFilePath(const char *pattern, const char *extension, std::string &path)
 {
-    path = chooseFile("*.xml", MAIN_SAVE_FILE_TITLE, VAL_SAVE_BUTTON, true);
+    path = chooseFile(pattern, MAIN_SAVE_FILE_TITLE, VAL_SAVE_BUTTON, true);
     if (path.empty())
         return -1;
-    std::string completed = withDocumentExtension(path);
+    std::string completed = withExtension(path, extension);
     // The chooser asked about the name as typed, not about the one the
     // extension made: a file already there under that name is asked for.
     if (completed != path && FileExists(completed) &&
-        !askYesNo(WARNING_TITLE, formatMessage(MAIN_REPLACE_FILE, completed))) {
+        !askYesNo(WARNING_TITLE, formatMessage(MAIN_REPLACE_FILE, pathForDisplay(completed)))) {
         path.clear();
         return -1;
     }
     path = completed;
     return 0;
+}
+
+int askForSavePath(std::string &path)
+{
+    return askForNewFilePath("*.xml", "xml", path);
 }
 
 // Save and save as after the chooser: the new path becomes the document's
@@ -133,7 +141,7 @@ int saveUnderNewPath(const std::string &path)
 
 }  // namespace
 
-std::string withDocumentExtension(const std::string &path)
+std::string withExtension(const std::string &path, const std::string &extension)
 {
     size_t nameStart = path.find_last_of("/\\");
     nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
@@ -142,8 +150,13 @@ std::string withDocumentExtension(const std::string &path)
     if (nameStart >= path.size() || (dot != std::string::npos && dot + 1 < path.size()))
         return path;
     if (dot != std::string::npos)  // "year." : the dot the planner typed stays the only one
-        return path + "xml";
-    return path + ".xml";
+        return path + extension;
+    return path + "." + extension;
+}
+
+std::string withDocumentExtension(const std::string &path)
+{
+    return withExtension(path, "xml");
 }
 
 void setDocumentModified(int modified)
@@ -162,7 +175,7 @@ std::string mainTitleText(const std::string &path)
 {
     std::string title = std::string("Tulvo Duzudoder") + " " + "3.0";
     if (!path.empty())
-        title += " - " + path;
+        title += " - " + pathForDisplay(path);
     return title;
 }
 
@@ -233,7 +246,9 @@ int loadDocument(const std::string &path, int report)
     // year on screen, so it is parsed whole before anything is emptied; the
     // same parse is then read.
     XmlSourceDocument source;
+    bool emptied = false;
     if (source.load(path.c_str(), error) == 0) {
+        emptied = true;
         studyProgramCount = 0;
         branchCount = 0;
         groupCount = 0;
@@ -261,8 +276,12 @@ int loadDocument(const std::string &path, int report)
         }
     }
     SetWaitCursor(0);
-    if (result != 0 && report)
-        showMessage(ERROR_TITLE, failureText(MAIN_LOAD_FAILED, path, error));
+    // Say what is open now: the document as it was, or an empty year.
+    if (result != 0 && report != LOAD_SILENT)
+        showMessage(ERROR_TITLE, failureText(report == LOAD_AT_START ? MAIN_START_DOCUMENT_FAILED
+                                             : emptied             ? MAIN_LOAD_FAILED_EMPTIED
+                                                                   : MAIN_LOAD_FAILED,
+                                             path, error));
     if (result == 0)
         showLoadReport(path, losses);
     return result;
@@ -410,8 +429,8 @@ int exportCsvFile(const std::string &path, std::string *error)
 
 void CSVExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    std::string path = chooseFile("*.csv", MAIN_SAVE_FILE_TITLE, VAL_SAVE_BUTTON, true);
-    if (path.empty())
+    std::string path;
+    if (askForNewFilePath("*.csv", "csv", path) != 0)
         return;
     SetWaitCursor(1);
     std::string error;

@@ -10,11 +10,13 @@
 
 #include <string>
 
-// Path of the open document; empty for a new, untitled one.
+// Path of the open document; empty for a new, untitled one. Like every path
+// it is the file system's UTF-8, converted only where it is shown
+// (pathForDisplay), never Windows-1250.
 extern std::string currentFilePath;
 
 // The planner's reason to look: what failed, then the path (when there is
-// one) after an empty line, then why (when known) on a line of its own, cut
+// one, as far as Windows-1250 can show it) after an empty line, then why (when known) on a line of its own, cut
 // to its first whyLength characters and "..." when longer.
 std::string failureText(const std::string &what, const std::string &path, const std::string &why,
                         std::size_t whyLength = 300);
@@ -33,15 +35,24 @@ int saveXmlFile();
 // The path a save writes to: ".xml" added when the chosen file name has no
 // extension ("year" and "year." give "year.xml"; "year.bak" stays).
 std::string withDocumentExtension(const std::string &path);
+// The same with any extension (given without its dot); the export adds "csv".
+std::string withExtension(const std::string &path, const std::string &extension);
 // Writes the document to currentFilePath. 0, or -1 after telling the
 // planner. Over a file that was opened with losses the planner is asked
 // first (unless `askOverLossyFile` is 0): 1 when the answer was no.
 int saveXmlToCurrentFile(int askOverLossyFile = 1);
 
+// How loadDocument tells a failure: not at all, as the load command, or as
+// start-up (where no document was open before).
+inline constexpr int LOAD_SILENT = 0;
+inline constexpr int LOAD_REPORT = 1;
+inline constexpr int LOAD_AT_START = 2;
 // Reads the document at `path` as the open document (the load command after
 // its chooser; start-up reads the start document the same way). 0, or -1
-// when it is not a readable document: the planner is told (when `report`)
-// and an empty, untitled year is left, which no save can write over `path`.
+// when it is not a readable document: the planner is told (unless
+// LOAD_SILENT) what is open now. A file that does not parse leaves the open
+// document as it was; one that parses but cannot be read leaves an empty,
+// untitled year, which no save can write over `path`.
 int loadDocument(const std::string &path, int report);
 
 // An empty, untitled and saved year in the window (start-up without its

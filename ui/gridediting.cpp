@@ -8,6 +8,7 @@
 #include "model/records.h"
 #include "model/scheduledunits.h"
 #include "panels/workspace.h"
+#include "platform/msgformat.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
@@ -292,9 +293,14 @@ void DeleteScheduleCallback(int, int, void *, int)
 void DeleteScheduleThisWeekCallback(int, int, void *, int)
 {
     ScheduleEntity *lesson = getCurrentSchedule();
-    if (!lesson || !askYesNo(DELETE_TITLE, MAIN_DELETE_SCHEDULE))
+    if (!lesson)
         return;
-    if (deleteScheduleThisWeek(lesson->id, getSelectedWeek()) == -2) {
+    // The question names the week: a planner who means one week must not be
+    // asked about all of them.
+    const int week = getSelectedWeek();
+    if (!askYesNo(DELETE_TITLE, formatMessage(MAIN_DELETE_SCHEDULE_THIS_WEEK, week)))
+        return;
+    if (deleteScheduleThisWeek(lesson->id, week) == -2) {
         showMessage(ERROR_TITLE, scheduleMessageText(ESC_TOO_MANY_SCHEDULES_KEY));
         return;
     }

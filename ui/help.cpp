@@ -4,6 +4,8 @@
 
 #include "platform/toolbox.h"
 #include "platform/userint.h"
+#include "platform/msgformat.h"
+#include "ui/dialogs.h"
 #include "ui/langtexts.h"
 
 std::string helpIndexPath(int language)
@@ -28,23 +30,37 @@ std::string findHelpIndex(int language, int fallBackLanguage)
 
 namespace {
 
-int openIndex(const std::string &path)
+// The planner is told when the manual cannot be shown, and where its pages
+// are, so a desktop without a browser set up does not leave F1 silent.
+int openIndex(const std::string &path, int language)
 {
-    if (path.empty())
+    if (path.empty()) {
+        std::error_code ec;
+        std::filesystem::path folder = std::filesystem::current_path(ec) / helpIndexPath(language);
+        showMessage(ERROR_TITLE, formatMessage(HLP_NO_MANUAL, folder.parent_path().string()));
         return -1;
-    return ShowHtmlHelp(path, HELP_SHOW_INDEX) == 0 ? 0 : -1;
+    }
+    auto viewerEnded = [path](int status) {
+        if (status != 0)
+            showMessage(ERROR_TITLE, formatMessage(HLP_VIEWER_FAILED, status, path));
+    };
+    if (ShowHtmlHelp(path, HELP_SHOW_INDEX, viewerEnded) != 0) {
+        showMessage(ERROR_TITLE, formatMessage(HLP_VIEWER_MISSING, path));
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int openHelpIndex(int language)
 {
-    return openIndex(findHelpIndex(language, -1));
+    return openIndex(findHelpIndex(language, -1), language);
 }
 
 int openHelpContents(int language)
 {
-    return openIndex(findHelpIndex(language, HELP_FALLBACK_LANGUAGE));
+    return openIndex(findHelpIndex(language, HELP_FALLBACK_LANGUAGE), language);
 }
 
 int helpKeyPressed(int event, int key)

@@ -17,8 +17,10 @@ std::string helpIndexPath(int language);
 // The absolute path of the index page of `language`'s manual, else of
 // `fallBackLanguage`'s (-1: none); "" when neither exists.
 std::string findHelpIndex(int language, int fallBackLanguage);
-// F1: opens the manual of `language`; 0 when opened, -1 when that
-// language has no manual (nothing happens) or the viewer did not start.
+// F1: opens the manual of `language`; 0 when the viewer started, -1 when
+// that language has no manual or the viewer did not start. Each failure,
+// and a viewer that ends with a failure later, is told to the planner with
+// the folder or file of the manual.
 int openHelpIndex(int language);
 // Help > Contents: as openHelpIndex, falling back to English.
 int openHelpContents(int language);

@@ -1,15 +1,19 @@
 // F1 on a panel opens the manual. Every panel that offers it names its own
-// panel callback in its panel file; they all behave alike. The read-only
+// panel callback in its panel file; they all behave alike, and on the close
+// box (or Escape) ask before an editor's unconfirmed changes go. The read-only
 // views (obligations, tutor and room occupancy, weeks) have panel callbacks
 // of their own that also close them on Escape (ui/viewkeys.h).
 #include "ui/helpcallbacks.h"
 
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/help.h"
 
 #define HELP_PANEL_CALLBACK(name)                                                            \
     int name(int panel, int event, void *callbackData, int eventData1, int eventData2)     \
     {                                                                                        \
+        if (event == EVENT_CLOSE)                                                            \
+            return closeRefused(panel);                                                      \
         return helpKeyPressed(event, eventData1);                                            \
     }
 
@@ -22,7 +26,6 @@
     X(DodajStudentCallback)      \
     X(EditStudCallback)          \
     X(ExecTypeCallback)          \
-    X(GenSkupCallback)           \
     X(GroupSelectorCallback)     \
     X(IzberiIzvajalecCallback)   \
     X(IzberiPredmetCallback)     \
@@ -36,7 +39,6 @@
     X(ProstorCallback)           \
     X(RoomPropsCallback)         \
     X(SelTurnCallback)           \
-    X(SettingsPanelCallback)     \
     X(SkupinaZasCallback)        \
     X(HSkupineCallback)          \
     X(SmeriCallback)             \
@@ -57,7 +59,6 @@ void registerHelpCallbacks()
     REGISTER_CALLBACK(DodajStudentCallback);
     REGISTER_CALLBACK(EditStudCallback);
     REGISTER_CALLBACK(ExecTypeCallback);
-    REGISTER_CALLBACK(GenSkupCallback);
     REGISTER_CALLBACK(GroupSelectorCallback);
     REGISTER_CALLBACK(IzberiIzvajalecCallback);
     REGISTER_CALLBACK(IzberiPredmetCallback);
@@ -71,7 +72,6 @@ void registerHelpCallbacks()
     REGISTER_CALLBACK(ProstorCallback);
     REGISTER_CALLBACK(RoomPropsCallback);
     REGISTER_CALLBACK(SelTurnCallback);
-    REGISTER_CALLBACK(SettingsPanelCallback);
     REGISTER_CALLBACK(SkupinaZasCallback);
     REGISTER_CALLBACK(HSkupineCallback);
     REGISTER_CALLBACK(SmeriCallback);

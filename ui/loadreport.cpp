@@ -89,6 +89,6 @@ int showLoadReport(const std::string &path, const XmlReadReport &report)
     std::string text = loadReportText(report);
     if (text.empty())
         return 0;
-    showMessage(WARNING_TITLE, path.empty() ? text : path + "\n\n" + text);
+    showMessage(WARNING_TITLE, path.empty() ? text : pathForDisplay(path) + "\n\n" + text);
     return 1;
 }

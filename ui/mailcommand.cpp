@@ -6,6 +6,7 @@
 #include "model/coursetree.h"
 #include "model/records.h"
 #include "panels/workspace.h"
+#include "platform/msgformat.h"
 #include "platform/textconv.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
@@ -70,9 +71,10 @@ int writeDuzudoderCsvFile(std::string *error)
                          csvMessageTexts(), error);
 }
 
-int launchMailpost(const std::string &path, const std::string &subject, const std::string &body)
+int launchMailpost(const std::string &path, const std::string &subject, const std::string &body,
+                   ProgramEnded ended)
 {
-    return LaunchExecutableFromFolder(mailpostFolder, mailpostArguments(path, subject, body));
+    return LaunchExecutableFromFolder(mailpostFolder, mailpostArguments(path, subject, body), std::move(ended));
 }
 
 void MailpostCallback(int menuBar, int menuItem, void *callbackData, int panel)
@@ -85,7 +87,13 @@ void MailpostCallback(int menuBar, int menuItem, void *callbackData, int panel)
         showMessage(ERROR_TITLE, failureText(EML_PREPARE_FAILED, path, error, std::string::npos));
         return;
     }
-    if (launchMailpost(path, "", "") != 0) {
+    // Mailpost ends once the composer is open; a failure there (no composer
+    // configured, no launcher) would otherwise leave the command silent.
+    auto mailpostEnded = [path](int status) {
+        if (status != 0)
+            showMessage(ERROR_TITLE, formatMessage(EML_COMPOSER_FAILED, status, path));
+    };
+    if (launchMailpost(path, "", "", mailpostEnded) != 0) {
         std::printf("Error occured while sending message!\n");
         std::fflush(stdout);
         std::string folder = mailpostFolder.empty() ? GetProgramDirectory() : mailpostFolder;

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "platform/toolbox.h"
+
 // The folder Mailpost is started from; "" (the default) is the folder of the
 // running program. Tests point it at a stub.
 extern std::string mailpostFolder;
@@ -23,8 +25,9 @@ std::string getDuzudoderTitleText();
 // Writes the file for the tutor selected in the main window. 0, or -1 with
 // the reason in `error`.
 int writeDuzudoderCsvFile(std::string *error);
-// Starts Mailpost; 0 when it was started.
-int launchMailpost(const std::string &path, const std::string &subject, const std::string &body);
+// Starts Mailpost; 0 when it was started. `ended` hears its exit status.
+int launchMailpost(const std::string &path, const std::string &subject, const std::string &body,
+                   ProgramEnded ended = {});
 
 void MailpostCallback(int menuBar, int menuItem, void *callbackData, int panel);
 

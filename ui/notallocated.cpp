@@ -19,9 +19,12 @@ int notAllocatedPanel = 0;
 
 namespace {
 
-// Kept for the whole run, like the planner's last choice: a refill or a new
-// opening marks whatever row now has that number.
+// The planner's last choice, kept for the whole run as the turn part it
+// named: a refill (after an insert) marks that turn part's row wherever it
+// now stands, and no row once it is placed in full; never another
+// course's row that took its number.
 int selectedRow = -1;
+int selectedTurnPartId = 0;
 
 constexpr int LAST_COLOURED_COLUMN = 4;
 constexpr int TURN_PART_ID_COLUMN = 5;
@@ -43,6 +46,22 @@ void addUnallocatedRow(const UnallocatedRow &row)
     SetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(3, r), formatMessage("%i", row.scheduledHours));
     SetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(4, r), row.weeks);
     SetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(TURN_PART_ID_COLUMN, r), row.turnPartId);
+}
+
+int rowTurnPartId(int row)
+{
+    int id = 0;
+    GetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(TURN_PART_ID_COLUMN, row), id);
+    return id;
+}
+
+void followSelectedTurnPart()
+{
+    selectedRow = -1;
+    const int rows = rowCount();
+    for (int r = 1; r <= rows && selectedTurnPartId != 0; ++r)
+        if (rowTurnPartId(r) == selectedTurnPartId)
+            selectedRow = r;
 }
 
 void closeReport()
@@ -71,6 +90,7 @@ void fillUnallocatedTable()
     for (const UnallocatedRow &row : rows)
         addUnallocatedRow(row);
     SetCtrlVal(notAllocatedPanel, NOT_ALLOC_NUMBER, static_cast<int>(rows.size()));
+    followSelectedTurnPart();
     highlightUnallocatedRow();
     SetWaitCursor(0);
 }
@@ -132,6 +152,7 @@ int InsertNotAllocatedCallback(int panel, int control, int event, void *, int ev
         Point cell;
         if (GetTableCellFromPoint(panel, control, MakePoint(eventData2, eventData1), cell) >= 0 && cell.y > 0) {
             selectedRow = cell.y;
+            selectedTurnPartId = cell.y <= rowCount() ? rowTurnPartId(cell.y) : 0;
             highlightUnallocatedRow();
         }
         return 0;

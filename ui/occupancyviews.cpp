@@ -65,16 +65,6 @@ int tableForDay(int day)
     return day >= 0 && day < GRID_DAYS ? dayTables[day] : -1;
 }
 
-void setMainMenuItemDimmed(int item, int dimmed)
-{
-    if (workspacePanel <= 0)
-        return;
-    int menuBar = 0;
-    GetPanelAttribute(workspacePanel, ATTR_MENU_BAR, menuBar);
-    if (menuBar > 0)
-        SetMenuBarAttribute(menuBar, item, ATTR_DIMMED, dimmed);
-}
-
 std::vector<std::string> unitColumnLabels()
 {
     std::vector<std::string> labels(GRID_UNITS);
@@ -244,6 +234,8 @@ void refreshView(OccupancyView &view)
 
 void openView(OccupancyView &view)
 {
+    // The view stays a window of its own that the main window can cover:
+    // its menu item stays live and brings an open view back to the front.
     if (*view.panel > 0) {
         SetActivePanel(*view.panel);
         return;
@@ -267,8 +259,6 @@ void openView(OccupancyView &view)
         SetCtrlVal(panel, ROOMSVIEW_COLOR_3, reservationColor3);
         SetCtrlVal(panel, ROOMSVIEW_COLOR_4, reservationColor4);
     }
-    setMainMenuItemDimmed(view.menuItem, 1);
-
     fillWeekLists(panel, view.from, view.to);
     const int week = getSelectedWeek();
     SetCtrlVal(panel, view.from, week);
@@ -283,7 +273,6 @@ void closeView(OccupancyView &view)
 {
     if (*view.panel <= 0)
         return;
-    setMainMenuItemDimmed(view.menuItem, 0);
     HidePanel(*view.panel);
     DiscardPanel(*view.panel);
     *view.panel = 0;

@@ -1,7 +1,10 @@
 #include "ui/scheduledialog.h"
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/editschedulehandler.h"
 #include "model/coursetree.h"
@@ -10,6 +13,7 @@
 #include "model/records.h"
 #include "model/scheduledunits.h"
 #include "panels/urnik.h"
+#include "platform/msgformat.h"
 #include "platform/userint.h"
 #include "ui/callbacks.h"
 #include "ui/dialogs.h"
@@ -25,6 +29,13 @@
 namespace {
 
 void (*courseEditor)(int courseId) = nullptr;
+
+// Items added to the start and duration rings for a value their lists do not
+// hold (a start past the grid, a length longer than the day), by control.
+// A ring asked to show a value it lacks keeps its previous choice, and OK
+// would store that; so the value is added, shown, and removed again once
+// the ring shows another value.
+std::map<int, std::vector<int>> addedRingValues;
 
 } // namespace
 
@@ -80,6 +91,110 @@ const Course *courseOfRow(int row)
     if (row < 1 || row > tableRowCount(schedulePanel, SCHEDULE_COURSES))
         return nullptr;
     return getCourseById(intCell(schedulePanel, SCHEDULE_COURSES, 2, row));
+}
+
+// The fixed half-hour time a start unit stands for: unit 0 is 07:00.
+std::string startUnitLabel(int unit)
+{
+    if (unit < 0)
+        return std::to_string(unit);
+    const long long minutes = 7 * 60 + 30LL * unit;
+    char label[32];
+    std::snprintf(label, sizeof label, "%02lld:%02lld", minutes / 60, minutes % 60);
+    return label;
+}
+
+// A length in units as the duration ring words it: "30min", "2h", "2h 30min".
+std::string durationLabel(int units)
+{
+    if (units == 0)
+        return "0h";
+    if (units < 1)
+        return std::to_string(units);
+    if (units == 1)
+        return "30min";
+    return std::to_string(units / 2) + "h" + (units % 2 ? " 30min" : "");
+}
+
+void removeAddedRingValues(int control)
+{
+    std::vector<int> &added = addedRingValues[control];
+    for (int value : added) {
+        int index = -1;
+        if (GetIndexFromValue(schedulePanel, control, index, value) >= 0 && index >= 0)
+            DeleteListItem(schedulePanel, control, index, 1);
+    }
+    added.clear();
+}
+
+// Shows `value` in a ring of numbers in rising order; a value the ring does
+// not hold is added in its place with `label`, so the ring shows, and OK
+// reads back, exactly what the lesson has.
+void showRingValue(int control, int value, const std::string &label)
+{
+    removeAddedRingValues(control);
+    int index = -1;
+    if (GetIndexFromValue(schedulePanel, control, index, value) < 0 || index < 0) {
+        int count = 0, at = 0;
+        GetNumListItems(schedulePanel, control, count);
+        for (int item = 0; at == item && item < count; ++item) {
+            int itemValue = 0;
+            GetValueFromIndex(schedulePanel, control, item, itemValue);
+            if (itemValue < value)
+                at = item + 1;
+        }
+        InsertListItem(schedulePanel, control, at, label, value);
+        addedRingValues[control].push_back(value);
+    }
+    SetCtrlVal(schedulePanel, control, value);
+}
+
+// The placement rings have no callbacks of their own: the planner's choice
+// there is read into the working copy before anything redraws them from it.
+void readPlacementRings()
+{
+    ScheduleEntity &edited = editedScheduleEntity;
+    GetCtrlVal(schedulePanel, SCHEDULE_DAY, edited.day);
+    GetCtrlVal(schedulePanel, SCHEDULE_BEGIN, edited.units_in_day);
+    GetCtrlVal(schedulePanel, SCHEDULE_DURATION, edited.duration);
+}
+
+// The title and the confirm button say what the dialog does: add a lesson,
+// change one, or change one in the main window's week only.
+void showScheduleEditMode()
+{
+    std::string title = ESC_TITLE_NEW, confirm = ESC_CONFIRM_NEW;
+    if (scheduleEditMode == SCHEDULE_MODE_EDIT) {
+        title = ESC_TITLE_EDIT;
+        confirm = ESC_CONFIRM_EDIT;
+    } else if (scheduleEditMode == SCHEDULE_MODE_EDIT_THIS_WEEK) {
+        title = formatMessage(ESC_TITLE_EDIT_WEEK, scheduleEditWeek);
+        confirm = ESC_CONFIRM_EDIT;
+    }
+    // Without a message table the panel file's own texts stay.
+    if (!title.empty())
+        SetPanelAttribute(schedulePanel, ATTR_TITLE, title);
+    if (!confirm.empty())
+        SetCtrlAttribute(schedulePanel, SCHEDULE_CONFIRM, ATTR_LABEL_TEXT, confirm);
+}
+
+// What tells a turn part apart from the others of its course in the turn-part
+// list: its name when it has one, else its groups in their order; the
+// number within its turn alone repeats in every turn.
+std::string turnPartLabelTail(const TurnPart *turnPart)
+{
+    if (turnPart->display_name && !turnPart->display_name->empty())
+        return " (" + *turnPart->display_name + ")";
+    std::string groups;
+    for (int i = 0; i < turnPart->groups.count; ++i) {
+        const Group *group = getGroupById(turnPart->groups.items[i]);
+        if (!group)
+            continue;
+        if (!groups.empty())
+            groups += ", ";
+        groups += group->name;
+    }
+    return groups.empty() ? std::string() : " (" + groups + ")";
 }
 
 // The week list shows the lesson's weeks; the ring holds 1..52 only.
@@ -140,9 +255,7 @@ void beginOpening()
 void readScheduleEntityFields()
 {
     ScheduleEntity &edited = editedScheduleEntity;
-    GetCtrlVal(schedulePanel, SCHEDULE_DAY, edited.day);
-    GetCtrlVal(schedulePanel, SCHEDULE_BEGIN, edited.units_in_day);
-    GetCtrlVal(schedulePanel, SCHEDULE_DURATION, edited.duration);
+    readPlacementRings();
     GetCtrlVal(schedulePanel, SCHEDULE_FROM_WEEK, edited.fromWeek);
     if (scheduleEditMode == SCHEDULE_MODE_EDIT_THIS_WEEK)
         edited.toWeek = edited.fromWeek;
@@ -252,6 +365,7 @@ void fillTurnPartTable(const Course *course)
     if (!course)
         return;
     const std::string courseName = course->name.value_or("");
+    std::map<std::string, int> labelsUsed;
     for (int p = 0; p < course->courseParts.count; ++p) {
         const CoursePart *part = static_cast<const CoursePart *>(GetElementByIndex(&course->courseParts, p));
         if (!part)
@@ -266,7 +380,12 @@ void fillTurnPartTable(const Course *course)
                 if (!turnPart)
                     continue;
                 std::string label = courseName + ", " + getExecutionTypeName(part->type) + ", " + tutors + ", " +
-                                    ESC_TURN + " " + std::to_string(k + 1);
+                                    ESC_TURN + " " + std::to_string(k + 1) + turnPartLabelTail(turnPart);
+                // Two turn parts alike in all of that still get labels of
+                // their own, or the planner could not tell which is chosen.
+                const int seen = labelsUsed[label]++;
+                if (seen > 0)
+                    label += " [" + std::to_string(seen + 1) + "]";
                 InsertTableRows(schedulePanel, SCHEDULE_TURNPARTS, -1, 1);
                 int row = tableRowCount(schedulePanel, SCHEDULE_TURNPARTS);
                 SetTableCellVal(schedulePanel, SCHEDULE_TURNPARTS, MakePoint(1, row), label);
@@ -284,8 +403,8 @@ void showScheduleEntityFields()
     const ScheduleEntity &edited = editedScheduleEntity;
     const bool thisWeek = scheduleEditMode == SCHEDULE_MODE_EDIT_THIS_WEEK;
     SetCtrlVal(schedulePanel, SCHEDULE_DAY, edited.day);
-    SetCtrlVal(schedulePanel, SCHEDULE_BEGIN, edited.units_in_day);
-    SetCtrlVal(schedulePanel, SCHEDULE_DURATION, edited.duration);
+    showRingValue(SCHEDULE_BEGIN, edited.units_in_day, startUnitLabel(edited.units_in_day));
+    showRingValue(SCHEDULE_DURATION, edited.duration, durationLabel(edited.duration));
     if (thisWeek) {
         setWeekRing(SCHEDULE_FROM_WEEK, scheduleEditWeek);
         setWeekRing(SCHEDULE_TO_WEEK, scheduleEditWeek);
@@ -328,6 +447,7 @@ void openScheduleEntityForNew(int courseId, int turnPartId, int roomId, int day,
     beginOpening();
     prepareScheduleEntityForNew(courseId, turnPartId, roomId, day, startUnit, duration);
     scheduleEditWeek = getSelectedWeek();
+    showScheduleEditMode();
     fillScheduleRoomsAndCourses();
     if (getTurnPartOfCourse(courseId, turnPartId)) {
         fillTurnPartTable(getCourseById(courseId));
@@ -369,6 +489,7 @@ void openScheduleEntityForEdit(const ScheduleEntity *lesson, int mode)
         }
     }
     beginOpening();
+    showScheduleEditMode();
     fillScheduleRoomsAndCourses();
     fillTurnPartTable(getCourseById(courseId));
     selectEditedRows();
@@ -390,6 +511,7 @@ int ScheduleSelectorCallback(int panel, int control, int event, void *, int, int
 {
     if (event != EVENT_COMMIT)
         return 0;
+    readPlacementRings();
     selectionFilterChanged(panel, control);
     refreshScheduleCourseTable(&scheduleSelectionFilter, panel, SCHEDULE_COURSES);
     setDefaultActiveCell(panel, SCHEDULE_COURSES);
@@ -406,6 +528,7 @@ int ScheduleSelectCourseCallback(int panel, int control, int event, void *, int,
     int row = getActiveOrLastRow(panel, control);
     const Course *course = courseOfRow(row);
     if (row > 0 && course && course->id != editedScheduleEntity.course_id) {
+        readPlacementRings();
         editedScheduleEntity.turn_part_id = 0;
         editedScheduleEntity.course_id = course->id;
         fillTurnPartTable(course);
@@ -428,12 +551,9 @@ int ScheduleSelectTurnPartCallback(int panel, int control, int event, void *, in
     }
     if (row < 1 || row > tableRowCount(panel, control))
         return 0;
+    readPlacementRings();
     if (chooseScheduleTurnPart(intCell(panel, control, 2, row), getSelectedWeek()) < 0)
         return 0;
-    const ScheduleEntity &edited = editedScheduleEntity;
-    setWeekRing(SCHEDULE_FROM_WEEK, edited.fromWeek);
-    setWeekRing(SCHEDULE_TO_WEEK, edited.toWeek);
-    SetCtrlVal(panel, SCHEDULE_DURATION, edited.duration);
     showScheduleEntityFields();
     return 0;
 }
@@ -442,6 +562,7 @@ int ScheduleSelectRoomCallback(int panel, int control, int event, void *, int, i
 {
     if (event != EVENT_VAL_CHANGED)
         return 0;
+    readPlacementRings();
     GetCtrlVal(panel, control, editedScheduleEntity.room_id);
     showScheduleEntityFields();
     return 0;
@@ -468,6 +589,7 @@ int ScheduleEditCourseCallback(int panel, int, int event, void *, int, int)
     const Course *course = courseOfRow(getActiveOrLastRow(panel, SCHEDULE_COURSES));
     if (!course)
         return 0;
+    readPlacementRings();
     courseEditor(course->id);
     recountScheduledUnits();
     refreshScheduleEntityTables();

@@ -55,7 +55,8 @@ void fillScheduleCourseTable(const SelectionFilter *filter, int panel, int table
 void refreshScheduleCourseTable(const SelectionFilter *filter, int panel, int table);
 void fillScheduleRoomsAndCourses();
 // One row per turn part of the course: "course, execution type, tutors,
-// turn k" and the turn part's id; fully scheduled rows coloured.
+// turn k (its name, or else its groups)" and the turn part's id; a label
+// that would repeat gets " [2]", " [3]"; fully scheduled rows coloured.
 void fillTurnPartTable(const Course *course);
 // The working copy into the controls.
 void showScheduleEntityFields();

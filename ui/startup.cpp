@@ -196,7 +196,7 @@ int startQuorel(int argc, char **argv)
 
     // The start document, whatever "config.ini" names; without it the
     // planner starts from an empty, untitled year, and is told why.
-    if (loadDocument(START_DOCUMENT, 1) != 0)
+    if (loadDocument(START_DOCUMENT, LOAD_AT_START) != 0)
         startEmptyDocument();
     updateWeekSlider(workspacePanel, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, 1);
 

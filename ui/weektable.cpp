@@ -81,6 +81,12 @@ void fillWeekTable(int panel, int table, const WeekGrid *grid)
             int color = VAL_TRANSPARENT;
             if (grid != nullptr && column <= GRID_DAYS && row <= GRID_UNITS)
                 color = gridCodeToColor(grid->codes[column - 1][row - 1]);
+            // A picture (the lock mark of the object shown before) goes with
+            // the text: a refilled table shows only what the new grid holds.
+            int type = VAL_CELL_STRING;
+            GetTableCellAttribute(panel, table, cell, ATTR_CELL_TYPE, type);
+            if (type == VAL_CELL_PICTURE)
+                SetTableCellAttribute(panel, table, cell, ATTR_CELL_TYPE, VAL_CELL_STRING);
             SetTableCellVal(panel, table, cell, "");
             SetTableCellAttribute(panel, table, cell, ATTR_TEXT_BGCOLOR, color);
             SetTableCellAttribute(panel, table, cell, ATTR_CELL_LINE_UNDER, (row - 1) % 2);

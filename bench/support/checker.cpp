@@ -9,6 +9,7 @@
 #include "model/weekgrid.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -19,11 +20,17 @@ namespace {
 
 struct LessonFacts {
     const ScheduleEntity *lesson;
-    std::vector<int> tutors;  // ids that name a tutor
-    std::vector<int> groups;  // ids that name a group
+    std::vector<int> tutors;  // distinct ids that name a tutor
+    std::vector<int> groups;  // distinct ids that name a group
     bool elective;
     bool isNew;
 };
+
+void addNamedId(std::vector<int> &ids, int id, bool named)
+{
+    if (named && std::find(ids.begin(), ids.end(), id) == ids.end())
+        ids.push_back(id);
+}
 
 bool overlapsInDay(const ScheduleEntity &a, const ScheduleEntity &b)
 {
@@ -37,6 +44,11 @@ std::uint32_t unitsOf(const ScheduleEntity &l)
     for (int u = std::max(l.units_in_day, 0); u < l.units_in_day + l.duration && u < GRID_UNITS; u++)
         mask |= 1u << u;
     return mask;
+}
+
+std::uint32_t runMaskOf(int start, int length)
+{
+    return static_cast<std::uint32_t>(((std::uint64_t{1} << length) - 1) << start);
 }
 
 // Idle units between the first and the last busy unit of a day.
@@ -128,12 +140,12 @@ TimetableCheck checkTimetable(const std::vector<ScheduleEntity> &before)
         const ScheduleEntity &l = scheduleEntityArray[i];
         LessonFacts f{&l, {}, {}, false, l.locked == 0};
         if (const TurnPart *tp = getTurnPartOfCourse(l.course_id, l.turn_part_id)) {
+            // Each id once: a turn part that names a group twice (or a turn
+            // a tutor twice) must not make a lesson clash with itself.
             for (int k = 0; k < tp->groups.count; k++)
-                if (getGroupById(tp->groups.items[k]))
-                    f.groups.push_back(tp->groups.items[k]);
+                addNamedId(f.groups, tp->groups.items[k], getGroupById(tp->groups.items[k]) != nullptr);
             for (int k = 0; k < tp->turn->tutors.count; k++)
-                if (getTutorById(tp->turn->tutors.items[k]))
-                    f.tutors.push_back(tp->turn->tutors.items[k]);
+                addNamedId(f.tutors, tp->turn->tutors.items[k], getTutorById(tp->turn->tutors.items[k]) != nullptr);
             f.elective = tp->turn->coursePart->course->selectable != 0;
         }
         facts.push_back(std::move(f));
@@ -156,9 +168,9 @@ TimetableCheck checkTimetable(const std::vector<ScheduleEntity> &before)
             for (int g : f.groups)
                 byGroup[g].push_back(&f);
             std::uint32_t mask = unitsOf(l);
-            for (int t : std::set<int>(f.tutors.begin(), f.tutors.end()))
+            for (int t : f.tutors)
                 tutorDays[{t, l.day}] |= mask;
-            for (int g : std::set<int>(f.groups.begin(), f.groups.end()))
+            for (int g : f.groups)
                 groupDays[{g, l.day}] |= mask;
             if (!f.isNew)
                 continue;
@@ -225,4 +237,335 @@ TimetableCheck checkTimetable(const std::vector<ScheduleEntity> &before)
     check.lockedMissing = static_cast<long>(gone.size());
     check.lockedAdded = static_cast<long>(added.size());
     return check;
+}
+
+namespace {
+
+// Blocked units of a day, a bit each, of one reservation list in one week.
+std::uint32_t reservedUnits(const PeriodGridList *list, int week, int day, bool anyCode)
+{
+    const WeekGrid *grid = getWeekGridForWeek(list, week);
+    std::uint32_t mask = 0;
+    if (grid)
+        for (int u = 0; u < GRID_UNITS; u++)
+            if (anyCode ? grid->codes[day][u] > 0 : grid->codes[day][u] == GRID_BLOCKED)
+                mask |= 1u << u;
+    return mask;
+}
+
+// Start units of the runs of `length` units that lie wholly in `free`.
+std::uint32_t runStarts(std::uint32_t free, int length)
+{
+    std::uint32_t starts = free;
+    for (int k = 1; k < length && starts; k++)
+        starts &= free >> k;
+    return starts;
+}
+
+// The most lessons that can each take a day of its own (a matching of
+// lessons to days, by augmenting paths; a handful of each at most).
+int lessonsOnDaysOfTheirOwn(const std::vector<unsigned> &daysOf)
+{
+    std::vector<int> dayTaker(GRID_DAYS, -1);
+    std::function<bool(int, unsigned &)> assign = [&](int lesson, unsigned &seen) {
+        for (int d = 0; d < GRID_DAYS; d++) {
+            if (!(daysOf[lesson] & (1u << d)) || (seen & (1u << d)))
+                continue;
+            seen |= 1u << d;
+            if (dayTaker[d] < 0 || assign(dayTaker[d], seen)) {
+                dayTaker[d] = lesson;
+                return true;
+            }
+        }
+        return false;
+    };
+    int matched = 0;
+    for (int i = 0; i < static_cast<int>(daysOf.size()); i++) {
+        unsigned seen = 0;
+        if (assign(i, seen))
+            matched++;
+    }
+    return matched;
+}
+
+} // namespace
+
+namespace {
+
+// One new lesson of the week that some room and open hour can take.
+struct PlaceableLesson {
+    int length;
+    std::uint64_t rooms;  // bit r: room-array index r may take it
+    int tutor;            // its first tutor's index, -1 none
+    int group;            // its first group's index when the course is not elective, -1 otherwise
+};
+
+// The most units lessons of the given lengths (bit l: length l) can fill
+// in the free units of a day: each lesson lies within one stretch of free
+// units, so a stretch holds at most the largest sum of lengths that fits.
+long packableUnits(std::uint32_t free, std::uint32_t lengths)
+{
+    std::uint32_t sums = 1;  // bit t: t units are a sum of lengths
+    for (int t = 1; t <= GRID_UNITS; t++)
+        for (int l = 1; l <= t; l++)
+            if ((lengths & (1u << l)) && (sums & (1u << (t - l)))) {
+                sums |= 1u << t;
+                break;
+            }
+    long units = 0;
+    while (free) {
+        int start = __builtin_ctz(free);
+        int stretch = __builtin_ctz(~(free >> start));
+        free &= ~runMaskOf(start, stretch);
+        std::uint32_t fits = sums & ((stretch >= 31 ? ~0u : (1u << (stretch + 1)) - 1));
+        units += 31 - __builtin_clz(fits);
+    }
+    return units;
+}
+
+// Free units of one room, tutor or group in the week, per day.
+using DayUnits = std::array<std::uint32_t, GRID_DAYS>;
+
+long packableUnits(const DayUnits &free, std::uint32_t lengths)
+{
+    long units = 0;
+    for (std::uint32_t day : free)
+        units += packableUnits(day, lengths);
+    return units;
+}
+
+// Units the lessons of one tutor (or group) ask beyond what its free time
+// can hold, summed over the tutors: sets that share no lesson.
+long personalShort(const std::vector<PlaceableLesson> &lessons, bool byTutor,
+                   const std::function<DayUnits(int)> &freeOf)
+{
+    std::unordered_map<int, std::pair<long, std::uint32_t>> asked;  // units, lengths
+    for (const PlaceableLesson &l : lessons) {
+        int key = byTutor ? l.tutor : l.group;
+        if (key < 0)
+            continue;
+        auto &entry = asked[key];
+        entry.first += l.length;
+        entry.second |= 1u << l.length;
+    }
+    long total = 0;
+    for (const auto &[key, entry] : asked)
+        total += std::max(0L, entry.first - packableUnits(freeOf(key), entry.second));
+    return total;
+}
+
+// The most units by which the lessons that can only use a set of rooms
+// exceed what that set's free cells can hold, over the room sets the
+// lessons have.
+long roomCellsShort(const std::vector<PlaceableLesson> &lessons, const std::vector<DayUnits> &roomFree)
+{
+    std::vector<std::uint64_t> sets;
+    for (const PlaceableLesson &l : lessons)
+        if (std::find(sets.begin(), sets.end(), l.rooms) == sets.end())
+            sets.push_back(l.rooms);
+    long most = 0;
+    for (std::uint64_t set : sets) {
+        long asked = 0, cells = 0;
+        std::uint32_t lengths = 0;
+        for (const PlaceableLesson &l : lessons)
+            if ((l.rooms & ~set) == 0) {
+                asked += l.length;
+                lengths |= 1u << l.length;
+            }
+        for (std::size_t r = 0; r < roomFree.size(); r++)
+            if (set & (std::uint64_t{1} << r))
+                cells += packableUnits(roomFree[r], lengths);
+        most = std::max(most, asked - cells);
+    }
+    return most;
+}
+
+} // namespace
+
+MissingBound missingUnitsBound(int deviationPercent)
+{
+    MissingBound bound;
+    const std::uint32_t openUnits = openUnitMask();
+    const int days = genSaturdays ? GRID_DAYS : 5;
+    for (int week = 1; week <= WEEKS_IN_YEAR; week++) {
+        // Locked lessons of the week keep their rooms, tutors and groups busy.
+        std::unordered_map<int, std::vector<const ScheduleEntity *>> locked;  // by turn part, this week's
+        std::unordered_map<int, std::vector<const ScheduleEntity *>> lockedEarlier;
+        std::vector<DayUnits> roomBusy(static_cast<std::size_t>(roomCount));
+        std::vector<DayUnits> tutorBusy(static_cast<std::size_t>(tutorCount));
+        std::vector<DayUnits> groupBusy(static_cast<std::size_t>(groupCount));
+        for (auto *busy : {&roomBusy, &tutorBusy, &groupBusy})
+            for (auto &days : *busy)
+                days.fill(0);
+        for (int i = 0; i < scheduleEntityCount; i++) {
+            const ScheduleEntity &l = scheduleEntityArray[i];
+            if (!l.locked)
+                continue;
+            if (l.fromWeek < week)
+                lockedEarlier[l.turn_part_id].push_back(&l);
+            if (l.fromWeek > week || week > l.toWeek)
+                continue;
+            locked[l.turn_part_id].push_back(&l);
+            if (l.day < 0 || l.day >= GRID_DAYS)
+                continue;
+            std::uint32_t run = unitsOf(l);
+            int r = getRoomIndexFromId(roomArray, roomCount, l.room_id);
+            if (r >= 0)
+                roomBusy[r][l.day] |= run;
+            if (const TurnPart *tp = getTurnPartOfCourse(l.course_id, l.turn_part_id)) {
+                for (int k = 0; k < tp->turn->tutors.count; k++)
+                    if (const Tutor *t = getTutorById(tp->turn->tutors.items[k]))
+                        tutorBusy[t - tutorArray][l.day] |= run;
+                for (int k = 0; k < tp->groups.count; k++)
+                    if (const Group *g = getGroupById(tp->groups.items[k]))
+                        groupBusy[g - groupArray][l.day] |= run;
+            }
+        }
+        // Free units: open, not reserved, not taken by a locked lesson.
+        std::vector<DayUnits> roomFree(static_cast<std::size_t>(roomCount));
+        for (int r = 0; r < roomCount; r++)
+            for (int d = 0; d < GRID_DAYS; d++)
+                roomFree[r][d] = d < days ? openUnits & ~reservedUnits(&roomArray[r].reservations, week, d, true) : 0;
+        auto personalFree = [&](const PeriodGridList *reservations, const DayUnits &busy) {
+            DayUnits free{};
+            for (int d = 0; d < days; d++)
+                free[d] = openUnits & ~reservedUnits(reservations, week, d, false) & ~busy[d];
+            return free;
+        };
+
+        std::vector<PlaceableLesson> placeable;
+        long sameDay = 0, cutOff = 0;
+        forEachPlannedTurn(week, [&](const Turn &turn, int required) {
+            const CoursePart *part = turn.coursePart;
+            std::vector<int> lengths = splitHoursText(getHoursTextForWeek(&part->dur_str, week));
+            std::vector<const Tutor *> tutors;
+            for (int k = 0; k < turn.tutors.count; k++)
+                if (const Tutor *t = getTutorById(turn.tutors.items[k]))
+                    tutors.push_back(t);
+            const Room *fixedRoom = turn.room_id > 0 ? getRoomById(roomArray, roomCount, turn.room_id) : nullptr;
+            const bool elective = part->course->selectable != 0;
+            for (int k = 0; k < turn.turnParts.count; k++) {
+                auto *tp = static_cast<const TurnPart *>(GetElementByIndex(&turn.turnParts, k));
+                int remaining = required;
+                unsigned lockedDays = 0;
+                for (const ScheduleEntity *l : locked[tp->id]) {
+                    remaining -= l->duration;
+                    if (l->day >= 0 && l->day < GRID_DAYS)
+                        lockedDays |= 1u << l->day;
+                }
+                if (remaining <= 0)
+                    continue;
+                if (remaining == 1) {
+                    bound.halfHour++;
+                    cutOff++;
+                    continue;
+                }
+                std::vector<const Group *> groups;
+                long students = 0;
+                for (int g = 0; g < tp->groups.count; g++) {
+                    const Group *group = getGroupById(tp->groups.items[g]);
+                    if (group && std::find(groups.begin(), groups.end(), group) == groups.end()) {
+                        groups.push_back(group);
+                        students += std::max(group->size, 0);
+                    }
+                }
+                long seats = tp->use_cust_stud_num ? tp->actual_students : students * (100 - deviationPercent) / 100;
+                // The units the lesson's own people have free, per day.
+                std::uint32_t personal[GRID_DAYS];
+                for (int d = 0; d < GRID_DAYS; d++) {
+                    personal[d] = ~0u;
+                    for (const Tutor *t : tutors)
+                        personal[d] &= ~reservedUnits(&t->reservations, week, d, false) & ~tutorBusy[t - tutorArray][d];
+                    for (const Group *g : groups)
+                        personal[d] &= ~reservedUnits(&g->reservations, week, d, false);
+                }
+                // Rooms that may take the lesson at all.
+                int largest = 0;
+                for (int r = 0; r < roomCount; r++)
+                    largest = std::max(largest, roomArray[r].num_of_seats);
+                std::uint64_t rooms = 0;
+                for (int r = 0; r < roomCount && r < 64; r++) {
+                    const Room &room = roomArray[r];
+                    if (room.id == -1)
+                        continue;
+                    bool fits;
+                    if (fixedRoom) {
+                        fits = room.num_of_seats >= fixedRoom->num_of_seats;
+                    } else {
+                        fits = room.num_of_seats >= seats || (seats > largest && room.num_of_seats == largest);
+                        fits = fits && (!room.strict || room.room_properties.count <= part->prerequisites.count);
+                        for (int q = 0; q < part->prerequisites.count && fits; q++)
+                            fits = IntListContains(&room.room_properties, part->prerequisites.items[q]);
+                    }
+                    if (fits)
+                        rooms |= std::uint64_t{1} << r;
+                }
+
+                std::vector<int> cut;
+                int assigned = 0;
+                for (int hours : lengths) {
+                    if (assigned >= remaining)
+                        break;
+                    int length = std::min(2 * hours, remaining - assigned);
+                    assigned += length;
+                    cut.push_back(length);
+                }
+                std::vector<unsigned> daysOf;
+                std::vector<int> placeableLengths;
+                for (int length : cut) {
+                    // An earlier week's place of a locked lesson of the turn
+                    // part may be taken wherever it lies.
+                    bool reusable = false;
+                    for (const ScheduleEntity *l : lockedEarlier[tp->id])
+                        reusable |= l->duration == length;
+                    if (reusable)
+                        continue;
+                    unsigned placeDays = 0;
+                    for (int r = 0; r < roomCount && r < 64; r++)
+                        if (rooms & (std::uint64_t{1} << r))
+                            for (int d = 0; d < days; d++)
+                                if (runStarts(roomFree[r][d] & ~roomBusy[r][d] & personal[d], length))
+                                    placeDays |= 1u << d;
+                    // Two lessons of a turn part never share a day.
+                    placeDays &= ~lockedDays;
+                    if (rooms == 0) {
+                        bound.noRoom += length;
+                        cutOff += length;
+                    } else if (placeDays == 0) {
+                        bound.noOpenHour += length;
+                        cutOff += length;
+                    } else {
+                        daysOf.push_back(placeDays);
+                        placeableLengths.push_back(length);
+                        int tutor = tutors.empty() ? -1 : static_cast<int>(tutors[0] - tutorArray);
+                        int group = groups.empty() || elective ? -1 : static_cast<int>(groups[0] - groupArray);
+                        placeable.push_back({length, rooms, tutor, group});
+                    }
+                }
+                if (!daysOf.empty()) {
+                    int fit = lessonsOnDaysOfTheirOwn(daysOf);
+                    std::sort(placeableLengths.begin(), placeableLengths.end());
+                    for (int i = 0; i + fit < static_cast<int>(placeableLengths.size()); i++)
+                        sameDay += placeableLengths[i];
+                }
+            }
+        });
+
+        // The lessons that have a place each still compete: for rooms, and
+        // for the time of their first tutor and of their first group.
+        std::vector<DayUnits> roomLeft(roomFree);
+        for (int r = 0; r < roomCount; r++)
+            for (int d = 0; d < GRID_DAYS; d++)
+                roomLeft[r][d] &= ~roomBusy[r][d];
+        long competing = std::max(
+            {sameDay, roomCellsShort(placeable, roomLeft),
+             personalShort(placeable, true,
+                           [&](int t) { return personalFree(&tutorArray[t].reservations, tutorBusy[t]); }),
+             personalShort(placeable, false,
+                           [&](int g) { return personalFree(&groupArray[g].reservations, groupBusy[g]); })});
+        bound.sameDay += sameDay;
+        bound.competing += competing;
+        bound.total += cutOff + competing;
+    }
+    return bound;
 }

@@ -64,3 +64,29 @@ std::uint32_t openUnitMask();
 // Calls visit(turn, units) for every turn of a semester course part that
 // runs in `week`, with the units the part plans for each turn part that week.
 void forEachPlannedTurn(int week, const std::function<void(const Turn &, int)> &visit);
+
+// A lower bound of the units any run must leave out, worked out from the
+// rules alone. Per week and turn part, the new lessons the plan asks for
+// (the week's hours less its locked lessons, cut into the hours text's
+// lesson lengths) are left out for certain when no room can take them at
+// all (seats and required properties; a turn's fixed room and every room
+// with as many seats or more), when a room could but no open hour of any
+// such room is free of its reservations, of the blocks of the lesson's
+// tutors and groups and of the locked lessons, or when half an hour is left
+// over. The lessons that do have a place still compete; the bound adds the
+// largest of: the shortest lessons of a turn part beyond the days it has
+// (two never share a day), the units the lessons limited to a set of rooms
+// ask beyond that set's free cells, and the units beyond the free time of
+// each first tutor and of each first group (electives aside). A lesson that
+// may take an earlier week's place of a locked lesson of its turn part
+// counts in none of these.
+struct MissingBound {
+    long noRoom = 0;
+    long noOpenHour = 0;
+    long halfHour = 0;
+    long sameDay = 0;
+    long competing = 0;  // the largest of the competing figures, summed over weeks
+    long total = 0;
+};
+// `deviationPercent`: the optimiser's lowering of new lessons' seats.
+MissingBound missingUnitsBound(int deviationPercent);

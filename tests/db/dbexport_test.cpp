@@ -3,7 +3,7 @@
 // refuses leaves every table as it was; the tutor's password reaches the
 // database and nothing else; and a failure at any toolkit call of a small
 // year either retries to the full result or leaves the tables untouched.
-#include "db/exchangefixture.h"
+#include "db/exportfixture.h"
 
 #include "model/calendar.h"
 #include "model/coursetree.h"
@@ -19,44 +19,6 @@
 #include <map>
 
 namespace {
-
-struct TableShape {
-    const char *name;
-    int columns;
-};
-// Every table with its column count, for a full picture of the database.
-const TableShape TABLES[] = {
-    {"izvajalec", 5}, {"izvajalec_blk", 6}, {"prostor", 3},         {"prostor_blk", 6},    {"smer", 6},
-    {"skupina", 5},   {"skupina_blk", 6},   {"predmet", 4},         {"predmet_smer", 2},   {"izvedba", 5},
-    {"turnus", 3},    {"turnus_izvajalec", 2}, {"urnik", 8},        {"urnik_skupina", 2},  {"student", 4},
-    {"student_skupina", 2}, {"student_predmet", 2}, {"tip_izvedbe", 2}, {"dan", 3},        {"ura", 3},
-};
-
-std::map<std::string, std::vector<std::string>> snapshot(const std::string &cs)
-{
-    std::map<std::string, std::vector<std::string>> tables;
-    DbConnection connection;
-    EXPECT_EQ(connection.connect(cs), DB_SUCCESS);
-    for (const TableShape &t : TABLES) {
-        std::string order;
-        for (int c = 1; c <= t.columns; c++)
-            order += (c > 1 ? ", " : "") + std::to_string(c);
-        tables[t.name] = queryRows(connection, std::string("select * from ") + t.name + " order by " + order, t.columns);
-    }
-    return tables;
-}
-
-DbExportTexts dayTexts()
-{
-    DbExportTexts texts;
-    const char *shortNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    const char *fullNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "\x8E" "etrtek"};
-    for (int d = 0; d < 6; d++) {
-        texts.shortDayNames[d] = shortNames[d];
-        texts.fullDayNames[d] = fullNames[d];
-    }
-    return texts;
-}
 
 std::string isoDate(const std::string &sqlDate)
 {
@@ -76,36 +38,6 @@ int notedCells(const PeriodGridList &comments)
                     n++;
     return n;
 }
-
-class ExportTest : public ExchangeTest {
-protected:
-    // A database with the shipped schema, changed by `edit` first.
-    void createDatabase(const std::function<void(std::string &)> &edit = nullptr)
-    {
-        target_ = database("export");
-        std::string schema = exportSchemaText();
-        ASSERT_FALSE(schema.empty());
-        if (edit)
-            edit(schema);
-        runScript(target_, schema);
-        writeSettings("[connection]\nexport_db_conn_str=" + target_ + "\n[logging]\nlogger=1\n");
-    }
-    void loadSampleYear()
-    {
-        ASSERT_EQ(readXmlFile((std::string(QUOREL_SOURCE_DIR) + "/samples/sample_uni.xml").c_str(), openYearTargets()),
-                  0);
-    }
-    int runExport(DbExportReport *report = nullptr)
-    {
-        if (connectExportDatabase() != 0)
-            return -2;
-        int rc = exportDatabase(dayTexts(), report);
-        disconnectExportDatabase();
-        return rc;
-    }
-
-    std::string target_;
-};
 
 TEST_P(ExportTest, TheSampleYearIsExportedTwiceInARowWithEveryRecord)
 {
@@ -230,32 +162,6 @@ TEST_P(ExportTest, ThePasswordReachesTheDatabaseAndNothingElse)
     EXPECT_EQ(log.find(secret), std::string::npos) << log;
 }
 
-// A small year that touches every table.
-void buildSmallYear(const char *tutorName)
-{
-    csvyear::reset();
-    csvyear::addExecutionType(1, "Lectures");
-    int tutor = csvyear::addTutor(tutorName, "Kos");
-    WeekGrid notes;
-    notes.notes[0][0] = std::string("Staff meeting");
-    notes.notes[5][29] = std::string("Late");
-    insertPeriodGrid(&tutorArray[0].comments, 1, 15, &notes);
-    int room = csvyear::addRoom("P1");
-    insertPeriodGrid(&roomArray[0].comments, 3, 4, &notes);
-    int program = csvyear::addProgram("Computing", 3);
-    int branch = csvyear::addBranch(program, 1, "RIT");
-    int group = csvyear::addGroup(branch, "RIT 1a");
-    Course *course = csvyear::addCourse("Algorithms", 0, {branch, branch});
-    TurnPart *turnPart = csvyear::addTurnPart(course, 1, {tutor}, {group});
-    csvyear::addTurnPart(course, 1, {tutor, 999}, {group, 999});  // ids naming nothing are skipped
-    csvyear::addLesson(turnPart, room, 0, 0, 2, 1, 15);
-    Student &student = studentArray[studentCount++];
-    student.id = 1;
-    setFixedText(student.name, "Maja");
-    AddToIntList(&student.group_id, group);
-    AddToIntList(&student.course_id, course->id);
-}
-
 TEST_P(ExportTest, SmallYearGoesIntoEveryTable)
 {
     createDatabase();
@@ -337,6 +243,30 @@ TEST_P(ExportFaultTest, AFailureAtAnyCallEndsCompleteOrLeavesTheTablesUntouched)
     EXPECT_GT(questions, 0);
 }
 
+// A database that knows no savepoints refuses the first one as a statement
+// it does not understand (SQLSTATE 42000, here from the failure switch at
+// the export's second call: the first is the start of the transaction).
+// The export goes on without them, all or nothing, and asks nothing.
+TEST_P(ExportFaultTest, ADatabaseWithoutSavepointsStillExportsWithoutAsking)
+{
+    createDatabase();
+    buildSmallYear("NoSavepoints");
+    int questions = 0;
+    installDbExchangeHooks({[&](const std::string &, const std::string &) {
+        questions++;
+        return 1;
+    }});
+    ASSERT_EQ(connectExportDatabase(), 0);
+    dbtest::failNthCall(2, "42000");
+    DbExportReport report;
+    EXPECT_EQ(exportDatabase(dayTexts(), &report), 0) << report.error;
+    dbtest::clearFailures();
+    disconnectExportDatabase();
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(queryRows(target_, "select Ime from izvajalec", 1), std::vector<std::string>{"NoSavepoints"});
+    EXPECT_NE(logText().find("No savepoints"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(SQLiteFile, ExportFaultTest, ::testing::Values(Engine::SQLite), engineParamName);
 
 // What only a server does: constraints checked at the commit, sessions ended
@@ -397,15 +327,17 @@ TEST_P(ExportOnTheServer, ALostConnectionFailsWithoutAskingAndTheServerKeepsItsT
 
 // The PostgreSQL driver's "Protocol" decides what a refused statement undoes:
 // the statement (7.4-2, its default), the whole transaction (7.4-1), or
-// nothing, leaving the transaction unusable (7.4-0). The second room is
-// refused once (a sequence counts every attempt, and a rollback does not
-// take its numbers back); the retry question is answered yes. Only where
+// nothing, leaving the transaction unusable (7.4-0). A sequence counts
+// every attempt at a room (a rollback does not take its numbers back):
+// the batch of both rooms is refused at attempt 2 and run again row by
+// row, where the second room is refused once more (attempt 4); the retry
+// question is answered yes. Only where
 // the transaction survived may the row run again; otherwise the export
 // fails and the tables keep what they held.
 TEST_P(ExportOnTheServer, ARetryRunsOnlyInsideTheTransactionItFailedIn)
 {
     createDatabase([](std::string &schema) {
-        schema += "\nCREATE SEQUENCE attempts;\nALTER TABLE prostor ADD CHECK (nextval('attempts') <> 2);\n";
+        schema += "\nCREATE SEQUENCE attempts;\nALTER TABLE prostor ADD CHECK (nextval('attempts') NOT IN (2, 4));\n";
     });
     const std::string &cs = target_;
     struct Case {

@@ -77,6 +77,9 @@ int runProgram(const std::vector<std::string> &args, const std::string &logPath)
 
 namespace {
 
+// Short on purpose: masking must keep the rest of a message readable.
+const char *const SERVER_PASSWORD = "qz7-pw";
+
 class PostgresServer {
 public:
     PostgresServer()
@@ -105,7 +108,17 @@ public:
         log_ = folder_.path() + "/server.log";
         // The port only names the socket file inside our own folder.
         port_ = 15432 + static_cast<int>(getpid() % 20000);
-        if (run({bin_ + "/initdb", "-D", data_, "-A", "trust", "-E", "UTF8", "--no-sync", "-U", "postgres"}) != 0) {
+        const std::string passwordFile = folder_.path() + "/password";
+        std::ofstream(passwordFile) << SERVER_PASSWORD << "\n";
+        if (geteuid() == 0) {
+            const passwd *pw = getpwnam("postgres");
+            if (pw && chown(passwordFile.c_str(), pw->pw_uid, pw->pw_gid) != 0) {
+                why_ = "the password file cannot be given to the postgres user";
+                return;
+            }
+        }
+        if (run({bin_ + "/initdb", "-D", data_, "-A", "scram-sha-256", "--pwfile=" + passwordFile, "-E", "UTF8",
+                 "--no-sync", "-U", "postgres"}) != 0) {
             why_ = "initdb failed, see " + log_;
             return;
         }
@@ -131,7 +144,7 @@ public:
     std::string connectionString(const std::string &database) const
     {
         return "Driver=PostgreSQL Unicode;Server=" + folder_.path() + ";Port=" + std::to_string(port_) +
-               ";Database=" + database + ";Uid=postgres;";
+               ";Database=" + database + ";Uid=postgres;Pwd=" + SERVER_PASSWORD + ";";
     }
 
 private:
@@ -164,9 +177,13 @@ TempFolder &sqliteFolder()
 
 std::string postgresMissingReason()
 {
-    return postgresBinFolder().empty() ? "the PostgreSQL server programs (initdb, pg_ctl) are not installed; "
-                                         "bash scripts/setup.sh installs them"
-                                       : std::string();
+    const PostgresServer &pg = server();
+    return pg.started() ? std::string() : "PostgreSQL test server: " + pg.why();
+}
+
+std::string postgresPassword()
+{
+    return SERVER_PASSWORD;
 }
 
 std::string postgresConnectionString(const std::string &database)

@@ -2,6 +2,9 @@
 // the SQLite3 ODBC driver, and a throw-away PostgreSQL server that this
 // process starts on a Unix socket in a private temporary folder (started on
 // first use, stopped at exit; no test depends on a server left running).
+// The server asks for a password (scram-sha-256), so the tests log in and
+// mask as an installation does. A machine where it cannot start fails the
+// PostgreSQL cases: the set-up script installs the server.
 #pragma once
 
 #include "platform/odbc.h"
@@ -42,9 +45,12 @@ private:
 // `logPath`; its exit status, -1 when it could not be started.
 int runProgram(const std::vector<std::string> &args, const std::string &logPath);
 
-// Why PostgreSQL cases cannot run here ("" when they can): only the
-// server's programs being absent is a reason.
+// Why PostgreSQL cases cannot run here ("" when they can): the server's
+// programs are absent, or the server did not start (it is started here).
 std::string postgresMissingReason();
+
+// The password of the test server's user.
+std::string postgresPassword();
 
 // A new empty database of the engine; its connection string. `name` is
 // unique within the test. Fails the test (and returns "") when the engine
@@ -54,12 +60,15 @@ std::string freshDatabase(Engine engine, const std::string &name);
 // The export schema shipped in samples/.
 std::string exportSchemaText();
 
-// Skips a PostgreSQL case when the server's programs are absent.
-#define SKIP_IF_NO_ENGINE(engine)                                                                  \
+// Fails a PostgreSQL case when the server cannot run here: a case that
+// cannot run is a failure, never a silent skip.
+#define REQUIRE_ENGINE(engine)                                                                     \
     do {                                                                                           \
         if ((engine) == Engine::PostgreSQL && !postgresMissingReason().empty())                    \
-            GTEST_SKIP() << postgresMissingReason();                                               \
+            GTEST_FAIL() << postgresMissingReason();                                               \
     } while (0)
+// The name the first suites used.
+#define SKIP_IF_NO_ENGINE(engine) REQUIRE_ENGINE(engine)
 
 // Terminates every other session of the database (a lost connection).
 void terminateOtherSessions(const std::string &connectionString);

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        if (IsSkipped())
+        if (HasFatalFailure())
             return;
         source_ = database("import");
         runScript(source_, SOURCE_SCHEMA);
@@ -119,7 +119,7 @@ TEST_P(ImportTest, TheTutorLimitKeepsTheRowsThatFit)
 
 TEST_P(ImportTest, StudentsBranchesAndCoursesTakeTheirColumns)
 {
-    insert("INSERT INTO stud VALUES (63000001, 'Kranjc', 'Maja', 'RIT', 2, 2025), (63000002, NULL, 'Jan', 'RIT', NULL, "
+    insert("INSERT INTO stud VALUES (63000001, 'Kranjc', 'Maja', 'RIT', 2, 2025), (63000002, NULL, 'Jan', 'RIT', 3, "
            "2025), (1, 'Other', 'Year', 'X', 1, 2024)");
     // A 31-letter name (every letter two bytes in UTF-8) is cut to the field.
     insert("INSERT INTO stud VALUES (63000003, '" + std::string(31 * 1, 'x') + "', '" +
@@ -144,8 +144,11 @@ TEST_P(ImportTest, StudentsBranchesAndCoursesTakeTheirColumns)
     EXPECT_STREQ(studentArray[0].code, "RIT");
     EXPECT_EQ(studentArray[0].year, 2);
     EXPECT_STREQ(studentArray[1].surname, "");  // NULL text: empty
-    EXPECT_EQ(studentArray[1].year, 0);         // NULL integer: 0, not the row before's 2
+    EXPECT_EQ(studentArray[1].year, 3);
     EXPECT_EQ(std::string(studentArray[2].name), std::string(STUDENT_NAME_LENGTH, '\x9A'));
+    // Both names of the last row were cut, and the report says so.
+    EXPECT_EQ(report.cut, 1);
+    EXPECT_EQ(report.cutRows, std::vector<std::string>{"row 3: surname, first name"});
 
     ASSERT_EQ(importBranchesFromDatabase(branchArray, branchCount, 2025, &report), 0) << report.error;
     ASSERT_EQ(branchCount, 4);
@@ -172,6 +175,65 @@ TEST_P(ImportTest, StudentsBranchesAndCoursesTakeTheirColumns)
     // A code with quotes is a value, not a part of the statement: it matches nothing.
     EXPECT_EQ(quoted->code, std::optional<std::string>("X' or '1'='1"));
     EXPECT_EQ(quoted->branches.count, 0);
+}
+
+// Values the records cannot hold, and rows with nothing to make a record
+// of: each is left out and named in the report; the others are taken.
+TEST_P(ImportTest, RowsTheYearCannotHoldAreLeftOutAndNamed)
+{
+    // An installation whose columns are all texts, so any value can come.
+    runScript(source_, "CREATE TABLE loose (k INTEGER, a VARCHAR(60), b VARCHAR(60), c VARCHAR(60), d VARCHAR(60), "
+                       "e VARCHAR(60));");
+    insert("INSERT INTO loose VALUES "
+           "(1, '99999999999', 'Big', 'Number', 'RIT', '1'), "
+           "(2, '63000001', 'Kos', 'Ana', 'RIT', '2a'), "
+           "(3, NULL, NULL, NULL, NULL, NULL), "
+           "(4, '63000002', 'Novak', 'Jan', 'RIT', '3'), "
+           "(5, '-5', 'Negative', 'Number', 'RIT', '1'), "
+           "(6, '63000003', NULL, '  ', 'RIT', '1'), "
+           "(7, '63000004', 'Zero', 'Year', 'RIT', '0')");
+    useStatements("[sql]\n"
+                  "import_tutors=SELECT a, b, c FROM loose WHERE k IN (3, 4) ORDER BY k\n"
+                  "import_students=SELECT a, b, c, d, e FROM loose WHERE k < ? ORDER BY k\n"
+                  "import_branches=SELECT b, c FROM loose WHERE k IN (3, 4) AND k < ? ORDER BY k\n"
+                  "import_courses=SELECT e, b, d FROM loose WHERE k <> 3 AND k < ? AND k < ? ORDER BY k\n"
+                  "import_course_branches=SELECT d FROM loose WHERE d = ? AND k < ?\n");
+    connect();
+    DbImportReport report;
+    ASSERT_EQ(importStudentsFromDatabase(studentArray, studentCount, 100, &report), 0) << report.error;
+    ASSERT_EQ(studentCount, 1);
+    EXPECT_EQ(studentArray[0].enrol_num, 63000002);
+    EXPECT_EQ(studentArray[0].year, 3);
+    EXPECT_EQ(report.added, 1);
+    EXPECT_EQ(report.leftOut, 6);
+    const std::vector<std::string> named = {
+        "row 1: enrolment number 99999999999 is outside 0 to 2147483647",
+        "row 2: year \"2a\" is not a whole number",
+        "row 3: enrolment number is missing",
+        "row 5: enrolment number -5 is outside 0 to 2147483647",
+        "row 6: no first name and no surname",
+    };
+    EXPECT_EQ(report.leftOutRows, named);  // the first DB_IMPORT_ROWS_NAMED of them
+
+    // A tutor's code is cut to its column's 40 characters, and that is told.
+    runScript(source_, "UPDATE loose SET c = '" + std::string(45, 'C') + "' WHERE k = 4;");
+    ASSERT_EQ(importTutorsFromDatabase(tutorArray, tutorCount, &report), 0) << report.error;
+    ASSERT_EQ(tutorCount, 1);
+    EXPECT_EQ(tutorArray[0].code, std::optional<std::string>(std::string(40, 'C')));
+    EXPECT_EQ(report.leftOutRows, std::vector<std::string>{"row 1: no first name and no surname"});
+    EXPECT_EQ(report.cutRows, std::vector<std::string>{"row 2: code"});
+
+    ASSERT_EQ(importBranchesFromDatabase(branchArray, branchCount, 100, &report), 0) << report.error;
+    EXPECT_EQ(branchCount, 4);
+    EXPECT_EQ(report.leftOutRows, std::vector<std::string>{"row 1: no name and no code"});
+
+    // Courses: the year of study is column 1 here.
+    ASSERT_EQ(importCoursesFromDatabase(&courseMap, 100, 100, branchArray, branchCount, &report), 0) << report.error;
+    disconnectImportDatabase();
+    EXPECT_EQ(report.added, 3);
+    EXPECT_EQ(courseMap.count, 3);
+    EXPECT_EQ(report.leftOutRows, (std::vector<std::string>{"row 2: year \"2a\" is not a whole number",
+                                                            "row 5: no name", "row 6: year 0 is outside 1 to 99"}));
 }
 
 TEST_P(ImportTest, AnEmptyResultAddsNothing)
@@ -273,18 +335,34 @@ TEST_P(ImportTest, AFailureAtAnyCallAddsNothing)
 TEST_P(ImportTest, AFailedConnectIsLoggedAndLeavesNoConnection)
 {
     // The password as the connection string writes it, and as a driver's
-    // message would repeat it.
+    // message would repeat it. On the server the wrong password is really
+    // refused at the login; the SQLite file does not exist.
     struct Case {
         const char *written, *secret;
     };
     for (const Case &c : {Case{"PWD=hunter22;", "hunter22"}, Case{"pwd = {hun;ter22};", "hun;ter22"},
                           Case{"Password={a}}b;c}", "a}b;c"}}) {
         SCOPED_TRACE(c.written);
-        writeSettings("[connection]\nimport_db_conn_str=Driver=SQLite3;Database=" + folder().path() +
-                      "/none/missing.db;NoCreat=1;" + c.written + "\n[logging]\nlogger=1\n");
+        std::string connection;
+        if (GetParam() == Engine::SQLite) {
+            connection = "Driver=SQLite3;Database=" + folder().path() + "/none/missing.db;NoCreat=1;" + c.written;
+        } else {
+            connection = postgresConnectionString("postgres");
+            const std::string real = "Pwd=" + postgresPassword() + ";";
+            connection.replace(connection.find(real), real.size(), c.written);
+        }
+        writeSettings("[connection]\nimport_db_conn_str=" + connection + "\n[logging]\nlogger=1\n");
         EXPECT_EQ(connectImportDatabase(), -1);
         EXPECT_FALSE(importConnection().isConnected());
         EXPECT_NE(logText().find("Connection could not be established\n\n"), std::string::npos) << logText();
+        if (GetParam() == Engine::PostgreSQL) {
+            // Refused by the server: a wrong password, or none where the
+            // driver does not know the key as written.
+            const std::string &error = dbLastErrorUtf8();
+            EXPECT_TRUE(error.find("password authentication failed") != std::string::npos ||
+                        error.find("no password supplied") != std::string::npos)
+                << error;
+        }
         EXPECT_EQ(logText().find(c.secret), std::string::npos);
         EXPECT_EQ(dbLastErrorUtf8().find(c.secret), std::string::npos);
         EXPECT_EQ(maskSecrets(std::string("login refused for ") + c.secret + "."),

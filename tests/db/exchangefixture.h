@@ -16,7 +16,7 @@ class ExchangeTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
     {
-        SKIP_IF_NO_ENGINE(GetParam());
+        REQUIRE_ENGINE(GetParam());
         setDbExchangeFolder(folder_.path());
         dbtest::clearFailures();
         installDbExchangeHooks({});

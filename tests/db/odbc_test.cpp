@@ -17,7 +17,7 @@ class ToolkitTest : public ::testing::TestWithParam<Engine> {};
 
 TEST_P(ToolkitTest, TextsNullsAndDatesComeBackAsTheyWent)
 {
-    SKIP_IF_NO_ENGINE(GetParam());
+    REQUIRE_ENGINE(GetParam());
     std::string cs = freshDatabase(GetParam(), "toolkit_roundtrip");
     ASSERT_FALSE(cs.empty());
     runScript(cs, "CREATE TABLE t (id INTEGER, name VARCHAR(40), day DATE);");
@@ -67,7 +67,7 @@ TEST_P(ToolkitTest, TextsNullsAndDatesComeBackAsTheyWent)
 
 TEST_P(ToolkitTest, LongTextsAreReadWhole)
 {
-    SKIP_IF_NO_ENGINE(GetParam());
+    REQUIRE_ENGINE(GetParam());
     std::string cs = freshDatabase(GetParam(), "toolkit_long");
     ASSERT_FALSE(cs.empty());
     runScript(cs, "CREATE TABLE t (name VARCHAR(4000));");
@@ -91,7 +91,7 @@ TEST_P(ToolkitTest, LongTextsAreReadWhole)
 
 TEST_P(ToolkitTest, DisconnectInsideATransactionRollsBackAndFreesTheConnection)
 {
-    SKIP_IF_NO_ENGINE(GetParam());
+    REQUIRE_ENGINE(GetParam());
     std::string cs = freshDatabase(GetParam(), "toolkit_txn");
     ASSERT_FALSE(cs.empty());
     runScript(cs, "CREATE TABLE t (id INTEGER);");
@@ -120,7 +120,7 @@ TEST_P(ToolkitTest, DisconnectInsideATransactionRollsBackAndFreesTheConnection)
 
 TEST_P(ToolkitTest, TheFailureSwitchFailsExactlyTheNthCall)
 {
-    SKIP_IF_NO_ENGINE(GetParam());
+    REQUIRE_ENGINE(GetParam());
     std::string cs = freshDatabase(GetParam(), "toolkit_switch");
     ASSERT_FALSE(cs.empty());
     DbConnection connection;
@@ -218,6 +218,10 @@ TEST(ExportDatabaseScript, CreatesTheTablesOnceAndLeavesAnExistingFileAlone)
     const auto size = std::filesystem::file_size(file);
     EXPECT_EQ(runProgram({"bash", script, file}, log), 1);
     EXPECT_EQ(std::filesystem::file_size(file), size);
+
+    // A relative path starts at the caller's folder, not at the checkout.
+    ASSERT_EQ(runProgram({"bash", "-c", "cd \"$1\" && bash \"$2\" relative.db", "-", folder.path(), script}, log), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "/relative.db"));
 }
 
 } // namespace

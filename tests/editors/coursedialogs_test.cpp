@@ -207,16 +207,15 @@ TEST_F(CourseDialogs, InsertOfATurnWithSeveralPartsChoosesOneAndPlacesIt)
             EXPECT_EQ(countScheduledTurnParts(turn), 1);
             quitCourseScreen();
         });
-        uitest::answerNextGeneric(1);  // apply the course first: yes
+        // The course is as stored: nothing to apply, so nothing is asked.
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
     });
     ASSERT_EQ(scheduleEntityCount, 1);
     EXPECT_EQ(scheduleEntityArray[0].turn_part_id, firstPartId);
     EXPECT_EQ(scheduleEntityArray[0].day, 1);
     EXPECT_EQ(scheduleEntityArray[0].units_in_day, 4);
-    ASSERT_EQ(uitest::popupLog().size(), 2u);
-    EXPECT_EQ(uitest::popupLog()[0].text, ECO_APPLY_NEEDED);
-    EXPECT_EQ(uitest::popupLog()[1].kind, "popupmenu");
+    ASSERT_EQ(uitest::popupLog().size(), 1u);
+    EXPECT_EQ(uitest::popupLog()[0].kind, "popupmenu");
 }
 
 TEST_F(CourseDialogs, InsertOfAOnePartTurnGoesStraightToTheOccupancyPanel)
@@ -237,14 +236,18 @@ TEST_F(CourseDialogs, InsertOfAOnePartTurnGoesStraightToTheOccupancyPanel)
             EXPECT_EQ(occupancyInsertMode, OCCUPANCY_INSERT_WHOLE);
             EXPECT_EQ(uitest::commit(occupancyPanel, OCCUPANCY_QUIT), 0);
         });
-        uitest::answerNextGeneric(1);
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
         EXPECT_EQ(uitest::popupDepth(), 1);
+        EXPECT_TRUE(uitest::popupLog().empty());
 
-        // "No" to applying: nothing happens.
+        // A change not applied yet is asked about; "No": nothing happens.
+        ASSERT_EQ(uitest::typeText(coursePanel, COURSE_CODE, "CHANGED", false), 0);
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
         uitest::answerNextGeneric(2);
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
         EXPECT_EQ(uitest::popupDepth(), 1);
+        ASSERT_EQ(uitest::popupLog().size(), 1u);
+        EXPECT_EQ(uitest::popupLog()[0].text, ECO_APPLY_NEEDED);
         quitCourseScreen();
     });
 }
@@ -294,7 +297,6 @@ TEST_F(CourseDialogs, TheLessonDialogOfAnInsertDoesNotOpenTheCourseScreenAgain)
             EXPECT_EQ(uitest::clickCell(occupancyPanel, OCCUPANCY_TABLE, 2, 5, uitest::Button::Right), 0);
             EXPECT_EQ(uitest::commit(occupancyPanel, OCCUPANCY_QUIT), 0);
         });
-        uitest::answerNextGeneric(1);
         ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
         quitCourseScreen();
     });
@@ -421,3 +423,68 @@ TEST_F(CourseDialogBindings, EveryCommandIsRegisteredAndBoundInItsFile)
 }
 
 } // namespace
+
+namespace {
+
+int discardQuestions()
+{
+    int asked = 0;
+    for (const uitest::PopupRecord &popup : uitest::popupLog())
+        asked += popup.text == MAIN_DISCARD_CHANGES;
+    return asked;
+}
+
+} // namespace
+
+// Keys as the window system delivers them: Escape on the open list of weeks
+// closes the list only; Escape with a change held asks, and "No" keeps the
+// screen and the change; Cancel itself asks nothing and drops the change.
+TEST_F(CourseDialogs, EscapeClosesAnOpenListOnlyAndAsksBeforeDroppingChanges)
+{
+    const std::string storedName = course->name.value_or("");
+    editStored(course->id, [storedName] {
+        ASSERT_EQ(uitest::openList(coursePanel, COURSE_FROM), 1);
+        ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ESCAPE), 0);
+        EXPECT_FALSE(uitest::listOpen());
+        EXPECT_TRUE(uitest::panelVisible(coursePanel));
+        EXPECT_EQ(discardQuestions(), 0);
+
+        // Untouched, it would close; typed into, it asks first.
+        ASSERT_EQ(uitest::typeText(coursePanel, COURSE_NAME, "Renamed", false), 0);
+        uitest::answerNextGeneric(2);
+        ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ESCAPE), 0);
+        EXPECT_EQ(discardQuestions(), 1);
+        EXPECT_TRUE(uitest::panelVisible(coursePanel));
+        std::string shown;
+        GetCtrlVal(coursePanel, COURSE_NAME, shown);
+        EXPECT_EQ(shown, "Renamed");
+        EXPECT_TRUE(uitest::savePanelPng(coursePanel, "screenshots/course_screen_escape_kept.png"));
+        quitCourseScreen();
+        EXPECT_EQ(discardQuestions(), 1);
+    });
+    EXPECT_EQ(course->name.value_or(""), storedName);
+}
+
+// Insert acts on the turn shown selected: a row clicked in one course part
+// names nothing once another part is shown, whose table shows no row chosen.
+TEST_F(CourseDialogs, InsertActsOnlyOnTheRowShownSelected)
+{
+    addExecutionType(2, "Labs");
+    const int lessons = scheduleEntityCount;
+    editStored(course->id, [] {
+        ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 1, 1), 0);
+        Rect selection{};
+        GetTableSelection(coursePanel, COURSE_TABLE, selection);
+        EXPECT_EQ(selection.top, 1);
+        // Tick "Labs": the new part is shown, with its one turn not chosen.
+        ASSERT_EQ(uitest::toggleCheck(coursePanel, COURSE_EXEC_PART, 1), 0);
+        GetTableSelection(coursePanel, COURSE_TABLE, selection);
+        EXPECT_EQ(selection.height, 0);
+        uitest::clearPopupLog();
+        ASSERT_EQ(uitest::commit(coursePanel, COURSE_INSERT), 0);
+        EXPECT_EQ(uitest::popupDepth(), 1);
+        EXPECT_TRUE(uitest::popupLog().empty());
+        quitCourseScreen();
+    });
+    EXPECT_EQ(scheduleEntityCount, lessons);
+}

@@ -455,9 +455,17 @@ TEST_F(CourseScreen, TurnEditorRenamesCountsAndDeletesTurnParts)
             uitest::answerNextGeneric(1, "Evening");
             doubleClickTurnPart();
             EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), (std::vector<std::string>{"Evening", "2."}));
-            uitest::answerNextGeneric(1, "");  // an empty name keeps the old one
+            // The prompt offers the name it has; Cancel keeps it, and an
+            // empty answer clears it, so the group names show again.
+            uitest::answerNextGeneric(2, "Morning");
             doubleClickTurnPart();
             EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), (std::vector<std::string>{"Evening", "2."}));
+            uitest::answerNextGeneric(1, "");
+            doubleClickTurnPart();
+            EXPECT_EQ(listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS), (std::vector<std::string>{"1.", "2."}));
+            EXPECT_TRUE(uitest::savePanelPng(addGroupPanel, screenshotPath("turn_editor_name_cleared")));
+            uitest::answerNextGeneric(1, "Evening");
+            doubleClickTurnPart();
 
             ASSERT_EQ(uitest::setValueByUser(addGroupPanel, ADD_GROUP_USE_CUSTOM_NO, 1), 0);
             ASSERT_EQ(uitest::typeText(addGroupPanel, ADD_GROUP_ACT_STUD_NO, "25"), 0);

@@ -158,7 +158,9 @@ TEST_F(GroupEditor, ProposalSharesTheStudentsAndRefusesImpossibleCounts)
     propose([] {
         EXPECT_EQ(value(groupsGenPanel, GROUPS_GEN_NUM_OF_GROUPS), 3);
         uitest::typeText(groupsGenPanel, GROUPS_GEN_PREFIX, "S", false);
-        uitest::commit(groupsGenPanel, GROUPS_GEN_OK);
+        // Enter in the field presses OK.
+        uitest::pressKey(groupsGenPanel, GROUPS_GEN_PREFIX, KEY_ENTER);
+        EXPECT_FALSE(uitest::panelVisible(groupsGenPanel));
     });
     ASSERT_EQ(rows(), 3);
     EXPECT_EQ(cellText(1, 1) + cellText(1, 2) + cellText(1, 3), "S1S2S3");

@@ -1,7 +1,10 @@
 // The room-property, execution-type and school-year screens of the Settings
 // menu on the sample year, through their real panels, and the callbacks
 // every screen of this kind binds.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,12 +21,14 @@
 #include "panels/roomprops.h"
 #include "panels/settingspanel.h"
 #include "platform/msgformat.h"
+#include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
 #include "ui/mainwinfixture.h"
 #include "ui/uifixture.h"
 
 #include "boundcallbacks.h"
+#include "support/filetext.h"
 
 namespace {
 
@@ -92,7 +97,9 @@ TEST_F(SettingsEditors, ADeletedRoomPropertyLeavesRoomsAndPartsOnlyOnConfirm)
         uitest::clickCell(p, RM_PROPS_TABLE, 1, rowOfId(p, RM_PROPS_TABLE, 1));
         uitest::answerNextGeneric(1);
         uitest::commit(p, RM_PROPS_DELETE);
-        EXPECT_EQ(lastPopup().text, formatMessage(RMP_DELETE_CHECK_MESSAGE, roomProperties.entries[0].name));
+        // The question says how far the deletion reaches.
+        EXPECT_EQ(lastPopup().text,
+                  formatMessage(RMP_DELETE_USED_MESSAGE, roomProperties.entries[0].name, rooms, parts));
         uitest::commit(p, RM_PROPS_ADD);
         if (!confirm) {
             uitest::commit(p, RM_PROPS_QUIT);
@@ -119,10 +126,10 @@ TEST_F(SettingsEditors, ADeletedRoomPropertyLeavesRoomsAndPartsOnlyOnConfirm)
     }
 }
 
-TEST_F(SettingsEditors, ADeletedExecutionTypeTakesItsPartsAndANewOneAdoptsNothing)
+TEST_F(SettingsEditors, ADeletedExecutionTypeKeepsItsPartsAndLessonsUnderNoName)
 {
     const int lab = 3;
-    const int labParts = countCoursePartsOfType(lab);
+    const int labParts = countCoursePartsOfType(lab), lessons = scheduleEntityCount;
     ASSERT_GT(labParts, 0);
     ASSERT_EQ(executionTypes.count, 3);
     choose(MENUBAR_SETTINGS_EXECTYPES);
@@ -143,21 +150,35 @@ TEST_F(SettingsEditors, ADeletedExecutionTypeTakesItsPartsAndANewOneAdoptsNothin
     uitest::commit(p, EXEC_TYPE_CONFIRM);
     EXPECT_EQ(execTypesPanel, 0);
 
+    // The parts and every lesson stay; the type's name is gone.
     EXPECT_EQ(executionTypes.count, 3);
     EXPECT_EQ(getPropertyNameById(&executionTypes, lab), nullptr);
-    EXPECT_EQ(countCoursePartsOfType(lab), 0);
+    EXPECT_STREQ(getExecutionTypeName(lab), "");
+    EXPECT_EQ(countCoursePartsOfType(lab), labParts);
     EXPECT_EQ(countCoursePartsOfType(newId), 0);
+    EXPECT_EQ(scheduleEntityCount, lessons);
     for (int i = 0; i < scheduleEntityCount; i++)
         EXPECT_NE(getTurnPartOfCourse(scheduleEntityArray[i].course_id, scheduleEntityArray[i].turn_part_id),
                   nullptr);
     EXPECT_EQ(saveDimmed(), 0);
 
-    // A second opening still hands out a fresh id.
+    // Saved and read again, the parts keep the type id and their lessons.
+    char dir[] = "/tmp/quorel-types-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    currentFilePath = std::string(dir) + "/year.xml";
+    ASSERT_EQ(saveXmlToCurrentFile(), 0);
+    ASSERT_EQ(loadDocument(currentFilePath, 1), 0);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(countCoursePartsOfType(lab), labParts);
+    EXPECT_EQ(scheduleEntityCount, lessons);
+    EXPECT_EQ(getPropertyNameById(&executionTypes, lab), nullptr);
+
+    // A second opening still hands out a fresh id, above the parts' type.
     choose(MENUBAR_SETTINGS_EXECTYPES);
     uitest::commit(execTypesPanel, EXEC_TYPE_ADD);
     int later = 0;
     GetTableCellVal(execTypesPanel, EXEC_TYPE_TABLE, MakePoint(2, rows(execTypesPanel, EXEC_TYPE_TABLE)), later);
-    EXPECT_GT(later, newId);
+    EXPECT_GT(later, lab);
     uitest::commit(execTypesPanel, EXEC_TYPE_QUIT);
 }
 
@@ -288,6 +309,73 @@ TEST_F(SettingsEditors, SchoolYearRefusesABareWeekAndMovesWeekOneOnAValidDate)
     }
 }
 
+TEST_F(SettingsEditors, SchoolYearDatesOfTheYearBeingSetWithEnterForOk)
+{
+    struct Case {
+        const char *what;
+        const char *year;
+        const char *fields[4];
+        std::string message;  // "" when Enter closed the screen
+        int focus;            // the field the message sends the planner to
+        const char *winter, *summer;  // saved when accepted
+    } cases[] = {
+        {"29.2. of a coming leap year", "2027", {"1.10.", "15.1.", "15.2.", "29.2."}, "", 0, "1.10. - 15.1.",
+         "15.2. - 29.2."},
+        {"29.2. of a common year", "2026", {"1.10.", "15.1.", "15.2.", "29.2."}, formatMessage(DTU_WRONG_DAY, 28),
+         SETTINGS_TO_2, nullptr, nullptr},
+        {"an end after week 52", "2026", {"1.10.", "15.1.", "15.2.", "30.9."},
+         formatMessage(SET_DATE_AFTER_WEEK_52, 26, 9), SETTINGS_TO_2, nullptr, nullptr},
+        {"the last day of week 52", "2026", {"1.10.", "15.1.", "15.2.", "26.9."}, "", 0, "1.10. - 15.1.",
+         "15.2. - 26.9."},
+        {"1.9. to 31.8.", "2026", {"1.9.", "15.1.", "15.2.", "31.8."}, formatMessage(SET_DATE_AFTER_WEEK_52, 29, 8),
+         SETTINGS_TO_2, nullptr, nullptr},
+        {"a cleared field", "2026", {"1.10.", "", "15.2.", "31.5."}, SET_DATE_NOT_DAY_MONTH, SETTINGS_TO_1, nullptr,
+         nullptr},
+    };
+    const int fields[4] = {SETTINGS_FROM_1, SETTINGS_TO_1, SETTINGS_FROM_2, SETTINGS_TO_2};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        choose(MENUBAR_SETTINGS_DETAILS);
+        const int p = settingsPanel;
+        ASSERT_GT(p, 0);
+        uitest::clearPopupLog();
+        ASSERT_EQ(uitest::typeText(p, SETTINGS_YEAR, c.year, false), 0);
+        for (int f = 0; f < 4; f++)
+            ASSERT_EQ(uitest::typeText(p, fields[f], c.fields[f], false), 0);
+        if (c.message.empty()) {
+            const bool leap = std::string(c.summer).find("29.2.") != std::string::npos;
+            EXPECT_TRUE(uitest::savePanelPng(p, mainWindowScreenshot(leap ? "school_year_leap_day" : "school_year_week_52")));
+        }
+        // Enter in the last field presses OK.
+        ASSERT_EQ(uitest::pressKey(p, SETTINGS_TO_2, KEY_ENTER), 0);
+        if (c.message.empty()) {
+            EXPECT_TRUE(uitest::popupLog().empty());
+            EXPECT_EQ(settingsPanel, 0);
+            char dir[] = "/tmp/quorel-year-XXXXXX";
+            ASSERT_NE(mkdtemp(dir), nullptr);
+            currentFilePath = std::string(dir) + "/year.xml";
+            ASSERT_EQ(saveXmlToCurrentFile(), 0);
+            const std::string saved = fileText(currentFilePath);
+            std::filesystem::remove_all(dir);
+            EXPECT_NE(saved.find(std::string("year=\"") + c.year + "\""), std::string::npos);
+            EXPECT_NE(saved.find(std::string("winter_semester=\"") + c.winter + "\""), std::string::npos);
+            EXPECT_NE(saved.find(std::string("summer_semester=\"") + c.summer + "\""), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(uitest::popupLog().size(), 1u);
+        EXPECT_EQ(lastPopup().text, c.message);
+        EXPECT_EQ(settingsPanel, p);
+        int focus = 0;
+        GetActiveCtrl(p, focus);
+        EXPECT_EQ(focus, c.focus);
+        // The next OK is not swallowed: corrected, it stores.
+        ASSERT_EQ(uitest::typeText(p, c.focus, "31.5.", false), 0);
+        ASSERT_EQ(uitest::commit(p, SETTINGS_CONFIRM), 0);
+        EXPECT_EQ(settingsPanel, 0);
+        EXPECT_EQ(summerToDay, c.focus == SETTINGS_TO_2 ? 31 : summerToDay);
+    }
+}
+
 TEST_F(SettingsEditors, EveryCallbackIsRegisteredAndBound)
 {
     expectCallbacksBound({
@@ -299,9 +387,10 @@ TEST_F(SettingsEditors, EveryCallbackIsRegisteredAndBound)
           "QuitRoomPropertiesScreen"}},
         {"exec_type.uir",
          {"AddNewExecTypeCallback", "DeleteExecTypeCallback", "ConfirmExecTypesScreen", "QuitExecTypesScreen"}},
-        {"settingspanel.uir", {"CheckDateCallback", "ConfirmSettingsCallback", "ExitSettingsCallback"}},
+        {"settingspanel.uir",
+         {"CheckSchoolYearDateCallback", "ConfirmSettingsCallback", "ExitSettingsCallback", "SettingsPanelCallback"}},
         {"workspace.uir",
          {"EditProgramsCallback", "EditRoomPropertiesCallback", "EditExecTypesCallback", "SettingsDetailsCallback"}},
     });
-    EXPECT_EQ(callbacksNamedBy("settingspanel.uir").count("CheckDateCallback"), 4u);  // all four date fields
+    EXPECT_EQ(callbacksNamedBy("settingspanel.uir").count("CheckSchoolYearDateCallback"), 4u);  // all four date fields
 }

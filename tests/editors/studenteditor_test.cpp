@@ -229,7 +229,9 @@ TEST_F(StudentEditor, ACourseIdThatNamesNoCourseIsSkippedButKept)
 
 TEST_F(StudentEditor, ImportAddsRowsOfTheChosenBranchAndTellsWhereItStopped)
 {
-    std::string good = writeFile("good.csv", "1,Kos,Ana\r\n\r\n2;Novak;Eva\r\n");
+    // A name with letters Windows-1250 has and has not: read as it is on disk.
+    std::string good = writeFile("\xC5\xA1tudenti \xD0\xB3\xD1\x80\xD1\x83\xD0\xBF\xD0\xB0.csv",
+                                 "1,Kos,Ana\r\n\r\n2;Novak;Eva\r\n");
     std::string bad = writeFile("bad.csv", "3,Zupan,Ana\r\n1234,Novak;Ana\r\n4,Later,Ana\r\n");
     openEditor([&] {
         int p = editStudentsPanel;

@@ -3,6 +3,7 @@
 // the checks, deleting, the capacity, and the week controls.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/blockedperiods.h"
@@ -495,7 +496,8 @@ TEST_F(TutorEditor, WrongCopyRangesAndBrokenSemesterDatesCopyNothing)
     } cases[] = {
         {"0", "5", ERROR_TITLE + ": " + DTU_WRONG_WEEK},
         {"1", "31.4", ERROR_TITLE + ": " + formatMessage(DTU_WRONG_DAY, 30)},
-        {"10", "5", ""},
+        // No week from 10 to 5: told, not left silent.
+        {"10", "5", ERROR_TITLE + ": " + formatMessage(BLK_NO_WEEKS, 10, 5)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.from) + "-" + c.to);
@@ -508,15 +510,24 @@ TEST_F(TutorEditor, WrongCopyRangesAndBrokenSemesterDatesCopyNothing)
             EXPECT_EQ(isWeekGridEmpty(blockWeek(&tutorWeekBuffer, week)), week == 2 ? 0 : 1) << week;
     }
 
-    // A semester end that is no date (a settings file gone wrong).
+    // A semester end that is no date (a settings file gone wrong), or that
+    // lies after week 52 (an older document), in the summer and the whole
+    // school year alike.
     const int savedDay = summerToDay, savedMonth = summerToMonth;
-    summerToDay = 31, summerToMonth = 4;
-    uitest::clearPopupLog();
-    ASSERT_EQ(uitest::chooseItem(tutorPanel, TUTOR_BLK_DIST_TYPE, BLOCK_DIST_SUMMER), 0);
-    ASSERT_EQ(uitest::commit(tutorPanel, TUTOR_DISTRIBUTE), 0);
-    EXPECT_EQ(messagesShown(), std::vector<std::string>{ERROR_TITLE + ": " + BLK_BAD_SEMESTER_DATES});
-    for (int week = 1; week <= WEEKS_IN_YEAR; week++)
-        EXPECT_EQ(isWeekGridEmpty(blockWeek(&tutorWeekBuffer, week)), week == 2 ? 0 : 1) << week;
+    int dayBeforeStart = 0, monthBeforeStart = 0;
+    ASSERT_EQ(subtractDays(startDay, startMonth, 1, &dayBeforeStart, &monthBeforeStart), 0);
+    for (auto [day, month] : {std::pair{31, 4}, std::pair{dayBeforeStart, monthBeforeStart}}) {
+        for (int choice : {BLOCK_DIST_SUMMER, BLOCK_DIST_SCHOOL_YEAR}) {
+            SCOPED_TRACE(std::to_string(day) + "." + std::to_string(month) + ", choice " + std::to_string(choice));
+            summerToDay = day, summerToMonth = month;
+            uitest::clearPopupLog();
+            ASSERT_EQ(uitest::chooseItem(tutorPanel, TUTOR_BLK_DIST_TYPE, choice), 0);
+            ASSERT_EQ(uitest::commit(tutorPanel, TUTOR_DISTRIBUTE), 0);
+            EXPECT_EQ(messagesShown(), std::vector<std::string>{ERROR_TITLE + ": " + BLK_BAD_SEMESTER_DATES});
+            for (int week = 1; week <= WEEKS_IN_YEAR; week++)
+                EXPECT_EQ(isWeekGridEmpty(blockWeek(&tutorWeekBuffer, week)), week == 2 ? 0 : 1) << week;
+        }
+    }
     summerToDay = savedDay, summerToMonth = savedMonth;
     closeAll();
 }

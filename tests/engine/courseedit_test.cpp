@@ -93,6 +93,26 @@ TEST_F(CourseEdit, ImpossibleSemesterDatesStillGiveWeeksOfTheYear)
     setDefaultSchoolYearSettings();
 }
 
+TEST_F(CourseEdit, ASummerEndAfterWeek52EndsTheSummerPartWithWeek52)
+{
+    // An older document's summer end on the day before the start lies after
+    // week 52; the week numbers call it week 1, which gave parts of 20-20.
+    setDefaultSchoolYearSettings();
+    ASSERT_EQ(setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear), 0);
+    ASSERT_EQ(subtractDays(winterFromDay, winterFromMonth, 1, &summerToDay, &summerToMonth), 0);
+    ASSERT_EQ(isAfterWeek52(summerToDay, summerToMonth), 1);
+    int summerFrom = 0, summerTo = 0;
+    getSemesterWeeks(nullptr, nullptr, &summerFrom, &summerTo);
+    EXPECT_EQ(summerTo, 52);
+    ASSERT_EQ(beginEditCourse(course1), 0);
+    CoursePart *part = newCoursePart(editedCourse, 2, summerFrom + 1);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->fromWeek, summerFrom);
+    EXPECT_EQ(part->toWeek, 52);
+    setDefaultSchoolYearSettings();
+    setSchoolYearStart(3, 10, 2005);
+}
+
 TEST_F(CourseEdit, TurnHoursText)
 {
     struct Case {

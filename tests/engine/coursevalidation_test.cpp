@@ -35,8 +35,15 @@ TEST_F(CourseValidation, ChecksRunInOrderAndTheFirstFailureEndsThem)
          {}, {"WARNING_TITLE/ESC_NO_GROUPS"}},
         {"no groups, yes", [](CourseYear &y) { ClearIntList(&y.editedTurnPart(y.tpB1->id)->groups); }, 1, 15, {1}, 1,
          {}, {"WARNING_TITLE/ESC_NO_GROUPS"}},
-        {"removed turn part, no", [](CourseYear &y) { setTurnPartCount(y.editedTurnPart(y.tpA2->id)->turn, 1); }, 1,
-         15, {0}, 0, {}, {"CONFIRMATION_TITLE/ESC_DELETE_FROM_SCHEDULE"}},
+        // Only lessons that would go are worth a question.
+        {"removed turn part without lessons", [](CourseYear &y) { setTurnPartCount(y.editedTurnPart(y.tpA2->id)->turn, 1); },
+         1, 15, {}, 1, {}, {}},
+        {"removed turn part with a lesson, no",
+         [](CourseYear &y) {
+             CourseYear::addLesson(y.tpA2, ROOM_A, 3, 4, 2, 2, 4);
+             setTurnPartCount(y.editedTurnPart(y.tpA2->id)->turn, 1);
+         },
+         1, 15, {0}, 0, {}, {"CONFIRMATION_TITLE/ESC_DELETE_FROM_SCHEDULE"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +69,7 @@ TEST_F(CourseValidation, LessonsAreClippedOnlyWhenTheCourseIsApplied)
     // Answering no to the later question leaves every lesson as it was.
     ASSERT_EQ(beginEditCourse(course1), 0);
     setCoursePartWeeks(editedPart(), 12, 30);
-    setTurnPartCount(editedTurnPart(tpB1->id)->turn, 0);
+    setTurnPartCount(editedTurnPart(tpA2->id)->turn, 1);  // alsoOutside's turn part goes
     recorder.answers = {1, 0};
     EXPECT_EQ(validateCourse(12, 30), 0);
     EXPECT_EQ(lessonIds(), (std::vector<int>{inside, outside, alsoOutside, otherCourse}));
@@ -219,4 +226,53 @@ TEST_F(CourseValidation, RemovedTurnPartsTakeOnlyTheirOwnCoursesLessons)
     applyCourseChanges();
     EXPECT_EQ(lessonIds(), std::vector<int>{foreign});
     (void)own;
+}
+
+TEST_F(CourseValidation, AFullyPlacedPartIsShortenedByTheCutItIsAskedAbout)
+{
+    // Each turn part of turn A placed for all its hours: 2 hours in weeks 1-10.
+    int a1 = addLesson(tpA1, ROOM_A, 1, 4, 4, 1, 10);
+    int a2 = addLesson(tpA2, ROOM_A, 2, 4, 4, 1, 10);
+    recountScheduledUnits();
+    ASSERT_EQ(tpA1->scheduledUnits, getTurnPartRequiredUnits(tpA1));
+
+    struct Case {
+        const char *name;
+        int fromWeek, toWeek;
+        const char *plan;  // typed after the weeks; nullptr: the plan follows the weeks
+        int result;
+        std::vector<std::string> told, asked;
+    } cases[] = {
+        {"a later last week", 1, 6, nullptr, 1, {}, {"CONFIRMATION_TITLE/ESC_ADJUST_SCHEDULES"}},
+        {"a later first week", 5, 10, nullptr, 1, {}, {"CONFIRMATION_TITLE/ESC_ADJUST_SCHEDULES"}},
+        // Fewer hours a week than the lessons give: no cut helps.
+        {"fewer hours a week", 1, 6, "1", 0, {"ERROR_TITLE/ESC_TOO_MANY_HOURS"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(beginEditCourse(course1), 0);
+        setCoursePartWeeks(editedPart(), c.fromWeek, c.toWeek);
+        if (c.plan) {
+            ASSERT_EQ(changeCoursePartHours(editedPart(), c.plan, 0), 0);
+        }
+        recorder = Recorder{};
+        recorder.answers = {1};
+        EXPECT_EQ(validateCourse(c.fromWeek, c.toWeek), c.result);
+        EXPECT_EQ(recorder.told, c.told);
+        EXPECT_EQ(recorder.asked, c.asked);
+        EXPECT_EQ(lessonIds(), (std::vector<int>{a1, a2})) << "nothing cut before the course is applied";
+        endCourseEditing();
+    }
+
+    ASSERT_EQ(beginEditCourse(course1), 0);
+    setCoursePartWeeks(editedPart(), 3, 8);
+    recorder.answers = {1};
+    ASSERT_EQ(validateCourse(3, 8), 1);
+    applyCourseChanges();
+    for (int id : {a1, a2}) {
+        EXPECT_EQ(lesson(id)->fromWeek, 3);
+        EXPECT_EQ(lesson(id)->toWeek, 8);
+    }
+    // Still fully placed (the turn parts were made anew by the apply).
+    EXPECT_EQ(countScheduledTurnParts(static_cast<Turn *>(GetElementByIndex(&partOf(course1)->turns, 0))), 2);
 }

@@ -91,7 +91,9 @@ TEST_F(TurnEdit, ConfirmWritesBackAndListsDeletedParts)
     ASSERT_EQ(deleteEditedTurnPart(tpA2->id), 0);
     ASSERT_EQ(deleteEditedTurnPart(tpA2->id), -1);
     selectedTurnPartId = tpA1->id;
-    EXPECT_EQ(setTurnPartDisplayName(""), -1);
+    EXPECT_EQ(setTurnPartDisplayName("Old"), 0);
+    EXPECT_EQ(setTurnPartDisplayName(""), 0);  // cleared: the group names show
+    EXPECT_FALSE(getEditedTurnPart(tpA1->id)->display_name.has_value());
     EXPECT_EQ(setTurnPartDisplayName("Lab"), 0);
     confirmTurnEdit();
     EXPECT_EQ(idsOf(turnA), (std::vector<int>{tpA1->id, addedId}));

@@ -154,6 +154,12 @@ TEST_F(BlockEdit, WrongTypedRangesAndBrokenSettingsCopyNothing)
     EXPECT_EQ(blockDistributionRange(BLOCK_DIST_CHOSEN, "29.2", "3", &weeks), BLOCK_RANGE_BAD_FROM);
     EXPECT_EQ(weeks.dateCode, DATE_WRONG_DAY);
 
+    // A semester that ends after week 52 (an older document: the settings
+    // screen refuses such dates) would end in week 1 by the week numbers.
+    ASSERT_EQ(subtractDays(startDay, startMonth, 1, &summerToDay, &summerToMonth), 0);
+    EXPECT_EQ(blockDistributionRange(BLOCK_DIST_SUMMER, "", "", &weeks), BLOCK_RANGE_BAD_SETTINGS);
+    EXPECT_EQ(blockDistributionRange(BLOCK_DIST_SCHOOL_YEAR, "", "", &weeks), BLOCK_RANGE_BAD_SETTINGS);
+
     // Semester dates that do not exist (a settings screen or document gone
     // wrong) are refused instead of becoming week -1.
     summerToDay = 31, summerToMonth = 4;

@@ -93,14 +93,3 @@ TEST_F(PropertyEdit, NewIdsStayAboveEveryIdStillNamed)
     EXPECT_GE(firstFreeExecTypeId(), 3);
 }
 
-TEST_F(PropertyEdit, DeletingAnExecutionTypeTakesItsPartsAndTheirLessons)
-{
-    EXPECT_EQ(countCoursePartsOfType(2), 1);
-    EXPECT_EQ(countCoursePartsOfType(3), 0);
-    EXPECT_EQ(deleteCoursePartsOfType(2), 1);
-    EXPECT_EQ(countCoursePartsOfType(2), 0);
-    EXPECT_EQ(getCourseById(5)->courseParts.count, 1);
-    EXPECT_EQ(scheduleEntityCount, 0);
-    EXPECT_EQ(getTurnPartById(7), nullptr);
-    EXPECT_EQ(deleteCoursePartsOfType(2), 0);
-}

@@ -3,9 +3,11 @@
 #include "platform/testhooks.h"
 #include "platform/userint.h"
 
+#include "tempfile.h"
 #include "test_panels/uitest.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QKeyEvent>
@@ -13,6 +15,10 @@
 #include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -49,7 +55,14 @@ protected:
 };
 
 TEST_F(RealPopups, EnterAndEscapeChooseTheNamedButtons) {
-    whenUp([](QWidget *dialog) { key(dialog, Qt::Key_Escape); });
+    whenUp([](QWidget *dialog) {
+        // A question has a title and a close box, nothing to minimise or maximise.
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        key(dialog, Qt::Key_Escape);
+    });
     EXPECT_EQ(GenericMessagePopup("Question", "Go on?", "Yes", "No", "", nullptr, 0, 1, 2), 2);
     whenUp([](QWidget *dialog) { key(dialog, Qt::Key_Return, "\r"); });
     EXPECT_EQ(GenericMessagePopup("Question", "Go on?", "Continue", "Cancel", "", nullptr, 0, 1, 2), 1);
@@ -108,6 +121,28 @@ TEST_F(RealPopups, PopupMenuRunsTheChosenItemBeforeReturning) {
     EXPECT_EQ(RunPopupMenu(bar, menu, panel, 20, 20), 0);
     DiscardMenuBar(bar);
     DiscardPanel(panel);
+}
+
+// The chooser gives the name as it is on disk (UTF-8), also for letters
+// Windows-1250 cannot hold. (A save chooser answered this way sometimes
+// stays open: its folder is still being read when it is accepted.)
+TEST_F(RealPopups, TheFileChooserGivesTheNameOnDisk) {
+    const std::string folder = tempPath("\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 \xC4\x8D");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string existing =
+        folder + "/\xD0\xA0\xD0\xB0\xD1\x81\xD0\xBF\xD0\xB8\xD1\x81\xD0\xB0\xD0\xBD\xD0\xB8\xD0\xB5 \xC5\xBE.xml";
+    std::fclose(std::fopen(existing.c_str(), "w"));
+    whenUp([&existing](QWidget *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_TRUE(chooser);
+        chooser->selectFile(QString::fromUtf8(existing));
+        static_cast<QDialog *>(chooser)->accept();  // as the Open button does
+    });
+    std::string path;
+    EXPECT_EQ(FileSelectPopup(folder, "*.xml", "Open", VAL_LOAD_BUTTON, path), VAL_EXISTING_FILE_SELECTED);
+    EXPECT_EQ(path, existing);
+    std::remove(existing.c_str());
+    rmdir(folder.c_str());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/testhooks.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
+#include "platform/ui_internal.h"
 
 #include "test_panels/uitest.h"
 
@@ -517,3 +518,47 @@ TEST_F(UserInterface, PicturesCursorsAndBeep) {
 }
 
 } // namespace
+
+// What a table shows stays readable: a row the program asks low still holds
+// a whole line, text on a dark cell turns white, a cell that stops being a
+// picture cell shows no picture, and a printout carries its texts as text.
+TEST_F(UserInterface, TableCellsStayReadableAndPrintAsText) {
+    DeleteTableRows(panel, MAINP_TABLE, 1, -1);
+    InsertTableRows(panel, MAINP_TABLE, -1, 3);
+    ASSERT_EQ(SetTableRowAttribute(panel, MAINP_TABLE, 1, ATTR_ROW_HEIGHT, 15), 0);
+    SetTableCellVal(panel, MAINP_TABLE, MakePoint(1, 1), "Programiranje gjpq");
+    const uitest::CellTextShown shown = uitest::cellTextShown(panel, MAINP_TABLE, 1, 1);
+    ASSERT_EQ(shown.lines.size(), 1u);
+    EXPECT_GE(shown.height, shown.lineSpacing) << "descenders are cut";
+
+    const QColor black(Qt::black);
+    EXPECT_EQ(ui::cellTextColor(0x0000FF, -1, black), QColor(Qt::white));    // the moved lesson's blue
+    EXPECT_EQ(ui::cellTextColor(0x008080, -1, black), QColor(Qt::white));    // a move target's teal
+    EXPECT_EQ(ui::cellTextColor(0xC0C0C0, -1, black), black);               // a lesson's grey
+    EXPECT_EQ(ui::cellTextColor(VAL_TRANSPARENT, -1, black), black);
+    EXPECT_EQ(ui::cellTextColor(0x0000FF, 0xFF0000, black), QColor(Qt::red)); // the program's own colour wins
+
+    int bitmap = 0;
+    ASSERT_EQ(GetBitmapFromFile(QUOREL_SOURCE_DIR "/resources/key.png", bitmap), 0);
+    const Point cell = MakePoint(1, 2);
+    SetTableCellAttribute(panel, MAINP_TABLE, cell, ATTR_CELL_TYPE, VAL_CELL_PICTURE);
+    SetTableCellPicture(panel, MAINP_TABLE, cell, bitmap);
+    EXPECT_TRUE(uitest::cellShowsPicture(panel, MAINP_TABLE, 1, 2));
+    SetTableCellAttribute(panel, MAINP_TABLE, cell, ATTR_CELL_TYPE, VAL_CELL_STRING);
+    EXPECT_FALSE(uitest::cellShowsPicture(panel, MAINP_TABLE, 1, 2));
+    SetTableCellAttribute(panel, MAINP_TABLE, cell, ATTR_CELL_TYPE, VAL_CELL_PICTURE);
+    EXPECT_FALSE(uitest::cellShowsPicture(panel, MAINP_TABLE, 1, 2)) << "the old picture came back";
+    DiscardBitmap(bitmap);
+
+    const std::string pdf = tempPath("cells.pdf");
+    uitest::answerNextPrint(pdf);
+    ASSERT_EQ(PrintPanel(panel), 0);
+    std::FILE *file = std::fopen(pdf.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::string bytes;
+    for (int c; (c = std::fgetc(file)) != EOF;) bytes += static_cast<char>(c);
+    std::fclose(file);
+    std::remove(pdf.c_str());
+    // Buttons and lists are drawn as they look; texts and tables as text.
+    EXPECT_NE(bytes.find("/FontFile"), std::string::npos);
+}

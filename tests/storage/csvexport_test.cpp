@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/options.h"
+#include "model/propertyedit.h"
 #include "storage/csvyear.h"
 
 namespace {
@@ -115,6 +116,31 @@ TEST_F(CsvExport, BranchExportMatchesTheLayoutByteForByte)
     int result = -1;
     EXPECT_EQ(exportToString([&](std::FILE *f) { return exportBranchDuzudoders(f, texts); }, &result), expected);
     EXPECT_EQ(result, 0);
+}
+
+TEST_F(CsvExport, APartWhoseTypeWasDeletedIsExportedUnderAnEmptyTypeName)
+{
+    // Type 2 deleted: its part and lesson stay and get a column of their own
+    // after the types that exist, with no name.
+    rewritePropertyList(&executionTypes, {{"Lecture", 1}});
+    Course *mechanics = csvyear::addCourse("Mechanics", 1, {branch});
+    TurnPart *lecture = csvyear::addTurnPart(mechanics, 1, {novak}, {groupA});
+    TurnPart *labPart = csvyear::addTurnPart(mechanics, 2, {kos}, {groupB});
+    csvyear::addLesson(lecture, p1, 0, 0, 2, 3, 3);
+    csvyear::addLesson(labPart, lab, 1, 2, 2, 5, 5);
+    std::string expected =
+        "\"Phys, year 1\"\n"
+        ";\"Lecture\";;;;;;;\"\"\n"
+        "\"Mechanics\"\n"
+        ";\"Tutor\";\"Group\";\"Weeks\";\"Day\";\"Time\";\"Room\";;\"Tutor\";\"Group\";\"Weeks\";\"Day\";\"Time\";"
+        "\"Room\";\n"
+        ";\"Novak\";\"1A\";\"3. week\";\"Monday\";\"07:00-08:00\";\"P1\";;"
+        "\"Kos\";\"1B\";\"5. week\";\"Tuesday\";\"08:00-09:00\";\"Lab 2\";;\n"
+        "\n"
+        "\"Phys, year 2\"\n"
+        ";\"Lecture\";;;;;;;\"\"\n";
+    EXPECT_EQ(exportToString([&](std::FILE *f) { return exportBranchDuzudoders(f, texts); }), expected);
+    EXPECT_EQ(csvExecutionTypeCell(&scheduleEntityArray[1]), "");
 }
 
 TEST_F(CsvExport, ProgrammeWithoutCoursesGivesTitleAndTypeLinePerYear)

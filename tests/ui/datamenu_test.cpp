@@ -10,10 +10,13 @@
 #include "mainwinfixture.h"
 #include "model/lessons.h"
 #include "model/records.h"
+#include "platform/msgformat.h"
 #include "platform/odbc.h"
 #include "storage/dbsession.h"
 #include "support/filetext.h"
 #include "support/sqlscript.h"
+#include "panels/dbprogress.h"
+#include "ui/dbprogress.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 
@@ -70,7 +73,8 @@ TEST_F(DataMenu, ImportingTutorsAddsThemToTheYearAndMarksItModified)
     ASSERT_EQ(tutorCount, before + 2);
     EXPECT_STREQ(tutorArray[before].surname, "\x8A" "tefan\xE8i\xE8");
     EXPECT_FALSE(tutorArray[before + 1].code.has_value());
-    EXPECT_EQ(lastPopup().text, MAIN_IMPORT_FINISHED);
+    // The closing message says how many records the import added.
+    EXPECT_EQ(lastPopup().text, MAIN_IMPORT_FINISHED + "\n\n" + formatMessage(DBI_IMPORT_ADDED, 2));
     EXPECT_EQ(saveDimmed(), 0);
     EXPECT_TRUE(uitest::savePanelPng(workspacePanel, mainWindowScreenshot("datamenu_after_tutor_import")));
 }
@@ -199,4 +203,34 @@ TEST_F(ShippedExportSettings, TheSampleYearGoesIntoTheExportDatabaseTheScriptMad
     EXPECT_EQ(countRows("samples/quorel_export.db", "izvajalec"), tutorCount);
     EXPECT_EQ(countRows("samples/quorel_export.db", "urnik"), scheduleEntityCount);
     EXPECT_EQ(countRows("samples/quorel_export.db", "student"), studentCount);
+}
+
+// The window of a running exchange: what it shows, and its Stop button and
+// close box reaching the exchange through the next poll.
+TEST_F(DataMenu, TheProgressWindowShowsTheSectionAndItsStopReachesTheExchange)
+{
+    for (bool byCloseBox : {false, true}) {
+        SCOPED_TRACE(byCloseBox ? "close box" : "Stop");
+        DbExchangePanel progress("DBX_CONNECTING");
+        ASSERT_GT(progress.panel(), 0);
+        EXPECT_EQ(uitest::topPopup(), progress.panel());
+        DbExchangeState state;
+        state.captionKey = "DBX_EXPORTING_STUDENTS";
+        state.number = 1234;
+        state.total = 10000;
+        EXPECT_FALSE(progress.poll(state));
+        std::string caption, count;
+        GetCtrlVal(progress.panel(), DBPROGRESS_CAPTION, caption);
+        GetCtrlVal(progress.panel(), DBPROGRESS_COUNT, count);
+        EXPECT_EQ(caption, DBX_EXPORTING_STUDENTS);
+        EXPECT_EQ(count, "1234 / 10000");
+        if (!byCloseBox)
+            EXPECT_TRUE(uitest::savePanelPng(progress.panel(), mainWindowScreenshot("datamenu_export_progress")));
+        ASSERT_EQ(byCloseBox ? uitest::closeWindow(progress.panel()) : uitest::commit(progress.panel(), DBPROGRESS_STOP),
+                  0);
+        state.stopping = true;
+        EXPECT_TRUE(progress.poll(state));
+        GetCtrlVal(progress.panel(), DBPROGRESS_CAPTION, caption);
+        EXPECT_EQ(caption, DBX_STOPPING);
+    }
 }

@@ -1,6 +1,10 @@
 // The file and data menus: new, load, save, save as, the imports and the
 // export, with their questions answered through the test hooks.
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "mainwinfixture.h"
@@ -9,9 +13,14 @@
 #include "model/properties.h"
 #include "model/records.h"
 #include "platform/msgformat.h"
+#include "platform/textconv.h"
+#include "storage/confighelper.h"
 #include "support/filetext.h"
 #include "ui/filecommands.h"
+#include "ui/help.h"
 #include "ui/langtexts.h"
+#include "ui/mailcommand.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -256,6 +265,170 @@ TEST_F(FileCommands, ImportRoomsAndTutorsFromAnotherDocument)
     EXPECT_EQ(tutorCount, 1);
 }
 
+// The names in a folder as the C library lists them.
+std::set<std::string> namesIn(const std::string &folder)
+{
+    std::set<std::string> names;
+    if (DIR *dir = opendir(folder.c_str())) {
+        while (const dirent *entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.insert(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+bool existsOnDisk(const std::string &path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Every command writes and reads the very name the planner chose, in a
+// folder named the same way: letters Windows-1250 holds, letters it cannot
+// hold, blanks and characters a shell would act on. What is on disk is
+// looked at with the C library, not through the program's own layer.
+TEST_F(FileCommands, EveryCommandUsesExactlyTheChosenNameOnDisk)
+{
+    struct Case {
+        const char *folder, *name;
+    } cases[] = {
+        {"plain", "year"},
+        {"mapa \xC4\x8D\xC5\xA1\xC5\xBE", "urnik_ra\xC4\x8Dunalni\xC5\xA1tvo \xC5\xBDiga"},
+        {"\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0", "\xD0\xA0\xD0\xB0\xD1\x81\xD0\xBF\xD0\xB8\xD1\x81\xD0\xB0\xD0\xBD\xD0\xB8\xD0\xB5 \xCE\xA9"},
+        {"a b;c", "two  blanks $(id) `id` 'q' \"d\" & | * ? ! #"},
+    };
+    const int lessons = scheduleEntityCount, rooms = roomCount;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = path(c.folder);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        const std::string base = folder + "/" + c.name, document = base + ".xml", csv = base + ".csv";
+
+        // Save as, typed without the extension.
+        uitest::answerNextFile(base);
+        setDocumentModified(1);
+        choose(MENUBAR_FILE_SAVEAS);
+        EXPECT_TRUE(existsOnDisk(document));
+        EXPECT_EQ(currentFilePath, document);
+        EXPECT_EQ(saveDimmed(), 1);
+        // The title shows what Windows-1250 can show; the path stays whole.
+        EXPECT_EQ(title(), "Tulvo Duzudoder 3.0 - " + utf8ToCp1250(document));
+
+        // Save writes to the same name.
+        std::remove(document.c_str());
+        setDocumentModified(1);
+        choose(MENUBAR_FILE_SAVE);
+        EXPECT_TRUE(existsOnDisk(document));
+
+        // The export, typed without its extension, gets ".csv".
+        uitest::answerNextFile(base);
+        choose(MENUBAR_DATA_CSV_EXPORT);
+        EXPECT_TRUE(existsOnDisk(csv));
+        EXPECT_EQ(namesIn(folder), (std::set<std::string>{std::string(c.name) + ".xml", std::string(c.name) + ".csv"}));
+
+        // Open after a new, empty year.
+        uitest::answerNextGeneric(2);
+        choose(MENUBAR_FILE_NEW);
+        ASSERT_EQ(scheduleEntityCount, 0);
+        uitest::answerNextFile(document);
+        choose(MENUBAR_FILE_LOAD);
+        EXPECT_EQ(scheduleEntityCount, lessons);
+        EXPECT_EQ(currentFilePath, document);
+
+        // Take the rooms over from it.
+        roomCount = 0;
+        uitest::answerNextFile(document);
+        choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_ROOMS);
+        EXPECT_EQ(roomCount, rooms);
+        uitest::answerNextGeneric(1);  // the import left the year modified: discard
+        uitest::answerNextFile(document);
+        choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_BLOCKS);
+        EXPECT_EQ(lastPopup().kind, "file") << lastPopup().text;  // read, nothing to tell
+    }
+
+    // A failure names the path as far as the message's letters can.
+    const std::string missing = path("\xD0\x9D\xD0\xB5\xD1\x82 \xC4\x8D/year.xml");
+    uitest::answerNextFile(missing);
+    setDocumentModified(1);
+    choose(MENUBAR_FILE_SAVEAS);
+    EXPECT_EQ(lastPopup().title, ERROR_TITLE);
+    EXPECT_NE(lastPopup().text.find(path("??? \xE8/year.xml")), std::string::npos) << lastPopup().text;
+}
+
+// "config.ini" keeps the last document's path whatever letters it holds.
+TEST_F(FileCommands, TheLastDocumentsPathSurvivesInTheConfigFile)
+{
+    const std::string document = path("\xD0\xA0\xD0\xB0\xD1\x81\xD0\xBF\xD0\xB8\xD1\x81\xD0\xB0\xD0\xBD\xD0\xB8\xD0\xB5 \xC4\x8D.xml");
+    uitest::answerNextFile(document);
+    choose(MENUBAR_FILE_SAVEAS);
+    ASSERT_EQ(currentFilePath, document);
+    shutDownQuorel();
+    started = false;
+    EXPECT_EQ(fileText("config.ini"), "last_file=" + document + "\nlanguage=2\n");
+    std::string read;
+    int language = 0;
+    EXPECT_EQ(readConfig("config.ini", &read, &language), 1);  // 1: the file is there
+    EXPECT_EQ(read, document);
+    EXPECT_EQ(language, 2);
+}
+
+namespace {
+
+// The program run from a folder whose name holds letters Windows-1250 has
+// and letters it has not.
+class RunFolderWithLetters : public FileCommands {
+protected:
+    std::string folderPattern() const override
+    {
+        return "/tmp/quorel-\xC4\x8D\xC5\xA1\xC5\xBE \xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0-XXXXXX";
+    }
+};
+
+}  // namespace
+
+TEST_F(RunFolderWithLetters, StartsThereAndWritesPrintsMailsAndFindsHelpThere)
+{
+    EXPECT_GT(roomCount, 0);  // the start document was read from there
+    EXPECT_EQ(currentFilePath, "samples/sample_uni.xml");
+
+    uitest::answerNextFile("copy");  // a name relative to the run folder
+    choose(MENUBAR_FILE_SAVEAS);
+    EXPECT_TRUE(existsOnDisk(path("copy.xml")));
+
+    const std::string pdf = path("tisk \xC4\x8D \xD0\xBF.pdf");
+    uitest::answerNextPrint(pdf);
+    choose(MENUBAR_FILE_PRINT);
+    EXPECT_TRUE(existsOnDisk(pdf));
+
+    EXPECT_EQ(getDuzudoderTempFilePath().rfind(directory.string() + "/", 0), 0u) << getDuzudoderTempFilePath();
+    std::string error;
+    EXPECT_EQ(writeDuzudoderCsvFile(&error), 0) << error;
+    EXPECT_TRUE(existsOnDisk(getDuzudoderTempFilePath()));
+
+    const std::string help = findHelpIndex(2, -1);
+    EXPECT_EQ(help.rfind(directory.string() + "/", 0), 0u) << help;
+    EXPECT_TRUE(existsOnDisk(help));
+}
+
+TEST_F(FileCommands, TheExportAsksBeforeItsExtensionReplacesAnotherFile)
+{
+    std::string other = path("timetable.csv");
+    std::ofstream(other) << "someone else's";
+    uitest::answerNextFile(path("timetable"));
+    uitest::answerNextGeneric(2);  // do not replace it
+    choose(MENUBAR_DATA_CSV_EXPORT);
+    EXPECT_EQ(lastPopup().text, formatMessage(MAIN_REPLACE_FILE, other));
+    EXPECT_EQ(fileText(other), "someone else's");
+    EXPECT_FALSE(std::filesystem::exists(path("timetable")));
+
+    uitest::answerNextFile(path("timetable"));
+    uitest::answerNextGeneric(1);  // replace it
+    choose(MENUBAR_DATA_CSV_EXPORT);
+    EXPECT_NE(fileText(other), "someone else's");
+    EXPECT_EQ(saveDimmed(), 1);
+}
+
 TEST_F(FileCommands, CsvExportWritesTheFileAndReportsOneItCannotWrite)
 {
     std::string csv = path("timetable.csv");
@@ -403,8 +576,16 @@ TEST_F(UnreadableStartDocument, StartsEmptyAndSaysWhy)
 {
     ASSERT_FALSE(uitest::popupLog().empty());
     EXPECT_EQ(uitest::popupLog()[0].title, ERROR_TITLE);
-    EXPECT_EQ(uitest::popupLog()[0].text.rfind(MAIN_LOAD_FAILED, 0), 0u) << uitest::popupLog()[0].text;
-    EXPECT_NE(uitest::popupLog()[0].text.find("not a well-formed document"), std::string::npos);
+    // No document was open before: the message says the year starts empty,
+    // never that an open document is unchanged.
+    const std::string &text = uitest::popupLog()[0].text;
+    EXPECT_EQ(text.rfind("The start document could not be read as a timetable document.\n"
+                         "The program starts with an empty, untitled year", 0),
+              0u)
+        << text;
+    EXPECT_EQ(text.find("unchanged"), std::string::npos) << text;
+    EXPECT_NE(text.find("samples/sample_uni.xml"), std::string::npos) << text;
+    EXPECT_NE(text.find("not a well-formed document"), std::string::npos);
     EXPECT_EQ(currentFilePath, "");
     EXPECT_EQ(roomCount, 0);
 }

@@ -88,7 +88,7 @@ TEST_F(GridEditing, DoubleClickInsideALessonEditsIt)
     whenShown([id] {
         EXPECT_EQ(scheduleEditMode, SCHEDULE_MODE_EDIT);
         EXPECT_EQ(scheduleEditTargetId, id);
-        EXPECT_EQ(uitest::chooseItem(schedulePanel, SCHEDULE_DURATION, 0), 0);  // 1h
+        EXPECT_EQ(uitest::chooseItem(schedulePanel, SCHEDULE_DURATION, 1), 0);  // 1h
         EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_CONFIRM), 0);
     });
     EXPECT_EQ(doubleClick(2, 6), 0);  // the lesson's third unit
@@ -228,20 +228,30 @@ TEST_F(GridEditing, DeleteAndDeleteThisWeek)
         EXPECT_EQ(stored, c.expected);
         ASSERT_EQ(uitest::popupLog().size(), 2u);
         EXPECT_EQ(uitest::popupLog()[1].title, "Delete");
-        EXPECT_EQ(uitest::popupLog()[1].text, "Delete the selected lesson in all its weeks?");
+        // Deleting one week asks about that week, not about all of them.
+        EXPECT_EQ(uitest::popupLog()[1].text,
+                  c.item == MAINPMENU_PM_DELETE
+                      ? std::string("Delete the selected lesson in all its weeks?")
+                      : "Delete the selected lesson in week " + std::to_string(c.week) +
+                            " only?\nIts other weeks stay as they are.");
         EXPECT_EQ(isDocumentModified(), 1);
         EXPECT_EQ(getCurrentSchedule(), nullptr);
     }
 
-    // "No" keeps the lesson.
-    addLesson(tp1, ROOM_A, 0, 0, 2, 1, 10);
-    showWeek(4);
-    setDocumentModified(0);
-    uitest::answerNextPopupMenu(MAINPMENU_PM_DELETE);
-    uitest::answerNextGeneric(2);
-    EXPECT_EQ(rightClick(0, 0), 0);
-    EXPECT_EQ(scheduleEntityCount, 1);
-    EXPECT_EQ(isDocumentModified(), 0);
+    // "No" keeps the lesson, to either question.
+    for (int item : {MAINPMENU_PM_DELETE, MAINPMENU_PM_DELETE_THIS}) {
+        scheduleEntityCount = 0;
+        addLesson(tp1, ROOM_A, 0, 0, 2, 1, 10);
+        showWeek(4);
+        setDocumentModified(0);
+        uitest::answerNextPopupMenu(item);
+        uitest::answerNextGeneric(2);
+        EXPECT_EQ(rightClick(0, 0), 0);
+        ASSERT_EQ(scheduleEntityCount, 1);
+        EXPECT_EQ(scheduleEntityArray[0].fromWeek, 1);
+        EXPECT_EQ(scheduleEntityArray[0].toWeek, 10);
+        EXPECT_EQ(isDocumentModified(), 0);
+    }
 }
 
 TEST_F(GridEditing, DeleteThisWeekIntoAFullTimetableChangesNothing)

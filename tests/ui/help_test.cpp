@@ -13,6 +13,7 @@
 #include "support/filetext.h"
 #include "ui/about.h"
 #include "ui/help.h"
+#include "ui/langtexts.h"
 #include "ui/scheduledialog.h"
 
 namespace fs = std::filesystem;
@@ -113,14 +114,47 @@ TEST_F(Help, OnlyTheMenusContentsFallsBackToEnglish)
     EXPECT_EQ(stubs.waitForCalls(1), (Calls{{"xdg-open", help.index(2)}}));
 }
 
-TEST_F(Help, WithoutAManualNothingIsStarted)
+TEST_F(Help, WithoutAManualNothingIsStartedAndThePlannerIsToldWhereItBelongs)
 {
     HelpFolder none({});
     stubs.add("xdg-open");
     pressF1OnTheLessonDialog();
     EXPECT_EQ(openHelpContents(2), -1);
     EXPECT_TRUE(stubs.waitForCalls(0).empty());
-    EXPECT_TRUE(uitest::popupLog().empty());
+    const std::string folder = fs::current_path().string() + "/Help/TulvoDuzudoderHelp_lng2";
+    auto messages = StubPrograms::waitForMessages(2);
+    ASSERT_EQ(messages.size(), 2u);  // F1, then Help > Contents
+    for (const uitest::PopupRecord &message : messages) {
+        EXPECT_EQ(message.title, ERROR_TITLE);
+        EXPECT_EQ(message.text, "The manual was not found.\nIts pages belong in the folder\n" + folder);
+    }
+}
+
+// A desktop without a browser set up: xdg-open starts but fails, or is not
+// there at all. Either way the planner learns which file is the manual.
+TEST_F(Help, AViewerThatFailsOrIsMissingIsToldWithTheManualsFile)
+{
+    HelpFolder help({2});
+    stubs.add("xdg-open", "exit 3");
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_HELP_CONTENT), 0);
+    EXPECT_EQ(stubs.waitForCalls(1).size(), 1u);
+    auto messages = StubPrograms::waitForMessages(1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, ERROR_TITLE);
+    EXPECT_EQ(messages[0].text, "The manual could not be shown: the desktop has no program to show web pages, or it "
+                                "failed (xdg-open ended with status 3).\nOpen this file in a web browser:\n" +
+                                    help.index(2));
+
+    uitest::clearPopupLog();
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", "/nonexistent", 1);
+    EXPECT_EQ(openHelpContents(2), -1);
+    setenv("PATH", path.c_str(), 1);
+    messages = StubPrograms::waitForMessages(1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "The manual could not be shown: xdg-open (from xdg-utils) could not be started.\n"
+                                "Open this file in a web browser:\n" +
+                                    help.index(2));
 }
 
 TEST_F(Help, EveryPanelFileThatExistsNamesItsF1CallbackAndF1OpensTheManual)

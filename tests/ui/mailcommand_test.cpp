@@ -124,6 +124,23 @@ TEST_F(MailSend, NoTutorShownWritesAndStartsNothing)
     EXPECT_TRUE(stubs.waitForCalls(0).empty());
 }
 
+// Mailpost starts but finds no composer: the planner is told, with the file
+// that holds the timetable.
+TEST_F(MailSend, NoMailComposerIsToldWithTheFileThatHoldsTheTimetable)
+{
+    stubs.add("Mailpost", "exit 2");
+    showFirstTutor();
+    ASSERT_EQ(send(), 0);
+    EXPECT_EQ(stubs.waitForCalls(1).size(), 1u);
+    auto messages = StubPrograms::waitForMessages(1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, ERROR_TITLE);
+    EXPECT_EQ(messages[0].text, "No mail composer could be opened for the timetable (Mailpost ended with status 2).\n"
+                                "The timetable is saved in the file\n" +
+                                    getDuzudoderTempFilePath() + "\nAttach it to a mail in your mail program.");
+    EXPECT_TRUE(fs::exists(getDuzudoderTempFilePath()));
+}
+
 TEST_F(MailSend, AMissingMailpostIsToldToThePlannerAndNeverLookedUpInPath)
 {
     showFirstTutor();

@@ -25,8 +25,8 @@ protected:
     {
         namespace fs = std::filesystem;
         previousDirectory = fs::current_path();
-        char pattern[] = "/tmp/quorel-mainwin-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = folderPattern();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         directory = pattern;
         const fs::path run = QUOREL_RUNDIR;
         for (const char *linked : {"panels", "lng", "resources", "Help"})
@@ -60,6 +60,8 @@ protected:
 
     // Files a test wants in the working directory before start-up.
     virtual void prepareFiles() {}
+    // The working directory's name, for mkdtemp.
+    virtual std::string folderPattern() const { return "/tmp/quorel-mainwin-XXXXXX"; }
 
     int menuBar() const
     {

@@ -2,6 +2,7 @@
 // the chosen row, and its insert through the occupancy panel.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "model/options.h"
 #include "panels/not_allocated_screen.h"
@@ -146,6 +147,47 @@ TEST_F(NotAllocatedReport, InsertWithTheChosenRowGoneDoesNothing)
     ASSERT_EQ(uitest::commit(notAllocatedPanel, NOT_ALLOC_INSERT), 0);
     EXPECT_EQ(uitest::popupDepth(), 1);
     EXPECT_EQ(reportRows(), 0);
+}
+
+// The highlight belongs to the chosen turn part: rows above it that are
+// placed in full move it up with its row, and once it is placed in full no
+// row is marked (never the course that took its row number).
+TEST_F(NotAllocatedReport, TheHighlightFollowsTheChosenTurnPart)
+{
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_NOT_ALLOCATED), 0);
+    ASSERT_EQ(reportRows(), 4);
+    ASSERT_EQ(uitest::clickCell(notAllocatedPanel, NOT_ALLOC_TABLE, 1, 3), 0);
+    int chosen = 0;
+    GetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(5, 3), chosen);
+    auto marked = [this] {
+        std::vector<int> rows;
+        for (int r = 1; r <= reportRows(); ++r)
+            if (background(1, r) == occupiedColor)
+                rows.push_back(r);
+        return rows;
+    };
+    // The first row is placed in full: the chosen one is row 2 now.
+    addLesson(tp1, ROOM_A, 0, 0, 4, 1, 10);
+    recountScheduledUnits();
+    fillUnallocatedTable();
+    ASSERT_EQ(reportRows(), 3);
+    EXPECT_EQ(marked(), std::vector<int>{2});
+    EXPECT_EQ(getSelectedUnallocatedRow(), 2);
+    int shown = 0;
+    GetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(5, 2), shown);
+    EXPECT_EQ(shown, chosen);
+    // The chosen one is placed in full: nothing is marked, and Insert acts
+    // on no other row.
+    const TurnPart *chosenPart = getTurnPartById(chosen);
+    ASSERT_NE(chosenPart, nullptr);
+    for (int week = 1; week <= 52; ++week)
+        addLesson(chosenPart, ROOM_B, 4, 0, 8, week, week);
+    recountScheduledUnits();
+    fillUnallocatedTable();
+    ASSERT_EQ(reportRows(), 2);
+    EXPECT_TRUE(marked().empty());
+    ASSERT_EQ(uitest::commit(notAllocatedPanel, NOT_ALLOC_INSERT), 0);
+    EXPECT_EQ(uitest::popupDepth(), 1);
 }
 
 } // namespace

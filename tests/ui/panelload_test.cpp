@@ -178,11 +178,11 @@ TEST_F(StartPanels, LabelsAreEnglish) {
     EXPECT_EQ(itemLabel(schedulePanel, SCHEDULE_DAY, 5), "Saturday");
     int count = 0;
     GetNumListItems(schedulePanel, SCHEDULE_BEGIN, count);
-    EXPECT_EQ(count, 29);
-    EXPECT_EQ(itemLabel(schedulePanel, SCHEDULE_BEGIN, 28), "21:00");
-    EXPECT_EQ(itemLabel(schedulePanel, SCHEDULE_DURATION, 1), "1h 30min");
+    EXPECT_EQ(count, 30);
+    EXPECT_EQ(itemLabel(schedulePanel, SCHEDULE_BEGIN, 29), "21:30");
+    EXPECT_EQ(itemLabel(schedulePanel, SCHEDULE_DURATION, 2), "1h 30min");
     int value = 0;
-    GetValueFromIndex(schedulePanel, SCHEDULE_DURATION, 18, value);
+    GetValueFromIndex(schedulePanel, SCHEDULE_DURATION, 19, value);
     EXPECT_EQ(value, 20);
     std::string caption;
     GetCtrlAttribute(coursePanel, COURSE_CONFIRM, ATTR_LABEL_TEXT, caption);

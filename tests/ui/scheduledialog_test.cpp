@@ -31,8 +31,8 @@ TEST_F(ScheduleDialog, NewLessonFromTheGridIsChosenAndStored)
     EXPECT_EQ(cell(SCHEDULE_COURSES, 1, 1), "Algorithms");
     // The active course row's turn parts are offered.
     ASSERT_EQ(rows(SCHEDULE_TURNPARTS), 2);
-    EXPECT_EQ(cell(SCHEDULE_TURNPARTS, 1, 1), "Algorithms, Lectures, Novak, turn 1");
-    EXPECT_EQ(cell(SCHEDULE_TURNPARTS, 1, 2), "Algorithms, Lectures, Novak, turn 2");
+    EXPECT_EQ(cell(SCHEDULE_TURNPARTS, 1, 1), "Algorithms, Lectures, Novak, turn 1 (RI-1)");
+    EXPECT_EQ(cell(SCHEDULE_TURNPARTS, 1, 2), "Algorithms, Lectures, Novak, turn 2 (RI-2)");
 
     whenShown([] { EXPECT_EQ(uitest::clickCell(schedulePanel, SCHEDULE_TURNPARTS, 1, 2), 0); });
     whenShown([this] {
@@ -40,7 +40,7 @@ TEST_F(ScheduleDialog, NewLessonFromTheGridIsChosenAndStored)
         EXPECT_EQ(value(SCHEDULE_FROM_WEEK), 1);
         EXPECT_EQ(value(SCHEDULE_TO_WEEK), 10);
         EXPECT_EQ(value(SCHEDULE_DURATION), 4);
-        EXPECT_EQ(text(SCHEDULE_SEL_COURSE), "Algorithms, Lectures, Novak, turn 2");
+        EXPECT_EQ(text(SCHEDULE_SEL_COURSE), "Algorithms, Lectures, Novak, turn 2 (RI-2)");
         int groups = 0;
         GetNumListItems(schedulePanel, SCHEDULE_GROUPS, groups);
         EXPECT_EQ(groups, 1);
@@ -70,7 +70,7 @@ TEST_F(ScheduleDialog, QuestionsAnsweredYesThenNoStoreNothing)
     int other = addLesson(tp2, ROOM_B, 2, 8, 2, 1, 15);  // the same tutor
 
     openScheduleEntityForNew(course->id, tp1->id, ROOM_A, 2, 8, 2);
-    EXPECT_EQ(cell(SCHEDULE_TURNPARTS, 1, 1), "Algorithms, Lectures, Novak, turn 1");
+    EXPECT_EQ(cell(SCHEDULE_TURNPARTS, 1, 1), "Algorithms, Lectures, Novak, turn 1 (RI-1)");
     whenShown([] {
         uitest::answerNextGeneric(1);  // yes: the room is reserved
         uitest::answerNextGeneric(2);  // no: the tutor is blocked
@@ -214,7 +214,7 @@ TEST_F(ScheduleDialog, EditingShowsTheLessonsBranchCourseAndTurnPart)
         EXPECT_EQ(value(SCHEDULE_BRANCH), BRANCH_2);
         ASSERT_EQ(rows(SCHEDULE_COURSES), 1);
         EXPECT_EQ(cell(SCHEDULE_COURSES, 1, 1), "Databases");
-        EXPECT_EQ(text(SCHEDULE_SEL_COURSE), "Databases, Lectures, Kranjc, turn 1");
+        EXPECT_EQ(text(SCHEDULE_SEL_COURSE), "Databases, Lectures, Kranjc, turn 1 (RI-2)");
         EXPECT_EQ(value(SCHEDULE_DAY), 4);
         EXPECT_EQ(value(SCHEDULE_BEGIN), 10);
         EXPECT_EQ(value(SCHEDULE_DURATION), 6);

@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testhooks.h"
+#include "platform/userint.h"
+
 class StubPrograms {
 public:
     StubPrograms()
@@ -83,6 +86,27 @@ public:
             std::this_thread::sleep_for(milliseconds(20));
         std::this_thread::sleep_for(milliseconds(150));
         return calls();
+    }
+
+    // The messages shown so far, after serving the event loop until `count`
+    // have been shown (at most a few seconds): a started program's end is
+    // told to the program through its event loop.
+    static std::vector<uitest::PopupRecord> waitForMessages(std::size_t count)
+    {
+        using namespace std::chrono;
+        auto shown = [] {
+            std::vector<uitest::PopupRecord> messages;
+            for (const uitest::PopupRecord &popup : uitest::popupLog())
+                if (popup.kind == "message" || popup.kind == "generic")
+                    messages.push_back(popup);
+            return messages;
+        };
+        auto deadline = steady_clock::now() + seconds(5);
+        while (shown().size() < count && steady_clock::now() < deadline) {
+            ProcessSystemEvents();
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        return shown();
     }
 
 private:

@@ -194,7 +194,15 @@ TEST_F(ViewPanels, TutorViewFollowsTheMainWindowWithoutReopening)
     ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
     ASSERT_GT(tutorViewPanel, 0);
     EXPECT_TRUE(uitest::panelVisible(tutorViewPanel));
-    EXPECT_EQ(menuDimmed(MENUBAR_ANALYSIS_TUTORS), 1);
+    // The item stays live while the view is open: chosen again, it brings
+    // the same view forward (the main window may have covered it).
+    EXPECT_EQ(menuDimmed(MENUBAR_ANALYSIS_TUTORS), 0);
+    const int opened = tutorViewPanel;
+    const int live = uitest::livePanelCount();
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_TUTORS), 0);
+    EXPECT_EQ(tutorViewPanel, opened);
+    EXPECT_EQ(uitest::livePanelCount(), live);
+    EXPECT_TRUE(uitest::panelVisible(tutorViewPanel));
     EXPECT_EQ(ctrlValue(tutorViewPanel, TUTORVIEW_FROM), 3);
     EXPECT_EQ(ctrlValue(tutorViewPanel, TUTORVIEW_TO), 3);
     EXPECT_EQ(ctrlValue(tutorViewPanel, TUTORVIEW_OCCUPIED_C), occupiedColor);
@@ -291,7 +299,7 @@ TEST_F(ViewPanels, RoomViewShowsReservationsAndLessonsPerRoom)
     addLesson(tp1, ROOM_A, 0, 2, 2, 3, 3);
     ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_ROOMS), 0);
     ASSERT_GT(roomViewPanel, 0);
-    EXPECT_EQ(menuDimmed(MENUBAR_ANALYSIS_ROOMS), 1);
+    EXPECT_EQ(menuDimmed(MENUBAR_ANALYSIS_ROOMS), 0);
     const int page = pageOf(roomViewPanel, ROOMSVIEW_TAB, 0);
     const int table = roomViewTableForDay(0);
     ASSERT_EQ(tableRows(page, table), 2);

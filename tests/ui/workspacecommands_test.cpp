@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "mainwinfixture.h"
 #include "model/options.h"
+#include "model/coursetree.h"
+#include "model/lessons.h"
 #include "model/records.h"
+#include "platform/textconv.h"
 #include "ui/help.h"
 #include "panels/dodaj_izvajalec.h"
 #include "panels/dodaj_smer.h"
@@ -88,6 +92,97 @@ TEST_F(WorkspaceCommands, PrintCopiesTheGridUnderTheObjectsName)
         }
     }
     EXPECT_FALSE(uitest::waitCursorOn());
+}
+
+namespace {
+
+std::string readWholeFile(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs of white space as one blank: a printed text may wrap anywhere.
+std::string squeezed(const std::string &text)
+{
+    std::string out;
+    for (char ch : text) {
+        bool blank = ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t' || ch == '\f';
+        if (!blank)
+            out += ch;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
+bool toolAvailable(const char *tool)
+{
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace
+
+// The busiest room and week of the sample year, printed to a PDF as a planner
+// prints it: text and lines, not a picture, so the file is small and its
+// lesson names can be found in it.
+TEST_F(WorkspaceCommands, PrintingTheBusiestViewGivesASmallPdfWithText)
+{
+    int bestRoom = 0, bestWeek = 1, most = -1;
+    for (int i = 0; i < roomCount; i++)
+        for (int week = 1; week <= 52; week++) {
+            int lessons = 0;
+            for (int k = 0; k < scheduleEntityCount; k++) {
+                const ScheduleEntity &lesson = scheduleEntityArray[k];
+                lessons += lesson.room_id == roomArray[i].id && lesson.fromWeek <= week && week <= lesson.toWeek;
+            }
+            if (lessons > most) {
+                most = lessons;
+                bestRoom = roomArray[i].id;
+                bestWeek = week;
+            }
+        }
+    ASSERT_GT(most, 5);
+    int index = -1;
+    ASSERT_GE(GetIndexFromValue(workspacePanel, WORKSPACE_ROOM, index, bestRoom), 0);
+    ASSERT_EQ(uitest::chooseItem(workspacePanel, WORKSPACE_ROOM, index), 0);
+    ASSERT_EQ(uitest::setValueByUser(workspacePanel, WORKSPACE_WEEKSLIDE, bestWeek), 0);
+    printSaturdays = 1;
+
+    mainWindowScreenshot("print_busiest_view");  // makes the folder
+    const std::string pdf = QUOREL_RUNDIR "/screenshots/print_busiest_view.pdf";
+    std::filesystem::remove(pdf);
+    uitest::answerNextPrint(pdf);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_FILE_PRINT), 0);
+    const std::string bytes = readWholeFile(pdf);
+    ASSERT_EQ(bytes.rfind("%PDF", 0), 0u);
+    EXPECT_LT(bytes.size(), 1024u * 1024u);
+    EXPECT_NE(bytes.find("/FontFile"), std::string::npos) << "the texts are set in an embedded font";
+    EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos) << "no picture of the screen";
+
+    if (!toolAvailable("pdftotext")) {
+        std::printf("pdftotext (poppler-utils) missing: the printed text is not read back\n");
+        return;
+    }
+    const std::string text = path("printed.txt");
+    ASSERT_EQ(std::system(("pdftotext -raw '" + pdf + "' '" + text + "'").c_str()), 0);
+    const std::string printed = squeezed(readWholeFile(text));
+    EXPECT_NE(printed.find(squeezed(getRoomById(roomArray, roomCount, bestRoom)->name)), std::string::npos) << printed;
+    int found = 0;
+    for (int d = 0; d < 6; d++)
+        for (int u = 0; u < 30; u++)
+            for (int i = 0; i < cellScheduleCount[d][u]; i++) {
+                const Course *course = getCourseById(cellSchedules[d][u][i]->course_id);
+                ASSERT_NE(course, nullptr);
+                // The PDF holds UTF-8; the program's texts are Windows-1250.
+                const std::string name = squeezed(cp1250ToUtf8(course->name.value_or("")));
+                EXPECT_NE(printed.find(name), std::string::npos) << name;
+                found++;
+            }
+    EXPECT_EQ(found, most);
+    if (toolAvailable("pdftoppm"))
+        std::system(("pdftoppm -png -r 80 -singlefile '" + pdf + "' '" +
+                     pdf.substr(0, pdf.size() - 4) + "'").c_str());
 }
 
 TEST_F(WorkspaceCommands, PrintHeaderNamesEachViewsObject)

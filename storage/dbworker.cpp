@@ -1,0 +1,170 @@
+#include "storage/dbworker.h"
+
+#include "platform/odbc.h"
+#include "storage/dbsession.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::atomic<int> busyWorkers{0};
+
+// What the caller's thread and the work's thread share; owned by both, so
+// it outlives a caller that gave up.
+struct Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<bool> stop{false};
+    // progress
+    DbExchangeState state;
+    // a step waiting for the caller's thread (a retry question, new records)
+    const std::function<void()> *task = nullptr;
+    bool callerGone = false;
+    // the end
+    bool done = false;
+    int result = -1;
+};
+
+class Relay : public DbProgressSink {
+public:
+    explicit Relay(Shared &shared) : shared_(shared) {}
+    void beginSection(const char *captionKey, int total) override
+    {
+        std::lock_guard<std::mutex> lock(shared_.mutex);
+        shared_.state.captionKey = captionKey ? captionKey : "";
+        shared_.state.number = 0;
+        shared_.state.total = total;
+    }
+    void record(int number, int total) override
+    {
+        std::lock_guard<std::mutex> lock(shared_.mutex);
+        shared_.state.number = number;
+        shared_.state.total = total;
+    }
+
+private:
+    Shared &shared_;
+};
+
+// A step of the work's thread handed to the caller's thread, which runs it
+// while the work waits; false (not run) once the caller has gone.
+bool runOnCallerThread(Shared &shared, const std::function<void()> &step)
+{
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    if (shared.callerGone)
+        return false;
+    shared.task = &step;
+    shared.changed.notify_all();
+    shared.changed.wait(lock, [&] { return !shared.task || shared.callerGone; });
+    return !shared.task;
+}
+
+} // namespace
+
+bool dbExchangeBusy()
+{
+    return busyWorkers.load() > 0;
+}
+
+int runDbExchange(DbConnection &connection, int boundSeconds,
+                  const std::function<int(const DbExchangeControl &)> &work, DbExchangeWatcher &watcher,
+                  DbExchangeOutcome *outcome)
+{
+    DbExchangeOutcome local;
+    DbExchangeOutcome &out = outcome ? *outcome : local;
+    out = DbExchangeOutcome();
+    auto shared = std::make_shared<Shared>();
+    const DbRetryAsker callerAsker = currentRetryAsker();
+
+    busyWorkers++;
+    std::thread worker([shared, work, callerAsker] {
+        const DbRetryAsker asker = [shared, callerAsker](const std::string &statement, const std::string &error) {
+            int answer = 0;
+            if (callerAsker)
+                runOnCallerThread(*shared, [&] { answer = callerAsker(statement, error); });
+            return answer;
+        };
+        setThreadRetryAsker(&asker);
+        Relay relay(*shared);
+        DbExchangeControl control;
+        control.progress = &relay;
+        control.stop = &shared->stop;
+        control.onCallerThread = [shared](const std::function<void()> &step) {
+            return runOnCallerThread(*shared, step);
+        };
+        int result = work(control);
+        setThreadRetryAsker(nullptr);
+        {
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->result = result;
+            shared->done = true;
+        }
+        shared->changed.notify_all();
+        busyWorkers--;
+    });
+
+    using Clock = std::chrono::steady_clock;
+    const long long boundMs = static_cast<long long>(boundSeconds > 0 ? boundSeconds : 1) * 1000;
+    auto sinceMs = [](Clock::time_point then) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then).count();
+    };
+    bool cancelled = false;
+    Clock::time_point cancelledAt, stoppedAt;
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    for (;;) {
+        shared->changed.wait_for(lock, std::chrono::milliseconds(50),
+                                 [&] { return shared->done || shared->task; });
+        if (shared->done)
+            break;
+        if (shared->task) {
+            const std::function<void()> *task = shared->task;
+            lock.unlock();
+            (*task)();
+            lock.lock();
+            shared->task = nullptr;
+            shared->changed.notify_all();
+            continue;
+        }
+        DbExchangeState state = shared->state;
+        lock.unlock();
+        if (watcher.poll(state) && !out.stopped) {
+            out.stopped = true;
+            stoppedAt = Clock::now();
+            shared->stop = true;
+            connection.cancel();
+        }
+        // A call waiting past the bound is cancelled (the driver's own
+        // timeout should have ended it already); one that still waits a
+        // little later, or after Stop, is given up.
+        const long long waited = connection.runningCallMilliseconds();
+        if (cancelled && (waited < 0 || waited < sinceMs(cancelledAt)))
+            cancelled = false;  // that call came back; this is another
+        if (!cancelled && waited > boundMs) {
+            cancelled = true;
+            cancelledAt = Clock::now();
+            out.timedOut = true;
+            connection.cancel();
+        }
+        const bool stuck = (cancelled && sinceMs(cancelledAt) > DB_CANCEL_GRACE_MS) ||
+                           (out.stopped && waited > 0 && sinceMs(stoppedAt) > DB_CANCEL_GRACE_MS);
+        if (stuck && connection.abandon()) {
+            out.givenUp = true;
+            lock.lock();
+            shared->callerGone = true;
+            shared->changed.notify_all();
+            lock.unlock();
+            worker.detach();
+            return -1;
+        }
+        lock.lock();
+        shared->state.stopping = out.stopped;
+    }
+    lock.unlock();
+    worker.join();
+    out.result = shared->result;
+    return out.result;
+}
