@@ -191,6 +191,9 @@ void connectTable(Panel &p, Ctrl &c);
 // ellipsis where text was left out), the spacing of the lines and the height
 // they have (row and column from 0).
 std::vector<QString> cellTextLines(QTableWidget *t, int row, int column, int &lineSpacing, int &height);
+// Cells paint along the plain, slower path (stroked lines, no caches): the
+// reference the quick path must match pixel for pixel, for tests.
+extern bool referenceCellPaint;
 
 // ---- test mode --------------------------------------------------------------
 bool inTestMode();

@@ -155,6 +155,8 @@ QColor ui::cellTextColor(int bg, int fg, const QColor &normal) {
     return luma < 110 ? QColor(Qt::white) : normal;
 }
 
+bool ui::referenceCellPaint = false;
+
 namespace {
 
 // A picture scaled to a cell size, kept for the next paint of the same size.
@@ -209,7 +211,9 @@ public:
                                     : j == VAL_RIGHT_JUSTIFIED ? Qt::AlignRight
                                                                : Qt::AlignLeft;
             const QRect box = r.adjusted(3, 1, -3, -1);
-            const CellLines &laid = texts_.lines(text, opt.font, box.width(), box.height());
+            CellLines fresh;
+            if (referenceCellPaint) fresh = CellTextCache::layOut(text, opt.font, box.width(), box.height());
+            const CellLines &laid = referenceCellPaint ? fresh : texts_.lines(text, opt.font, box.width(), box.height());
             const int n = static_cast<int>(laid.lines.size());
             // One line sits in the middle of its cell; wrapped text starts at
             // the top, so a block's text reads from its first line.
@@ -229,15 +233,20 @@ public:
         }
         // Column separators always; the line under a cell only where the
         // program asks for it (hour lines, lesson ends).
-        if (data(RoleLineRight).toInt()) {
-            p->setPen(QColor(90, 90, 90));
+        const QColor right = data(RoleLineRight).toInt() ? QColor(90, 90, 90) : QColor(205, 205, 205);
+        const bool under = data(RoleLineUnder).toInt() != 0;
+        if (referenceCellPaint) {
+            p->setPen(right);
+            p->drawLine(r.topRight(), r.bottomRight());
+            if (under) {
+                p->setPen(QColor(150, 150, 150));
+                p->drawLine(r.bottomLeft(), r.bottomRight());
+            }
         } else {
-            p->setPen(QColor(205, 205, 205));
-        }
-        p->drawLine(r.topRight(), r.bottomRight());
-        if (data(RoleLineUnder).toInt()) {
-            p->setPen(QColor(150, 150, 150));
-            p->drawLine(r.bottomLeft(), r.bottomRight());
+            // The same pixels as a one-pixel pen along the cell's edges, at a
+            // fraction of a stroked line's cost: a grid draws two per cell.
+            p->fillRect(QRect(r.right(), r.top(), 1, r.height()), right);
+            if (under) p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(150, 150, 150));
         }
         if (highlight_ && tint_ && (opt.state & QStyle::State_Selected)) {
             QColor hl = opt.palette.color(QPalette::Highlight);
