@@ -432,6 +432,12 @@ bool paintControl(int panel, int control) {
     return true;
 }
 
+int announcedCellChanges(int panel, int control) {
+    Ctrl *c = findCtrl(panel, control);
+    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    return t ? announcedCellCount(t) : -1;
+}
+
 bool renderControlPixels(int panel, int control, bool reference, std::vector<unsigned> &pixels, int &width) {
     Ctrl *c = findCtrl(panel, control);
     if (!c || !c->widget) return false;
