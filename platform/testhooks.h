@@ -126,6 +126,14 @@ bool paintControl(int panel, int control);
 // draws their lines and sets their texts (word-wrapped, uncached) into an
 // image of the table's size.
 bool paintTableCellsPlainly(int panel, int control);
+// The control painted as the screen would, as ARGB pixels row by row
+// (width pixels a row): along the layer's quick path, or along the plain
+// reference path it must match pixel for pixel.
+// How many cells of a table the layer has announced as changed (repainted)
+// so far: a cell the program changes and sets back before the window draws
+// is not one of them.
+int announcedCellChanges(int panel, int control);
+bool renderControlPixels(int panel, int control, bool reference, std::vector<unsigned> &pixels, int &width);
 // Saves a PNG of the panel as it would be drawn (also a hidden panel).
 bool savePanelPng(int panel, const std::string &path);
 // The cursor the layer last set (VAL_..._CURSOR), wait cursor on or off,

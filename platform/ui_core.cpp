@@ -748,12 +748,14 @@ int QuitUserInterface(int returnCode) {
 
 int ProcessDrawEvents() {
     if (!ensureApp()) return fail(UIE_NO_APPLICATION);
+    announceCellChanges();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return 0;
 }
 
 int ProcessSystemEvents() {
     if (!ensureApp()) return fail(UIE_NO_APPLICATION);
+    announceCellChanges();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return 0;
 }

@@ -191,6 +191,14 @@ void connectTable(Panel &p, Ctrl &c);
 // ellipsis where text was left out), the spacing of the lines and the height
 // they have (row and column from 0).
 std::vector<QString> cellTextLines(QTableWidget *t, int row, int column, int &lineSpacing, int &height);
+// Repaints now the cells the program changed since the last time, where
+// they look different (a table announces them on its own a moment later).
+void announceCellChanges();
+// How many cell changes the table has announced so far.
+int announcedCellCount(QTableWidget *t);
+// Cells paint along the plain, slower path (stroked lines, no caches): the
+// reference the quick path must match pixel for pixel, for tests.
+extern bool referenceCellPaint;
 
 // ---- test mode --------------------------------------------------------------
 bool inTestMode();

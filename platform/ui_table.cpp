@@ -155,6 +155,8 @@ QColor ui::cellTextColor(int bg, int fg, const QColor &normal) {
     return luma < 110 ? QColor(Qt::white) : normal;
 }
 
+bool ui::referenceCellPaint = false;
+
 namespace {
 
 // A picture scaled to a cell size, kept for the next paint of the same size.
@@ -174,10 +176,75 @@ const QPixmap &scaledBitmap(int bitmap, const QPixmap &pix, const QSize &size) {
     return e.scaled;
 }
 
+// Everything a cell's paint depends on.
+struct CellLook {
+    QString text;
+    QByteArray cp;
+    int bg = 0, fg = 0, under = 0, right = 0, type = 0, bitmap = 0, justify = 0, mode = 0;
+    static CellLook of(const QTableWidgetItem *item) {
+        CellLook l;
+        if (!item) return l;
+        l.text = item->data(Qt::DisplayRole).toString();
+        l.cp = item->data(RoleCp).toByteArray();
+        l.bg = item->data(RoleBg).toInt();
+        l.fg = item->data(RoleFg).toInt();
+        l.under = item->data(RoleLineUnder).toInt();
+        l.right = item->data(RoleLineRight).toInt();
+        l.type = item->data(RoleType).toInt();
+        l.bitmap = item->data(RoleBitmap).toInt();
+        l.justify = item->data(RoleJustify).toInt();
+        l.mode = item->data(RoleMode).toInt();
+        return l;
+    }
+    bool operator==(const CellLook &o) const {
+        return bg == o.bg && fg == o.fg && under == o.under && right == o.right && type == o.type &&
+               bitmap == o.bitmap && justify == o.justify && mode == o.mode && cp == o.cp && text == o.text;
+    }
+};
+
+class CellDelegate;
+// Delegates holding cell changes not yet announced.
+std::vector<QPointer<CellDelegate>> &pendingDelegates() {
+    static std::vector<QPointer<CellDelegate>> pending;
+    return pending;
+}
+
 class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(int panel, int control, bool highlight, bool tint, QObject *parent)
         : QStyledItemDelegate(parent), panel_(panel), control_(control), highlight_(highlight), tint_(tint) {}
+
+    // A grid is rebuilt whole on every change: its cells are emptied, then
+    // refilled, mostly with what they held before. The program's changes to
+    // a cell are announced (repaint, change signal) once, when the program
+    // lets the window draw, and only where the cell ends up looking
+    // different from before.
+    void noteChange(int row, int column, const QTableWidgetItem *item) {
+        const quint64 key = (quint64(quint32(row)) << 32) | quint32(column);
+        if (!before_.contains(key)) before_.insert(key, CellLook::of(item));
+        if (!posted_) {
+            posted_ = true;
+            pendingDelegates().emplace_back(this);
+            QMetaObject::invokeMethod(this, [this] { announceChanges(); }, Qt::QueuedConnection);
+        }
+    }
+
+    void announceChanges() {
+        posted_ = false;
+        QHash<quint64, CellLook> before;
+        before.swap(before_);
+        auto *t = qobject_cast<QTableWidget *>(parent());
+        if (!t) return;
+        ProgramChange change;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const int row = int(it.key() >> 32), column = int(it.key() & 0xffffffffu);
+            if (row >= t->rowCount() || column >= t->columnCount()) continue;
+            if (CellLook::of(t->item(row, column)) == it.value()) continue;
+            const QModelIndex idx = t->model()->index(row, column);
+            emit t->model()->dataChanged(idx, idx);
+            ++announced_;
+        }
+    }
 
     void paint(QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &idx) const override {
         // No save and restore of the painter: every cell sets the pen and font
@@ -209,7 +276,9 @@ public:
                                     : j == VAL_RIGHT_JUSTIFIED ? Qt::AlignRight
                                                                : Qt::AlignLeft;
             const QRect box = r.adjusted(3, 1, -3, -1);
-            const CellLines &laid = texts_.lines(text, opt.font, box.width(), box.height());
+            CellLines fresh;
+            if (referenceCellPaint) fresh = CellTextCache::layOut(text, opt.font, box.width(), box.height());
+            const CellLines &laid = referenceCellPaint ? fresh : texts_.lines(text, opt.font, box.width(), box.height());
             const int n = static_cast<int>(laid.lines.size());
             // One line sits in the middle of its cell; wrapped text starts at
             // the top, so a block's text reads from its first line.
@@ -229,15 +298,20 @@ public:
         }
         // Column separators always; the line under a cell only where the
         // program asks for it (hour lines, lesson ends).
-        if (data(RoleLineRight).toInt()) {
-            p->setPen(QColor(90, 90, 90));
+        const QColor right = data(RoleLineRight).toInt() ? QColor(90, 90, 90) : QColor(205, 205, 205);
+        const bool under = data(RoleLineUnder).toInt() != 0;
+        if (referenceCellPaint) {
+            p->setPen(right);
+            p->drawLine(r.topRight(), r.bottomRight());
+            if (under) {
+                p->setPen(QColor(150, 150, 150));
+                p->drawLine(r.bottomLeft(), r.bottomRight());
+            }
         } else {
-            p->setPen(QColor(205, 205, 205));
-        }
-        p->drawLine(r.topRight(), r.bottomRight());
-        if (data(RoleLineUnder).toInt()) {
-            p->setPen(QColor(150, 150, 150));
-            p->drawLine(r.bottomLeft(), r.bottomRight());
+            // The same pixels as a one-pixel pen along the cell's edges, at a
+            // fraction of a stroked line's cost: a grid draws two per cell.
+            p->fillRect(QRect(r.right(), r.top(), 1, r.height()), right);
+            if (under) p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(150, 150, 150));
         }
         if (highlight_ && tint_ && (opt.state & QStyle::State_Selected)) {
             QColor hl = opt.palette.color(QPalette::Highlight);
@@ -266,6 +340,25 @@ private:
     bool highlight_;
     bool tint_;
     mutable CellTextCache texts_;
+    QHash<quint64, CellLook> before_;
+    bool posted_ = false;
+
+public:
+    int announced_ = 0;  // cells announced so far, for tests
+};
+
+// Holds back the change signals of a programmatic change of one cell: the
+// table's delegate announces the cells that changed later, all at once.
+class CellChange {
+public:
+    CellChange(QTableWidget *t, Point cell) : blocker_(t->model()) {
+        if (auto *d = dynamic_cast<CellDelegate *>(t->itemDelegate()))
+            d->noteChange(cell.y - 1, cell.x - 1, t->item(cell.y - 1, cell.x - 1));
+    }
+
+private:
+    ProgramChange change_;
+    QSignalBlocker blocker_;
 };
 
 int tableLookup(int panel, int control, Ctrl *&c, QTableWidget *&t) {
@@ -431,6 +524,18 @@ void connectTable(Panel &p, Ctrl &c) {
 
 namespace ui {
 
+void announceCellChanges() {
+    std::vector<QPointer<CellDelegate>> pending;
+    pending.swap(pendingDelegates());
+    for (const QPointer<CellDelegate> &d : pending)
+        if (d) d->announceChanges();
+}
+
+int announcedCellCount(QTableWidget *t) {
+    auto *d = dynamic_cast<CellDelegate *>(t->itemDelegate());
+    return d ? d->announced_ : -1;
+}
+
 std::vector<QString> cellTextLines(QTableWidget *t, int row, int column, int &lineSpacing, int &height) {
     QTableWidgetItem *item = t->item(row, column);
     const QRect box = t->visualRect(t->model()->index(row, column)).adjusted(3, 1, -3, -1);
@@ -525,7 +630,7 @@ int setCellValue(int panel, int control, Point cell, qint64 value, const std::st
     Ctrl *c;
     QTableWidgetItem *item;
     if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
-    ProgramChange change;
+    CellChange change(tableOf(*c), cell);
     if (text) {
         const QByteArray cp = QByteArray::fromStdString(*text);
         if (item->data(RoleType).toInt() != VAL_CELL_STRING || item->data(RoleCp).toByteArray() != cp ||
@@ -554,7 +659,7 @@ int SetTableCellVal(int panel, int control, Point cell, int value) {
         // A number into a text cell is shown as its digits.
         const std::string digits = std::to_string(value);
         int s = setCellValue(panel, control, cell, value, &digits);
-        ProgramChange change;
+        CellChange change(tableOf(*c), cell);
         item->setData(RoleValue, qint64(value));
         return s;
     }
@@ -613,7 +718,7 @@ int SetTableCellPicture(int panel, int control, Point cell, int bitmap) {
     QTableWidgetItem *item;
     if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
     if (bitmap != 0 && !bitmapOf(bitmap)) return fail(UIE_BAD_HANDLE, "no bitmap " + std::to_string(bitmap));
-    ProgramChange change;
+    CellChange change(tableOf(*c), cell);
     setIfChanged(item, RoleBitmap, bitmap);
     return 0;
 }
@@ -622,7 +727,7 @@ int SetTableCellAttribute(int panel, int control, Point cell, int attribute, int
     Ctrl *c;
     QTableWidgetItem *item;
     if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
-    ProgramChange change;
+    CellChange change(tableOf(*c), cell);
     return setCellAttr(*c, item, attribute, value);
 }
 
@@ -667,6 +772,7 @@ int SetTableColumnAttribute(int panel, int control, int column, int attribute, i
     for (int r = 1; r <= t->rowCount(); ++r) {
         QTableWidgetItem *item;
         cellLookup(panel, control, MakePoint(column, r), c, item);
+        CellChange cellChange(t, MakePoint(column, r));
         if (int s = setCellAttr(*c, item, attribute, value); s < 0) return s;
     }
     return 0;

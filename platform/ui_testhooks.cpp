@@ -432,6 +432,30 @@ bool paintControl(int panel, int control) {
     return true;
 }
 
+int announcedCellChanges(int panel, int control) {
+    Ctrl *c = findCtrl(panel, control);
+    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    return t ? announcedCellCount(t) : -1;
+}
+
+bool renderControlPixels(int panel, int control, bool reference, std::vector<unsigned> &pixels, int &width) {
+    Ctrl *c = findCtrl(panel, control);
+    if (!c || !c->widget) return false;
+    QWidget *w = c->widget;
+    QImage canvas(w->size(), QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    referenceCellPaint = reference;
+    w->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+    referenceCellPaint = false;
+    width = canvas.width();
+    pixels.clear();
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto *line = reinterpret_cast<const unsigned *>(canvas.constScanLine(y));
+        pixels.insert(pixels.end(), line, line + canvas.width());
+    }
+    return true;
+}
+
 bool paintTableCellsPlainly(int panel, int control) {
     Ctrl *c = findCtrl(panel, control);
     auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;

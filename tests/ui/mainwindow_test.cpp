@@ -368,6 +368,41 @@ TEST_F(MainWindow, TimeLabelsShowEveryUnitAndTheGridStaysDrawn)
     setDefaultTimeLabels();
 }
 
+// The grids paint along a quick path (cached text layout, edges filled
+// rather than stroked); what they show must be the plain path's pixels, in
+// every view and compact-grid mode, for both grids.
+TEST_F(MainWindow, TheGridsPaintTheSamePixelsAsThePlainPath)
+{
+    struct Case {
+        int view, mode;
+    };
+    const Case cases[] = {{VIEW_GROUP, 0}, {VIEW_GROUP, 1}, {VIEW_ROOM, 0}, {VIEW_ROOM, 2}, {VIEW_TUTOR, 1}};
+    const int savedMode = viewMode;
+    int lessonViews = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE("view " + std::to_string(c.view) + ", mode " + std::to_string(c.mode));
+        viewMode = c.mode;
+        showView(c.view);
+        lessonViews += drawnCount() > 0;
+        for (int table : {WORKSPACE_TABLE, WORKSPACE_TABLE_2}) {
+            std::vector<unsigned> quick, plain;
+            int quickWidth = 0, plainWidth = 0;
+            // Twice along the quick path: the second paint comes from the caches.
+            ASSERT_TRUE(uitest::renderControlPixels(workspacePanel, table, false, quick, quickWidth));
+            ASSERT_TRUE(uitest::renderControlPixels(workspacePanel, table, false, quick, quickWidth));
+            ASSERT_TRUE(uitest::renderControlPixels(workspacePanel, table, true, plain, plainWidth));
+            ASSERT_EQ(quickWidth, plainWidth);
+            ASSERT_EQ(quick.size(), plain.size());
+            size_t differ = 0;
+            for (size_t i = 0; i < quick.size(); i++)
+                differ += quick[i] != plain[i];
+            EXPECT_EQ(differ, 0u) << "table " << table;
+        }
+    }
+    viewMode = savedMode;
+    EXPECT_GT(lessonViews, 0);
+}
+
 namespace {
 
 class SplashKeys : public MainWindowTest {

@@ -1,5 +1,9 @@
 #include "ui/weektable.h"
 
+#include <functional>
+
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include "model/weekgrid.h"
@@ -66,6 +70,60 @@ protected:
 };
 
 }  // namespace
+
+// A refill announces (repaints) only the cells that end up different, once
+// each, when the program lets the window draw or returns to the event loop.
+TEST_F(WeekTable, OnlyCellsThatEndUpDifferentAreRepainted)
+{
+    const Point cell = MakePoint(2, 3);
+    ProcessDrawEvents();
+    const int start = uitest::announcedCellChanges(panel, WEEKTEST_TABLE);
+    ASSERT_GE(start, 0);
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        bool drawEvents;  // ProcessDrawEvents, else the event loop alone
+        int announced;
+    };
+    const Case cases[] = {
+        {"emptied and refilled", [&] { SetTableCellVal(panel, WEEKTEST_TABLE, cell, "a"); }, true, 1},
+        {"same text again after emptying",
+         [&] {
+             SetTableCellVal(panel, WEEKTEST_TABLE, cell, "");
+             SetTableCellVal(panel, WEEKTEST_TABLE, cell, "a");
+         },
+         true, 0},
+        {"colour set and set back",
+         [&] {
+             SetTableCellAttribute(panel, WEEKTEST_TABLE, cell, ATTR_TEXT_BGCOLOR, blockedColor);
+             SetTableCellAttribute(panel, WEEKTEST_TABLE, cell, ATTR_TEXT_BGCOLOR, VAL_TRANSPARENT);
+         },
+         true, 0},
+        {"new colour, event loop", [&] { paintWeekTableCell(panel, WEEKTEST_TABLE, 2, 3, blockedColor); }, false, 1},
+        {"two cells, line and text",
+         [&] {
+             SetTableCellAttribute(panel, WEEKTEST_TABLE, MakePoint(1, 1), ATTR_CELL_LINE_UNDER, 1);
+             SetTableCellVal(panel, WEEKTEST_TABLE, MakePoint(6, 30), "b");
+             SetTableCellVal(panel, WEEKTEST_TABLE, MakePoint(6, 30), "c");
+         },
+         true, 2},
+    };
+    int before = start;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        if (c.drawEvents)
+            ProcessDrawEvents();
+        else
+            QCoreApplication::processEvents();  // the event loop alone, as after a callback
+        const int now = uitest::announcedCellChanges(panel, WEEKTEST_TABLE);
+        EXPECT_EQ(now - before, c.announced);
+        before = now;
+    }
+    std::string text;
+    GetTableCellVal(panel, WEEKTEST_TABLE, MakePoint(6, 30), text);
+    EXPECT_EQ(text, "c");
+}
 
 TEST_F(WeekTable, CodesAndColours)
 {
