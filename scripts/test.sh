@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 
 SETUP=1
 SANITIZE=0
+TEST_TIMEOUT=300
 for arg in "$@"; do
   case "$arg" in
     --no-setup) SETUP=0 ;;
@@ -25,6 +26,9 @@ if [ "$SANITIZE" = 1 ]; then
   export BUILD_DIR=${BUILD_DIR:-build-sanitize}
   bash scripts/build.sh -DQUOREL_SANITIZE=ON -DQUOREL_BENCH=OFF
   export ASAN_OPTIONS=detect_leaks=0
+  # The sanitizers make a test several times slower: the export's run with a
+  # failure at every call takes minutes there on a busy machine.
+  TEST_TIMEOUT=900
 else
   export BUILD_DIR=${BUILD_DIR:-build}
   bash scripts/build.sh
@@ -36,4 +40,4 @@ if [ -f scripts/fuzz.sh ] && [ "$SANITIZE" = 0 ]; then
   bash scripts/fuzz.sh
 fi
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 300
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout "$TEST_TIMEOUT"

@@ -602,7 +602,7 @@ int exportDatabase(const DbExportTexts &texts, DbExportReport *report, const DbE
 {
     DbExportReport local;
     DbExportReport &r = report ? *report : local;
-    r = DbExportReport();
+    r.reset();
     Exporter exporter(exportConnection(), r, control);
     return exporter.run(texts);
 }

@@ -33,6 +33,7 @@
 #include "storage/dbsession.h"
 #include "storage/dbworker.h"
 
+#include <atomic>
 #include <string>
 
 struct Map;
@@ -50,7 +51,22 @@ struct DbExportReport {
     int lessonsSkipped = 0;   // lessons whose turn part does not exist
     std::string error;        // UTF-8, masked; "" when the export succeeded
     bool stopped = false;     // ended by the stop flag
-    bool committing = false;  // the commit was sent (a lost answer leaves the outcome unknown)
+    // The commit was sent (a lost answer leaves the outcome unknown). The
+    // window reads it once it has given up on the exchange, whose thread may
+    // still be writing it.
+    std::atomic<bool> committing{false};
+
+    DbExportReport() = default;
+    DbExportReport(const DbExportReport &) = delete;
+    DbExportReport &operator=(const DbExportReport &) = delete;
+    void reset()
+    {
+        rows = 0;
+        lessonsSkipped = 0;
+        error.clear();
+        stopped = false;
+        committing = false;
+    }
 };
 
 // The text of a stopped exchange.

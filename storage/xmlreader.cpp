@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -487,6 +488,11 @@ int XmlSourceDocument::load(const char *path, std::string &error)
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return failRead(error, std::string("cannot open ") + path);
+    // A folder opens too, with a size no memory holds: it is refused before
+    // anything is asked of the allocator for it.
+    std::error_code folderCheck;
+    if (std::filesystem::is_directory(path, folderCheck))
+        return failRead(error, std::string("cannot read ") + path);
     std::streamoff size = in.tellg();
     if (size < 0)
         return failRead(error, std::string("cannot read ") + path);

@@ -36,9 +36,12 @@ std::string failureText(const std::string &what, const std::string &path, const 
     if (!path.empty())
         text += "\n\n" + pathForDisplay(path);
     // The why can quote the file (a declared encoding of any length); only
-    // its start, so the message still fits on the screen.
-    if (!why.empty())
-        text += "\n" + (why.size() > whyLength ? why.substr(0, whyLength) + "..." : why);
+    // its start, so the message still fits on the screen. It names files as
+    // the file system does (UTF-8), so it is shown as the path is.
+    if (!why.empty()) {
+        const std::string shown = utf8ToCp1250(why);
+        text += "\n" + (shown.size() > whyLength ? shown.substr(0, whyLength) + "..." : shown);
+    }
     return text;
 }
 

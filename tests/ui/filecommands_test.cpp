@@ -195,6 +195,25 @@ TEST_F(FileCommands, AFailedSaveAsIsReportedAndKeepsTheOldPath)
     EXPECT_EQ(title(), "Tulvo Duzudoder 3.0 - samples/sample_uni.xml");
 }
 
+// The reason names the folder as the file system spells it (UTF-8); the
+// message shows it as it shows the path, never as raw bytes.
+TEST_F(FileCommands, AFailedSaveIntoAFolderWithLettersShowsTheReasonReadably)
+{
+    const std::string folder = path("mapa \xC4\x8D \xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0");
+    const std::string target = folder + "/missing/year.xml";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    setDocumentModified(1);
+    uitest::answerNextFile(target);
+    choose(MENUBAR_FILE_SAVEAS);
+    EXPECT_EQ(lastPopup().title, ERROR_TITLE);
+    const std::string &text = lastPopup().text;
+    EXPECT_EQ(text.find("\xC4\x8D"), std::string::npos) << text;  // UTF-8 of the c with caron
+    EXPECT_EQ(text.find("\xD0"), std::string::npos) << text;      // UTF-8 of the Cyrillic letters
+    const std::string shown = utf8ToCp1250(target);
+    EXPECT_NE(text.find("\n" + shown + "\n"), std::string::npos) << text;  // the path line
+    EXPECT_NE(text.find(shown + ": "), std::string::npos) << text;         // the reason's line
+}
+
 TEST_F(FileCommands, AFailedSaveLeavesTheOldFileAndTheDocumentModified)
 {
     // The document's path is a folder now: nothing can be written over it.
