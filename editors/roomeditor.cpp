@@ -27,8 +27,6 @@ int roomNotesMode = 0;
 
 namespace {
 
-// Item i of the block type reserves for code i + 1 (regular, part-time,
-// postgraduate students, other use).
 // The fields as the screen showed them when it was filled: what the
 // planner changed since is held until OK or Cancel.
 struct RoomFields {
@@ -64,6 +62,8 @@ void watchRoomScreen()
     setCloseGuard(roomPanel, roomScreenHoldsChanges);
 }
 
+// Item i of the block type reserves for code i + 1 (regular, part-time,
+// postgraduate students, other use).
 int roomPaintCode()
 {
     int index = 0;

@@ -25,8 +25,6 @@ int tutorNotesMode = 0;
 
 namespace {
 
-// Item 0 of the block type marks the tutor as not available, item 1 as
-// wanting the period.
 // The fields as the screen showed them when it was filled: what the
 // planner typed since is held until OK or Cancel.
 struct TutorFields {
@@ -55,6 +53,8 @@ int tutorScreenHoldsChanges()
     return readTutorFields() != tutorFieldsShown ? 1 : 0;
 }
 
+// Item 0 of the block type marks the tutor as not available, item 1 as
+// wanting the period.
 int tutorPaintCode()
 {
     int index = 0;

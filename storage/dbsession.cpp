@@ -28,7 +28,6 @@ struct Session {
     std::string lastError;  // UTF-8, masked
     MarkerMismatch mismatch;
     DbExchangeHooks hooks;
-    int timeoutSeconds = DB_DEFAULT_TIMEOUT_SECONDS;
 };
 
 Session &session()
@@ -254,7 +253,6 @@ int connectDatabase(DbConnection &connection, std::string &connectionString, boo
     DbSettings settings;
     readDbSettings(settings);
     connectionString = forImport ? settings.importConnection : settings.exportConnection;
-    s.timeoutSeconds = settings.timeoutSeconds;
     openSqlLogFile();
     if (settings.logger)
         s.logging = *settings.logger != 0;
@@ -375,11 +373,6 @@ DbConnection &importConnection()
 DbConnection &exportConnection()
 {
     return session().exportConnection;
-}
-
-int dbTimeoutSeconds()
-{
-    return session().timeoutSeconds;
 }
 
 void openSqlLogFile()

@@ -71,8 +71,6 @@ int connectExportDatabase();
 int disconnectExportDatabase();
 DbConnection &importConnection();
 DbConnection &exportConnection();
-// The "timeout" the last connect read (seconds).
-int dbTimeoutSeconds();
 
 // --- the log
 void openSqlLogFile();

@@ -77,12 +77,32 @@ bool refuseWhileBusy()
     return true;
 }
 
-// What runs on the exchange's thread and what it leaves for the window:
-// owned by the work itself, which may outlive the command (see dbworker.h).
-struct ImportRun {
+// The connect and disconnect around an exchange, with the errors each left
+// (read on the exchange's thread, before anything else can overwrite them).
+struct DbSessionRun {
     int connected = -1;
     int disconnected = 0;
     std::string connectError, disconnectError;
+
+    template <class Work>
+    int connectedRun(int (*connect)(), int (*disconnect)(), Work &&work)
+    {
+        connected = connect();
+        if (connected != 0) {
+            connectError = dbLastErrorText();
+            return -1;
+        }
+        int rc = work();
+        disconnected = disconnect();
+        if (disconnected != 0)
+            disconnectError = dbLastErrorText();
+        return rc;
+    }
+};
+
+// What runs on the exchange's thread and what it leaves for the window:
+// owned by the work itself, which may outlive the command (see dbworker.h).
+struct ImportRun : DbSessionRun {
     DbImportReport report;
 };
 
@@ -110,16 +130,8 @@ void runImport(const ImportKind &kind)
         result = runDbExchange(
             importConnection(), bound,
             [run, import](const DbExchangeControl &control) {
-                run->connected = connectImportDatabase();
-                if (run->connected != 0) {
-                    run->connectError = dbLastErrorText();
-                    return -1;
-                }
-                int rc = import(run->report, control);
-                run->disconnected = disconnectImportDatabase();
-                if (run->disconnected != 0)
-                    run->disconnectError = dbLastErrorText();
-                return rc;
+                return run->connectedRun(connectImportDatabase, disconnectImportDatabase,
+                                         [&] { return import(run->report, control); });
             },
             progress, &outcome);
     }
@@ -214,10 +226,7 @@ void DbImportCoursesCallback(int menuBar, int menuItem, void *callbackData, int 
 }
 
 // The export's run: owned by the work (see ImportRun).
-struct ExportRun {
-    int connected = -1;
-    int disconnected = 0;
-    std::string connectError, disconnectError;
+struct ExportRun : DbSessionRun {
     DbExportTexts texts;
     DbExportReport report;
 };
@@ -239,16 +248,8 @@ void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
         result = runDbExchange(
             exportConnection(), bound,
             [run](const DbExchangeControl &control) {
-                run->connected = connectExportDatabase();
-                if (run->connected != 0) {
-                    run->connectError = dbLastErrorText();
-                    return -1;
-                }
-                int rc = exportDatabase(run->texts, &run->report, control);
-                run->disconnected = disconnectExportDatabase();
-                if (run->disconnected != 0)
-                    run->disconnectError = dbLastErrorText();
-                return rc;
+                return run->connectedRun(connectExportDatabase, disconnectExportDatabase,
+                                         [&] { return exportDatabase(run->texts, &run->report, control); });
             },
             progress, &outcome);
     }

@@ -79,6 +79,19 @@ protected:
         GetCtrlVal(panel, control, value);
         return value;
     }
+    // New, then the name typed where the keys go and Enter: one named row
+    // more.
+    void typeNameAfterNew(int panel, int table, int addButton, const std::string &name, const char *screenshot)
+    {
+        const int before = rows(panel, table);
+        ASSERT_EQ(uitest::commit(panel, addButton), 0);
+        EXPECT_EQ(focused(panel), table);
+        ASSERT_EQ(uitest::typeWhereFocused(name + "\n"), 0);
+        ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ENTER), 0);
+        EXPECT_EQ(rows(panel, table), before + 1);
+        EXPECT_EQ(cell(panel, table, 1, before + 1), name);
+        EXPECT_TRUE(uitest::savePanelPng(panel, mainWindowScreenshot(screenshot)));
+    }
     static int questionsAsked()
     {
         int asked = 0;
@@ -182,14 +195,8 @@ TEST_F(EditorKeys, UnconfirmedChangesAreNeverDroppedWithoutAQuestion)
 TEST_F(EditorKeys, TypingStraightAfterNewNamesTheNewRow)
 {
     openBranches();
-    const int branchRows = rows(branchesPanel, BRANCHES_TABLE);
-    ASSERT_EQ(uitest::commit(branchesPanel, BRANCHES_ADD), 0);
-    EXPECT_EQ(focused(branchesPanel), BRANCHES_TABLE);
-    ASSERT_EQ(uitest::typeWhereFocused("Typed branch\n"), 0);
-    ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ENTER), 0);
-    EXPECT_EQ(rows(branchesPanel, BRANCHES_TABLE), branchRows + 1);
-    EXPECT_EQ(cell(branchesPanel, BRANCHES_TABLE, 1, branchRows + 1), "Typed branch");
-    EXPECT_TRUE(uitest::savePanelPng(branchesPanel, mainWindowScreenshot("branches_typed_after_new")));
+    ASSERT_NO_FATAL_FAILURE(
+        typeNameAfterNew(branchesPanel, BRANCHES_TABLE, BRANCHES_ADD, "Typed branch", "branches_typed_after_new"));
     ASSERT_EQ(uitest::commit(branchesPanel, BRANCHES_CONFIRM), 0);
     int named = 0;
     for (int i = 0; i < branchCount; i++)
@@ -198,14 +205,8 @@ TEST_F(EditorKeys, TypingStraightAfterNewNamesTheNewRow)
 
     openGroups();
     const Branch *branch = chosenGroupBranch();
-    const int groupRows = rows(groupsPanel, GROUPS_TABLE);
-    ASSERT_EQ(uitest::commit(groupsPanel, GROUPS_ADD), 0);
-    EXPECT_EQ(focused(groupsPanel), GROUPS_TABLE);
-    ASSERT_EQ(uitest::typeWhereFocused("G typed\n"), 0);
-    ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ENTER), 0);
-    EXPECT_EQ(rows(groupsPanel, GROUPS_TABLE), groupRows + 1);
-    EXPECT_EQ(cell(groupsPanel, GROUPS_TABLE, 1, groupRows + 1), "G typed");
-    EXPECT_TRUE(uitest::savePanelPng(groupsPanel, mainWindowScreenshot("groups_typed_after_new")));
+    ASSERT_NO_FATAL_FAILURE(
+        typeNameAfterNew(groupsPanel, GROUPS_TABLE, GROUPS_ADD, "G typed", "groups_typed_after_new"));
     ASSERT_EQ(uitest::commit(groupsPanel, GROUPS_CONFIRM), 0);
     EXPECT_FALSE(uitest::panelVisible(groupsPanel));
     int inBranch = 0;

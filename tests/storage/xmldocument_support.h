@@ -18,6 +18,7 @@
 #include "storage/xmlreader.h"
 #include "storage/xmlwriter.h"
 
+#include "support/openyeartext.h"
 #include "support/savefailure.h"
 
 inline std::string xmlFixture(const std::string &name)
@@ -39,16 +40,6 @@ inline std::map<int, int> lossesOf(const XmlReadReport &report)
         if (report.losses[k].count > 0)
             out[k] = report.losses[k].count;
     return out;
-}
-
-// The open year as the writer puts it on disk.
-inline std::string openYearText()
-{
-    pugi::xml_document doc;
-    buildXmlDocument(doc, roomArray, roomCount, tutorArray, tutorCount, studyProgramArray, studyProgramCount,
-                     branchArray, branchCount, groupArray, groupCount, &courseMap, scheduleEntityArray,
-                     scheduleEntityCount, studentArray, studentCount, &roomProperties, &executionTypes);
-    return formatXmlDocument(doc);
 }
 
 inline int writeOpenYear(const std::string &path, std::string *error = nullptr, XmlProgress *progress = nullptr)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "schedule_uifixture.h"
-#include "storage/xmlwriter.h"
+#include "support/openyeartext.h"
 #include "ui/langtexts.h"
 #include "ui/scheduledialog.h"
 
@@ -32,14 +32,6 @@ protected:
         workshop = addTurnPart(addTurn(p, TUTOR_2), GROUP_2);
     }
 
-    static std::string savedDocument()
-    {
-        pugi::xml_document doc;
-        buildXmlDocument(doc, roomArray, roomCount, tutorArray, tutorCount, studyProgramArray, studyProgramCount,
-                         branchArray, branchCount, groupArray, groupCount, &courseMap, scheduleEntityArray,
-                         scheduleEntityCount, studentArray, studentCount, &roomProperties, &executionTypes);
-        return formatXmlDocument(doc);
-    }
     // The label of the item a ring shows now.
     static std::string shownLabel(int control)
     {
@@ -104,7 +96,7 @@ TEST_F(ScheduleLengths, EveryStartAndLengthIsShownAndAnUnchangedLessonStaysByteF
             addLesson(workshop, ROOM_A, 3, c.start, c.duration, 3, 5);
             scheduleEntityArray[0].locked = 1;
             recountScheduledUnits();
-            const std::string before = savedDocument();
+            const std::string before = openYearText();
             setDocumentModified(0);
             whenShown([&c] {
                 EXPECT_EQ(value(SCHEDULE_BEGIN), c.start);
@@ -121,7 +113,7 @@ TEST_F(ScheduleLengths, EveryStartAndLengthIsShownAndAnUnchangedLessonStaysByteF
             });
             openScheduleEntityForEdit(&scheduleEntityArray[0], mode);
             EXPECT_TRUE(uitest::popupLog().empty());
-            EXPECT_EQ(savedDocument(), before);
+            EXPECT_EQ(openYearText(), before);
             EXPECT_EQ(isDocumentModified(), 0);
         }
     }
@@ -133,7 +125,7 @@ TEST_F(ScheduleLengths, OkOnAnUnchangedLessonOfAnOverfullTurnPartClosesAndKeepsI
     // 1..10: more than the turn part needs, yet unchanged it adds nothing.
     addLesson(tp1, ROOM_A, 0, 0, 22, 1, 3);
     recountScheduledUnits();
-    const std::string before = savedDocument();
+    const std::string before = openYearText();
     setDocumentModified(0);
     whenShown([] {
         EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_CONFIRM), 0);
@@ -141,7 +133,7 @@ TEST_F(ScheduleLengths, OkOnAnUnchangedLessonOfAnOverfullTurnPartClosesAndKeepsI
     });
     editScheduleEntity(&scheduleEntityArray[0]);
     EXPECT_TRUE(uitest::popupLog().empty());
-    EXPECT_EQ(savedDocument(), before);
+    EXPECT_EQ(openYearText(), before);
     EXPECT_EQ(isDocumentModified(), 0);
 }
 
