@@ -3,9 +3,7 @@
 
 #include "bench/support/checker.h"
 #include "bench/support/yeargen.h"
-#include "storage/xmlwriter.h"
-
-#include <pugixml.hpp>
+#include "support/openyeartext.h"
 
 namespace {
 
@@ -18,14 +16,6 @@ protected:
         optIterations = 25;
         for (int i = 0; i < scheduleEntityCount; i += 7)
             scheduleEntityArray[i].locked = 1;
-    }
-    static std::string savedDocument()
-    {
-        pugi::xml_document doc;
-        buildXmlDocument(doc, roomArray, roomCount, tutorArray, tutorCount, studyProgramArray, studyProgramCount,
-                         branchArray, branchCount, groupArray, groupCount, &courseMap, scheduleEntityArray,
-                         scheduleEntityCount, studentArray, studentCount, &roomProperties, &executionTypes);
-        return formatXmlDocument(doc);
     }
 };
 
@@ -56,14 +46,14 @@ TEST_F(OptGenerated, SameSeedGivesTheSameDocument)
     makeYear(5);
     std::vector<ScheduleEntity> input = snapshotLessons();
     ASSERT_EQ(runWithSeed(99), OPT_RUN_COMPLETED);
-    std::string first = savedDocument();
+    std::string first = openYearText();
     std::vector<ScheduleEntity> firstLessons = lessons();
     // the same year again from the same input lessons
     std::copy(input.begin(), input.end(), scheduleEntityArray);
     scheduleEntityCount = static_cast<int>(input.size());
     ASSERT_EQ(runWithSeed(99), OPT_RUN_COMPLETED);
     EXPECT_TRUE(sameLessons(lessons(), firstLessons));
-    EXPECT_EQ(savedDocument(), first);
+    EXPECT_EQ(openYearText(), first);
 }
 
 TEST_F(OptGenerated, IndexesGiveTheSameResultsAsThePlainScans)
