@@ -1,9 +1,15 @@
 // Redrawing the main window's grid on the busiest view of a generated school
 // year at the data model's capacities: the room, tutor or all-groups-of-a-year
-// view and week that show the most lessons. Two figures:
+// view and week that show the most lessons. The figures:
 //   fill           refreshWorkspace alone: the grids' cells rebuilt from the data
-//   fill_and_paint refreshWorkspace and the paint of both grid tables, what a
-//                  planner waits for after every change
+//   fill_and_paint refreshWorkspace and the paint of every visible cell of both
+//                  grid tables, what a planner waits for after every change (a
+//                  change repaints the cells, never the headers or scroll bars;
+//                  the window repaints only the cells that changed, this paints
+//                  them all)
+//   fill_and_paint_whole
+//                  the same with the whole tables painted, headers and scroll
+//                  bars too, as when the window is uncovered or resized
 //   baseline       the least that redraw must do: a plain QPainter filling the
 //                  same cells' rectangles and setting their lesson texts into
 //                  an image of each grid's size (the cells as the last fill
@@ -183,7 +189,7 @@ struct Timing {
     long long iterations = 0;
     double perIteration() const { return iterations > 0 ? seconds / static_cast<double>(iterations) : 0; }
 };
-Timing fillTiming, fillAndPaintTiming, baselineTiming;
+Timing fillTiming, fillAndPaintTiming, fillAndPaintWholeTiming, baselineTiming;
 
 template <typename Body>
 void timed(benchmark::State &state, Timing &timing, Body body)
@@ -198,15 +204,20 @@ void timed(benchmark::State &state, Timing &timing, Body body)
     timing.iterations = iterations;
 }
 
-void runRefresh(benchmark::State &state, bool paint)
+enum class Paint { None, Cells, Whole };
+
+void runRefresh(benchmark::State &state, Paint paint)
 {
     if (!windowReady(state))
         return;
-    timed(state, paint ? fillAndPaintTiming : fillTiming, [paint] {
+    Timing &timing = paint == Paint::None ? fillTiming : paint == Paint::Cells ? fillAndPaintTiming : fillAndPaintWholeTiming;
+    timed(state, timing, [paint] {
         refreshWorkspace();
-        if (paint) {
-            uitest::paintControl(workspacePanel, WORKSPACE_TABLE);
-            uitest::paintControl(workspacePanel, WORKSPACE_TABLE_2);
+        for (int table : {WORKSPACE_TABLE, WORKSPACE_TABLE_2}) {
+            if (paint == Paint::Cells)
+                uitest::paintTableCells(workspacePanel, table);
+            else if (paint == Paint::Whole)
+                uitest::paintControl(workspacePanel, table);
         }
     });
     int drawn = 0;
@@ -218,8 +229,9 @@ void runRefresh(benchmark::State &state, bool paint)
     state.counters["listed"] = busiest.lessons;
 }
 
-void BM_RefreshBusiestView_fill(benchmark::State &state) { runRefresh(state, false); }
-void BM_RefreshBusiestView_fill_and_paint(benchmark::State &state) { runRefresh(state, true); }
+void BM_RefreshBusiestView_fill(benchmark::State &state) { runRefresh(state, Paint::None); }
+void BM_RefreshBusiestView_fill_and_paint(benchmark::State &state) { runRefresh(state, Paint::Cells); }
+void BM_RefreshBusiestView_fill_and_paint_whole(benchmark::State &state) { runRefresh(state, Paint::Whole); }
 // The same cells and texts, drawn plainly: no refill, no cache, no layer.
 void BM_RefreshBusiestView_baseline(benchmark::State &state)
 {
@@ -233,6 +245,7 @@ void BM_RefreshBusiestView_baseline(benchmark::State &state)
 }
 BENCHMARK(BM_RefreshBusiestView_fill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RefreshBusiestView_fill_and_paint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RefreshBusiestView_fill_and_paint_whole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RefreshBusiestView_baseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Opens the tutor view on the busiest week once; false when the window could
@@ -303,6 +316,9 @@ int main(int argc, char **argv)
             std::printf("fill / baseline:           %.2f\n", fillTiming.perIteration() / base);
         if (fillAndPaintTiming.perIteration() > 0)
             std::printf("fill_and_paint / baseline: %.2f (goal: 3 or less)\n", fillAndPaintTiming.perIteration() / base);
+        if (fillAndPaintWholeTiming.perIteration() > 0)
+            std::printf("fill_and_paint_whole / baseline: %.2f (headers and scroll bars too)\n",
+                        fillAndPaintWholeTiming.perIteration() / base);
     }
     closeOccupancyViews();
     clearYear();

@@ -121,6 +121,17 @@ int resizeWindow(int panel, int width, int height);
 // Paints a control now, as the screen would, into an image that is thrown
 // away (also a hidden control): what a redraw of it costs, for benchmarks.
 bool paintControl(int panel, int control);
+// Paints every visible cell of a table now, into an image that is thrown
+// away: what a redraw after the program changed its cells repaints at most
+// (the headers and scroll bars are left alone by such a change).
+bool paintTableCells(int panel, int control);
+// Paint events a table's parts have had: its cells, its two headers, its
+// scroll bars. The first call starts counting (all 0); restart sets the
+// counts back to 0 after reading them. -1 each for no such table.
+struct TablePaints {
+    int cells = 0, headers = 0, scrollBars = 0;
+};
+TablePaints countTablePaints(int panel, int control, bool restart = false);
 // The least a redraw of a table must do, for benchmarks to compare with:
 // a plain QPainter fills the visible cells' rectangles with their colours,
 // draws their lines and sets their texts (word-wrapped, uncached) into an

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,11 +15,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <map>
 
 namespace ui {
 
@@ -430,6 +435,61 @@ bool paintControl(int panel, int control) {
     // fills it itself (a window background is the panel's, painted apart).
     w->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
     return true;
+}
+
+bool paintTableCells(int panel, int control) {
+    Ctrl *c = findCtrl(panel, control);
+    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    if (!t) return false;
+    QWidget *cells = t->viewport();
+    static QImage canvas;
+    if (canvas.size() != cells->size()) canvas = QImage(cells->size(), QImage::Format_ARGB32_Premultiplied);
+    cells->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+    return true;
+}
+
+namespace {
+// Counts the paint events of a table's parts from the moment it is set up.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QTableWidget *t) : QObject(t), table_(t) {
+        for (QWidget *w : parts()) w->installEventFilter(this);
+    }
+    uitest::TablePaints counts() const { return counts_; }
+    void reset() { counts_ = {}; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint && table_) {
+            if (watched == table_->viewport()) ++counts_.cells;
+            else if (watched == table_->horizontalHeader() || watched == table_->verticalHeader()) ++counts_.headers;
+            else ++counts_.scrollBars;
+        }
+        return false;
+    }
+
+private:
+    std::vector<QWidget *> parts() const {
+        return {table_->viewport(), table_->horizontalHeader(), table_->verticalHeader(),
+                table_->horizontalScrollBar(), table_->verticalScrollBar()};
+    }
+    QPointer<QTableWidget> table_;
+    uitest::TablePaints counts_;
+};
+} // namespace
+
+TablePaints countTablePaints(int panel, int control, bool restart) {
+    Ctrl *c = findCtrl(panel, control);
+    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    if (!t) return {-1, -1, -1};
+    // Kept by table: a class without the meta-object macro cannot be found
+    // among the table's children by type.
+    static std::map<QTableWidget *, QPointer<PaintCounter>> counters;
+    QPointer<PaintCounter> &counter = counters[t];
+    if (!counter) counter = new PaintCounter(t);
+    const TablePaints now = counter->counts();
+    if (restart) counter->reset();
+    return now;
 }
 
 int announcedCellChanges(int panel, int control) {

@@ -1,11 +1,14 @@
 #include "ui/selector.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/coursetree.h"
 #include "model/map.h"
 #include "model/records.h"
+#include "model/zmo.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
 #include "ui/guitools.h"
@@ -32,89 +35,153 @@ FilterBinding *findBinding(int panel)
     return nullptr;
 }
 
+// What a ring is to hold, in order, and which item it is to show unless the
+// record names another.
+struct RingContent {
+    struct Item {
+        std::string label;
+        int value;
+    };
+    std::vector<Item> items;
+    // A refill leaves the ring on the item it was given first.
+    int firstIndex = 0;
+
+    void add(std::string label, int value) { items.push_back({std::move(label), value}); }
+    // Puts the items in collation order (equal labels keep the order they
+    // were added in), as inserting each at its sorted place does, and keeps
+    // track of the first one added.
+    void sortByLabel()
+    {
+        if (items.empty())
+            return;
+        const Item first = items.front();
+        std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+            return zmoStrCmp(a.label.c_str(), b.label.c_str()) < 0;
+        });
+        for (size_t i = 0; i < items.size(); i++)
+            if (items[i].value == first.value && items[i].label == first.label) {
+                firstIndex = static_cast<int>(i);
+                break;
+            }
+    }
+    void addOnTop(std::string label, int value)
+    {
+        const bool wasEmpty = items.empty();
+        items.insert(items.begin(), {std::move(label), value});
+        if (!wasEmpty)
+            firstIndex++;
+    }
+};
+
+bool ringHolds(int panel, int list, const RingContent &content)
+{
+    int count = 0;
+    if (GetNumListItems(panel, list, count) < 0 || count != static_cast<int>(content.items.size()))
+        return false;
+    std::string label;
+    for (int i = 0; i < count; i++) {
+        int value = 0;
+        if (GetValueFromIndex(panel, list, i, value) < 0 || value != content.items[i].value)
+            return false;
+        if (GetLabelFromIndex(panel, list, i, label) < 0 || label != content.items[i].label)
+            return false;
+    }
+    return true;
+}
+
+// Gives the ring its content and shows the item with the value, or the
+// item a refill leaves it on when no item holds the value. The main window
+// rebinds its rings on every redraw, mostly to the same items: a ring that
+// holds them already is left as it is, which looks exactly like a refill.
+void showRing(int panel, int list, const RingContent &content, int value)
+{
+    if (!ringHolds(panel, list, content)) {
+        ClearListCtrl(panel, list);
+        for (const RingContent::Item &item : content.items)
+            InsertListItem(panel, list, -1, item.label, item.value);
+    }
+    if (content.items.empty())
+        return;
+    SetCtrlIndex(panel, list, content.firstIndex);
+    SetCtrlVal(panel, list, value);
+}
+
 void fillProgramList(const FilterBinding &b)
 {
-    int list = b.lists[FILTER_STEP_PROGRAM];
-    ClearListCtrl(b.panel, list);
-    InsertListItem(b.panel, list, -1, SEL_PROGRAMS_ALL, 0);
+    RingContent ring;
+    ring.add(SEL_PROGRAMS_ALL, 0);
     // Entry 0 is the no-programme entry; "all programmes" stands in for it.
     for (int i = 1; i < studyProgramCount; i++)
-        InsertListItem(b.panel, list, -1, studyProgramArray[i].name, studyProgramArray[i].id);
-    SetCtrlVal(b.panel, list, b.filter->programId);
+        ring.add(studyProgramArray[i].name, studyProgramArray[i].id);
+    showRing(b.panel, b.lists[FILTER_STEP_PROGRAM], ring, b.filter->programId);
 }
 
 void fillYearList(const FilterBinding &b)
 {
-    int list = b.lists[FILTER_STEP_YEAR];
-    ClearListCtrl(b.panel, list);
+    RingContent ring;
     int years = filterYearCount(b.filter->programId);
     for (int year = 1; year <= years; year++)
-        InsertListItem(b.panel, list, -1, formatMessage("%d. %s", year, SEL_YEAR), year);
-    SetCtrlVal(b.panel, list, b.filter->year);
+        ring.add(formatMessage("%d. %s", year, SEL_YEAR), year);
+    showRing(b.panel, b.lists[FILTER_STEP_YEAR], ring, b.filter->year);
 }
 
 void fillBranchList(const FilterBinding &b)
 {
-    int list = b.lists[FILTER_STEP_BRANCH];
-    ClearListCtrl(b.panel, list);
+    RingContent ring;
     for (int i = 0; i < branchCount; i++) {
         if (filterBranchMatches(b.filter, &branchArray[i]))
-            zmoInsertListItem(b.panel, list, branchArray[i].name, branchArray[i].id);
+            ring.add(branchArray[i].name, branchArray[i].id);
     }
-    InsertListItem(b.panel, list, 0, SEL_BRANCHES_ALL, 0);
-    SetCtrlVal(b.panel, list, b.filter->branchId);
+    ring.sortByLabel();
+    ring.addOnTop(SEL_BRANCHES_ALL, 0);
+    showRing(b.panel, b.lists[FILTER_STEP_BRANCH], ring, b.filter->branchId);
 }
 
 void fillGroupList(const FilterBinding &b)
 {
-    int list = b.lists[FILTER_STEP_GROUP];
-    ClearListCtrl(b.panel, list);
+    RingContent ring;
     for (int i = 0; i < groupCount; i++) {
         if (filterGroupMatches(b.filter, &groupArray[i]))
-            zmoInsertListItem(b.panel, list, groupArray[i].name, groupArray[i].id);
+            ring.add(groupArray[i].name, groupArray[i].id);
     }
+    ring.sortByLabel();
     // The groups' all entry has the same text as the branches' one.
-    InsertListItem(b.panel, list, 0, SEL_BRANCHES_ALL, 0);
+    ring.addOnTop(SEL_BRANCHES_ALL, 0);
     if (b.filter->groupId == -1)
         b.filter->groupId = 0;
-    SetCtrlVal(b.panel, list, b.filter->groupId);
+    showRing(b.panel, b.lists[FILTER_STEP_GROUP], ring, b.filter->groupId);
 }
 
 // A course, student or group ring without an all entry: an unset choice
 // becomes the first item, an empty ring leaves the record as it is.
-void chooseFirstWhenUnset(const FilterBinding &b, int list, int *value)
+void showChoosingFirstWhenUnset(const FilterBinding &b, int list, RingContent &ring, int *value)
 {
-    int count = 0;
-    GetNumListItems(b.panel, list, count);
-    if (count < 1)
-        return;
-    if (*value == -1)
-        GetValueFromIndex(b.panel, list, 0, *value);
-    SetCtrlVal(b.panel, list, *value);
+    ring.sortByLabel();
+    if (!ring.items.empty() && *value == -1)
+        *value = ring.items.front().value;
+    showRing(b.panel, list, ring, *value);
 }
 
 void fillCourseList(const FilterBinding &b)
 {
-    int list = b.lists[FILTER_STEP_COURSE];
-    ClearListCtrl(b.panel, list);
+    RingContent ring;
     for (int i = 0; i < courseMap.count; i++) {
         const Course *course = static_cast<const Course *>(GetElementByIndex(&courseMap, i));
         if (filterCourseMatches(b.filter, course))
-            zmoInsertListItem(b.panel, list, course->name.value_or(std::string()), course->id);
+            ring.add(course->name.value_or(std::string()), course->id);
     }
-    chooseFirstWhenUnset(b, list, &b.filter->courseId);
+    showChoosingFirstWhenUnset(b, b.lists[FILTER_STEP_COURSE], ring, &b.filter->courseId);
 }
 
 void fillStudentList(const FilterBinding &b)
 {
-    int list = b.lists[FILTER_STEP_STUDENT];
-    ClearListCtrl(b.panel, list);
+    RingContent ring;
     for (int i = 0; i < studentCount; i++) {
         const Student *student = &studentArray[i];
         if (filterStudentMatches(b.filter, student))
-            zmoInsertListItem(b.panel, list, formatStudentLabel(student, 1, 0, 0, 0), student->id);
+            ring.add(formatStudentLabel(student, 1, 0, 0, 0), student->id);
     }
-    chooseFirstWhenUnset(b, list, &b.filter->studentId);
+    showChoosingFirstWhenUnset(b, b.lists[FILTER_STEP_STUDENT], ring, &b.filter->studentId);
 }
 
 // Drops the bindings of panels that have been discarded since, so the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -401,6 +402,35 @@ TEST_F(MainWindow, TheGridsPaintTheSamePixelsAsThePlainPath)
     }
     viewMode = savedMode;
     EXPECT_GT(lessonViews, 0);
+}
+
+// A change of the timetable shown repaints the grids' cells and leaves their
+// headers and scroll bars alone: a redraw costs the cells' paint, which is
+// what bench_refresh measures.
+TEST_F(MainWindow, ANewWeekRepaintsTheCellsAndNotTheHeadersOrScrollBars)
+{
+    showView(VIEW_ROOM);
+    ASSERT_EQ(uitest::setValueByUser(workspacePanel, WORKSPACE_WEEKSLIDE, 1), 0);
+    ASSERT_GT(drawnCount(), 0);
+    QCoreApplication::processEvents();
+    for (int table : {WORKSPACE_TABLE, WORKSPACE_TABLE_2})
+        uitest::countTablePaints(workspacePanel, table, true);
+
+    ASSERT_EQ(uitest::setValueByUser(workspacePanel, WORKSPACE_WEEKSLIDE, 19), 0);
+    ASSERT_EQ(drawnCount(), 0);
+    QCoreApplication::processEvents();
+    int shown = 0;
+    for (int table : {WORKSPACE_TABLE, WORKSPACE_TABLE_2}) {
+        SCOPED_TRACE(table);
+        const uitest::TablePaints paints = uitest::countTablePaints(workspacePanel, table);
+        if (visible(workspacePanel, table)) {  // one grid at a time: detailed or compact
+            shown++;
+            EXPECT_GT(paints.cells, 0);
+        }
+        EXPECT_EQ(paints.headers, 0);
+        EXPECT_EQ(paints.scrollBars, 0);
+    }
+    EXPECT_EQ(shown, 1);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The selection filter driven through the rings of two small test panels,
 // as the planner would choose items.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/testhooks.h"
 #include "platform/textconv.h"
 #include "platform/userint.h"
+#include "ui/guitools.h"
 #include "ui/langtexts.h"
 #include "ui/selector.h"
 #include "uifixture.h"
@@ -246,6 +248,43 @@ TEST_F(SelectorTest, ListsAreSortedByCollationAndUnsetChoicesTakeTheFirstItem)
               listItems(windowPanel, window.student));
     EXPECT_EQ(33, filter.studentId);
     EXPECT_EQ(5, countFilterBranches(windowPanel));
+}
+
+// The window rebinds its rings on every redraw, mostly to what they hold
+// already. Kept or refilled, a ring ends up as inserting each item at its
+// sorted place leaves it, on the same item too when the record names one the
+// ring lacks.
+TEST_F(SelectorTest, AKeptRingLooksExactlyLikeARefilledOne)
+{
+    SelectionFilter filter = {0, 2, 999, -1, -1, -1};  // a branch no ring holds
+    ClearListCtrl(windowPanel, window.other);
+    for (int i = 0; i < branchCount; i++)
+        if (branchArray[i].year == 2)
+            zmoInsertListItem(windowPanel, window.other, branchArray[i].name, branchArray[i].id);
+    InsertListItem(windowPanel, window.other, 0, SEL_BRANCHES_ALL, 0);
+    SetCtrlVal(windowPanel, window.other, 999);
+    int expected = -1;
+    GetCtrlIndex(windowPanel, window.other, expected);
+    ASSERT_EQ(3, expected);  // the first branch inserted, "Uni" 10
+
+    struct Pass {
+        const char *what;
+        std::function<void()> before;
+    };
+    const Pass passes[] = {
+        {"first fill", [] {}},
+        {"kept, the planner had moved it", [&] { SetCtrlIndex(windowPanel, window.branch, 0); }},
+        {"refilled, it held another item", [&] { InsertListItem(windowPanel, window.branch, -1, "stray", 77); }},
+    };
+    for (const Pass &pass : passes) {
+        SCOPED_TRACE(pass.what);
+        pass.before();
+        bindWindow(&filter);
+        EXPECT_EQ(listItems(windowPanel, window.other), listItems(windowPanel, window.branch));
+        int index = -1;
+        GetCtrlIndex(windowPanel, window.branch, index);
+        EXPECT_EQ(expected, index);
+    }
 }
 
 TEST_F(SelectorTest, OnlyTheNoProgrammeEntry)
