@@ -90,6 +90,14 @@ using namespace ui;
 
 namespace uitest {
 
+namespace {
+// The table widget behind a panel's control; nullptr for any other control.
+QTableWidget *tableAt(int panel, int control) {
+    Ctrl *c = findCtrl(panel, control);
+    return c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+}
+} // namespace
+
 void setTestMode(bool on) {
     g_testMode = on;
     if (on && g_loopTimeout == 0) g_loopTimeout = 20000;
@@ -438,8 +446,7 @@ bool paintControl(int panel, int control) {
 }
 
 bool paintTableCells(int panel, int control) {
-    Ctrl *c = findCtrl(panel, control);
-    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    QTableWidget *t = tableAt(panel, control);
     if (!t) return false;
     QWidget *cells = t->viewport();
     static QImage canvas;
@@ -479,8 +486,7 @@ private:
 } // namespace
 
 TablePaints countTablePaints(int panel, int control, bool restart) {
-    Ctrl *c = findCtrl(panel, control);
-    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    QTableWidget *t = tableAt(panel, control);
     if (!t) return {-1, -1, -1};
     // Kept by table: a class without the meta-object macro cannot be found
     // among the table's children by type.
@@ -493,8 +499,7 @@ TablePaints countTablePaints(int panel, int control, bool restart) {
 }
 
 int announcedCellChanges(int panel, int control) {
-    Ctrl *c = findCtrl(panel, control);
-    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    QTableWidget *t = tableAt(panel, control);
     return t ? announcedCellCount(t) : -1;
 }
 
@@ -517,8 +522,7 @@ bool renderControlPixels(int panel, int control, bool reference, std::vector<uns
 }
 
 bool paintTableCellsPlainly(int panel, int control) {
-    Ctrl *c = findCtrl(panel, control);
-    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    QTableWidget *t = tableAt(panel, control);
     if (!t) return false;
     static QImage canvas;
     if (canvas.size() != t->size()) canvas = QImage(t->size(), QImage::Format_ARGB32_Premultiplied);
@@ -565,8 +569,7 @@ std::string toolTipText(int panel, int control) {
 
 CellTextShown cellTextShown(int panel, int control, int column, int row) {
     CellTextShown shown;
-    Ctrl *c = findCtrl(panel, control);
-    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    QTableWidget *t = tableAt(panel, control);
     if (!t || row < 1 || column < 1 || row > t->rowCount() || column > t->columnCount()) return shown;
     for (const QString &line : cellTextLines(t, row - 1, column - 1, shown.lineSpacing, shown.height))
         shown.lines.push_back(line.toUtf8().toStdString());
@@ -574,8 +577,7 @@ CellTextShown cellTextShown(int panel, int control, int column, int row) {
 }
 
 bool cellShowsPicture(int panel, int control, int column, int row) {
-    Ctrl *c = findCtrl(panel, control);
-    auto *t = c && c->kind == KIND_TABLE ? static_cast<QTableWidget *>(c->widget.data()) : nullptr;
+    QTableWidget *t = tableAt(panel, control);
     QTableWidgetItem *item = t ? t->item(row - 1, column - 1) : nullptr;
     if (!item) return false;
     const int bitmap = shownCellBitmap(item->data(RoleType).toInt(), item->data(RoleBitmap).toInt());
