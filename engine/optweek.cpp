@@ -42,6 +42,10 @@ static std::uint32_t closedMask[GRID_DAYS];
 
 // The greedy passes' conditions need a tutor's load above this (units).
 constexpr int HEAVY_TUTOR_LOAD = 32;
+// Passes of one greedy round (meetsPassCondition's cases 1 to 4, then every
+// item). A round that places nothing skips the draws of exactly this many
+// passes, so the two must never disagree.
+constexpr int GREEDY_PASSES = 5;
 
 int isAbortRequested()
 {
@@ -640,7 +644,7 @@ static void skipPasses(long passes)
 
 int placeItemsGreedy(int fixedRoomsOnly)
 {
-    for (int pass = 1; pass <= 5; pass++) {
+    for (int pass = 1; pass <= GREEDY_PASSES; pass++) {
         if (!optReferenceMode && !passHasWork(pass, fixedRoomsOnly)) {
             // Nothing to place: only the pass's draws are left to make.
             if (isAbortRequested())
@@ -940,7 +944,7 @@ int optimizeWeek(int iterations, int improve)
                 for (k++; k < iterations; k++) {
                     if (isAbortRequested())
                         return 0;
-                    skipPasses(5);
+                    skipPasses(GREEDY_PASSES);
                     if (optHooks.progress)
                         optHooks.progress->keepAlive();
                 }

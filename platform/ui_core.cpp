@@ -2,6 +2,7 @@
 #include "platform/testhooks.h"
 #include "platform/textconv.h"
 #include "platform/ui_internal.h"
+#include "platform/ui_thread.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,18 +79,22 @@ std::string fromQ(const QString &text) { return utf8ToCp1250(text.toUtf8().toStd
 QColor toColor(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 std::map<int, std::unique_ptr<Panel>> &panels() {
+    UI_THREAD_CHECK();
     static std::map<int, std::unique_ptr<Panel>> p;
     return p;
 }
 std::map<int, std::unique_ptr<MenuBar>> &menuBars() {
+    UI_THREAD_CHECK();
     static std::map<int, std::unique_ptr<MenuBar>> m;
     return m;
 }
 std::vector<int> &popupStack() {
+    UI_THREAD_CHECK();
     static std::vector<int> s;
     return s;
 }
 std::vector<QEventLoop *> &loops() {
+    UI_THREAD_CHECK();
     static std::vector<QEventLoop *> l;
     return l;
 }
@@ -123,6 +128,7 @@ int fail(int status, const std::string &detail) {
 }
 
 bool ensureApp() {
+    UI_THREAD_CHECK();
     if (!qApp) return false;
     static bool styled = false;
     if (!styled) {
@@ -456,6 +462,7 @@ std::string panelDirectory() { return g_panelDir; }
 int loadPanel(int parent, const std::string &f, int id, const std::string *lf) { return loadPanelFrom(parent, f, id, lf); }
 int loadMenuBar(int panel, const std::string &f, int id, const std::string *lf) { return loadMenuBarFrom(panel, f, id, lf); }
 int currentModifiers() {
+    UI_THREAD_CHECK();
     if (g_modifiers >= 0) return g_modifiers;
     return qApp ? modifiersOf(QGuiApplication::queryKeyboardModifiers()) : 0;
 }

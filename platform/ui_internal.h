@@ -194,6 +194,8 @@ std::vector<QString> cellTextLines(QTableWidget *t, int row, int column, int &li
 // Repaints now the cells the program changed since the last time, where
 // they look different (a table announces them on its own a moment later).
 void announceCellChanges();
+// How many tables hold changes not yet announced (each counted once).
+int pendingCellTables();
 // How many cell changes the table has announced so far.
 int announcedCellCount(QTableWidget *t);
 // Cells paint along the plain, slower path (stroked lines, no caches): the

@@ -3,6 +3,7 @@
 #include "platform/textconv.h"
 #include "platform/toolbox.h"
 #include "platform/ui_internal.h"
+#include "platform/ui_thread.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -28,6 +29,7 @@ namespace ui {
 
 namespace {
 std::map<int, QPixmap> &bitmaps() {
+    UI_THREAD_CHECK();
     static std::map<int, QPixmap> b;
     return b;
 }
@@ -38,6 +40,7 @@ bool g_overrideActive = false;
 int g_beeps = 0;
 
 void applyCursor() {
+    UI_THREAD_CHECK();
     if (!qApp) return;
     const bool want = g_wait || g_mouseCursor != VAL_DEFAULT_CURSOR;
     const QCursor cursor(g_wait ? Qt::WaitCursor
@@ -245,6 +248,7 @@ int SetMouseCursor(int cursor) {
 }
 
 void Beep() {
+    UI_THREAD_CHECK();
     ++g_beeps;
     if (qApp) QApplication::beep();
 }

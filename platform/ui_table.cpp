@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -203,9 +204,11 @@ struct CellLook {
 };
 
 class CellDelegate;
-// Delegates holding cell changes not yet announced.
-std::vector<QPointer<CellDelegate>> &pendingDelegates() {
-    static std::vector<QPointer<CellDelegate>> pending;
+// Delegates holding cell changes not yet announced, each once: a delegate
+// is here exactly while its posted_ is set, and leaves when it announces or
+// is destroyed with its table.
+std::vector<CellDelegate *> &pendingDelegates() {
+    static std::vector<CellDelegate *> pending;
     return pending;
 }
 
@@ -213,6 +216,7 @@ class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(int panel, int control, bool highlight, bool tint, QObject *parent)
         : QStyledItemDelegate(parent), panel_(panel), control_(control), highlight_(highlight), tint_(tint) {}
+    ~CellDelegate() override { forget(); }
 
     // A grid is rebuilt whole on every change: its cells are emptied, then
     // refilled, mostly with what they held before. The program's changes to
@@ -230,7 +234,7 @@ public:
     }
 
     void announceChanges() {
-        posted_ = false;
+        forget();
         QHash<quint64, CellLook> before;
         before.swap(before_);
         auto *t = qobject_cast<QTableWidget *>(parent());
@@ -336,6 +340,14 @@ public:
     }
 
 private:
+    // Leaves the pending list (the announcement came, or the table went).
+    void forget() {
+        if (!posted_) return;
+        posted_ = false;
+        std::vector<CellDelegate *> &pending = pendingDelegates();
+        pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+    }
+
     int panel_, control_;
     bool highlight_;
     bool tint_;
@@ -525,11 +537,13 @@ void connectTable(Panel &p, Ctrl &c) {
 namespace ui {
 
 void announceCellChanges() {
-    std::vector<QPointer<CellDelegate>> pending;
-    pending.swap(pendingDelegates());
-    for (const QPointer<CellDelegate> &d : pending)
-        if (d) d->announceChanges();
+    // Each announcement takes its delegate off the list, as does a table
+    // discarded meanwhile, so the list is read afresh every time.
+    std::vector<CellDelegate *> &pending = pendingDelegates();
+    while (!pending.empty()) pending.front()->announceChanges();
 }
+
+int pendingCellTables() { return static_cast<int>(pendingDelegates().size()); }
 
 int announcedCellCount(QTableWidget *t) {
     auto *d = dynamic_cast<CellDelegate *>(t->itemDelegate());

@@ -2,15 +2,19 @@
 #include "platform/toolbox.h"
 #include "platform/userint.h"
 #include "platform/ui_internal.h"
+#include "platform/ui_thread.h"
 
 #include "test_panels/uitest.h"
 
 #include "tempfile.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -561,4 +565,86 @@ TEST_F(UserInterface, TableCellsStayReadableAndPrintAsText) {
     std::remove(pdf.c_str());
     // Buttons and lists are drawn as they look; texts and tables as text.
     EXPECT_NE(bytes.find("/FontFile"), std::string::npos);
+}
+
+// A table with cell changes waits once in the layer's list until it has
+// announced them, whether the event loop or ProcessDrawEvents announces,
+// and a table discarded before it could announce leaves the list with it.
+TEST_F(UserInterface, TablesWaitingToAnnounceAreHeldOnceAndForgotten) {
+    ProcessDrawEvents();
+    ASSERT_EQ(ui::pendingCellTables(), 0);
+    int cellText = 0;
+    auto change = [&](int onPanel) {
+        SetTableCellVal(onPanel, MAINP_TABLE, MakePoint(1, 1), "t" + std::to_string(++cellText));
+        SetTableCellVal(onPanel, MAINP_TABLE, MakePoint(1, 2), "u" + std::to_string(cellText));
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> run;
+        int waitingAfter;
+    };
+    const Case cases[] = {
+        {"changed twice before drawing", [&] { change(panel); change(panel); }, 1},
+        {"announced by the event loop", [&] { QCoreApplication::processEvents(); }, 0},
+        {"changed again, event loop again",
+         [&] {
+             change(panel);
+             QCoreApplication::processEvents();
+         },
+         0},
+        {"changed, then drawn", [&] { change(panel); ProcessDrawEvents(); }, 0},
+        {"a second table discarded before it announced",
+         [&] {
+             const int other = LoadPanel(0, "uitest.uir", MAINP);
+             ASSERT_GT(other, 0);
+             change(other);
+             change(panel);
+             DiscardPanel(other);
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         },
+         1},
+        {"the rest announced", [&] { QCoreApplication::processEvents(); }, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        EXPECT_EQ(ui::pendingCellTables(), c.waitingAfter);
+    }
+    ProcessDrawEvents();
+    std::string text;
+    GetTableCellVal(panel, MAINP_TABLE, MakePoint(1, 1), text);
+    EXPECT_EQ(text, "t" + std::to_string(cellText));
+}
+
+// The window layer stops a debug or sanitizer build that calls it from
+// another thread, whatever the entry point.
+TEST_F(UserInterface, CallsFromAnotherThreadStopTheProgram) {
+#if !QUOREL_UI_THREAD_CHECKS
+    GTEST_SKIP() << "the thread check is compiled into debug and sanitizer builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char *what;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"SetCtrlVal", [&] { SetCtrlVal(panel, MAINP_NUM, 3); }},
+        {"SetTableCellVal", [&] { SetTableCellVal(panel, MAINP_TABLE, MakePoint(1, 1), "x"); }},
+        {"DisplayPanel", [&] { DisplayPanel(panel); }},
+        {"LoadPanel", [] { LoadPanel(0, "uitest.uir", DLG); }},
+        {"MessagePopup", [] { MessagePopup("Title", "Text"); }},
+        {"SetMenuBarAttribute", [] { SetMenuBarAttribute(popupBar, PMENU_PM_ADD, ATTR_DIMMED, 1); }},
+        {"QuitUserInterface", [] { QuitUserInterface(0); }},
+        {"SetWaitCursor", [] { SetWaitCursor(1); }},
+        {"Beep", [] { Beep(); }},
+        {"GetKeyModifiers", [] { GetKeyModifiers(); }},
+        {"ProcessDrawEvents", [] { ProcessDrawEvents(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEATH(std::thread(c.call).join(), "off the window's thread");
+    }
+    // On the window's thread the same calls go through.
+    EXPECT_EQ(SetCtrlVal(panel, MAINP_NUM, 3), 0);
+#endif
 }

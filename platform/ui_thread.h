@@ -1,0 +1,27 @@
+// The window layer belongs to the thread that made the application object:
+// Qt widgets, and the layer's own tables of panels and menu bars, are
+// touched from no other. The exchange's, the document reader's and the
+// child-process waiter's threads hand their results to the window's thread
+// instead (see docs/design.md, "Threads").
+//
+// UI_THREAD_CHECK() at an entry point of the layer stops the program with a
+// message naming the function when it runs on another thread. It is
+// compiled into debug and sanitizer builds and costs nothing in a release
+// build.
+#pragma once
+
+namespace ui {
+
+// Reports a call of `where` off the window's thread and aborts; returns at
+// once when it runs on that thread or before there is an application object.
+void checkUiThread(const char *where);
+
+} // namespace ui
+
+#if !defined(NDEBUG) || defined(QUOREL_SANITIZE)
+#define QUOREL_UI_THREAD_CHECKS 1
+#define UI_THREAD_CHECK() ::ui::checkUiThread(__func__)
+#else
+#define QUOREL_UI_THREAD_CHECKS 0
+#define UI_THREAD_CHECK() ((void)0)
+#endif
