@@ -191,6 +191,12 @@ int getGroupIndexFromId(int id);  // in the global array
 int getStudentIndexFromId(const Student *array, int count, int id);
 
 // --- next id: the largest id in use (from 0) plus 1
+// The largest id a record of a year may hold (rooms, tutors, programmes,
+// branches, groups, students, courses, turns, turn parts, lessons and the
+// property lists): the document reader refuses larger ones. Every new id is
+// the largest plus one, made one at a time as records are created, so a
+// year starts with a billion ids to spare and none of them can overflow.
+constexpr int MAX_RECORD_ID = 999999999;
 int getNextRoomId(const Room *array, int count);
 int getNextTutorId(const Tutor *array, int count);
 int getNextTutorId();  // of the global array

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the document's two libFuzzer targets with clang in build-fuzz/ and
-# runs each for a bounded time on a seed corpus made of the test fixtures and
-# the sample year: the reader (any bytes read or are refused without a
+# runs each for a bounded time on a seed corpus made of the test fixtures
+# (tests/data/xml and its folders: faults/ holds the small documents that
+# once changed a year silently or broke its round trip) and the sample year: the reader (any bytes read or are refused without a
 # crash, a hang or a leak) and the round trip (what was read writes valid
 # UTF-8, and write -> read -> write gives the same bytes).
 #   bash scripts/fuzz.sh            a fixed seed and run count (a few minutes for both)

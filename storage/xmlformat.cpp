@@ -129,10 +129,37 @@ bool expect(const char *&p, const char *end, char c)
     return false;
 }
 
+// Whether [p, end) is a whole number in the int range, blanks around it
+// allowed, or only blanks (an empty piece, which is 0).
+bool wholeNumberOrBlank(const char *p, const char *end)
+{
+    while (p < end && isBlank(*p))
+        p++;
+    if (p == end)
+        return true;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        p++;
+    long long magnitude = 0;
+    const char *digits = p;
+    for (; p < end && isDigit(*p); p++) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > 2147483648LL)
+            return false;
+    }
+    if (p == digits || magnitude > (negative ? 2147483648LL : INT_MAX))
+        return false;
+    while (p < end && isBlank(*p))
+        p++;
+    return p == end;
+}
+
 // The value of the id-list piece at p (everything up to the next comma):
-// its leading integer, or 0. p is left at the comma or the end. Nearly
-// every piece is a few plain digits, read without the general rules.
-inline int pieceValue(const char *&p, const char *end)
+// its leading integer, or 0. p is left at the comma or the end; `unreadable`
+// is counted up for a piece that is not a whole number ("a", "1;2") nor
+// empty. Nearly every piece is a few plain digits, read without the general
+// rules.
+inline int pieceValue(const char *&p, const char *end, int &unreadable)
 {
     const char *start = p;
     unsigned plain = 0;
@@ -150,21 +177,25 @@ inline int pieceValue(const char *&p, const char *end)
     readDecimal(p, end, value);
     while (p < end && *p != ',')
         p++;
+    if (!wholeNumberOrBlank(start, p))
+        unreadable++;
     return value;
 }
 
-// Calls visit(value) for each piece of an id list, in order.
+// Calls visit(value) for each piece of an id list, in order; the result is
+// how many pieces were not numbers.
 template <typename Visit>
-void forEachListPiece(std::string_view text, Visit visit)
+int forEachListPiece(std::string_view text, Visit visit)
 {
+    int unreadable = 0;
     if (text.empty())
-        return;
+        return unreadable;
     const char *p = text.data();
     const char *end = p + text.size();
     for (;;) {
-        visit(pieceValue(p, end), p, end);
+        visit(pieceValue(p, end, unreadable), p, end);
         if (p == end)
-            return;
+            return unreadable;
         p++;  // the comma
     }
 }
@@ -283,12 +314,12 @@ void formatIntList(std::string &out, const IntList *list)
         formatIntList(out, list->items, list->count);
 }
 
-void parseIntList(std::string_view text, IntList *list)
+int parseIntList(std::string_view text, IntList *list)
 {
     if (!list)
-        return;
+        return 0;
     ClearIntList(list);
-    forEachListPiece(text, [list](int value, const char *rest, const char *end) {
+    return forEachListPiece(text, [list](int value, const char *rest, const char *end) {
         if (list->items && list->count < list->capacity) {
             list->items[list->count++] = value;
             return;

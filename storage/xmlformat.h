@@ -40,8 +40,10 @@ void formatIntList(std::string &out, const IntList *list);
 // The list is emptied, then each piece between commas is read as a decimal
 // integer: leading blanks skipped, an optional sign, reading stops at the
 // first other character, so an empty piece is 0 ("1,,3" gives 1, 0, 3 and a
-// trailing comma adds a 0). Values past the int range saturate.
-void parseIntList(std::string_view text, IntList *list);
+// trailing comma adds a 0). Values past the int range saturate. The result
+// is how many pieces were neither a whole number nor empty ("a", "1;2",
+// "3.5", a number past the int range): each read as that rule reads it.
+int parseIntList(std::string_view text, IntList *list);
 // The same pieces, keeping only ids that the property list holds, in text
 // order, duplicates included; the result is how many were left out. A null
 // property list keeps nothing (and counts nothing: there was no list to

@@ -80,6 +80,9 @@ struct Reader {
     // Ids of the rooms, tutors and groups read (set when the read takes
     // that section), for the references of the course tree.
     std::unique_ptr<IdSet> roomIds = nullptr, tutorIds = nullptr, groupIds = nullptr;
+    // The same for the programmes and branches, for the branches and groups
+    // that name them.
+    std::unique_ptr<IdSet> programIds = nullptr, branchIds = nullptr;
     // The turns and turn parts kept, with their elements, in document
     // order: their ids are made unique in the whole year once all are read.
     std::vector<std::pair<Turn *, pugi::xml_node>> turnsRead = {};
@@ -370,10 +373,11 @@ bool idAttr(Reader &r, const Attributes<NAMES> &at, std::size_t i, int *id)
         return true;
     switch (readNumber(text, id)) {
     case NumberRead::Ok:
-        // The next id of every kind is the largest plus one: no id can
-        // follow INT_MAX, and a year holding it would hand out an id that
-        // overflows.
-        if (*id == INT_MAX) {
+        // The next id of every kind is the largest plus one: a year holding
+        // an id near INT_MAX would soon hand out one that overflows (the
+        // second new record after 2147483646). No id the program makes
+        // comes near the limit.
+        if (*id > MAX_RECORD_ID) {
             lose(r, XML_LOSS_ID_OUT_OF_RANGE, at.node());
             return false;
         }
@@ -442,6 +446,30 @@ void propertyIds(Reader &r, const Attributes<NAMES> &at, std::size_t i, IntList 
     int leftOut = parsePropertyIds(r.targets.roomProperties, at.text(i), list);
     if (leftOut > 0)
         lose(r, XML_LOSS_UNKNOWN_PROPERTY, at.node(), leftOut);
+}
+
+// An id list; a piece that is not a number reads as 0 (none), and is told.
+inline void idList(Reader &r, pugi::xml_node node, std::string_view text, IntList *list)
+{
+    if (parseIntList(text, list) > 0)
+        lose(r, XML_LOSS_BAD_NUMBER, node);
+}
+
+// A reference to a record of a section read here (`ids` set) that names
+// none of them; ids of 0 and below mean none.
+inline bool namesMissingId(const IdSet *ids, int id)
+{
+    return ids && id > 0 && !ids->contains(id);
+}
+
+// The ids of the records in an array, for the references to them.
+template <typename Record>
+std::unique_ptr<IdSet> idsOf(const Record *array, const int *count)
+{
+    auto ids = std::make_unique<IdSet>();
+    for (int i = 0; array && count && i < *count; i++)
+        ids->insert(array[i].id);
+    return ids;
 }
 
 // The week range of a "period" attribute, pulled into 1..52; false when the
@@ -526,6 +554,7 @@ const CoursePart *partHoldingTurnPart(const Map *courses, int courseId, int turn
 // The course tree (xmlreadcourses.cpp).
 void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position);
 void makeTreeIdsUnique(Reader &r, ScheduleEntity *lessons, int lessonCount);
+void reportStudentsNamingNothing(Reader &r, const std::vector<pugi::xml_node> &studentNodes);
 void reportLessonsNamingNothing(Reader &r, const std::vector<pugi::xml_node> &lessonNodes);
 
 } // namespace xmlread

@@ -83,6 +83,19 @@ int dropRepeatedIds(IntList *list)
     return dropped;
 }
 
+// Entries of an hours plan whose hours do not read ("3x", "2 \xE8") plan
+// nothing for their weeks, and the optimiser then takes the lessons of those
+// weeks away. They are kept as written, for the planner to mend what they
+// meant, and counted here to be told.
+int unreadableHours(const DurationDetail &plan)
+{
+    int unreadable = 0;
+    for (int i = 0; i < plan.count; i++)
+        if (parseHoursSum(plan.entries[i].hours, 0) < 0)
+            unreadable++;
+    return unreadable;
+}
+
 void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
 {
     Attributes<TURN_PART> at(node);
@@ -94,12 +107,18 @@ void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
     if (duplicate(r, node, &turn->turnParts, id))
         return;
     TurnPart *turnPart = allocTurnPart(id, turn);
-    const char *displayName = at[TURN_PART["display_name"]];
-    if (displayName && *displayName)
-        turnPart->display_name = readText(r, node, displayName);
+    // An empty name is no name, also when it is empty only once converted
+    // ("&#0;"): the writer leaves out what is not set.
+    if (const char *displayName = at[TURN_PART["display_name"]]; displayName && *displayName) {
+        std::string name = readText(r, node, displayName);
+        if (!name.empty())
+            turnPart->display_name = std::move(name);
+    }
     turnPart->use_cust_stud_num = number(r, at, TURN_PART["use_cust_stud_num"]);
     turnPart->actual_students = number(r, at, TURN_PART["actual_students"]);
-    parseIntList(at.text(TURN_PART["groups"]), &turnPart->groups);
+    if (turnPart->actual_students < 0)
+        lose(r, XML_LOSS_NEGATIVE_COUNT, node);
+    idList(r, node, at.text(TURN_PART["groups"]), &turnPart->groups);
     if (dropRepeatedIds(&turnPart->groups) > 0)
         lose(r, XML_LOSS_REPEATED_GROUP, node);
     if (namesMissing(r.groupIds.get(), turnPart->groups))
@@ -108,18 +127,19 @@ void readTurnPart(Reader &r, pugi::xml_node node, Turn *turn)
     r.turnPartsRead.emplace_back(turnPart, node);
 }
 
-void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
+// False when the turn is not kept.
+bool readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
 {
     Attributes<TURN> at(node);
     int id;
     if (!idAttr(r, at, TURN["id"], &id) || duplicate(r, node, &part->turns, id)) {
         countIdlessTurnParts(r, node);
-        return;
+        return false;
     }
     Turn *turn = allocTurn(id, part);
     turn->index = index;
     turn->room_id = number(r, at, TURN["room_id"], -1);
-    parseIntList(at.text(TURN["tutors"]), &turn->tutors);
+    idList(r, node, at.text(TURN["tutors"]), &turn->tutors);
     // "pauses" of older documents has no meaning any more.
     for (pugi::xml_node child = node.child("turn_part"); child; child = child.next_sibling("turn_part"))
         readTurnPart(r, child, turn);
@@ -129,6 +149,7 @@ void readTurn(Reader &r, pugi::xml_node node, CoursePart *part, int index)
         lose(r, XML_LOSS_NAMES_NOTHING, node);
     AddElement(&part->turns, id, turn);
     r.turnsRead.emplace_back(turn, node);
+    return true;
 }
 
 // The weeks of a part stored with the older begin and end dates.
@@ -183,12 +204,17 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
     }
     if (const char *durStr = at[COURSE_PART["dur_str"]])
         hoursDropped += parseDurStr(&part->dur_str, readText(r, node, durStr).c_str());
+    if (int unreadable = unreadableHours(part->dur_str); unreadable > 0)
+        lose(r, XML_LOSS_HOURS_UNREADABLE, node, unreadable);
     if (hoursDropped > 0)
         lose(r, XML_LOSS_HOURS_DROPPED, node, hoursDropped);
     propertyIds(r, at, COURSE_PART["prerequisites"], &part->prerequisites);
+    // The index is the turn's place among the turns kept: a refused one
+    // takes none, or the next save would write other indexes than this.
     int index = 0;
     for (pugi::xml_node child = node.child("turn"); child; child = child.next_sibling("turn"))
-        readTurn(r, child, part, index++);
+        if (readTurn(r, child, part, index))
+            index++;
     reportStrangers(r, node, "turn");
     AddElement(&course->courseParts, type, part);
 }
@@ -210,7 +236,7 @@ void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
         return;
     }
     Course *course = allocCourse(id);
-    parseIntList(branches, &course->branches);
+    idList(r, node, branches, &course->branches);
     course->name = readText(r, node, at.text(COURSE["name"]));
     if (const char *code = at[COURSE["code"]])
         course->code = readText(r, node, code);
@@ -248,10 +274,15 @@ int freeIdAbove(IdSet &taken, int &next)
 // Turn and turn-part ids name one turn or turn part in the whole year: the
 // database export links lessons to turns by them alone, and new ones are the
 // largest plus one. A later turn or turn part holding an id an earlier one
-// holds (in another part or course) gets a new id above all; the lessons of
-// that course that name a renumbered turn part follow it, unless its course
-// holds the id twice (then they cannot be told apart and stay with the
-// first).
+// holds (in another part or course) gets a new id above all, and the
+// lessons of its course that name it follow it.
+// A course that holds one turn-part id twice (in two of its turns) gives its
+// lessons nothing to tell the two apart by: they keep the id they name.
+// When no earlier course holds that id, the first of the two keeps it and
+// the lessons stay with that one. When an earlier course holds it, both of
+// this course's turn parts get new ids; the lessons then name a turn part
+// their course no longer has, and are kept as they are and told with the
+// lessons that name nothing (reportLessonsNamingNothing).
 void makeTreeIdsUnique(Reader &r, ScheduleEntity *lessons, int lessonCount)
 {
     IdSet turnIds, turnPartIds;
@@ -331,6 +362,26 @@ void reportLessonsNamingNothing(Reader &r, const std::vector<pugi::xml_node> &le
         bool missing = !named(lesson) || (r.roomIds && lesson.room_id > 0 && !r.roomIds->contains(lesson.room_id));
         if (missing)
             lose(r, XML_LOSS_NAMES_NOTHING, i < static_cast<int>(lessonNodes.size()) ? lessonNodes[i] : pugi::xml_node());
+    }
+}
+
+// Students that name a group or a course the year does not have are kept
+// as they are (the planner can see and mend them), and told.
+void reportStudentsNamingNothing(Reader &r, const std::vector<pugi::xml_node> &studentNodes)
+{
+    const XmlReadTargets &t = r.targets;
+    std::unique_ptr<IdSet> courseIds;
+    if (t.courses) {
+        courseIds = std::make_unique<IdSet>();
+        for (int i = 0; i < t.courses->count; i++)
+            courseIds->insert(t.courses->ids[i]);
+    }
+    std::unique_ptr<IdSet> groupIds = t.groups && t.groupCount ? idsOf(t.groups, t.groupCount) : nullptr;
+    for (int i = 0; i < *t.studentCount; i++) {
+        const Student &student = t.students[i];
+        if (namesMissing(groupIds.get(), student.group_id) || namesMissing(courseIds.get(), student.course_id))
+            lose(r, XML_LOSS_NAMES_NOTHING,
+                 i < static_cast<int>(studentNodes.size()) ? studentNodes[i] : pugi::xml_node());
     }
 }
 

@@ -31,10 +31,12 @@ using namespace xmlread;
 
 namespace {
 
-// pugixml's defaults, with two changes: a line break inside a note stays
+// pugixml's defaults, with three changes: a line break inside a note stays
 // exactly as written (no end-of-line folding, so a note saved with "\r\n"
-// reads back the same), and a note made only of blanks is kept.
-constexpr unsigned int PARSE_FLAGS = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+// reads back the same), a note made only of blanks is kept, and text
+// outside the root element is kept, for the check that refuses it.
+constexpr unsigned int PARSE_FLAGS =
+    (pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment) & ~pugi::parse_eol;
 
 // Documents from this size on have their students and lessons read on
 // threads of their own (below it, starting the threads costs more than
@@ -154,12 +156,18 @@ void reportStrangeSections(Reader &r, pugi::xml_node root)
     }
 }
 
-void readStudentSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t)
+// `studentNodes` gets the element of each student kept, by slot.
+void readStudentSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t,
+                        std::vector<pugi::xml_node> &studentNodes)
 {
     IdSet taken;
     readArraySection(r, root, XML_SECTION_STUDENTS, "students", "student", "XMH_LOADING_STUDENTS", t.students,
-                     t.studentCount, STUDENT_CAPACITY, [&r, &taken](pugi::xml_node n, Student *student, int) {
-                         return readStudent(r, n, student, taken);
+                     t.studentCount, STUDENT_CAPACITY,
+                     [&r, &taken, &studentNodes](pugi::xml_node n, Student *student, int) {
+                         if (!readStudent(r, n, student, taken))
+                             return false;
+                         studentNodes.push_back(n);
+                         return true;
                      });
 }
 
@@ -180,14 +188,14 @@ void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, 
                      [&](pugi::xml_node n, ScheduleEntity *lesson, int number) {
                          bool refused = false, partWeeks = false;
                          if (readLesson(r, n, lesson, &refused, &partWeeks)) {
-                             if (lesson->id == INT_MAX || !taken.insert(lesson->id)) {
+                             if (lesson->id > MAX_RECORD_ID || !taken.insert(lesson->id)) {
                                  repeated.push_back(number - 1);
                                  lose(r, XML_LOSS_LESSON_RENUMBERED, n);
                              }
                              if (partWeeks)
                                  partWeekSlots.push_back(number - 1);
                              lessonNodes.push_back(n);
-                             if (lesson->id != INT_MAX)
+                             if (lesson->id <= MAX_RECORD_ID)
                                  largest = std::max(largest, lesson->id);
                              return true;
                          }
@@ -201,11 +209,12 @@ void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, 
         r.report.skippedLessons += skipped;
         say(r, "  --- format warning [%d lessons outside the day's units left out]\n", skipped);
     }
-    // No new id may be INT_MAX, which no next id could follow.
-    int next = largest < INT_MAX - 1 ? largest + 1 : 1;
+    // No new id may pass the limit (no id after it could be made); the
+    // lessons are at most a section's capacity, so free ids are found below.
+    int next = largest < MAX_RECORD_ID ? largest + 1 : 1;
     for (int slot : repeated) {
         while (!taken.insert(next))
-            next = next < INT_MAX - 1 ? next + 1 : 1;
+            next = next < MAX_RECORD_ID ? next + 1 : 1;
         t.lessons[slot].id = next;
     }
 }
@@ -363,6 +372,7 @@ void readMainSections(Reader &r, pugi::xml_node root)
                              return readProgram(r, n, program, ids);
                          });
         *t.programCount = 1 + taken;
+        r.programIds = idsOf(t.programs, t.programCount);
     }
     if (t.branches && t.branchCount) {
         IdSet taken;
@@ -371,6 +381,7 @@ void readMainSections(Reader &r, pugi::xml_node root)
                          [&r, &taken](pugi::xml_node n, Branch *branch, int position) {
                              return readBranch(r, n, branch, position, taken);
                          });
+        r.branchIds = idsOf(t.branches, t.branchCount);
     }
     if (t.groups && t.groupCount) {
         IdSet taken;
@@ -382,12 +393,6 @@ void readMainSections(Reader &r, pugi::xml_node root)
     if (t.courses) {
         // The course tree names rooms, tutors and groups by id: what names
         // none of those the year holds is told.
-        auto idsOf = [](const auto *array, const int *count) {
-            auto ids = std::make_unique<IdSet>();
-            for (int i = 0; array && count && i < *count; i++)
-                ids->insert(array[i].id);
-            return ids;
-        };
         if (t.rooms && t.roomCount)
             r.roomIds = idsOf(t.rooms, t.roomCount);
         if (t.tutors && t.tutorCount)
@@ -408,10 +413,12 @@ void readDocument(Reader &r, pugi::xml_node root)
     // document they are read on threads of their own beside the other
     // sections; what they found is then added in, in document order.
     std::vector<int> partWeekSlots;
-    std::vector<pugi::xml_node> lessonNodes;
+    std::vector<pugi::xml_node> lessonNodes, studentNodes;
     SideRead students, lessons;
     if (t.students && t.studentCount)
-        side(r, root, students, [&t](Reader &own, pugi::xml_node node) { readStudentSection(own, node, t); });
+        side(r, root, students, [&t, &studentNodes](Reader &own, pugi::xml_node node) {
+            readStudentSection(own, node, t, studentNodes);
+        });
     if (t.lessons && t.lessonCount) {
         side(r, root, lessons, [&t, &partWeekSlots, &lessonNodes](Reader &own, pugi::xml_node node) {
             readLessonSection(own, node, t, partWeekSlots, lessonNodes);
@@ -428,6 +435,8 @@ void readDocument(Reader &r, pugi::xml_node root)
         reportLessonsNamingNothing(r, lessonNodes);
     if (t.lessons && t.lessonCount)
         givePartWeeks(t.courses, t.lessons, partWeekSlots);
+    if (t.students && t.studentCount && root.child("students"))
+        reportStudentsNamingNothing(r, studentNodes);
 }
 
 } // namespace
@@ -485,14 +494,16 @@ int XmlSourceDocument::load(const char *path, std::string &error)
     if (!path)
         return failRead(error, "no file name");
     path_ = path;
+    // Only a regular file is read. A folder opens with a size no memory
+    // holds; opening a named pipe waits for a writer that never comes, and a
+    // device may never end: each is refused before it is opened.
+    std::error_code statusError;
+    std::filesystem::file_status status = std::filesystem::status(path, statusError);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return failRead(error, std::string("cannot read ") + path + ": not a file");
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return failRead(error, std::string("cannot open ") + path);
-    // A folder opens too, with a size no memory holds: it is refused before
-    // anything is asked of the allocator for it.
-    std::error_code folderCheck;
-    if (std::filesystem::is_directory(path, folderCheck))
-        return failRead(error, std::string("cannot read ") + path);
     std::streamoff size = in.tellg();
     if (size < 0)
         return failRead(error, std::string("cannot read ") + path);
@@ -548,6 +559,21 @@ int XmlSourceDocument::parse(std::string &error)
     if (!parsed)
         return failRead(error, std::string("not a well-formed document: ") + parsed.description() + " at offset " +
                                    std::to_string(parsed.offset));
+    // One element, and nothing but layout around it: a second root element
+    // or text after the root (two files pasted together) is no XML
+    // document, and a save would silently leave it out.
+    int elements = 0;
+    bool strayText = false;
+    for (pugi::xml_node child = doc_.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element)
+            elements++;
+        else if (!isBlankText(child))
+            strayText = true;
+    }
+    if (elements == 0)
+        return failRead(error, "not a well-formed document: no root element");
+    if (elements > 1 || strayText)
+        return failRead(error, "not a well-formed document: more than the root element");
     if (std::string_view(doc_.document_element().name()) != "root")
         return failRead(error, "not a timetable document");
     return 0;

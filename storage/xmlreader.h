@@ -18,8 +18,12 @@
 // Whatever it changes is told on the report (XmlReadReport), once per kind
 // with its first places, so that a year read and saved is what the planner
 // was shown: a saved year reads back to the same bytes. Turn and turn-part
-// ids come out unique in the whole year, and no id is INT_MAX (no next id
-// could follow it).
+// ids come out unique in the whole year, and no id is above MAX_RECORD_ID,
+// so no next id made from them can overflow.
+//
+// A file that is not exactly one well-formed XML document (a second root
+// element, text after the root) is refused, as is anything that is not a
+// regular file (a folder, a pipe, a device), before it is read.
 #pragma once
 
 #include <cstddef>
@@ -74,6 +78,10 @@ enum XmlLossKind {
     XML_LOSS_VALUE_REPLACED,     // a setting, option, time label or count outside its range: replaced
     XML_LOSS_GROUP_TOO_LARGE,    // a group larger than any room can seat: kept as written
     XML_LOSS_CONTROL_REFERENCE,  // a reference to a control character no text can hold: removed
+    XML_LOSS_PERIOD_BACKWARDS,   // a blocked period or note period whose weeks run backwards: dropped
+    XML_LOSS_NEGATIVE_COUNT,     // seats, a group size or a number of students below 0: kept as written
+    XML_LOSS_NOTE_DROPPED,       // a cell note whose day or unit does not read, or a second one for a cell: dropped
+    XML_LOSS_HOURS_UNREADABLE,   // hours-plan hours that do not read (they plan nothing): kept as written
     XML_LOSS_KIND_COUNT
 };
 
@@ -114,7 +122,8 @@ struct XmlReadReport {
     // Kinds that are told but leave the year as the file holds it.
     static bool keptAsWritten(int kind)
     {
-        return kind == XML_LOSS_PERIOD_SHARED || kind == XML_LOSS_NAMES_NOTHING || kind == XML_LOSS_GROUP_TOO_LARGE;
+        return kind == XML_LOSS_PERIOD_SHARED || kind == XML_LOSS_NAMES_NOTHING || kind == XML_LOSS_GROUP_TOO_LARGE ||
+               kind == XML_LOSS_NEGATIVE_COUNT || kind == XML_LOSS_HOURS_UNREADABLE;
     }
     // Anything at all that the year in memory holds otherwise than the file.
     bool lossy() const
@@ -235,7 +244,9 @@ int readTimeLabels(pugi::xml_node labelElement, char (*labels)[TIME_LABEL_LENGTH
 // What reading the periods of a record changed, beyond the periods dropped
 // (they overlap another, or run backwards).
 struct XmlPeriodIssues {
-    int dropped = 0;
+    int dropped = 0;       // all dropped periods, those running backwards too
+    int backwards = 0;     // periods dropped because their weeks run backwards
+    int notesDropped = 0;  // notes whose cell does not read or already has a note
     int gridCells = 0;     // week-grid texts with cells that did not read
     int shared = 0;        // periods kept for a week an earlier one covers
     int weeksChanged = 0;  // periods without weeks (week 1) or outside 1..52
@@ -247,6 +258,11 @@ int readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservati
 int readReservation(pugi::xml_node reservation, PeriodGridList *reservations, XmlPeriodIssues *issues = nullptr);
 int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *loss = nullptr,
                 XmlPeriodIssues *issues = nullptr);
-void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss = nullptr);
+// A note is taken for the cell its "day" and "units_in_day" name; one
+// whose cell does not read (day="x", units_in_day="3.7") or that names a
+// cell an earlier note of the comment names is dropped and counted in
+// `notesDropped`; one outside the grid is skipped.
+void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss = nullptr,
+                      int *notesDropped = nullptr);
 // The older 180-digit "weektable" attribute of a room, tutor or group.
 int readLegacyWeekGrid(pugi::xml_node record, WeekGrid *grid);

@@ -11,6 +11,35 @@
 
 namespace xmlread {
 
+// What becomes of a note of a comment: taken for its cell, or not: its cell
+// lies outside the week grid, its "day" or "units_in_day" does not read (a
+// note of day "x" or unit "3.7" would land on Monday or unit 3), or an
+// earlier note of the comment has the cell (the later one would replace it).
+enum class NoteCell { Taken, Outside, Unreadable, Repeated };
+
+// visit(note, day, unit, cell) for each note element of a comment, in order.
+template <typename Visit>
+void forEachNote(pugi::xml_node comment, Visit visit)
+{
+    bool filled[GRID_DAYS][GRID_UNITS] = {};
+    for (pugi::xml_node note = comment.first_child(); note; note = note.next_sibling()) {
+        if (note.type() != pugi::node_element)
+            continue;
+        int day = 0, unit = 0;
+        NoteCell cell = NoteCell::Taken;
+        if (readNumber(note.attribute("day").value(), &day) != NumberRead::Ok ||
+            readNumber(note.attribute("units_in_day").value(), &unit) != NumberRead::Ok)
+            cell = NoteCell::Unreadable;
+        else if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
+            cell = NoteCell::Outside;
+        else if (filled[day][unit])
+            cell = NoteCell::Repeated;
+        else
+            filled[day][unit] = true;
+        visit(note, day, unit, cell);
+    }
+}
+
 // ---------------------------------------------------------------- settings
 
 void readSettings(Reader &r, pugi::xml_node root, int *basic)
@@ -92,17 +121,16 @@ void reportStrangers(Reader &r, pugi::xml_node node, std::string_view tag)
 }
 
 // A note for a cell outside the week grid has nowhere to go: the reader
-// skips it, and the planner hears of it.
-void reportNotesOutsideTheGrid(Reader &r, pugi::xml_node comment)
+// skips it, and the planner hears of it; so of a note whose cell does not
+// read or already has a note.
+void reportNotesNotTaken(Reader &r, pugi::xml_node comment)
 {
-    for (pugi::xml_node note = comment.first_child(); note; note = note.next_sibling()) {
-        if (note.type() != pugi::node_element)
-            continue;
-        int day = note.attribute("day").as_int();
-        int unit = note.attribute("units_in_day").as_int();
-        if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
+    forEachNote(comment, [&r](pugi::xml_node note, int, int, NoteCell cell) {
+        if (cell == NoteCell::Outside)
             lose(r, XML_LOSS_WRONG_ELEMENT, note);
-    }
+        else if (cell != NoteCell::Taken)
+            lose(r, XML_LOSS_NOTE_DROPPED, note);
+    });
 }
 
 // Blocked periods and notes of a room, tutor or group, with what did not
@@ -112,8 +140,10 @@ void periodsOf(Reader &r, pugi::xml_node node, PeriodGridList *reservations, Per
     TextConvLoss notes;
     XmlPeriodIssues issues;
     int dropped = readReservationsAndComments(node, reservations, comments, &notes, &issues);
-    if (dropped > 0)
-        lose(r, XML_LOSS_PERIOD_DROPPED, node, dropped);
+    if (dropped > issues.backwards)
+        lose(r, XML_LOSS_PERIOD_DROPPED, node, dropped - issues.backwards);
+    if (issues.backwards > 0)
+        lose(r, XML_LOSS_PERIOD_BACKWARDS, node, issues.backwards);
     if (issues.gridCells > 0)
         lose(r, XML_LOSS_GRID_CELLS, node, issues.gridCells);
     if (issues.shared > 0)
@@ -127,7 +157,7 @@ void periodsOf(Reader &r, pugi::xml_node node, PeriodGridList *reservations, Per
                                                : !isBlankText(child))
             lose(r, XML_LOSS_WRONG_ELEMENT, child);
         else if (name == "comment")
-            reportNotesOutsideTheGrid(r, child);
+            reportNotesNotTaken(r, child);
     }
 }
 
@@ -143,6 +173,8 @@ bool readRoom(Reader &r, pugi::xml_node node, Room *room, IdSet &taken)
     room->id = id;
     fixedText(r, room->name, at, ROOM["name"]);
     room->num_of_seats = number(r, at, ROOM["num_of_seats"]);
+    if (room->num_of_seats < 0)
+        lose(r, XML_LOSS_NEGATIVE_COUNT, node);
     room->strict = number(r, at, ROOM["strict"]);
     propertyIds(r, at, ROOM["room_properties"], &room->room_properties);
     periodsOf(r, node, &room->reservations, &room->comments);
@@ -200,6 +232,8 @@ bool readBranch(Reader &r, pugi::xml_node node, Branch *branch, int position, Id
     branch->students = number(r, at, BRANCH["students"]);
     branch->groups = number(r, at, BRANCH["groups"]);
     branch->program_id = number(r, at, BRANCH["program_id"]);
+    if (namesMissingId(r.programIds.get(), branch->program_id))
+        lose(r, XML_LOSS_NAMES_NOTHING, node);
     branch->order = number(r, at, BRANCH["order"]);
     if (branch->order <= 0)
         branch->order = position;
@@ -217,8 +251,12 @@ bool readGroup(Reader &r, pugi::xml_node node, Group *group, IdSet &taken)
     fixedText(r, group->name, at, GROUP["name"]);
     fixedText(r, group->note, at, GROUP["note"]);
     group->branch_id = number(r, at, GROUP["branch_id"]);
+    if (namesMissingId(r.branchIds.get(), group->branch_id))
+        lose(r, XML_LOSS_NAMES_NOTHING, node);
     group->size = number(r, at, GROUP["size"]);
-    if (group->size < 0 || group->size > MAX_ROOM_SEATS)
+    if (group->size < 0)
+        lose(r, XML_LOSS_NEGATIVE_COUNT, node);
+    else if (group->size > MAX_ROOM_SEATS)
         lose(r, XML_LOSS_GROUP_TOO_LARGE, node);
     periodsOf(r, node, &group->reservations, &group->comments);
     return true;
@@ -238,8 +276,8 @@ bool readStudent(Reader &r, pugi::xml_node node, Student *student, IdSet &taken)
     student->enrol_num = number(r, at, STUDENT["enrol_num"]);
     fixedText(r, student->code, at, STUDENT["code"]);
     student->year = number(r, at, STUDENT["year"]);
-    parseIntList(at.text(STUDENT["group_id"]), &student->group_id);
-    parseIntList(at.text(STUDENT["course_id"]), &student->course_id);
+    idList(r, node, at.text(STUDENT["group_id"]), &student->group_id);
+    idList(r, node, at.text(STUDENT["course_id"]), &student->course_id);
     return true;
 }
 
@@ -270,7 +308,7 @@ bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *re
     // Nothing names a lesson but the grid: one with the top id is kept and
     // given a free id, as a repeated one is.
     const char *idText = at[LESSON["id"]];
-    bool topId = idText && readNumber(idText, &id) == NumberRead::Ok && id == INT_MAX;
+    bool topId = idText && readNumber(idText, &id) == NumberRead::Ok && id > MAX_RECORD_ID;
     if (!topId && !idAttr(r, at, LESSON["id"], &id)) {
         *refused = true;
         return false;
@@ -462,7 +500,25 @@ int insertReadPeriod(PeriodGridList *list, int first, int last, const WeekGrid *
             if (insertPeriodGrid(list, first, last, grid) < 0)
                 return 1;
         } else {
-            return 1;
+            // Between two periods: it goes there when it overlaps neither
+            // (a file written by hand need not keep week order), so the
+            // year keeps it and a save writes it in its place.
+            std::size_t at = 1;
+            auto count = static_cast<std::size_t>(list->count);
+            while (at < count && list->items[at].fromWeek < last)
+                at++;
+            if (at >= count || list->items[at - 1].toWeek > first)
+                return 1;
+            shares = first == list->items[at - 1].toWeek || last == list->items[at].fromWeek;
+            growPeriodGridList(list, 1);
+            std::move_backward(list->items.begin() + static_cast<std::ptrdiff_t>(at),
+                               list->items.begin() + list->count, list->items.begin() + list->count + 1);
+            PeriodGrid &item = list->items[at];
+            item.fromWeek = first;
+            item.toWeek = last;
+            initWeekGrid(&item.grid);
+            copyWeekGrid(&item.grid, grid);
+            list->count++;
         }
         if (shares && issues)
             issues->shared++;
@@ -481,9 +537,14 @@ bool periodWeeks(const char *text, int *first, int *last, XmlPeriodIssues *issue
         *first = *last = 1;
         clipped = true;
     }
+    if (*first > *last) {
+        if (issues)
+            issues->backwards++;
+        return false;
+    }
     if (clipped && issues)
         issues->weeksChanged++;
-    return *first <= *last;
+    return true;
 }
 
 } // namespace
@@ -500,15 +561,16 @@ int readReservation(pugi::xml_node reservation, PeriodGridList *reservations, Xm
     return insertReadPeriod(reservations, first, last, &grid, issues);
 }
 
-void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss)
+void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss, int *notesDropped)
 {
-    for (pugi::xml_node note = comment.first_child(); note; note = note.next_sibling()) {
-        if (note.type() != pugi::node_element)
-            continue;
-        int day = note.attribute("day").as_int();
-        int unit = note.attribute("units_in_day").as_int();
-        if (day < 0 || day >= GRID_DAYS || unit < 0 || unit >= GRID_UNITS)
-            continue;
+    forEachNote(comment, [grid, loss, notesDropped](pugi::xml_node note, int day, int unit, NoteCell cell) {
+        if (cell == NoteCell::Outside)
+            return;
+        if (cell != NoteCell::Taken) {
+            if (notesDropped)
+                ++*notesDropped;
+            return;
+        }
         TextConvLoss one;
         std::string text = textFromXml(note.text().get(), &one);
         if (loss) {
@@ -519,7 +581,7 @@ void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss
             grid->notes[day][unit].reset();
         else
             grid->notes[day][unit] = std::move(text);
-    }
+    });
 }
 
 int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *loss, XmlPeriodIssues *issues)
@@ -528,7 +590,7 @@ int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *
     int first = 0, last = 0;
     if (!periodWeeks(comment.attribute("period").as_string(nullptr), &first, &last, issues))
         return 1;
-    readCommentNotes(comment, &grid, loss);
+    readCommentNotes(comment, &grid, loss, issues ? &issues->notesDropped : nullptr);
     return insertReadPeriod(comments, first, last, &grid, issues);
 }
 

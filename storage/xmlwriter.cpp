@@ -216,6 +216,18 @@ struct AttributeWriter {
         node.attribute(name, std::string_view(scratch));
     }
     void raw(const char *name, std::string_view value) { node.attribute(name, value); }
+    // An optional text whose absence and emptiness are one: written only when
+    // something of it reaches the file (a text of control characters alone
+    // does not), as the reader takes an empty one for none.
+    void textUnlessEmpty(const char *name, const TreeText &value)
+    {
+        if (!value)
+            return;
+        scratch.clear();
+        appendXmlText(scratch, *value);
+        if (!scratch.empty())
+            node.attribute(name, std::string_view(scratch));
+    }
 };
 
 // One scratch string per thread of work; the writer runs on the UI thread only.
@@ -417,8 +429,7 @@ void writeTurnPartOf(Element &turn, const TurnPart *turnPart)
     Element node = turn.child("turn_part");
     AttributeWriter<Element> a = attributes(node);
     a.integer("id", turnPart->id);
-    if (turnPart->display_name)
-        a.text("display_name", turnPart->display_name);
+    a.textUnlessEmpty("display_name", turnPart->display_name);
     a.integer("use_cust_stud_num", turnPart->use_cust_stud_num);
     a.integer("actual_students", turnPart->actual_students);
     a.idList("groups", &turnPart->groups);

@@ -361,6 +361,10 @@ extern std::string MAIN_LOAD_REPEATED_GROUP;
 extern std::string MAIN_LOAD_VALUE_REPLACED;
 extern std::string MAIN_LOAD_GROUP_TOO_LARGE;
 extern std::string MAIN_LOAD_CONTROL_REFERENCE;
+extern std::string MAIN_LOAD_PERIOD_BACKWARDS;
+extern std::string MAIN_LOAD_NEGATIVE_COUNT;
+extern std::string MAIN_LOAD_NOTE_DROPPED;
+extern std::string MAIN_LOAD_HOURS_UNREADABLE;
 extern std::string DET_WRONG_HOURS;
 extern std::string ECO_WRONG_HOURS_TEXT;
 // School-year settings: a date field without day.month

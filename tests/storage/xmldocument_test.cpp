@@ -375,6 +375,7 @@ TEST_F(XmlWriter, WritesOnlyWhatEachListCarries)
                         "</room>\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("<turn_part id=\"1\" display_name=\"\" use_cust_stud_num=\"0\""), std::string::npos);
+    // An empty display name is no name: the reader would not take it back.
+    EXPECT_NE(text.find("<turn_part id=\"1\" use_cust_stud_num=\"0\""), std::string::npos);
     EXPECT_NE(text.find("<turn id=\"1\" index=\"0\" tutors=\"\">"), std::string::npos);  // room 0: no room_id
 }

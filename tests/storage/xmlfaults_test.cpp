@@ -3,10 +3,17 @@
 // and from then on a save and a load give the same bytes.
 #include "xmldocument_support.h"
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/lessons.h"
 #include "storage/studentimport.h"
@@ -62,6 +69,17 @@ std::size_t at(const std::string &text, const std::string &what)
     return text.find(what);
 }
 
+// A document kept under tests/data/xml/faults/, where the fuzzers start from
+// it too.
+std::string faultDocument(const std::string &name)
+{
+    std::ifstream in(xmlFixture("faults/" + name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << name;
+    return text.str();
+}
+
 } // namespace
 
 using XmlFaults = XmlDocumentTest;
@@ -75,6 +93,7 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
         std::map<int, int> losses;
         std::vector<std::string> saved;     // texts the saved file holds
         std::vector<std::string> notSaved;  // texts it must not hold
+        bool refused = false;               // not read at all: the year stays as it was
     } cases[] = {
         {"a stray digit in a week grid keeps the rest of the period",
          document(rooms("<room id=\"1\" name=\"A\"><reservation period=\"1-52\" weektable=\"7000011,,,,,\" /></room>")),
@@ -96,13 +115,13 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
          },
         {"a letter no 8-bit text holds in an hours plan",
          document("<courses>" + course(1, 1, 1, "period=\"1-15\" dur_str=\"1-15:2\xD0\xB6\"") + "</courses>"),
-         {{XML_LOSS_CHANGED_TEXT, 1}},
+         {{XML_LOSS_CHANGED_TEXT, 1}, {XML_LOSS_HOURS_UNREADABLE, 1}},
          {"dur_str=\"1-15:2?\""},
          {},
          },
         {"a letter of the 8-bit text in an hours plan is written as UTF-8",
          document("<courses>" + course(1, 1, 1, "period=\"1-15\" dur_str=\"1-15:2\xC5\xA1\"") + "</courses>"),
-         {},
+         {{XML_LOSS_HOURS_UNREADABLE, 1}},
          {"dur_str=\"1-15:2\xC5\xA1\""},
          {},
          },
@@ -213,6 +232,68 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
          {"groups=\"1\""},
          {"groups=\"1,1\""},
          },
+        {"hours that do not read plan nothing: kept as written, and told",
+         faultDocument("hours_unreadable.xml"),
+         {{XML_LOSS_HOURS_UNREADABLE, 2}},
+         {"dur_str=\"1-15:3x\"", "dur_str=\"1-5:2 \xC4\x8D,6-15:2\""},
+         {},
+         },
+        {"ids a second new id after would overflow",
+         faultDocument("ids_near_the_top.xml"),
+         {{XML_LOSS_ID_OUT_OF_RANGE, 5}, {XML_LOSS_LESSON_RENUMBERED, 1}},
+         {"<schedule id=\"1\" ", "<turn_part id=\"1\""},
+         {"2147483646"},
+         },
+        {"notes whose cell does not read or is taken",
+         faultDocument("notes_unreadable_or_repeated.xml"),
+         {{XML_LOSS_NOTE_DROPPED, 3}},
+         {"day=\"1\" units_in_day=\"2\">note3</note>"},
+         {"note1", "note2", "note4"},
+         },
+        {"id-list pieces that are not numbers",
+         faultDocument("id_lists_unreadable.xml"),
+         {{XML_LOSS_BAD_NUMBER, 4}, {XML_LOSS_NAMES_NOTHING, 2}},
+         {"branches=\"1,0,2\"", "tutors=\"1\"", "groups=\"1,0\"", "course_id=\"1,0\""},
+         {},
+         },
+        {"counts below 0 are kept and told, as nothing larger",
+         faultDocument("negative_counts.xml"),
+         {{XML_LOSS_NEGATIVE_COUNT, 3}},
+         {"num_of_seats=\"-5\"", "size=\"-3\"", "actual_students=\"-2\""},
+         {},
+         },
+        {"a branch, a group and a student naming what the year lacks",
+         faultDocument("records_naming_nothing.xml"),
+         {{XML_LOSS_NAMES_NOTHING, 3}},
+         {"program_id=\"7\"", "branch_id=\"9\"", "group_id=\"4\" course_id=\"1,8\""},
+         {},
+         },
+        {"a second root element is no document",
+         faultDocument("text_after_the_root.xml"),
+         {},
+         {},
+         {},
+         true,
+         },
+        {"a backward period is dropped for that; one between two others is kept in its place",
+         faultDocument("periods_backward_and_between.xml"),
+         {{XML_LOSS_PERIOD_BACKWARDS, 1}},
+         {"<reservation period=\"1-10\" weektable=\"1,,,,,\" />\n<reservation period=\"15-20\" "
+          "weektable=\"3,,,,,\" />\n<reservation period=\"30-40\" weektable=\"2,,,,,\" />"},
+         {},
+         },
+        {"a refused turn takes no index",
+         faultDocument("refused_turn_and_index.xml"),
+         {{XML_LOSS_DUPLICATE_ID, 1}},
+         {"<turn id=\"4\" index=\"1\""},
+         {"index=\"2\""},
+         },
+        {"an empty display name is no display name",
+         faultDocument("empty_display_names.xml"),
+         {{XML_LOSS_CONTROL_REFERENCE, 1}},
+         {},
+         {"display_name"},
+         },
     };
 
     for (const Case &c : cases) {
@@ -228,6 +309,12 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
         testing::internal::CaptureStdout();
         int result = readXmlMemory(c.text.data(), c.text.size(), openYearTargets(), nullptr, &report);
         testing::internal::GetCapturedStdout();
+        if (c.refused) {
+            EXPECT_EQ(result, -1);
+            EXPECT_FALSE(report.error.empty());
+            EXPECT_EQ(roomCount, 0);
+            continue;
+        }
         ASSERT_EQ(result, 0) << report.error;
         EXPECT_EQ(lossesOf(report), c.losses);
         for (const auto &[kind, count] : c.losses)
@@ -263,6 +350,60 @@ TEST_F(XmlFaults, NewIdsAfterTheTopIdAreRefusedDoNotOverflow)
     EXPECT_EQ(getNextRoomId(roomArray, roomCount), 5);
     EXPECT_EQ(tutorCount, 0);
     EXPECT_EQ(getNextTutorId(), 1);
+}
+
+// Ids one below INT_MAX used to load, and the second new record after them
+// got INT_MIN: every next id is now far from overflowing.
+TEST_F(XmlFaults, NewIdsAfterIdsNearTheTopDoNotOverflow)
+{
+    std::string text = faultDocument("ids_near_the_top.xml");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(readXmlMemory(text.data(), text.size(), openYearTargets()), 0);
+    testing::internal::GetCapturedStdout();
+    struct Case {
+        const char *what;
+        int next;
+    } cases[] = {
+        {"room", getNextRoomId(roomArray, roomCount)},
+        {"tutor", getNextTutorId()},
+        {"course", getNextCourseId()},
+        {"turn", getNextTurnId()},
+        {"turn part", getNextTurnPartId()},
+        {"lesson", getNextScheduleId(scheduleEntityArray, scheduleEntityCount)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GE(c.next, 1);
+        EXPECT_LE(c.next, MAX_RECORD_ID);
+    }
+}
+
+// A named pipe opens only once something writes into it: the reader used
+// to wait there for ever. It is refused without being opened; the other
+// thread here would let an opening reader go on (and shows that it opened).
+TEST_F(XmlFaults, ANamedPipeIsRefusedWithoutWaitingForAWriter)
+{
+    std::string fifo = scratch("pipe.xml");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done{false}, opened{false};
+    std::thread writer([&] {
+        while (!done.load()) {
+            int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                opened = true;
+                close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    XmlReadReport report;
+    int result = readOpenYear(fifo, &report);
+    done = true;
+    writer.join();
+    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(opened.load());
+    EXPECT_NE(report.error.find("not a file"), std::string::npos) << report.error;
 }
 
 TEST_F(XmlFaults, AFolderIsRefusedNotAborted)
