@@ -204,6 +204,84 @@ void BM_PugixmlBareParse(benchmark::State &state)
     setBytes(state);
 }
 
+// The capacity year with its lessons written LARGE_COPIES times over (all
+// past the first copy are beyond the capacity: left out and told), a room
+// whose seats do not read near the start and an element out of place at the
+// very end. Its load report needs lines from both ends of a big file.
+constexpr int LARGE_COPIES = 50;
+
+struct LargeYear {
+    std::string path;
+    std::size_t bytes = 0;
+
+    LargeYear()
+    {
+        path = (benchDir() / "quorel-bench-large.xml").string();
+        std::string text = readAll(year().path);
+        const std::string open = "<schedules>", close = "</schedules>", seats = " num_of_seats=\"";
+        std::size_t from = text.find(open), to = text.find(close), seat = text.find(seats);
+        if (from == std::string::npos || to == std::string::npos || seat == std::string::npos || seat > from) {
+            std::fprintf(stderr, "the capacity year has no rooms or lessons to repeat\n");
+            std::exit(1);
+        }
+        from += open.size();
+        const std::string lessons = text.substr(from, to - from);
+        seat += seats.size();
+        std::string large = text.substr(0, seat) + "x" + text.substr(seat, from - seat);
+        large.reserve(text.size() + lessons.size() * (LARGE_COPIES - 1));
+        for (int copy = 0; copy < LARGE_COPIES; copy++)
+            large += lessons;
+        large += "<out_of_place />\n";
+        large += text.substr(to);
+        std::ofstream(path, std::ios::binary) << large;
+        bytes = large.size();
+        XmlReadReport report;
+        freeAllCourses();
+        if (readXmlFile(path.c_str(), openYear(), nullptr, &report) != 0 ||
+            report.losses[XML_LOSS_BAD_NUMBER].count != 1 || report.losses[XML_LOSS_WRONG_ELEMENT].count != 1 ||
+            report.dropped[XML_SECTION_SCHEDULES] == 0) {
+            std::fprintf(stderr, "the large document does not give the report it was made for\n");
+            std::exit(1);
+        }
+        std::fprintf(stderr, "large file: %s, %zu bytes, %d lessons beyond the capacity\n", path.c_str(), bytes,
+                     report.dropped[XML_SECTION_SCHEDULES]);
+    }
+    ~LargeYear() { std::remove(path.c_str()); }
+};
+
+LargeYear &largeYear()
+{
+    static LargeYear instance;
+    return instance;
+}
+
+void BM_LoadLargeDocumentWithReport(benchmark::State &state)
+{
+    largeYear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        freeAllCourses();
+        state.ResumeTiming();
+        XmlReadReport report;
+        readXmlFile(largeYear().path.c_str(), openYear(), nullptr, &report);
+        benchmark::DoNotOptimize(report.losses[XML_LOSS_WRONG_ELEMENT].examples.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(largeYear().bytes));
+    // Leave the capacity year the other benchmarks expect.
+    freeAllCourses();
+    readXmlFile(year().path.c_str(), openYear());
+}
+
+void BM_PugixmlBareParseLarge(benchmark::State &state)
+{
+    largeYear();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_file(largeYear().path.c_str()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(largeYear().bytes));
+}
+
 } // namespace
 
 BENCHMARK(BM_GenerateCapacityYear)->Unit(benchmark::kMillisecond);
@@ -216,6 +294,10 @@ BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime
 BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadStepParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStepRead)->Unit(benchmark::kMillisecond);
+// A first load of a file just written runs beside the system writing it
+// out: the warm-up leaves that out of both times.
+BENCHMARK(BM_LoadLargeDocumentWithReport)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
+BENCHMARK(BM_PugixmlBareParseLarge)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 
 namespace {
 
@@ -268,6 +350,8 @@ int main(int argc, char **argv)
     reporter.printCpuRatio("load / bare parse, processor time of all threads", "BM_LoadDocument/process_time",
                            "BM_PugixmlBareParse/process_time");
     reporter.printRatio("save / bare write", "BM_SaveDocument", "BM_PugixmlBareWrite");
+    reporter.printRatio("large document with a load report: load / bare parse", "BM_LoadLargeDocumentWithReport",
+                        "BM_PugixmlBareParseLarge");
     benchmark::Shutdown();
     return 0;
 }

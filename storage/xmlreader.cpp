@@ -535,6 +535,9 @@ int XmlSourceDocument::loadMemory(const void *data, std::size_t size, std::strin
 int XmlSourceDocument::parse(std::string &error)
 {
     encoding_.clear();
+    blockLines_.clear();
+    lineBlock_ = SIZE_MAX;
+    reread_.close();
     pugi::xml_encoding encoding = pugi::encoding_auto;
     std::string_view text(text_.get(), size_);
     if (!hasUtf16Or32Mark(text)) {
@@ -617,29 +620,74 @@ void XmlSourceDocument::markControlReferences()
     }
 }
 
+namespace {
+
+// Lines are counted in blocks of this many bytes: the count before each
+// block is kept, so a line costs at most one block counted again.
+constexpr std::size_t LINE_BLOCK = 64 * 1024;
+
+std::size_t countNewlines(std::string_view bytes)
+{
+    // In fixed runs of 64 bytes, which the compiler turns into vector
+    // compares: a document can be hundreds of megabytes.
+    const char *p = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t total = 0, i = 0;
+    for (; i + 64 <= n; i += 64) {
+        unsigned char run = 0;
+        for (int j = 0; j < 64; j++)
+            run += p[i + j] == '\n';
+        total += run;
+    }
+    for (; i < n; i++)
+        total += p[i] == '\n';
+    return total;
+}
+
+} // namespace
+
+std::string_view XmlSourceDocument::bytesBeforeParse(std::size_t block) const
+{
+    const std::size_t start = std::min(block * LINE_BLOCK, size_);
+    const std::size_t length = std::min(LINE_BLOCK, size_ - start);
+    if (!original_.empty())
+        return std::string_view(original_).substr(start, length);
+    if (path_.empty())
+        return {};
+    if (lineBlock_ != block) {
+        if (!reread_.is_open())
+            reread_.open(path_, std::ios::binary);
+        reread_.clear();
+        lineBytes_.resize(length);
+        std::streamsize got = 0;
+        if (reread_.seekg(static_cast<std::streamoff>(start)))
+            got = reread_.read(lineBytes_.data(), static_cast<std::streamsize>(length)).gcount();
+        lineBytes_.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+        lineBlock_ = block;
+    }
+    return std::string_view(lineBytes_.data(), lineBytes_.size());
+}
+
 int XmlSourceDocument::lineAt(std::ptrdiff_t offset) const
 {
     if (offset < 0)
         return 0;
-    if (lineStarts_.empty()) {
-        // The parse changed the text in place, so lines are counted in the
-        // bytes as they were: kept for documents from memory or converted,
-        // read again from the file otherwise (only once, and only when
-        // something is to be reported).
-        std::string again;
-        const std::string *bytes = &original_;
-        if (original_.empty() && !path_.empty()) {
-            std::ifstream in(path_, std::ios::binary);
-            again.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            bytes = &again;
-        }
-        lineStarts_.push_back(0);
-        for (std::size_t i = 0; i < bytes->size(); i++)
-            if ((*bytes)[i] == '\n')
-                lineStarts_.push_back(i + 1);
-    }
-    auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<std::size_t>(offset));
-    return static_cast<int>(next - lineStarts_.begin());
+    // The parse changed the text in place, so lines are counted in the bytes
+    // as they were: kept for documents from memory or converted, read again
+    // from the file otherwise, and only as far as the line asked for. A
+    // report names a few places, so a big file costs no more than a small
+    // one until a place far into it is asked for, and each block is counted
+    // once.
+    const std::size_t at = std::min(static_cast<std::size_t>(offset), size_);
+    const std::size_t block = at / LINE_BLOCK;
+    if (blockLines_.empty())
+        blockLines_.push_back(0);
+    while (blockLines_.size() <= block)
+        blockLines_.push_back(blockLines_.back() + countNewlines(bytesBeforeParse(blockLines_.size() - 1)));
+    std::string_view bytes = bytesBeforeParse(block);
+    const std::size_t inBlock = std::min(at - block * LINE_BLOCK, bytes.size());
+    const std::size_t before = blockLines_[block] + countNewlines(bytes.substr(0, inBlock));
+    return static_cast<int>(before + 1);
 }
 
 int readXmlDocument(const XmlSourceDocument &source, const XmlReadTargets &targets, XmlProgress *progress,

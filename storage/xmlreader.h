@@ -27,8 +27,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -186,7 +189,7 @@ public:
     // The bytes parsed.
     std::size_t size() const { return size_; }
     // The line of a byte offset of the parsed text, from 1; 0 when unknown.
-    // Counted on the first call, so not to be called from two threads.
+    // Counted as far as asked, so not to be called from two threads.
     int lineAt(std::ptrdiff_t offset) const;
     // Where the text holds character references to control characters that
     // no text of the program can hold (byte offsets, in order).
@@ -195,6 +198,8 @@ public:
 private:
     int parse(std::string &error);
     void markControlReferences();
+    // One block of the text as it was before the parse changed it.
+    std::string_view bytesBeforeParse(std::size_t block) const;
 
     std::string path_;
     std::unique_ptr<char[]> text_;  // parsed in place, so no longer the file's bytes
@@ -202,7 +207,12 @@ private:
     std::string original_;  // the bytes parsed, kept where the file cannot be read again
     std::string encoding_;
     pugi::xml_document doc_;
-    mutable std::vector<std::size_t> lineStarts_;
+    // Lines before each block counted so far, and the block last read
+    // again from the file to count its lines.
+    mutable std::vector<std::size_t> blockLines_;
+    mutable std::ifstream reread_;
+    mutable std::vector<char> lineBytes_;
+    mutable std::size_t lineBlock_ = SIZE_MAX;
     std::vector<std::ptrdiff_t> controlReferences_;
 };
 

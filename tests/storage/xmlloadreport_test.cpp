@@ -4,7 +4,9 @@
 // kept saves and reloads as the same year.
 #include "xmldocument_support.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "support/uniqueids.h"
@@ -179,5 +181,89 @@ TEST_F(XmlLoadReport, RecordsPastEachCapacityAreCounted)
             EXPECT_EQ(*c.count, c.capacity);
         else
             EXPECT_EQ(studyProgramCount, STUDY_PROGRAM_CAPACITY);
+    }
+}
+
+// Lines are counted in the file as written, however far into it a place
+// lies: across the blocks the count is kept in, backwards (the references
+// are looked up after everything else), on the students' own thread, and
+// where the parse changed the text in place (a line break after an element
+// name or inside an attribute, a reference that shortens a text). Expected
+// lines come from counting the line breaks before each place in the text.
+TEST_F(XmlLoadReport, LinesAreThoseOfTheFileHoweverFarIn)
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<root>\n<rooms>\n";
+    std::vector<std::size_t> badRooms, references, wrongElements;
+    // Filler the reader never sees (comments are not kept): lines of
+    // varying length, so places fall anywhere in a block.
+    auto fill = [&text](std::size_t bytes) {
+        text += "<!--";
+        for (int n = 0; bytes > 0; n++) {
+            std::size_t length = std::min<std::size_t>(bytes, 1 + (n * 37) % 150);
+            text += std::string(length - 1, 'a' + n % 26) + "\n";
+            bytes -= length;
+        }
+        text += "-->\n";
+    };
+    auto room = [&text, &badRooms, &references](int id) {
+        badRooms.push_back(text.size());
+        text += "<room\nid=\"" + std::to_string(id) + "\"\nnum_of_seats=\"1\n2x\" name=\"a&amp;&amp;\nb";
+        references.push_back(text.size());
+        text += "&#1;\n\" />\n";
+    };
+    room(1);
+    fill(70000);
+    room(2);
+    // The third room's name starts exactly where a block of 64 KiB does.
+    fill(3 * 65536 - 1 - text.size() - 8);
+    room(3);
+    text += "</rooms>\n<tutors>\n";
+    fill(90000);
+    text += "<tutor id=\"1\" name=\"x";
+    references.push_back(text.size());
+    text += "&#2;\" />\n</tutors>\n<students>\n";
+    fill(40000);
+    wrongElements.push_back(text.size());
+    text += "<pupil id=\"7\" />\n</students>\n</root>\n";
+    ASSERT_GE(text.size(), std::size_t(256) << 10);  // the students are read on a thread of their own
+    ASSERT_EQ(badRooms[2], 3 * 65536 - 1);
+    auto lineOf = [&text](std::size_t at) {
+        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    };
+    auto linesOf = [](const XmlLoss &loss) {
+        std::vector<int> lines;
+        for (const XmlLossExample &e : loss.examples)
+            lines.push_back(e.line);
+        return lines;
+    };
+    std::vector<int> badLines, referenceLines, wrongLines;
+    for (std::size_t at : badRooms)
+        badLines.push_back(lineOf(at));
+    for (std::size_t i = 0; i < XML_LOSS_EXAMPLES; i++)
+        referenceLines.push_back(lineOf(references[i]));
+    for (std::size_t at : wrongElements)
+        wrongLines.push_back(lineOf(at));
+    const std::string path = scratch("far.xml");
+    writeFileText(path, text);
+
+    struct Case {
+        const char *how;
+        bool fromFile;
+    } cases[] = {{"from the file", true}, {"from memory", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        freeDataModel();
+        allocDataModel();
+        XmlReadReport report;
+        testing::internal::CaptureStdout();
+        int result = c.fromFile ? readOpenYear(path, &report)
+                                : readXmlMemory(text.data(), text.size(), openYearTargets(), nullptr, &report);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result, 0) << report.error;
+        EXPECT_EQ(report.losses[XML_LOSS_BAD_NUMBER].count, 3);
+        EXPECT_EQ(linesOf(report.losses[XML_LOSS_BAD_NUMBER]), badLines);
+        EXPECT_EQ(report.losses[XML_LOSS_CONTROL_REFERENCE].count, 4);
+        EXPECT_EQ(linesOf(report.losses[XML_LOSS_CONTROL_REFERENCE]), referenceLines);
+        EXPECT_EQ(linesOf(report.losses[XML_LOSS_WRONG_ELEMENT]), wrongLines);
     }
 }
