@@ -25,6 +25,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -217,8 +218,10 @@ DbError diagnose(SQLSMALLINT type, SQLHANDLE handle, const char *what)
         if (!succeeded(rc))
             break;
         const std::string recordState = fromWide(state, 5);
-        if (error.sqlState.empty())
+        if (error.sqlState.empty()) {
             error.sqlState = recordState;
+            error.nativeError = static_cast<int>(native);
+        }
         if (!error.text.empty())
             error.text += "\n";
         error.text += "[" + recordState + "] " + fromWide(message.data(), writtenLength(message, length));
@@ -226,6 +229,24 @@ DbError diagnose(SQLSMALLINT type, SQLHANDLE handle, const char *what)
     if (error.text.empty())
         error.text = std::string(what) + " failed without a message from the driver";
     return error;
+}
+
+// SQLite's result code for a file another connection holds locked, which
+// its driver reports as the native error.
+constexpr SQLINTEGER SQLITE_BUSY_CODE = 5;
+// The pause between two tries of a call a lock refused.
+constexpr int LOCK_RETRY_PAUSE_MS = 20;
+
+// True when the last call on the handle was refused because another
+// connection holds the file locked (the diagnostics stay for diagnose()).
+bool refusedByLock(SQLSMALLINT type, SQLHANDLE handle)
+{
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLWCHAR message[16];
+    const SQLRETURN rc = SQLGetDiagRecW(type, handle, 1, state, &native, message, 16, &length);
+    return succeeded(rc) && native == SQLITE_BUSY_CODE;
 }
 
 // An owned ODBC handle.
@@ -272,6 +293,8 @@ struct DbConnection::Impl {
     // connection's own handle, never after it.
     std::set<Handle *> statements;
     int statementTimeout = 0;  // seconds; 0: none
+    bool sqlite = false;       // the SQLite driver (see setLockWait)
+    long long lockWaitMs = 0;
 
     // The call the connection's thread waits in, as another thread sees it
     // (cancel, the watchdog). A statement handle is freed only outside a
@@ -281,6 +304,7 @@ struct DbConnection::Impl {
     SQLHANDLE runningStatement = SQL_NULL_HANDLE;
     std::chrono::steady_clock::time_point callStart;
     std::atomic<bool> givenUp{false};
+    std::atomic<bool> cancelRequested{false};  // for the call running now
 
     // Marks one driver call; see cancel() and abandon().
     struct Call {
@@ -291,6 +315,7 @@ struct DbConnection::Impl {
             c.inCall = true;
             c.runningStatement = statement;
             c.callStart = std::chrono::steady_clock::now();
+            c.cancelRequested = false;
         }
         ~Call()
         {
@@ -309,6 +334,30 @@ struct DbConnection::Impl {
         into = {"HYT00", "the database did not answer in time, and the connection was given up"};
         into.connectionDead = true;
         return true;
+    }
+
+    // Runs a driver call (inside a Call), again while the file's lock
+    // refuses it, until cancel() or the lock wait has passed; the last
+    // try's result, its diagnostics kept on the handle.
+    template <typename DriverCall>
+    SQLRETURN waitingForLock(SQLSMALLINT type, SQLHANDLE handle, DriverCall driverCall)
+    {
+        SQLRETURN rc = driverCall();
+        while (sqlite && lockWaitMs > 0 && !succeeded(rc) && rc != SQL_NO_DATA && refusedByLock(type, handle)) {
+            for (int slept = 0; slept < LOCK_RETRY_PAUSE_MS && !cancelRequested; slept += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::chrono::steady_clock::time_point start;
+            {
+                std::lock_guard<std::mutex> lock(callMutex);
+                start = callStart;
+            }
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            if (cancelRequested || waited.count() >= lockWaitMs)
+                break;
+            rc = driverCall();
+        }
+        return rc;
     }
 
     int fail(SQLSMALLINT type, SQLHANDLE handle, const char *what)
@@ -368,6 +417,7 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
     SQLSMALLINT outLength = 0;
     impl_->givenUp = false;
+    impl_->lockWaitMs = 0;
     const bool wide = odbcDriverIsWide(environment, connectionString);
     SQLRETURN rc;
     {
@@ -391,8 +441,11 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
     impl_->connected = true;
     SQLCHAR driver[256] = {};
     SQLSMALLINT driverLength = 0;
-    if (succeeded(SQLGetInfo(connection, SQL_DRIVER_NAME, driver, sizeof driver, &driverLength)))
-        impl_->driverUndoesStatements = std::string(reinterpret_cast<char *>(driver)).rfind("psqlodbc", 0) == 0;
+    if (succeeded(SQLGetInfo(connection, SQL_DRIVER_NAME, driver, sizeof driver, &driverLength))) {
+        const std::string name = reinterpret_cast<char *>(driver);
+        impl_->driverUndoesStatements = name.rfind("psqlodbc", 0) == 0;
+        impl_->sqlite = isSqliteDriver(name);
+    }
     return DB_SUCCESS;
 }
 
@@ -461,7 +514,8 @@ int DbConnection::Impl::endTransaction(SQLSMALLINT how, bool injected)
     SQLRETURN rc = SQL_ERROR;
     if (!injected && !refused(error)) {
         Call call(*this, SQL_NULL_HANDLE);
-        rc = SQLEndTran(SQL_HANDLE_DBC, connection.handle, how);
+        rc = waitingForLock(SQL_HANDLE_DBC, connection.handle,
+                            [&] { return SQLEndTran(SQL_HANDLE_DBC, connection.handle, how); });
         if (!succeeded(rc))
             fail(SQL_HANDLE_DBC, connection.handle, how == SQL_COMMIT ? "Commit" : "Rollback");
     }
@@ -587,11 +641,14 @@ void DbConnection::setStatementTimeout(int seconds)
 bool DbConnection::cancel()
 {
     std::lock_guard<std::mutex> lock(impl_->callMutex);
-    if (!impl_->inCall || impl_->runningStatement == SQL_NULL_HANDLE)
+    if (!impl_->inCall)
         return false;
+    impl_->cancelRequested = true;
     // SQLCancel is the one call ODBC allows on a statement another thread
-    // is waiting in.
-    SQLCancel(impl_->runningStatement);
+    // is waiting in. (The SQLite driver ends a running query with it, but
+    // not its wait for a lock: the flag above ends that.)
+    if (impl_->runningStatement != SQL_NULL_HANDLE)
+        SQLCancel(impl_->runningStatement);
     return true;
 }
 
@@ -617,6 +674,27 @@ bool DbConnection::abandon()
 bool DbConnection::abandoned() const
 {
     return impl_->givenUp.load();
+}
+
+void DbConnection::setLockWait(long long milliseconds)
+{
+    impl_->lockWaitMs = milliseconds > 0 ? milliseconds : 0;
+}
+
+std::string DbConnection::driverNameFor(const std::string &connectionString)
+{
+    return odbcDriverFile(nullptr, connectionString);
+}
+
+bool DbConnection::isSqliteDriver(const std::string &driverName)
+{
+    // "sqlite3odbc.so" (and the older "sqliteodbc.so" of SQLite 2).
+    return driverName.rfind("sqlite3odbc", 0) == 0 || driverName.rfind("sqliteodbc", 0) == 0;
+}
+
+std::string connectionStringValue(const std::string &connectionString, const std::string &key)
+{
+    return odbcConnectionValue(connectionString, key);
 }
 
 std::string DbConnection::driverName() const
@@ -715,7 +793,8 @@ int DbStatement::prepare(const std::string &sql)
     SQLRETURN rc;
     {
         DbConnection::Impl::Call call(impl_->connection, handle);
-        rc = SQLPrepareW(handle, text.data(), SQL_NTS);
+        rc = impl_->connection.waitingForLock(SQL_HANDLE_STMT, handle,
+                                              [&] { return SQLPrepareW(handle, text.data(), SQL_NTS); });
     }
     if (!succeeded(rc))
         return impl_->fail("Preparing the statement");
@@ -789,7 +868,8 @@ int DbStatement::execute()
     SQLRETURN rc;
     {
         DbConnection::Impl::Call call(impl_->connection, impl_->statement.handle);
-        rc = SQLExecute(impl_->statement.handle);
+        rc = impl_->connection.waitingForLock(SQL_HANDLE_STMT, impl_->statement.handle,
+                                              [&] { return SQLExecute(impl_->statement.handle); });
     }
     if (rc == SQL_NO_DATA)
         return DB_NO_DATA;

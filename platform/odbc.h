@@ -45,6 +45,7 @@ enum DbStatus {
 struct DbError {
     std::string sqlState;  // five characters of the first diagnostic record; "" when none
     std::string text;      // every diagnostic record, one per line: "[SQLSTATE] text"
+    int nativeError = 0;   // the driver's own code of the first record (SQLite: its result code)
     // Set when the driver reported the connection dead after this error.
     bool connectionDead = false;
     // True for errors after which the connection cannot serve another
@@ -61,6 +62,11 @@ struct DbDate {
 };
 
 class DbStatement;
+
+// How long the SQLite driver itself should wait for a lock before it gives
+// the refusal back (its "Timeout" in the connection string, milliseconds):
+// short, as nothing ends that wait; DbConnection::setLockWait waits on.
+inline constexpr int DB_SQLITE_DRIVER_LOCK_WAIT_MS = 100;
 
 class DbConnection {
 public:
@@ -105,8 +111,9 @@ public:
     // Every statement prepared from now on asks the driver to give up after
     // `seconds` (0: no limit). Own thread only.
     void setStatementTimeout(int seconds);
-    // Asks the driver to end the statement running now (SQLCancel): the call
-    // returns with an error. False when no statement call is running.
+    // Asks the driver to end the call running now (SQLCancel for a
+    // statement): the call returns with an error; a wait for a locked file
+    // (setLockWait) ends at once. False when no call is running.
     bool cancel();
     // How long the call running now has waited, in milliseconds; -1 when the
     // connection's thread is not inside a call.
@@ -123,6 +130,19 @@ public:
     // The file name of the connected driver ("psqlodbcw.so", ...); "" when
     // not connected.
     std::string driverName() const;
+    // The same name for the driver a connection string names, before it is
+    // connected; "" when the string names none the driver manager knows.
+    static std::string driverNameFor(const std::string &connectionString);
+    // True for the SQLite driver's name (of the two above).
+    static bool isSqliteDriver(const std::string &driverName);
+
+    // A file another connection holds locked (SQLite): the driver's own wait
+    // for the lock cannot be cancelled, so the connection string keeps it
+    // short and a statement, commit or rollback the lock refuses is run
+    // again here, until cancel() is called or the call has waited
+    // `milliseconds` (0: never again). Only for the SQLite driver, whose
+    // result code "busy" tells such a refusal. Own thread only.
+    void setLockWait(long long milliseconds);
 
 private:
     friend class DbStatement;
@@ -160,6 +180,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The value of `key` (any case) in a connection string, braces taken off;
+// "" when it is not there.
+std::string connectionStringValue(const std::string &connectionString, const std::string &key);
 
 // A failure switch for tests, in the manner of platform/testhooks.h: every
 // toolkit operation above counts as one call (a connect, a prepare, a bind,

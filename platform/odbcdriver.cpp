@@ -122,8 +122,9 @@ int hasWideConnect(const std::string &library)
     return wide;
 }
 
-// True when the driver the string names has a wide connect (see the header).
-bool driverIsWide(SQLHENV env, const std::string &connectionString)
+// The library of the driver the string names ("Driver=" by its name or its
+// file, or "DSN=" through the data source); "" when it names none.
+std::string namedLibrary(SQLHENV env, const std::string &connectionString)
 {
     std::string driver = attribute(connectionString, "driver");
     if (driver.empty()) {
@@ -132,8 +133,14 @@ bool driverIsWide(SQLHENV env, const std::string &connectionString)
             driver = dataSourceDriver(env, dsn);
     }
     if (driver.empty())
-        return true;
-    std::string library = driver.find('/') != std::string::npos ? driver : driverLibrary(env, driver);
+        return {};
+    return driver.find('/') != std::string::npos ? driver : driverLibrary(env, driver);
+}
+
+// True when the driver the string names has a wide connect (see the header).
+bool driverIsWide(SQLHENV env, const std::string &connectionString)
+{
+    const std::string library = namedLibrary(env, connectionString);
     if (library.empty())
         return true;
     int wide = hasWideConnect(library);
@@ -152,9 +159,9 @@ bool driverIsWide(SQLHENV env, const std::string &connectionString)
     return wide != 0;
 }
 
-} // namespace
-
-bool odbcDriverIsWide(void *environment, const std::string &connectionString)
+// Runs `question` with the given environment, or one of its own.
+template <typename Question>
+auto withEnvironment(void *environment, Question question)
 {
     SQLHENV env = static_cast<SQLHENV>(environment);
     SQLHENV own = SQL_NULL_HENV;
@@ -162,8 +169,31 @@ bool odbcDriverIsWide(void *environment, const std::string &connectionString)
         SQLSetEnvAttr(own, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         env = own;
     }
-    const bool wide = driverIsWide(env, connectionString);
+    auto answer = question(env);
     if (own != SQL_NULL_HENV)
         SQLFreeHandle(SQL_HANDLE_ENV, own);
-    return wide;
+    return answer;
+}
+
+} // namespace
+
+bool odbcDriverIsWide(void *environment, const std::string &connectionString)
+{
+    return withEnvironment(environment, [&](SQLHENV env) { return driverIsWide(env, connectionString); });
+}
+
+std::string odbcDriverFile(void *environment, const std::string &connectionString)
+{
+    std::string library =
+        withEnvironment(environment, [&](SQLHENV env) { return namedLibrary(env, connectionString); });
+    library = library.substr(library.rfind('/') + 1);
+    // The driver reports its file without the "lib" its package gives it.
+    if (library.rfind("lib", 0) == 0)
+        library.erase(0, 3);
+    return library;
+}
+
+std::string odbcConnectionValue(const std::string &connectionString, const std::string &key)
+{
+    return attribute(connectionString, lower(key));
 }

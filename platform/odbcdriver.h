@@ -17,3 +17,12 @@
 // wide connect of its own, and also when its library cannot be found (the
 // wide connect then serves every connection string that is ASCII).
 bool odbcDriverIsWide(void *environment, const std::string &connectionString);
+
+// The file of the driver a connection string names, as the driver itself
+// reports it once connected (DbConnection::driverName(): no folder, no
+// "lib" in front); "" when the string names no driver the manager knows.
+std::string odbcDriverFile(void *environment, const std::string &connectionString);
+
+// The value of `key` (any case) in a connection string, braces taken off;
+// "" when it is not there.
+std::string odbcConnectionValue(const std::string &connectionString, const std::string &key);

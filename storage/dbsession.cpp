@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -133,33 +134,31 @@ void rotateSqlLogIfFull()
         s.log.reset(std::fopen(path.c_str(), "a"));
 }
 
-// The connection string with the SQLite driver's own wait for a locked file
-// bounded: the driver waits in a busy handler of its own (100 s unless its
-// "Timeout" says otherwise), which neither the statement timeout nor a
-// cancel ends. A "Timeout" the installation wrote stays.
-std::string withSqliteLockWait(const std::string &connectionString, int seconds)
+
+// Why an SQLite file could not be opened when it is not where the
+// connection string puts it ("" otherwise): the driver says only "connect
+// failed". A relative name is found from the working directory, as the
+// driver finds it.
+std::string missingSqliteFile(const std::string &connectionString, const char *key)
 {
-    std::string lower = connectionString;
-    for (char &c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower.find("sqlite") == std::string::npos)
-        return connectionString;
-    std::size_t at = 0;
-    while (at <= lower.size()) {
-        std::size_t end = lower.find(';', at);
-        std::string key = lower.substr(at, lower.find('=', at) == std::string::npos ? 0 : lower.find('=', at) - at);
-        key.erase(0, key.find_first_not_of(' '));
-        key.erase(key.find_last_not_of(' ') + 1);
-        if (key == "timeout")
-            return connectionString;
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
-    std::string out = connectionString;
-    if (!out.empty() && out.back() != ';')
-        out += ';';
-    return out + "Timeout=" + std::to_string(seconds * 1000) + ";";
+    if (!DbConnection::isSqliteDriver(DbConnection::driverNameFor(connectionString)))
+        return {};
+    const std::string name = connectionStringValue(connectionString, "database");
+    if (name.empty())
+        return {};
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(name, error).lexically_normal();
+    if (error || std::filesystem::exists(file, error))
+        return {};
+    const std::filesystem::path folder = file.parent_path();
+    std::string text;
+    if (!std::filesystem::is_directory(folder, error))
+        text = "The folder " + folder.string() + " of the SQLite file " + file.filename().string() +
+               " does not exist.";
+    else
+        text = "The SQLite file " + file.filename().string() + " was not found in the folder " + folder.string() +
+               ".";
+    return text + " Correct Database= in " + key + " of dbsettings.ini, or create the file.";
 }
 
 // Why a connection string cannot work, before it is tried ("" when it may).
@@ -279,9 +278,9 @@ int connectDatabase(DbConnection &connection, std::string &connectionString, boo
         logSqlWithError("Connection could not be established", s.lastError);
         return -1;
     }
-    if (connection.connect(withSqliteLockWait(connectionString, settings.timeoutSeconds), settings.timeoutSeconds) !=
-        DB_SUCCESS) {
-        setDbLastError(connection.lastError().text);
+    if (connection.connect(withSqliteLockWait(connectionString), settings.timeoutSeconds) != DB_SUCCESS) {
+        const std::string missing = missingSqliteFile(connectionString, key);
+        setDbLastError(missing.empty() ? connection.lastError().text : missing + "\n" + connection.lastError().text);
         logSqlWithError("Connection could not be established", s.lastError);
         return -1;
     }
@@ -292,7 +291,13 @@ int connectDatabase(DbConnection &connection, std::string &connectionString, boo
         logSqlWithError("Connection could not be established", s.lastError);
         return -1;
     }
-    connection.setStatementTimeout(settings.timeoutSeconds);
+    // The exchange's watch (storage/dbworker.h) ends a wait at the bound
+    // itself; the driver's timeouts come a little later, as the backstop
+    // where nothing watches.
+    const int backstop = settings.timeoutSeconds + DB_DRIVER_TIMEOUT_MARGIN_SECONDS;
+    connection.setStatementTimeout(backstop);
+    if (DbConnection::isSqliteDriver(connection.driverName()))
+        connection.setLockWait(backstop * 1000LL);
     logSql("Connected...");
     return 0;
 }
@@ -310,6 +315,44 @@ int disconnectDatabase(DbConnection &connection)
 }
 
 } // namespace
+
+// The driver's own wait is short because nothing ends it (not a statement
+// timeout, not a cancel); the connection waits on between the driver's
+// tries (DbConnection::setLockWait), where Stop and the bound reach it.
+// Whether the driver is SQLite's is asked of the driver manager, never
+// read from the text (a PostgreSQL database may well be called
+// "sqlite_copy").
+std::string withSqliteLockWait(const std::string &connectionString)
+{
+    if (!DbConnection::isSqliteDriver(DbConnection::driverNameFor(connectionString)))
+        return connectionString;
+    std::string out;
+    std::size_t at = 0;
+    while (at < connectionString.size()) {
+        // One "key=value" entry; a value in braces may hold ';'.
+        std::size_t end = at;
+        bool braced = false;
+        for (; end < connectionString.size(); end++) {
+            const char c = connectionString[end];
+            if (c == '{')
+                braced = true;
+            else if (c == '}')
+                braced = false;
+            else if (c == ';' && !braced)
+                break;
+        }
+        const std::string entry = connectionString.substr(at, end - at);
+        std::string key = entry.substr(0, entry.find('='));
+        for (char &c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        key.erase(0, key.find_first_not_of(' '));
+        key.erase(key.find_last_not_of(' ') + 1);
+        if (key != "timeout" && entry.find_first_not_of(' ') != std::string::npos)
+            out += entry + ";";
+        at = end + 1;
+    }
+    return out + "Timeout=" + std::to_string(DB_SQLITE_DRIVER_LOCK_WAIT_MS) + ";";
+}
 
 void setDbExchangeFolder(const std::string &folder)
 {
@@ -412,6 +455,10 @@ void logSql(const std::string &line)
 
 void logSqlWithError(const std::string &line, const std::optional<std::string> &error)
 {
+    // The window's thread logs why it gave an exchange up while that
+    // exchange's thread may still come back and log.
+    static std::mutex logMutex;
+    std::lock_guard<std::mutex> lock(logMutex);
     Session &s = session();
     if (!s.logging || !s.log)
         return;

@@ -41,6 +41,11 @@ inline constexpr const char *SQL_LOG_OLD_FILE = "sql.log.1";
 // The longest one statement (or a connect) may keep the planner waiting,
 // unless "dbsettings.ini" says otherwise ("connection" / "timeout").
 inline constexpr int DB_DEFAULT_TIMEOUT_SECONDS = 10;
+// The driver's own timeouts (a statement's, the wait for a locked SQLite
+// file) run this much longer than that bound: the exchange's watch
+// (storage/dbworker.h) ends a wait at the bound itself, so it knows the
+// wait timed out; the driver's are the backstop where nothing watches.
+inline constexpr int DB_DRIVER_TIMEOUT_MARGIN_SECONDS = 1;
 
 struct DbSettings {
     std::string importConnection;    // "connection" / "import_db_conn_str"
@@ -63,6 +68,12 @@ std::string dbExchangePath(const char *file);
 // Reads the settings (no length limit on any value). 0, or -1 when the file
 // cannot be read (every value is then empty, logger missing).
 int readDbSettings(DbSettings &settings);
+
+// The connection string as the exchange connects with it: for the SQLite
+// driver, its own wait for a locked file ("Timeout") set short, replacing
+// any the string gives; the wait follows "timeout" instead. Any other
+// driver's string is left as it is.
+std::string withSqliteLockWait(const std::string &connectionString);
 
 // --- connections: 0, or -1 with dbLastErrorText() set and the log entry made
 int connectImportDatabase();

@@ -113,7 +113,7 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then).count();
     };
     bool cancelled = false;
-    Clock::time_point cancelledAt, stoppedAt;
+    Clock::time_point cancelledAt, stoppedAt, lastStopCancel;
     std::unique_lock<std::mutex> lock(shared->mutex);
     for (;;) {
         shared->changed.wait_for(lock, std::chrono::milliseconds(50),
@@ -133,14 +133,21 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
         lock.unlock();
         if (watcher.poll(state) && !out.stopped) {
             out.stopped = true;
-            stoppedAt = Clock::now();
+            stoppedAt = lastStopCancel = Clock::now();
             shared->stop = true;
+            connection.cancel();
+            logSql("Stopped by the planner: the running statement is cancelled and the transaction rolled back");
+        }
+        const long long waited = connection.runningCallMilliseconds();
+        // A call begun after the Stop (the work had read the flag just
+        // before it was set) is cancelled as well.
+        if (out.stopped && waited >= 0 && waited < sinceMs(lastStopCancel)) {
+            lastStopCancel = Clock::now();
             connection.cancel();
         }
         // A call waiting past the bound is cancelled (the driver's own
-        // timeout should have ended it already); one that still waits a
-        // little later, or after Stop, is given up.
-        const long long waited = connection.runningCallMilliseconds();
+        // timeout comes a little later); one that still waits a little
+        // later, or after Stop, is given up.
         if (cancelled && (waited < 0 || waited < sinceMs(cancelledAt)))
             cancelled = false;  // that call came back; this is another
         if (!cancelled && waited > boundMs) {
@@ -148,11 +155,17 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
             cancelledAt = Clock::now();
             out.timedOut = true;
             connection.cancel();
+            logSql("No answer within " + std::to_string(boundSeconds) +
+                   " seconds (timeout in dbsettings.ini): the running statement is cancelled");
         }
         const bool stuck = (cancelled && sinceMs(cancelledAt) > DB_CANCEL_GRACE_MS) ||
                            (out.stopped && waited > 0 && sinceMs(stoppedAt) > DB_CANCEL_GRACE_MS);
         if (stuck && connection.abandon()) {
             out.givenUp = true;
+            logSql(std::string("Given up: the database did not answer ") +
+                   (cancelled ? "the cancel at the timeout" : "the planner's Stop") + " within " +
+                   std::to_string(DB_CANCEL_GRACE_MS / 1000) +
+                   " seconds; the exchange ends by itself, its transaction rolled back, once the database answers");
             lock.lock();
             shared->callerGone = true;
             shared->changed.notify_all();

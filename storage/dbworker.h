@@ -11,16 +11,21 @@
 // States of one run:
 //
 //   RUNNING --work returns--------------------------------> FINISHED
-//   RUNNING --Stop: stop flag set, statement cancelled----> STOPPING --work returns--> FINISHED
+//   RUNNING --Stop: stop flag set, call cancelled---------> STOPPING --work returns--> FINISHED
+//            (a call that starts later while STOPPING is cancelled too)
 //   RUNNING/STOPPING --one call waits past the bound------> cancelled; still waiting 3 s later:
 //                      the connection is given up (DbConnection::abandon) --> GIVEN_UP
 //
 //  1. The work reads the stop flag after every statement and ends with -1
 //     (its transaction rolled back) once it is set.
 //  2. GIVEN_UP returns at once with -1; the work's thread is left to end by
-//     itself when its call comes back (every later call fails at once, so it
-//     touches nothing else). Until it has, dbExchangeBusy() is true and no
-//     other exchange may start: both would share the connection.
+//     itself when its call comes back: every later call fails at once, so it
+//     touches nothing else, except the disconnect's rollback. That one is
+//     sent for real, so the server drops the transaction and its locks, and
+//     it may wait for the server as long as the server takes (a stopped
+//     backend holds it until it runs again). Until the thread has ended,
+//     dbExchangeBusy() is true and no other exchange may start: both would
+//     share the connection.
 //  3. Whatever the work writes (its report) must be owned by the work
 //     function itself, never by the caller's frame: after GIVEN_UP the
 //     caller has returned.
@@ -91,16 +96,38 @@ public:
     virtual bool poll(const DbExchangeState &state) = 0;
 };
 
+// How an exchange ended, as the planner is told.
+enum class DbExchangeEnd {
+    Finished,  // the work returned 0
+    Failed,    // the work failed by itself (a refused statement, a lost connection)
+    Stopped,   // the planner's Stop ended it: nothing changed
+    TimedOut,  // a call waited past the bound, was cancelled and came back: nothing changed
+    GivenUp,   // a call did not come back even then: the work still waits in the background
+};
+
 struct DbExchangeOutcome {
     int result = -1;
     bool stopped = false;   // the planner pressed Stop
     bool timedOut = false;  // a call waited past the bound
     bool givenUp = false;   // ... and never came back: the caller did not wait for the work
+
+    DbExchangeEnd end() const
+    {
+        if (givenUp)
+            return DbExchangeEnd::GivenUp;
+        if (result == 0)
+            return DbExchangeEnd::Finished;
+        if (stopped)
+            return DbExchangeEnd::Stopped;
+        return timedOut ? DbExchangeEnd::TimedOut : DbExchangeEnd::Failed;
+    }
 };
 
 // Runs `work` over `connection` on its own thread as above; its result, or
 // -1 when given up. `boundSeconds` is the longest one call may wait before
-// it is cancelled (the settings' "timeout").
+// it is cancelled (the settings' "timeout"). The Stop, a cancel at the bound
+// and giving up are written to "sql.log" (while logging is on) as they
+// happen, saying why.
 int runDbExchange(DbConnection &connection, int boundSeconds,
                   const std::function<int(const DbExchangeControl &)> &work, DbExchangeWatcher &watcher,
                   DbExchangeOutcome *outcome = nullptr);

@@ -136,7 +136,12 @@ void runImport(const ImportKind &kind)
             progress, &outcome);
     }
     if (outcome.givenUp) {
-        showMessage(SQL_ERROR_TITLE, noAnswerText(bound, DBX_NO_ANSWER_IMPORT));
+        // The planner's Stop is what ended the wait, whatever the database
+        // does later: the timeout's text would tell another story.
+        if (outcome.stopped)
+            showMessage(MESSAGE_TITLE, DBX_STOPPED_IMPORT + "\n\n" + DBX_STOPPED_NO_ANSWER);
+        else
+            showMessage(SQL_ERROR_TITLE, noAnswerText(bound, DBX_NO_ANSWER_IMPORT));
         showImportResult(-1, DbImportReport());
         return;
     }
@@ -148,7 +153,7 @@ void runImport(const ImportKind &kind)
     if (run->disconnected != 0)
         showMessage(SQL_ERROR_TITLE, withReason(DISCONNECT_FAILED_TEXT, run->disconnectError));
     if (result != 0) {
-        if (report.stopped)
+        if (outcome.stopped || report.stopped)
             showMessage(MESSAGE_TITLE, DBX_STOPPED_IMPORT);
         else if (report.markers.found >= 0)
             showMessage(ERROR_TITLE, formatMessage(DBI_MARKER_MISMATCH, report.markersKey, report.markers.found,
@@ -255,9 +260,14 @@ void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
     }
     if (outcome.givenUp) {
         // The report belongs to the work, which may still be running: only
-        // its flag, set before the commit was sent, is read.
-        showMessage(SQL_ERROR_TITLE,
-                    noAnswerText(bound, run->report.committing ? DBX_NO_ANSWER_COMMIT : DBX_NO_ANSWER_EXPORT));
+        // its flag, set before the commit was sent, is read. A commit sent
+        // cannot be stopped; before it, a Stop leaves the tables as they were.
+        if (run->report.committing)
+            showMessage(SQL_ERROR_TITLE, noAnswerText(bound, DBX_NO_ANSWER_COMMIT));
+        else if (outcome.stopped)
+            showMessage(MESSAGE_TITLE, DBX_STOPPED_EXPORT + "\n\n" + DBX_STOPPED_NO_ANSWER);
+        else
+            showMessage(SQL_ERROR_TITLE, noAnswerText(bound, DBX_NO_ANSWER_EXPORT));
         return;
     }
     if (run->connected != 0) {
@@ -268,11 +278,14 @@ void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
         showMessage(SQL_ERROR_TITLE, run->disconnectError);
     const DbExportReport &report = run->report;
     if (result != 0) {
-        if (report.stopped)
+        // Whatever error the cancelled statement left, a Stop rolled the
+        // export back.
+        if (outcome.stopped || report.stopped)
             showMessage(MESSAGE_TITLE, DBX_STOPPED_EXPORT);
         else if (outcome.timedOut)
-            showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(),
-                                                noAnswerText(bound, utf8ToCp1250(report.error))));
+            showMessage(ERROR_TITLE,
+                        withReason(MAIN_DB_EXPORT_FAILED.c_str(),
+                                   noAnswerText(bound, DBX_NO_ANSWER_EXPORT + "\n\n" + utf8ToCp1250(report.error))));
         else
             showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(), failureReason(report.error)));
         return;

@@ -291,6 +291,7 @@ extern std::string DBX_NO_ANSWER_IMPORT;
 extern std::string DBX_STILL_BUSY;
 extern std::string DBX_STOPPED_EXPORT;
 extern std::string DBX_STOPPED_IMPORT;
+extern std::string DBX_STOPPED_NO_ANSWER;
 extern std::string DBI_IMPORT_ADDED;
 extern std::string DBI_ROWS_LEFT_OUT;
 extern std::string DBI_TEXTS_CUT;

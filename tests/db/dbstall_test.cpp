@@ -11,6 +11,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -164,52 +165,186 @@ TEST_P(StallTest, ALockedFileOrAStoppedServerEndsWithinTheBoundAndKeepsTheTables
     EXPECT_EQ(queryRows(target_, "select Ime from izvajalec", 1), std::vector<std::string>{"Lost"});
 }
 
-// The planner's Stop while the database holds the export waiting (a bound
-// long enough that only Stop can end it): the export ends at once, says it
-// was stopped, and the tables keep what they held.
-TEST_P(StallTest, StopEndsAWaitingExportAndKeepsTheTables)
+// What holds the database while the export waits, and what the planner
+// does about it, decide how the export ends: Stop ends it as stopped (never
+// given up, never a timeout), waiting ends it at the bound, and only a
+// database that answers neither is given up. Each end says so in sql.log
+// once, and the tables keep what they held. The Stop rows run with a bound
+// of a minute, so that nothing but the Stop can end them as stopped; what
+// is checked is how the export ended, never how long it took.
+enum class Hold {
+    WriteTransaction,  // another session holds a write transaction (SQLite: the file's write lock; PostgreSQL: rows)
+    ExclusiveLock,     // another connection holds the SQLite file exclusively (no reading either)
+    StoppedBackend,    // the export's own server process stopped (SIGSTOP)
+};
+enum class Action { Stop, Wait };
+
+const char *holdName(Hold hold)
 {
+    switch (hold) {
+    case Hold::WriteTransaction: return "write transaction";
+    case Hold::ExclusiveLock: return "exclusive lock";
+    case Hold::StoppedBackend: return "stopped backend";
+    }
+    return "?";
+}
+
+const char *endName(DbExchangeEnd end)
+{
+    switch (end) {
+    case DbExchangeEnd::Finished: return "finished";
+    case DbExchangeEnd::Failed: return "failed";
+    case DbExchangeEnd::Stopped: return "stopped";
+    case DbExchangeEnd::TimedOut: return "timed out";
+    case DbExchangeEnd::GivenUp: return "given up";
+    }
+    return "?";
+}
+
+// The window's side of the table: presses Stop once the exchange has waited
+// in one call for a while (it waits for the database, not on its own work).
+class StopWhenWaiting : public DbExchangeWatcher {
+public:
+    explicit StopWhenWaiting(bool press) : press_(press) {}
+    bool poll(const DbExchangeState &) override
+    {
+        polls++;
+        if (press_ && !pressed && exportConnection().runningCallMilliseconds() >= 300)
+            pressed = true;
+        return pressed;
+    }
+    int polls = 0;
+    bool pressed = false;
+
+private:
+    bool press_;
+};
+
+int countOf(const std::string &text, const std::string &what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
+{
+    struct Case {
+        Engine engine;
+        Hold hold;
+        Action action;
+        DbExchangeEnd end;
+        // sql.log's lines saying why: "Stopped by the planner", "No answer
+        // within 1 seconds" (the cancel at the bound), "Given up"; each at
+        // most once, so a second wait of the bound shows.
+        int stopLines, timeoutLines, givenUpLines;
+    };
+    const Case cases[] = {
+        {Engine::SQLite, Hold::WriteTransaction, Action::Stop, DbExchangeEnd::Stopped, 1, 0, 0},
+        {Engine::SQLite, Hold::WriteTransaction, Action::Wait, DbExchangeEnd::TimedOut, 0, 1, 0},
+        {Engine::SQLite, Hold::ExclusiveLock, Action::Stop, DbExchangeEnd::Stopped, 1, 0, 0},
+        {Engine::SQLite, Hold::ExclusiveLock, Action::Wait, DbExchangeEnd::TimedOut, 0, 1, 0},
+        {Engine::PostgreSQL, Hold::WriteTransaction, Action::Stop, DbExchangeEnd::Stopped, 1, 0, 0},
+        {Engine::PostgreSQL, Hold::WriteTransaction, Action::Wait, DbExchangeEnd::TimedOut, 0, 1, 0},
+        {Engine::PostgreSQL, Hold::StoppedBackend, Action::Stop, DbExchangeEnd::GivenUp, 1, 0, 1},
+        {Engine::PostgreSQL, Hold::StoppedBackend, Action::Wait, DbExchangeEnd::GivenUp, 0, 1, 1},
+    };
     createDatabase();
     buildSmallYear("Kept");
     ASSERT_EQ(runExport(), 0);
     const auto before = snapshot(target_);
-    buildSmallYear("Stopped");
-    writeSettings("[connection]\nexport_db_conn_str=" + target_ + "\ntimeout=60\n");
+    buildSmallYear("Changed");
+    for (const Case &c : cases) {
+        if (c.engine != GetParam())
+            continue;
+        SCOPED_TRACE(std::string(holdName(c.hold)) + ", " + (c.action == Action::Stop ? "Stop" : "wait"));
+        const int bound = c.action == Action::Stop ? 60 : BOUND_SECONDS;
+        writeSettings("[connection]\nexport_db_conn_str=" + target_ + "\ntimeout=" + std::to_string(bound) +
+                      "\n[logging]\nlogger=1\n");
+        std::remove((folder().path() + "/sql.log").c_str());
 
-    // Another session holds a row the export must delete.
-    DbConnection holder;
-    ASSERT_EQ(holder.connect(target_), DB_SUCCESS);
-    ASSERT_EQ(holder.beginTransaction(), DB_SUCCESS);
-    ASSERT_EQ(holder.execute("delete from dan"), DB_SUCCESS) << holder.lastError().text;
+        DbConnection holder;
+        std::atomic<long long> backend{0};
+        std::function<void()> beforeExport;
+        if (c.hold == Hold::StoppedBackend) {
+            beforeExport = [&backend] {
+                std::optional<long long> value;
+                {
+                    DbStatement pid(exportConnection());
+                    if (pid.prepare("select pg_backend_pid()") != DB_SUCCESS || pid.execute() != DB_SUCCESS ||
+                        pid.fetch() != DB_SUCCESS || pid.getInt(1, value) != DB_SUCCESS)
+                        value.reset();
+                }
+                if (value) {
+                    backend = *value;
+                    kill(static_cast<pid_t>(*value), SIGSTOP);
+                }
+            };
+        } else {
+            ASSERT_EQ(holder.connect(target_), DB_SUCCESS);
+            if (c.hold == Hold::ExclusiveLock) {
+                // Held until the holder disconnects.
+                ASSERT_EQ(holder.execute("PRAGMA locking_mode=EXCLUSIVE"), DB_SUCCESS) << holder.lastError().text;
+                ASSERT_EQ(holder.execute("BEGIN EXCLUSIVE"), DB_SUCCESS) << holder.lastError().text;
+            } else {
+                ASSERT_EQ(holder.beginTransaction(), DB_SUCCESS);
+            }
+            ASSERT_EQ(holder.execute("delete from dan"), DB_SUCCESS) << holder.lastError().text;
+        }
+        // A stopped backend runs again after a while whatever happens.
+        std::atomic<bool> finished{false};
+        std::thread safety([&] {
+            const auto since = Clock::now();
+            while (!finished && secondsSince(since) < 30)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (backend > 0)
+                kill(static_cast<pid_t>(backend.load()), SIGCONT);
+        });
 
-    Watcher watcher;
-    watcher.stopAfterPolls = 10;  // about half a second in
-    DbExchangeOutcome outcome;
-    auto report = std::make_shared<DbExportReport>();
-    const auto start = Clock::now();
-    const int rc = runDbExchange(
-        exportConnection(), 60,
-        [report](const DbExchangeControl &control) {
-            if (connectExportDatabase() != 0)
-                return -2;
-            int result = exportDatabase(dayTexts(), report.get(), control);
-            disconnectExportDatabase();
-            return result;
-        },
-        watcher, &outcome);
-    const double took = secondsSince(start);
-    EXPECT_EQ(rc, -1);
-    EXPECT_TRUE(outcome.stopped);
-    EXPECT_FALSE(outcome.timedOut);
-    EXPECT_LT(took, 0.5 + DB_CANCEL_GRACE_MS / 1000.0 + 1.5);
-    holder.rollback();
-    waitForTheGivenUpExchange();
-    if (!outcome.givenUp) {
-        EXPECT_TRUE(report->stopped);
-        EXPECT_EQ(report->error, DB_STOPPED_TEXT);
+        StopWhenWaiting watcher(c.action == Action::Stop);
+        DbExchangeOutcome outcome;
+        auto report = std::make_shared<DbExportReport>();
+        const int rc = runDbExchange(
+            exportConnection(), bound,
+            [report, beforeExport](const DbExchangeControl &control) {
+                if (connectExportDatabase() != 0)
+                    return -2;
+                if (beforeExport)
+                    beforeExport();
+                int result = exportDatabase(dayTexts(), report.get(), control);
+                disconnectExportDatabase();
+                return result;
+            },
+            watcher, &outcome);
+        EXPECT_EQ(rc, -1);
+        EXPECT_EQ(c.action == Action::Stop, watcher.pressed);
+        EXPECT_STREQ(endName(outcome.end()), endName(c.end));
+        if (backend > 0)
+            kill(static_cast<pid_t>(backend.load()), SIGCONT);
+        holder.rollback();
+        holder.disconnect();
+        waitForTheGivenUpExchange();
+        finished = true;
+        safety.join();
+        // The report is the work's own; it has ended by now.
+        if (c.end == DbExchangeEnd::Stopped) {
+            EXPECT_TRUE(report->stopped);
+            EXPECT_EQ(report->error, DB_STOPPED_TEXT);
+        } else {
+            EXPECT_FALSE(report->error.empty());
+            EXPECT_NE(report->error, DB_STOPPED_TEXT);
+        }
+        if (c.engine == Engine::SQLite && c.end == DbExchangeEnd::TimedOut)
+            EXPECT_NE(report->error.find("locked"), std::string::npos) << report->error;
+        const std::string log = logText();
+        EXPECT_EQ(countOf(log, "Stopped by the planner"), c.stopLines) << log;
+        EXPECT_EQ(countOf(log, "No answer within 1 seconds"), c.timeoutLines) << log;
+        EXPECT_EQ(countOf(log, "Given up"), c.givenUpLines) << log;
+        EXPECT_EQ(snapshot(target_), before);
+        // Nothing refuses the next exchange once this one has ended.
+        EXPECT_FALSE(dbExchangeBusy());
     }
-    holder.disconnect();
-    EXPECT_EQ(snapshot(target_), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, StallTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
 
 #include "mainwinfixture.h"
 #include "model/lessons.h"
@@ -232,5 +233,66 @@ TEST_F(DataMenu, TheProgressWindowShowsTheSectionAndItsStopReachesTheExchange)
         EXPECT_TRUE(progress.poll(state));
         GetCtrlVal(progress.panel(), DBPROGRESS_CAPTION, caption);
         EXPECT_EQ(caption, DBX_STOPPING);
+    }
+}
+
+// Another program holds a write transaction on the export file while the
+// export waits for it: the planner's Stop ends the wait as a Stop (never the
+// timeout's text), waiting ends it at the bound with the timeout's text,
+// the tables keep what they held either way, and once the file is free the
+// next export runs at once (no "try again later").
+TEST_F(DataMenu, AnExportWaitingForALockedFileEndsAsStoppedOrTimedOutAndTheNextOneRuns)
+{
+    struct Case {
+        const char *name;
+        int timeout;
+        bool pressStop;
+        std::string title, text;  // what the planner reads (the text's beginning)
+    };
+    const Case cases[] = {
+        {"Stop", 60, true, MESSAGE_TITLE, DBX_STOPPED_EXPORT},
+        {"wait", 1, false, ERROR_TITLE,
+         MAIN_DB_EXPORT_FAILED + "\n\n" + formatMessage(DBX_NO_ANSWER, 1) + "\n\n" + DBX_NO_ANSWER_EXPORT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream("dbsettings.ini") << "[connection]\nexport_db_conn_str=Driver=SQLite3;Database=export.db;"
+                                           "NoCreat=1;\ntimeout="
+                                        << c.timeout << "\n";
+        const long long tutorsBefore = countRows("export.db", "izvajalec");
+        const long long daysBefore = countRows("export.db", "dan");
+        DbConnection holder;
+        ASSERT_EQ(holder.connect(sqliteFile("export.db")), DB_SUCCESS);
+        ASSERT_EQ(holder.beginTransaction(), DB_SUCCESS);
+        ASSERT_EQ(holder.execute("insert into dan values (9, 'X', 'Held')"), DB_SUCCESS) << holder.lastError().text;
+        uitest::clearPopupLog();
+        uitest::answerNextGeneric(1);  // replace the tables
+        if (!c.pressStop)
+            uitest::answerNextGeneric(2);  // the statement that waited is not run again
+        // Stop, pressed on the exchange's window once the export has waited
+        // a while in one call (the lock, not its own work).
+        std::function<void()> pressStop = [&] {
+            if (exportConnection().runningCallMilliseconds() >= 300 && uitest::topPopup() > 0)
+                EXPECT_EQ(uitest::commit(uitest::topPopup(), DBPROGRESS_STOP), 0);
+            else
+                uitest::post(pressStop);
+        };
+        if (c.pressStop)
+            uitest::post(pressStop);
+        choose(MENUBAR_DATA_EXPORT);
+        ASSERT_FALSE(uitest::popupLog().empty());
+        EXPECT_EQ(lastPopup().title, c.title);
+        EXPECT_EQ(lastPopup().text.rfind(c.text, 0), 0u) << lastPopup().text;
+        ASSERT_EQ(holder.rollback(), DB_SUCCESS);
+        holder.disconnect();
+        EXPECT_EQ(countRows("export.db", "izvajalec"), tutorsBefore);
+        EXPECT_EQ(countRows("export.db", "dan"), daysBefore);
+
+        uitest::clearPopupLog();
+        uitest::answerNextGeneric(1);
+        choose(MENUBAR_DATA_EXPORT);
+        EXPECT_EQ(lastPopup().text, MAIN_DB_EXPORT_COMPLETED);
+        EXPECT_EQ(countRows("export.db", "izvajalec"), tutorCount);
+        runScript(sqliteFile("export.db"), "DELETE FROM izvajalec;\n");  // the next case sees a change
     }
 }
