@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -48,23 +49,37 @@ public:
     }
 
     // Column texts in Windows-1250, cut to width (0: no cut); a cut is
-    // noted under `field`.
-    bool text(int column, std::optional<std::string> &value, std::size_t width = 0, const char *field = "")
+    // noted under `field`, and so are letters replaced by '?'. `asRead`
+    // receives the text as the database gave it (UTF-8, never cut).
+    bool text(int column, std::optional<std::string> &value, std::size_t width = 0, const char *field = "",
+              std::optional<std::string> *asRead = nullptr)
     {
         std::optional<std::string> utf8;
+        lastReplaced_ = 0;
         if (statement_->getText(column, utf8) != DB_SUCCESS)
             return false;
+        if (asRead)
+            *asRead = utf8;
         if (!utf8) {
             value.reset();
             return true;
         }
-        std::string converted = utf8ToCp1250(*utf8);
+        std::string converted = utf8ToCp1250(*utf8, &lastReplaced_);
+        if (lastReplaced_ > 0)
+            noteReplaced(field);
         if (width > 0 && converted.size() > width) {
             converted.resize(width);
             rowCuts_ += rowCuts_.empty() ? field : std::string(", ") + field;
         }
         value = converted;
         return true;
+    }
+    // How many letters the last text() replaced by '?'.
+    int lastReplaced() const { return lastReplaced_; }
+    // Notes that the current row's `what` had letters replaced.
+    void noteReplaced(const std::string &what)
+    {
+        rowReplaced_ += rowReplaced_.empty() ? what : ", " + what;
     }
     // A whole number in [low, high], read as text. False only on a read
     // error; `value` is nullopt (and `problem` says why) when the column
@@ -97,9 +112,19 @@ public:
             report_.leftOutRows.push_back(rowName() + ": " + why);
         return ROW_LEFT_OUT;
     }
+    // Leaves the current row out: its key is held by `holder`.
+    RowAnswer leaveOutRepeated(const std::string &key, const std::string &holder)
+    {
+        report_.repeated++;
+        if (static_cast<int>(report_.repeatedRows.size()) < DB_IMPORT_ROWS_NAMED)
+            report_.repeatedRows.push_back(rowName() + ": " + key + " is held by " + holder);
+        return ROW_LEFT_OUT;
+    }
+    // The current row's number in the result, from 1.
+    int rowNumber() const { return report_.rows + 1; }
     std::string rowName() const
     {
-        std::string name = "row " + std::to_string(report_.rows + 1);
+        std::string name = "row " + std::to_string(rowNumber());
         return key_ && std::string(key_) != "import_course_branches" ? name : name + " of " + key_;
     }
     const DbError &statementError() const { return statement_->lastError(); }
@@ -129,6 +154,7 @@ private:
             if (rc == DB_FAILURE)
                 return fail(statement.lastError().text, call);
             rowCuts_.clear();
+            rowReplaced_.clear();
             int answer = onRow(*this);
             if (answer == ROW_ERROR)
                 return fail(statement.lastError().text, call);
@@ -140,6 +166,11 @@ private:
                 report_.cut++;
                 if (static_cast<int>(report_.cutRows.size()) < DB_IMPORT_ROWS_NAMED)
                     report_.cutRows.push_back(rowName() + ": " + rowCuts_);
+            }
+            if (answer == ROW_TAKEN && !rowReplaced_.empty()) {
+                report_.replaced++;
+                if (static_cast<int>(report_.replacedRows.size()) < DB_IMPORT_ROWS_NAMED)
+                    report_.replacedRows.push_back(rowName() + ": " + rowReplaced_);
             }
             report_.rows++;
             control_.record(report_.rows, 0);
@@ -162,7 +193,9 @@ private:
     const DbExchangeControl &control_;
     DbStatement *statement_ = nullptr;
     const char *key_ = "";
-    std::string rowCuts_;  // the fields of the current row cut to their width
+    std::string rowCuts_;      // the fields of the current row cut to their width
+    std::string rowReplaced_;  // the fields of the current row with letters replaced
+    int lastReplaced_ = 0;
 };
 
 bool blank(const std::optional<std::string> &text)
@@ -173,6 +206,32 @@ bool blank(const std::optional<std::string> &text)
 std::string orEmpty(const std::optional<std::string> &text)
 {
     return text.value_or(std::string());
+}
+
+// The keys an import has taken, each with the row that took it: a later row
+// with the same key is left out, and so is one whose key a record of the
+// year holds.
+class TakenKeys {
+public:
+    // Who holds `key` already ("" when nobody does): an earlier row, or a
+    // record of the year when `inYear` says one has it.
+    std::string holder(const std::string &key, const std::function<bool()> &inYear, const char *yearRecord) const
+    {
+        auto found = rows_.find(key);
+        if (found != rows_.end())
+            return "row " + std::to_string(found->second);
+        return inYear() ? yearRecord : "";
+    }
+    void take(const std::string &key, int row) { rows_.emplace(key, row); }
+
+private:
+    std::map<std::string, int> rows_;
+};
+
+// A code as the report names it (the code is Windows-1250).
+std::string quotedCode(const char *what, const std::string &code)
+{
+    return std::string(what) + " \"" + cp1250ToUtf8(code) + "\"";
 }
 
 struct TutorRow {
@@ -211,6 +270,7 @@ int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report, c
     DbSettings settings;
     readDbSettings(settings);
     std::vector<TutorRow> staged;
+    TakenKeys taken;
     ImportQuery query(r, control);
     int rc = query.run("import_tutors", {settings.importTutors, {}}, true, [&](ImportQuery &q) {
         if (!hasFreeSlot(count + static_cast<int>(staged.size()), TUTOR_CAPACITY))
@@ -221,6 +281,17 @@ int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report, c
             return ROW_ERROR;
         if (blank(name) && blank(surname))
             return q.leaveOut("no first name and no surname");
+        if (!blank(code)) {
+            const std::string holder = taken.holder(*code, [&] {
+                for (int i = 0; i < count; i++)
+                    if (array[i].code == code)
+                        return true;
+                return false;
+            }, "a tutor of the year");
+            if (!holder.empty())
+                return q.leaveOutRepeated(quotedCode("code", *code), holder);
+            taken.take(*code, q.rowNumber());
+        }
         staged.push_back({orEmpty(name), orEmpty(surname), code});
         return ROW_TAKEN;
     });
@@ -254,6 +325,7 @@ int importStudentsFromDatabase(Student *array, int &count, long long value, DbIm
     DbSettings settings;
     readDbSettings(settings);
     std::vector<StudentRow> staged;
+    TakenKeys taken;
     ImportQuery query(r, control);
     int rc = query.run("import_students", {settings.importStudents, {sqlInt(value)}}, true, [&](ImportQuery &q) {
         if (!hasFreeSlot(count + static_cast<int>(staged.size()), STUDENT_CAPACITY))
@@ -273,6 +345,16 @@ int importStudentsFromDatabase(Student *array, int &count, long long value, DbIm
             return q.leaveOut(yearProblem);
         if (blank(name) && blank(surname))
             return q.leaveOut("no first name and no surname");
+        const std::string number = std::to_string(*enrolment);
+        const std::string holder = taken.holder(number, [&] {
+            for (int i = 0; i < count; i++)
+                if (array[i].enrol_num == *enrolment)
+                    return true;
+            return false;
+        }, "a student of the year");
+        if (!holder.empty())
+            return q.leaveOutRepeated("enrolment number " + number, holder);
+        taken.take(number, q.rowNumber());
         row.enrolment = *enrolment;
         row.year = *year;
         row.surname = orEmpty(surname);
@@ -313,6 +395,7 @@ int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImp
     DbSettings settings;
     readDbSettings(settings);
     std::vector<BranchRow> staged;
+    TakenKeys taken;
     ImportQuery query(r, control);
     constexpr int YEARS = 4;
     int rc = query.run("import_branches", {settings.importBranches, {sqlInt(value)}}, false, [&](ImportQuery &q) {
@@ -324,6 +407,17 @@ int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImp
             return ROW_ERROR;
         if (blank(name) && blank(code))
             return q.leaveOut("no name and no code");
+        if (!blank(code)) {
+            const std::string holder = taken.holder(*code, [&] {
+                for (int year = 1; year <= YEARS; year++)
+                    if (findBranchByCodeAndYear(array, count, code->c_str(), year))
+                        return true;
+                return false;
+            }, "a branch of the year");
+            if (!holder.empty())
+                return q.leaveOutRepeated(quotedCode("code", *code), holder);
+            taken.take(*code, q.rowNumber());
+        }
         staged.push_back({orEmpty(name), orEmpty(code)});
         return ROW_TAKEN;
     });
@@ -362,47 +456,77 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
     DbSettings settings;
     readDbSettings(settings);
     std::vector<CourseRow> staged;
+    TakenKeys taken;
     ImportQuery query(r, control);
+    auto readRow = [&](ImportQuery &q) {
+        std::optional<long long> yearOfStudy;
+        std::string yearProblem;
+        CourseRow row;
+        std::optional<std::string> codeAsRead;
+        if (!q.number(1, "year", 1, YEAR_OF_STUDY_MAX, yearOfStudy, yearProblem) ||
+            !q.text(2, row.name, COURSE_NAME_WIDTH, "name") ||
+            !q.text(3, row.code, COURSE_CODE_WIDTH, "code", &codeAsRead))
+            return ROW_ERROR;
+        if (!yearOfStudy)
+            return q.leaveOut(yearProblem);
+        if (blank(row.name))
+            return q.leaveOut("no name");
+        if (!blank(row.code)) {
+            const std::string holder = taken.holder(*row.code, [&] {
+                for (int i = 0; i < courses->count; i++)
+                    if (static_cast<const Course *>(GetElementByIndex(courses, i))->code == row.code)
+                        return true;
+                return false;
+            }, "a course of the year");
+            if (!holder.empty())
+                return q.leaveOutRepeated(quotedCode("code", *row.code), holder);
+        }
+        const int year = static_cast<int>(*yearOfStudy);
+        // The branches are asked for with the code as the database holds
+        // it: the stored one may have lost letters or been cut.
+        SqlValue codeValue = sqlNull();
+        if (codeAsRead) {
+            codeValue.kind = SqlValue::Text;
+            codeValue.text = *codeAsRead;
+        }
+        DbImportReport inner;
+        ImportQuery branchQuery(inner, control);
+        std::vector<std::string> changedCodes;
+        int branchRc = branchQuery.run(
+            "import_course_branches", {settings.importCourseBranches, {codeValue, sqlInt(secondValue)}}, false,
+            [&](ImportQuery &b) {
+                std::optional<std::string> code;
+                if (!b.text(1, code))
+                    return ROW_ERROR;
+                Branch *branch = findBranchByCodeAndYear(branches, branchCount, orEmpty(code).c_str(), year);
+                // A branch code with replaced letters may no longer be the
+                // code of its branch: the planner hears of it.
+                if (b.lastReplaced() > 0)
+                    changedCodes.push_back(branch ? std::string("branch code")
+                                                  : quotedCode("branch code", orEmpty(code)) + " (names no branch)");
+                // A branch listed twice is still one branch of the course.
+                if (branch && std::find(row.branchIds.begin(), row.branchIds.end(), branch->id) == row.branchIds.end())
+                    row.branchIds.push_back(branch->id);
+                return ROW_TAKEN;
+            });
+        if (branchRc != 0) {
+            r.stopped = inner.stopped;
+            r.error = inner.error;
+            r.markers = inner.markers;
+            r.markersKey = inner.markersKey;
+            return ROW_ERROR;
+        }
+        for (std::size_t k = 0; k < changedCodes.size(); k++)
+            if (std::find(changedCodes.begin(), changedCodes.begin() + static_cast<std::ptrdiff_t>(k),
+                          changedCodes[k]) == changedCodes.begin() + static_cast<std::ptrdiff_t>(k))
+                q.noteReplaced(changedCodes[k]);
+        if (!blank(row.code))
+            taken.take(*row.code, q.rowNumber());
+        staged.push_back(std::move(row));
+        return ROW_TAKEN;
+    };
     int rc = query.run("import_courses", {settings.importCourses, {sqlInt(firstValue), sqlInt(secondValue)}}, false,
-                       [&](ImportQuery &q) {
-                           std::optional<long long> yearOfStudy;
-                           std::string yearProblem;
-                           CourseRow row;
-                           if (!q.number(1, "year", 1, YEAR_OF_STUDY_MAX, yearOfStudy, yearProblem) ||
-                               !q.text(2, row.name, COURSE_NAME_WIDTH, "name") ||
-                               !q.text(3, row.code, COURSE_CODE_WIDTH, "code"))
-                               return ROW_ERROR;
-                           if (!yearOfStudy)
-                               return q.leaveOut(yearProblem);
-                           if (blank(row.name))
-                               return q.leaveOut("no name");
-                           const int year = static_cast<int>(*yearOfStudy);
-                           DbImportReport inner;
-                           ImportQuery branchQuery(inner, control);
-                           int branchRc = branchQuery.run(
-                               "import_course_branches", {settings.importCourseBranches, {sqlText(row.code), sqlInt(secondValue)}}, false,
-                               [&](ImportQuery &b) {
-                                   std::optional<std::string> code;
-                                   if (!b.text(1, code))
-                                       return ROW_ERROR;
-                                   Branch *branch =
-                                       findBranchByCodeAndYear(branches, branchCount, orEmpty(code).c_str(), year);
-                                   // A branch listed twice is still one branch of the course.
-                                   if (branch && std::find(row.branchIds.begin(), row.branchIds.end(),
-                                                           branch->id) == row.branchIds.end())
-                                       row.branchIds.push_back(branch->id);
-                                   return ROW_TAKEN;
-                               });
-                           if (branchRc != 0) {
-                               r.stopped = inner.stopped;
-                               r.error = inner.error;
-                               r.markers = inner.markers;
-                               r.markersKey = inner.markersKey;
-                               return ROW_ERROR;
-                           }
-                           staged.push_back(std::move(row));
-                           return ROW_TAKEN;
-                       });
+                       readRow);
     if (rc != 0)
         return -1;
     if (!control.apply([&] {

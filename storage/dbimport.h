@@ -19,6 +19,20 @@
 // told too. The stop flag ends an import after the running statement; it
 // then adds nothing.
 //
+// Letters Windows-1250 has no place for (Cyrillic, Greek, broken UTF-8)
+// become '?' in the record, and the rows where that happened are told, by
+// field. A course's branches are asked for with the code as the database
+// holds it, so a code changed that way (or cut) keeps its branches; a
+// branch code of the course that names no branch once its letters were
+// replaced is named with the course's row.
+//
+// Keys are taken once: a row whose enrolment number (students) or code
+// (tutors, branches, courses; a blank or missing code is no key) an earlier
+// row of the same import or a record of the year already holds is left out
+// and told, with the row or the record that holds it. Keys compare as they
+// are stored, after replacement and cutting, byte for byte. A branch row's
+// code is held when a branch of the year of study 1 to 4 has it.
+//
 // Columns, by position (a NULL text is empty unless said otherwise; numbers
 // are read as text and checked whole, so a driver's own conversion never
 // turns "2a" into 2 or wraps a large number):
@@ -56,6 +70,10 @@ struct DbImportReport {
     std::vector<std::string> leftOutRows;  // the first of them: "row 3: why" (UTF-8)
     int cut = 0;                // rows with a text cut to its field
     std::vector<std::string> cutRows;      // the first of them: "row 3: surname"
+    int repeated = 0;           // rows left out: their key is already held
+    std::vector<std::string> repeatedRows;  // the first of them: "row 4: code \"AN\" is held by row 1"
+    int replaced = 0;           // taken rows with letters replaced by '?'
+    std::vector<std::string> replacedRows;  // the first of them: "row 2: surname, first name"
     bool stopped = false;       // ended by the stop flag
 };
 
@@ -70,6 +88,23 @@ int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImp
 int importCoursesFromDatabase(Map *courses, long long firstValue, long long secondValue, Branch *branches,
                               int branchCount, DbImportReport *report = nullptr,
                               const DbExchangeControl &control = DbExchangeControl());
+
+// The texts of the closing message (Windows-1250, from the language file):
+// each with its number as %d and, where it names rows, the rows as %s; the
+// "one" text is used when the number is 1.
+struct DbImportTexts {
+    std::string finished;
+    std::string added, addedOne;
+    std::string leftOut, leftOutOne;
+    std::string repeated, repeatedOne;
+    std::string cut, cutOne;
+    std::string replaced, replacedOne;
+};
+
+// The message an import that succeeded closes with: the finished text, the
+// records added, then each kind of row the planner must know about, with the
+// first of them one a line.
+std::string dbImportClosingText(const DbImportReport &report, const DbImportTexts &texts);
 
 // A whole number written as text ("42", " -7 ", "12.00"): true with the
 // value; false for anything else, or one outside [low, high].

@@ -44,15 +44,6 @@ std::string failureReason(const std::string &reportedUtf8)
     return reportedUtf8.empty() ? dbLastErrorText() : utf8ToCp1250(reportedUtf8);
 }
 
-// Texts of the rows an import left out or cut, one a line.
-std::string joinedRows(const std::vector<std::string> &rows)
-{
-    std::string text;
-    for (const std::string &row : rows)
-        text += (text.empty() ? "" : "\n") + utf8ToCp1250(row);
-    return text;
-}
-
 // The bound the settings give one statement (read anew, as the connect will).
 int settingsTimeout()
 {
@@ -182,12 +173,11 @@ void showImportResult(int result, const DbImportReport &report)
         showMessage(ERROR_TITLE, MAIN_IMPORT_FAILED);
         return;
     }
-    std::string text = MAIN_IMPORT_FINISHED + "\n\n" + formatMessage(DBI_IMPORT_ADDED, report.added);
-    if (report.leftOut > 0)
-        text += "\n\n" + formatMessage(DBI_ROWS_LEFT_OUT, report.leftOut, joinedRows(report.leftOutRows));
-    if (report.cut > 0)
-        text += "\n\n" + formatMessage(DBI_TEXTS_CUT, report.cut, joinedRows(report.cutRows));
-    showMessage(MESSAGE_TITLE, text);
+    const DbImportTexts texts = {MAIN_IMPORT_FINISHED,  DBI_IMPORT_ADDED,     DBI_IMPORT_ADDED_ONE,
+                                 DBI_ROWS_LEFT_OUT,     DBI_ROWS_LEFT_OUT_ONE, DBI_ROWS_REPEATED,
+                                 DBI_ROWS_REPEATED_ONE, DBI_TEXTS_CUT,        DBI_TEXTS_CUT_ONE,
+                                 DBI_LETTERS_REPLACED,  DBI_LETTERS_REPLACED_ONE};
+    showMessage(MESSAGE_TITLE, dbImportClosingText(report, texts));
 }
 
 void DbImportTutorsCallback(int menuBar, int menuItem, void *callbackData, int panel)

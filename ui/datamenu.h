@@ -24,6 +24,6 @@ void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel);
 struct DbImportReport;
 
 // "MESSAGE_TITLE" / "MAIN_IMPORT_FINISHED" with the number of records added
-// and the rows left out or cut, or "ERROR_TITLE" / "MAIN_IMPORT_FAILED" for
+// and the rows left out, repeating a key, cut or with letters replaced, or "ERROR_TITLE" / "MAIN_IMPORT_FAILED" for
 // a negative result.
 void showImportResult(int result, const DbImportReport &report);

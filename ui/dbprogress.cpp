@@ -63,7 +63,7 @@ bool DbExchangePanel::poll(const DbExchangeState &state)
         if (state.total > 0)
             count = std::to_string(state.number) + " / " + std::to_string(state.total);
         else if (state.number > 0)
-            count = formatMessage(DBX_ROWS_READ, state.number);
+            count = formatMessage(state.number == 1 ? DBX_ROWS_READ_ONE : DBX_ROWS_READ, state.number);
         if (caption != shownCaption_) {
             SetCtrlVal(panel_, DBPROGRESS_CAPTION, caption);
             shownCaption_ = caption;

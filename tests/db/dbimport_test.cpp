@@ -1,13 +1,18 @@
 // The four imports on both engines: what a row becomes, the limits, the
-// log, values that must not change a statement, and failures that must
-// leave the year exactly as it was.
+// log, values that must not change a statement, failures that must leave
+// the year exactly as it was, and the closing message of rows the year
+// cannot take as they are.
 #include "db/exchangefixture.h"
 
 #include "model/coursetree.h"
 #include "model/datamodel.h"
 #include "model/map.h"
 #include "model/records.h"
+#include "platform/inifile.h"
+#include "platform/textconv.h"
 #include "storage/dbimport.h"
+
+#include <functional>
 
 namespace {
 
@@ -26,6 +31,59 @@ import_branches=SELECT naziv, koda FROM br WHERE leto = ? ORDER BY koda
 import_courses=SELECT letnik, naziv, koda FROM crs WHERE leto = ? OR leto = ? ORDER BY naziv
 import_course_branches=SELECT smer FROM crs_br WHERE predmet = ? AND leto = ? ORDER BY smer
 )";
+
+// Tables for rows the year cannot take as they are. Each has an order
+// column: the rows come as written, whatever the engine's collation does
+// with Cyrillic.
+const char *const KEYED_SCHEMA = R"(CREATE TABLE ktut (n INTEGER, ime VARCHAR(100), priimek VARCHAR(100), koda VARCHAR(100));
+CREATE TABLE kstud (n INTEGER, vpisna INTEGER, priimek VARCHAR(100), ime VARCHAR(100), smer VARCHAR(100), letnik INTEGER);
+CREATE TABLE kbr (n INTEGER, naziv VARCHAR(100), koda VARCHAR(100));
+CREATE TABLE kcrs (n INTEGER, letnik VARCHAR(10), naziv VARCHAR(200), koda VARCHAR(100));
+CREATE TABLE kcrs_br (predmet VARCHAR(100), smer VARCHAR(100), leto INTEGER);
+)";
+
+const char *const KEYED_STATEMENTS = R"([sql]
+import_tutors=SELECT ime, priimek, koda FROM ktut ORDER BY n
+import_students=SELECT vpisna, priimek, ime, smer, letnik FROM kstud WHERE n < ? ORDER BY n
+import_branches=SELECT naziv, koda FROM kbr WHERE n < ? ORDER BY n
+import_courses=SELECT letnik, naziv, koda FROM kcrs WHERE n < ? AND n < ? ORDER BY n
+import_course_branches=SELECT smer FROM kcrs_br WHERE predmet = ? AND leto = ? ORDER BY smer
+)";
+
+// The message texts as the English language file gives them, in the
+// program's code page with their line breaks.
+std::string englishText(const char *key)
+{
+    IniFile ini;
+    EXPECT_EQ(ini.readFromFile(std::string(QUOREL_SOURCE_DIR) + "/lng/lng2.ini"), 0);
+    std::string value;
+    EXPECT_TRUE(ini.getString("messages", key, value)) << key;
+    std::string text = utf8ToCp1250(value);
+    for (std::size_t at = text.find("<nl>"); at != std::string::npos; at = text.find("<nl>", at))
+        text.replace(at, 4, "\n");
+    return text;
+}
+
+DbImportTexts englishTexts()
+{
+    return {englishText("MAIN_IMPORT_FINISHED"), englishText("DBI_IMPORT_ADDED"),
+            englishText("DBI_IMPORT_ADDED_ONE"), englishText("DBI_ROWS_LEFT_OUT"),
+            englishText("DBI_ROWS_LEFT_OUT_ONE"), englishText("DBI_ROWS_REPEATED"),
+            englishText("DBI_ROWS_REPEATED_ONE"), englishText("DBI_TEXTS_CUT"),
+            englishText("DBI_TEXTS_CUT_ONE"), englishText("DBI_LETTERS_REPLACED"),
+            englishText("DBI_LETTERS_REPLACED_ONE")};
+}
+
+// A branch of the year, as the planner or an earlier import left it.
+void holdBranch(int id, const char *code, int year)
+{
+    Branch &b = branchArray[branchCount++];
+    b = Branch{};
+    b.id = id;
+    setFixedText(b.code, code);
+    setFixedText(b.name, code);
+    b.year = year;
+}
 
 class ImportTest : public ExchangeTest {
 protected:
@@ -196,8 +254,8 @@ TEST_P(ImportTest, RowsTheYearCannotHoldAreLeftOutAndNamed)
                   "import_tutors=SELECT a, b, c FROM loose WHERE k IN (3, 4) ORDER BY k\n"
                   "import_students=SELECT a, b, c, d, e FROM loose WHERE k < ? ORDER BY k\n"
                   "import_branches=SELECT b, c FROM loose WHERE k IN (3, 4) AND k < ? ORDER BY k\n"
-                  "import_courses=SELECT e, b, d FROM loose WHERE k <> 3 AND k < ? AND k < ? ORDER BY k\n"
-                  "import_course_branches=SELECT d FROM loose WHERE d = ? AND k < ?\n");
+                  "import_courses=SELECT e, b, a FROM loose WHERE k <> 3 AND k < ? AND k < ? ORDER BY k\n"
+                  "import_course_branches=SELECT d FROM loose WHERE a = ? AND k < ?\n");
     connect();
     DbImportReport report;
     ASSERT_EQ(importStudentsFromDatabase(studentArray, studentCount, 100, &report), 0) << report.error;
@@ -227,7 +285,7 @@ TEST_P(ImportTest, RowsTheYearCannotHoldAreLeftOutAndNamed)
     EXPECT_EQ(branchCount, 4);
     EXPECT_EQ(report.leftOutRows, std::vector<std::string>{"row 1: no name and no code"});
 
-    // Courses: the year of study is column 1 here.
+    // Courses: the year of study is column 1 here, the code column 3 (each row its own).
     ASSERT_EQ(importCoursesFromDatabase(&courseMap, 100, 100, branchArray, branchCount, &report), 0) << report.error;
     disconnectImportDatabase();
     EXPECT_EQ(report.added, 3);
@@ -284,7 +342,7 @@ TEST_P(ImportTest, AStatementAskingForOtherValuesIsRefusedBeforeItRuns)
 TEST_P(ImportTest, AFailureAtAnyCallAddsNothing)
 {
     insert("INSERT INTO tut VALUES (1, 'A', 'A', 'A'), (2, 'B', 'B', NULL), (3, 'C', 'C', 'C')");
-    insert("INSERT INTO br VALUES ('Computing', 'RIT', 7)");
+    insert("INSERT INTO br VALUES ('Computing', 'VSP', 7)");
     insert("INSERT INTO stud VALUES (1, 'Kos', 'Ana', 'RIT', 1, 7), (2, 'Bor', 'Jan', 'RIT', NULL, 7)");
     insert("INSERT INTO crs VALUES ('1', 'Algorithms', 'ALG', 7), ('1', 'Logic', 'LOG', 7)");
     insert("INSERT INTO crs_br VALUES ('ALG', 'RIT', 7), ('LOG', 'RIT', 7)");
@@ -378,6 +436,158 @@ TEST_P(ImportTest, WithTheLoggerOffTheLogIsCreatedButStaysEmpty)
     EXPECT_EQ(disconnectImportDatabase(), 0);
     EXPECT_TRUE(std::ifstream(folder().path() + "/sql.log").good());
     EXPECT_EQ(logText(), "");
+}
+
+// "Москва", "Ωmega" and the like: every letter the code page lacks is one '?'.
+const char *const MOSKVA = "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0";
+const char *const IVAN = "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD";
+const char *const OMEGA = "\xCE\xA9mega";
+const char *const PETROV = "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2";
+const char *const FIZ = "\xD0\xA4\xD0\x98\xD0\x97";         // ФИЗ
+const char *const HIM = "\xD0\xA5\xD0\x98\xD0\x9C";         // ХИМ: "???" as well
+const char *const MAT_ZH = "MAT\xD0\x96";                    // MATЖ
+const char *const RACUNALNISTVO = "Ra\xC4\x8Dunalni\xC5\xA1tvo";  // Windows-1250 has č and š
+
+// Letters Windows-1250 has no place for, and keys an earlier row or a
+// record of the year already holds: the records, and the closing message the
+// planner reads, word for word, in the English texts.
+TEST_P(ImportTest, LettersThatBecomeQuestionMarksAndRepeatedKeysAreNamedInTheClosingMessage)
+{
+    runScript(source_, KEYED_SCHEMA);
+    useStatements(KEYED_STATEMENTS);
+    struct Case {
+        const char *name;
+        std::string rows;                // the source rows
+        std::function<void()> held;      // what the year holds before
+        std::function<int(DbImportReport &)> run;
+        std::function<std::vector<std::string>()> added;  // one record a line: "a|b|c"
+        std::vector<std::string> expectedRecords;
+        std::string expectedMessage;
+    };
+    const Case cases[] = {
+        {"tutors",
+         std::string("INSERT INTO ktut VALUES (1, '") + IVAN + "', '" + MOSKVA + "', 'IM'), (2, 'Bor', 'Kos', 'IM'), "
+             "(3, '" + OMEGA + "', 'Novak', NULL), (4, 'Eva', 'Held', 'HX'), (5, 'Ida', 'Blank', ''), "
+             "(6, 'Iva', 'Blank', '')",
+         [] {
+             tutorArray[0].id = 1;
+             tutorArray[0].code = "HX";
+             tutorCount = 1;
+         },
+         [](DbImportReport &report) { return importTutorsFromDatabase(tutorArray, tutorCount, &report); },
+         [] {
+             std::vector<std::string> records;
+             for (int i = 1; i < tutorCount; i++)
+                 records.push_back(std::string(tutorArray[i].name) + "|" + tutorArray[i].surname + "|" +
+                                   tutorArray[i].code.value_or("~"));
+             return records;
+         },
+         // An empty code is no key: both empty codes are taken.
+         {"????|??????|IM", "?mega|Novak|~", "Ida|Blank|", "Iva|Blank|"},
+         "The import has finished.\n\n"
+         "4 records were added.\n\n"
+         "2 rows were left out: their enrolment number or code is already held, among them:\n"
+         "row 2: code \"IM\" is held by row 1\n"
+         "row 4: code \"HX\" is held by a tutor of the year\n\n"
+         "In 2 rows a text held letters the program cannot show; each became ?, among them:\n"
+         "row 1: first name, surname\n"
+         "row 3: first name"},
+        // One of each kind: every sentence in its form for one.
+        {"students",
+         std::string("INSERT INTO kstud VALUES (1, 63000001, '") + PETROV + "', 'Ana', 'RIT', 1), "
+             "(2, 63000001, 'Kos', 'Jan', 'RIT', 1), (3, 63000002, '" + std::string(40, 'x') + "', 'Eva', 'RIT', 2), "
+             "(4, NULL, 'No', 'Number', 'RIT', 1)",
+         [] {},
+         [](DbImportReport &report) { return importStudentsFromDatabase(studentArray, studentCount, 100, &report); },
+         [] {
+             std::vector<std::string> records;
+             for (int i = 0; i < studentCount; i++)
+                 records.push_back(std::to_string(studentArray[i].enrol_num) + "|" + studentArray[i].surname);
+             return records;
+         },
+         {"63000001|??????", "63000002|" + std::string(STUDENT_SURNAME_LENGTH, 'x')},
+         "The import has finished.\n\n"
+         "2 records were added.\n\n"
+         "1 row could not be taken and was left out:\n"
+         "row 4: enrolment number is missing\n\n"
+         "1 row was left out: its enrolment number or code is already held:\n"
+         "row 2: enrolment number 63000001 is held by row 1\n\n"
+         "In 1 row a text was longer than its field and was cut:\n"
+         "row 3: surname\n\n"
+         "In 1 row a text held letters the program cannot show; each became ?:\n"
+         "row 1: surname"},
+        // ФИЗ and ХИМ both become "???": the second is a repeat of the first.
+        {"branches",
+         std::string("INSERT INTO kbr VALUES (1, '") + RACUNALNISTVO + "', 'RIT'), (2, 'Fizika', '" + FIZ + "'), "
+             "(3, 'Kemija', '" + HIM + "'), (4, 'Copy', 'RIT'), (5, 'Old', 'OLD')",
+         [] { holdBranch(1, "OLD", 3); },
+         [](DbImportReport &report) { return importBranchesFromDatabase(branchArray, branchCount, 100, &report); },
+         [] {
+             std::vector<std::string> records;
+             for (int i = 1; i < branchCount; i += 4)
+                 records.push_back(std::string(branchArray[i].name) + "|" + branchArray[i].code);
+             return records;
+         },
+         {"Ra\xE8unalni\x9Atvo|RIT", "Fizika|???"},
+         "The import has finished.\n\n"
+         "8 records were added.\n\n"
+         "3 rows were left out: their enrolment number or code is already held, among them:\n"
+         "row 3: code \"???\" is held by row 2\n"
+         "row 4: code \"RIT\" is held by row 1\n"
+         "row 5: code \"OLD\" is held by a branch of the year\n\n"
+         "In 1 row a text held letters the program cannot show; each became ?:\n"
+         "row 2: code"},
+        // MATЖ keeps its branch though the stored code is MAT?; a branch
+        // code that became "???" names no branch and is told.
+        {"courses",
+         std::string("INSERT INTO kcrs VALUES (1, '1', 'Matematika', '") + MAT_ZH + "'), (2, '1', 'Fizika', 'FIZ'), "
+             "(3, '1', 'Fizika 2', 'FIZ'), (4, '1', 'Old', 'OLD'), (5, '1', 'Logika', NULL), (6, '1', 'Etika', NULL);\n"
+             "INSERT INTO kcrs_br VALUES ('" + MAT_ZH + "', 'RIT', 100), ('FIZ', '" + HIM + "', 100), ('FIZ', 'RIT', 100)",
+         [] {
+             holdBranch(1, "RIT", 1);
+             Course *old = allocCourse(1);
+             old->name = "Held";
+             old->code = "OLD";
+             ASSERT_EQ(AddElement(&courseMap, 1, old), MAP_ADDED);
+         },
+         [](DbImportReport &report) {
+             return importCoursesFromDatabase(&courseMap, 100, 100, branchArray, branchCount, &report);
+         },
+         [] {
+             std::vector<std::string> records;
+             for (int i = 1; i < courseMap.count; i++) {
+                 const Course *c = static_cast<const Course *>(GetElementByIndex(&courseMap, i));
+                 std::string branches;
+                 for (int k = 0; k < c->branches.count; k++)
+                     branches += " " + std::to_string(c->branches.items[k]);
+                 records.push_back(c->name.value_or("~") + "|" + c->code.value_or("~") + "|" + branches);
+             }
+             return records;
+         },
+         // Courses without a code have no key: both are taken.
+         {"Matematika|MAT?| 1", "Fizika|FIZ| 1", "Logika|~|", "Etika|~|"},
+         "The import has finished.\n\n"
+         "4 records were added.\n\n"
+         "2 rows were left out: their enrolment number or code is already held, among them:\n"
+         "row 3: code \"FIZ\" is held by row 2\n"
+         "row 4: code \"OLD\" is held by a course of the year\n\n"
+         "In 2 rows a text held letters the program cannot show; each became ?, among them:\n"
+         "row 1: code\n"
+         "row 2: branch code \"???\" (names no branch)"},
+    };
+    const DbImportTexts texts = englishTexts();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        allocDataModel();
+        c.held();
+        insert(c.rows);
+        connect();
+        DbImportReport report;
+        ASSERT_EQ(c.run(report), 0) << report.error;
+        EXPECT_EQ(disconnectImportDatabase(), 0);
+        EXPECT_EQ(c.added(), c.expectedRecords);
+        EXPECT_EQ(dbImportClosingText(report, texts), c.expectedMessage);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, ImportTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
