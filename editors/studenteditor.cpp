@@ -1,6 +1,9 @@
 #include "editors/studenteditor.h"
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "editors/editorrefresh.h"
 #include "editors/studentcourses.h"
@@ -177,10 +180,62 @@ std::string branchCode()
     return branch != nullptr ? std::string(branch->code) : std::string();
 }
 
+// The enrolment numbers the year's students have now: the rows shown (with
+// the planner's edits not read back yet) and every other student of the
+// working copy.
+std::map<int, std::string> enrolmentNumbersInUse()
+{
+    std::map<int, std::string> inUse;
+    std::set<int> shownIds;
+    int rows = tableRows();
+    for (int row = 1; row <= rows; row++) {
+        shownIds.insert(cellInt(COL_ID, row));
+        inUse.emplace(cellInt(COL_ENROL, row), cellText(COL_SURNAME, row) + " " + cellText(COL_NAME, row));
+    }
+    for (int i = 0; i < editedStudents.students.count; i++) {
+        const auto *student = static_cast<const Student *>(GetElementByIndex(&editedStudents.students, i));
+        if (shownIds.count(student->id) == 0)
+            inUse.emplace(student->enrol_num, std::string(student->surname) + " " + student->name);
+    }
+    return inUse;
+}
+
+// The lines left out for their enrolment numbers, the first of them named.
+std::string refusedLinesText(const std::vector<RefusedStudent> &refused)
+{
+    constexpr std::size_t NAMED = 10;
+    std::string lines;
+    for (std::size_t i = 0; i < refused.size() && i < NAMED; i++) {
+        const RefusedStudent &r = refused[i];
+        if (!lines.empty())
+            lines += "\n";
+        switch (r.reason) {
+        case STUDENT_REFUSED_NO_NUMBER:
+            lines += formatMessage(STU_IMPORT_NO_NUMBER, r.line);
+            break;
+        case STUDENT_REFUSED_NEGATIVE:
+            lines += formatMessage(STU_IMPORT_NEGATIVE_NUMBER, r.line, r.enrolNum);
+            break;
+        case STUDENT_REFUSED_TAKEN:
+            lines += formatMessage(STU_IMPORT_NUMBER_TAKEN, r.line, r.enrolNum, r.holder);
+            break;
+        default:
+            lines += formatMessage(STU_IMPORT_NUMBER_REPEATED, r.line, r.enrolNum, r.earlierLine);
+            break;
+        }
+    }
+    if (refused.size() > NAMED)
+        lines += "\n" + formatMessage(STU_IMPORT_MORE_LEFT_OUT, static_cast<int>(refused.size() - NAMED));
+    return "\n" + formatMessage(STU_IMPORT_LEFT_OUT, static_cast<int>(refused.size()), lines);
+}
+
 void reportImport(const StudentImportReport &report, int imported, int fullAtLine)
 {
-    // What was changed on the way in is told whatever stopped the import.
+    // What was changed or left out on the way in is told whatever stopped
+    // the import.
     std::string changed;
+    if (!report.refused.empty())
+        changed += refusedLinesText(report.refused);
     if (report.cutNames > 0)
         changed += "\n" + formatMessage(STU_IMPORT_CUT_NAMES, report.cutNames);
     if (report.invalidBytes > 0)
@@ -320,6 +375,10 @@ int CSVImportStudentsCallback(int panel, int control, int event, void *callbackD
         showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_CANNOT_READ, pathForDisplay(path), report.why));
         return 0;
     }
+    // Lines whose number the year cannot take are left out, the rest of the
+    // file goes on: the same numbers the database import takes, and none
+    // twice.
+    refuseUnusableEnrolments(report, enrolmentNumbersInUse());
     SetWaitCursor(1);
     std::string code = branchCode();
     int imported = 0;

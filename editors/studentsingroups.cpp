@@ -14,6 +14,7 @@
 #include "model/zmo.h"
 #include "panels/dodaj_student.h"
 #include "panels/skupine.h"
+#include "platform/msgformat.h"
 #include "platform/userint.h"
 #include "ui/closeguard.h"
 #include "ui/dialogs.h"
@@ -119,6 +120,23 @@ int withWaitCursor(F work)
     int result = work();
     SetWaitCursor(0);
     return result;
+}
+
+// Students who found no place are no less waiting than before: the planner
+// hears how many were placed and why the rest were not.
+void tellPlacement(const PlacementReport &report)
+{
+    if (report.groupsFull == 0 && report.noGroups == 0) {
+        showMessage(MESSAGE_TITLE, formatMessage(AST_STUDENTS_PLACED, report.placed, report.waiting));
+        return;
+    }
+    std::string why;
+    if (report.groupsFull > 0 && report.noGroups > 0)
+        why = AST_GROUPS_FULL + " (" + std::to_string(report.groupsFull) + "), " + AST_BRANCH_WITHOUT_GROUPS + " (" +
+              std::to_string(report.noGroups) + ")";
+    else
+        why = report.groupsFull > 0 ? AST_GROUPS_FULL : AST_BRANCH_WITHOUT_GROUPS;
+    showMessage(MESSAGE_TITLE, formatMessage(AST_STUDENTS_PLACED_NOT_ALL, report.placed, report.waiting, why));
 }
 
 }  // namespace
@@ -287,8 +305,11 @@ int GroupAllStudentsCallback(int panel, int control, int event, void *callbackDa
 {
     if (event != EVENT_COMMIT || !askYesNo(CONFIRMATION_TITLE, MAIN_APPLY_GROUP_CHANGES))
         return 0;
-    if (applyGroupChanges() == 1)
-        studentsChanged(withWaitCursor([] { return groupAllStudents(); }));
+    if (applyGroupChanges() == 1) {
+        PlacementReport report;
+        studentsChanged(withWaitCursor([&] { return groupAllStudents(&report); }));
+        tellPlacement(report);
+    }
     return 0;
 }
 
@@ -299,7 +320,10 @@ int GroupBranchStudentsCallback(int panel, int control, int event, void *callbac
         return 0;
     if (applyGroupChanges() == 1) {
         SelectionFilter f = groupsEditorFilter;
-        studentsChanged(withWaitCursor([&] { return groupStudentsByFilter(f.programId, f.year, f.branchId); }));
+        PlacementReport report;
+        studentsChanged(
+            withWaitCursor([&] { return groupStudentsByFilter(f.programId, f.year, f.branchId, &report); }));
+        tellPlacement(report);
     }
     return 0;
 }

@@ -6,7 +6,77 @@
 #include "engine/optweek.h"
 #include "model/lessons.h"
 
+#include <algorithm>
+#include <bitset>
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
+
+namespace {
+
+// The weeks in which a turn part (by course and turn-part id) gets new
+// lessons to place; bit w is week w.
+class NewLessonWeeks {
+public:
+    // After buildWeekItems for the week.
+    void noteWeekItems(int week)
+    {
+        for (int i = 0; i < optimizerItemCount; i++) {
+            const OptimizerItem &item = optimizerItems[i];
+            if (!item.locked)
+                weeks_[{item.courseId, item.turnPartId}].set(week);
+        }
+    }
+    // The unlocked lessons of the lesson array none of whose weeks has a new
+    // lesson of their turn part.
+    OptDroppedLessons dropped() const
+    {
+        OptDroppedLessons out;
+        std::set<int> named;
+        for (int i = 0; i < scheduleEntityCount; i++) {
+            const ScheduleEntity &lesson = scheduleEntityArray[i];
+            if (lesson.locked || placedAnew(lesson))
+                continue;
+            out.lessons++;
+            if (named.insert(lesson.course_id).second)
+                out.courseIds.push_back(lesson.course_id);
+        }
+        return out;
+    }
+
+private:
+    bool placedAnew(const ScheduleEntity &lesson) const
+    {
+        auto found = weeks_.find({lesson.course_id, lesson.turn_part_id});
+        if (found == weeks_.end())
+            return false;
+        for (int week = std::max(lesson.fromWeek, 1); week <= std::min(lesson.toWeek, WEEKS_IN_YEAR); week++)
+            if (found->second.test(week))
+                return true;
+        return false;
+    }
+
+    std::map<std::pair<int, int>, std::bitset<WEEKS_IN_YEAR + 1>> weeks_;
+};
+
+} // namespace
+
+OptDroppedLessons predictDroppedLessons()
+{
+    if (!optReferenceMode)
+        indexLockedLessons();
+    NewLessonWeeks newWeeks;
+    for (int week = 1; week <= WEEKS_IN_YEAR; week++) {
+        int itemCount = 0;
+        buildWeekItems(&itemCount, week);
+        newWeeks.noteWeekItems(week);
+        freeWeekItems();
+    }
+    dropLockedLessonIndex();
+    clearWeekGridPointers();
+    return newWeeks.dropped();
+}
 
 int runOptimizer(OptRandomSource &random, OptProgressSink *progress, const volatile int *abortRequested,
                  OptRunResult *result)
@@ -23,11 +93,13 @@ int runOptimizer(OptRandomSource &random, OptProgressSink *progress, const volat
     if (!optReferenceMode)
         indexLockedLessons();
     bool gapsKept = false;
+    NewLessonWeeks newWeeks;
 
     for (int week = 1; week <= WEEKS_IN_YEAR && !aborted(); week++) {
         out.lastWeek = week;
         int itemCount = 0;
         buildWeekItems(&itemCount, week);
+        newWeeks.noteWeekItems(week);
         prepareAndOptimizeWeek(buffer->lessons.data(), buffer->count);
         int groupHours = 0, tutorHours = 0;
         if (collectBestSolution(buffer.get(), week, &groupHours, &tutorHours) != 0) {
@@ -49,8 +121,10 @@ int runOptimizer(OptRandomSource &random, OptProgressSink *progress, const volat
     out.lessonCount = buffer->count;
 
     if (out.status == OPT_RUN_COMPLETED) {
-        // The results replace every lesson; lessons that were no week's
-        // item (unlocked lessons of modular courses) are gone.
+        // The results take the place of every lesson. An unlocked lesson
+        // that no week made anew (a modular course, a turn part that is
+        // gone) is gone with nothing in its stead; the caller tells it.
+        out.dropped = newWeeks.dropped();
         for (int i = 0; i < buffer->count; i++) {
             initScheduleEntity(&scheduleEntityArray[i]);
             copyScheduleEntity(&scheduleEntityArray[i], &buffer->lessons[i]);

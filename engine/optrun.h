@@ -14,6 +14,20 @@
 #include "engine/optprogress.h"
 #include "engine/optrandom.h"
 
+#include <vector>
+
+// Unlocked lessons that a completed run removes without a new lesson in
+// their stead: no week of the lesson gets a new lesson of its turn part to
+// place. That is the case for a lesson of a modular course (its lessons are
+// kept only when locked), one whose turn part or course is gone, and one
+// whose hours plan, less the locked lessons, asks for nothing in its weeks.
+// Lessons made anew and then left without a place are not counted: those
+// depend on the run, these do not.
+struct OptDroppedLessons {
+    int lessons = 0;
+    std::vector<int> courseIds;  // their courses, each once, in lesson-array order
+};
+
 enum OptRunStatus {
     OPT_RUN_COMPLETED = 0,    // the results replaced the stored lessons
     OPT_RUN_ABORTED = 1,      // the planner stopped it: the stored lessons stay
@@ -26,7 +40,13 @@ struct OptRunResult {
     int tutorGapHours = 0;
     int lessonCount = 0;    // lessons the run found (also when they were not taken over)
     int lastWeek = 0;       // the last week worked on
+    OptDroppedLessons dropped;  // what the run removed without a new place (completed runs only)
 };
+
+// Before a run: the lessons a completed run over the year as it stands
+// would remove without a new place. Builds every week's items the way the
+// run does, places nothing and changes nothing.
+OptDroppedLessons predictDroppedLessons();
 
 // Runs weeks 1 to 52 while *abortRequested stays 0 (null: cannot be aborted);
 // progress may be null. The caller marks the document modified, redraws and

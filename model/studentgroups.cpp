@@ -1,6 +1,7 @@
 #include "model/studentgroups.h"
 
 #include <cstring>
+#include <vector>
 
 #include "model/records.h"
 #include "model/scheduledunits.h"
@@ -23,7 +24,13 @@ int branchMatchesChoice(const Branch &branch, int programId, int year, int branc
     return programId == 0 || branch.program_id == programId;
 }
 
-int dealOut(int programId, int year, int branchId, int everyGroup)
+// Whether the branch's groups are dealt out by this call.
+int branchIsDealt(const Branch &branch, int programId, int year, int branchId, int everyGroup)
+{
+    return everyGroup || branchMatchesChoice(branch, programId, year, branchId);
+}
+
+int dealOut(int programId, int year, int branchId, int everyGroup, PlacementReport *report)
 {
     int placed = 0;
     for (int g = 0; g < groupCount; g++) {
@@ -31,7 +38,7 @@ int dealOut(int programId, int year, int branchId, int everyGroup)
         const Branch *branch = getBranchById(branchArray, branchCount, group.branch_id);
         if (branch == nullptr)
             continue;
-        if (!everyGroup && !branchMatchesChoice(*branch, programId, year, branchId))
+        if (!branchIsDealt(*branch, programId, year, branchId, everyGroup))
             continue;
         int members = countGroupMembers(group.id);
         for (int s = 0; s < studentCount && members < group.size; s++) {
@@ -43,6 +50,39 @@ int dealOut(int programId, int year, int branchId, int everyGroup)
             }
         }
     }
+    if (report == nullptr)
+        return placed;
+    // Who is still waiting, and why: counted after dealing, so the numbers
+    // are what the planner now finds in the groups.
+    *report = PlacementReport();
+    report->placed = placed;
+    std::vector<int> branchHasGroup(branchCount, 0);
+    for (int g = 0; g < groupCount; g++) {
+        int b = getBranchIndexFromId(branchArray, branchCount, groupArray[g].branch_id);
+        if (b >= 0)
+            branchHasGroup[b] = 1;
+    }
+    for (int s = 0; s < studentCount; s++) {
+        const Student &student = studentArray[s];
+        if (student.group_id.count != 0)
+            continue;
+        // Two branches may share a code and year; the student is counted once.
+        int dealt = 0, hasGroup = 0;
+        for (int b = 0; b < branchCount; b++) {
+            const Branch &branch = branchArray[b];
+            if (!isOfBranch(student, branch) || !branchIsDealt(branch, programId, year, branchId, everyGroup))
+                continue;
+            dealt = 1;
+            hasGroup |= branchHasGroup[b];
+        }
+        if (!dealt)
+            continue;
+        if (hasGroup)
+            report->groupsFull++;
+        else
+            report->noGroups++;
+    }
+    report->waiting = placed + report->groupsFull + report->noGroups;
     return placed;
 }
 
@@ -109,14 +149,14 @@ int isLabelInRange(const std::string &label, const std::string &from, const std:
     return zmoStrNICmp(label.c_str(), to.c_str(), static_cast<int>(to.size())) <= 0;
 }
 
-int groupAllStudents()
+int groupAllStudents(PlacementReport *report)
 {
-    return dealOut(0, 0, 0, 1);
+    return dealOut(0, 0, 0, 1, report);
 }
 
-int groupStudentsByFilter(int programId, int year, int branchId)
+int groupStudentsByFilter(int programId, int year, int branchId, PlacementReport *report)
 {
-    return dealOut(programId, year, branchId, 0);
+    return dealOut(programId, year, branchId, 0, report);
 }
 
 int releaseAllStudents()

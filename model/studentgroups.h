@@ -43,8 +43,19 @@ int isLabelInRange(const std::string &label, const std::string &from, const std:
 // takes every group whose branch exists; groupStudentsByFilter the groups
 // of one branch, or with branch id 0 of the year (and the programme unless
 // it is 0). The number of students placed.
-int groupAllStudents();
-int groupStudentsByFilter(int programId, int year, int branchId);
+//
+// The report, when given, tells the planner what became of the students
+// who were waiting: every student without any group whose branch (code and
+// year) is one of those dealt out. A student who was not placed either
+// found every group of the branch full, or the branch has no group at all.
+struct PlacementReport {
+    int waiting = 0;   // students without a group of the branches dealt out
+    int placed = 0;
+    int groupsFull = 0;  // not placed: every group of the branch is full
+    int noGroups = 0;    // not placed: the branch has no group
+};
+int groupAllStudents(PlacementReport *report = nullptr);
+int groupStudentsByFilter(int programId, int year, int branchId, PlacementReport *report = nullptr);
 
 // Empty the group lists of every student, or of those of one branch (the
 // branch with the student's code and year), or with branch id 0 of the

@@ -179,6 +179,7 @@ int parseStudentImportLine(std::string_view line, ImportedStudent &student)
     if (readLeadingInt(number, enrol) != 0)
         return STUDENT_IMPORT_BAD_NUMBER;
     student.enrolNum = enrol;
+    student.numbered = !blank(number);
     student.surname = cut(surname, STUDENT_SURNAME_LENGTH);
     student.name = cut(name, STUDENT_NAME_LENGTH);
     student.cut = surname.size() > STUDENT_SURNAME_LENGTH || name.size() > STUDENT_NAME_LENGTH;
@@ -272,4 +273,36 @@ int readStudentImportFile(const std::string &path, StudentImportReport &report)
         return report.result;
     }
     return parseStudentImportText(bytes, report);
+}
+
+void refuseUnusableEnrolments(StudentImportReport &report, const std::map<int, std::string> &inUse)
+{
+    std::vector<ImportedStudent> kept;
+    std::map<int, int> firstLine;  // numbers this file gave, and where
+    report.cutNames = 0;
+    for (ImportedStudent &student : report.students) {
+        RefusedStudent refused;
+        refused.line = student.line;
+        refused.enrolNum = student.enrolNum;
+        auto taken = inUse.find(student.enrolNum);
+        auto earlier = firstLine.find(student.enrolNum);
+        if (!student.numbered) {
+            refused.reason = STUDENT_REFUSED_NO_NUMBER;
+        } else if (student.enrolNum < 0) {
+            refused.reason = STUDENT_REFUSED_NEGATIVE;
+        } else if (taken != inUse.end()) {
+            refused.reason = STUDENT_REFUSED_TAKEN;
+            refused.holder = taken->second;
+        } else if (earlier != firstLine.end()) {
+            refused.reason = STUDENT_REFUSED_REPEATED;
+            refused.earlierLine = earlier->second;
+        } else {
+            firstLine.emplace(student.enrolNum, student.line);
+            report.cutNames += student.cut ? 1 : 0;
+            kept.push_back(std::move(student));
+            continue;
+        }
+        report.refused.push_back(std::move(refused));
+    }
+    report.students = std::move(kept);
 }

@@ -16,9 +16,17 @@
 // lines are skipped; the first line that cannot be read stops the import
 // with its line number, and the students read before it stay in the report.
 // Texts are cut to the widths of the student fields (and counted).
+//
+// Enrolment numbers: a line read whole may still name no student the year
+// can take. Such a line is left out, and the rest of the file is read on:
+// an empty number (the database import leaves such a row out too), a
+// negative one (outside the 0 to 2147483647 both imports take), a number
+// another student of the year already has, or one an earlier line of the
+// file already gave. refuseUnusableEnrolments sorts them out after reading.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +48,23 @@ struct ImportedStudent {
     std::string surname;  // Windows-1250, at most STUDENT_SURNAME_LENGTH characters
     std::string name;     // at most STUDENT_NAME_LENGTH characters
     bool cut = false;     // a name or surname was longer than its field
+    bool numbered = true; // false when the number field was empty (enrolNum is then 0)
+};
+
+// Why a line was left out (RefusedStudent::reason).
+enum {
+    STUDENT_REFUSED_NO_NUMBER = 1,
+    STUDENT_REFUSED_NEGATIVE,
+    STUDENT_REFUSED_TAKEN,     // another student already has the number
+    STUDENT_REFUSED_REPEATED,  // an earlier line of the file gave it
+};
+
+struct RefusedStudent {
+    int line = 0;
+    int reason = 0;
+    int enrolNum = 0;
+    std::string holder;  // TAKEN: the student who has the number (Windows-1250)
+    int earlierLine = 0; // REPEATED: the line that gave it first
 };
 
 struct StudentImportReport {
@@ -52,6 +77,7 @@ struct StudentImportReport {
     int utf8 = 0;           // 1 when the file was read as UTF-8
     int invalidBytes = 0;   // bytes of a UTF-8 file that are not UTF-8 (each became '?')
     int cutNames = 0;       // students whose name or surname was cut to its field
+    std::vector<RefusedStudent> refused;  // lines left out, in file order
 };
 
 // One line without its line break: 0 and the fields, or the result code.
@@ -60,6 +86,12 @@ int parseStudentImportLine(std::string_view line, ImportedStudent &student);
 int parseStudentImportText(std::string_view bytes, StudentImportReport &report);
 // Reads and parses the file. Returns report.result.
 int readStudentImportFile(const std::string &path, StudentImportReport &report);
+
+// Moves every student whose enrolment number cannot be taken from
+// report.students to report.refused (see above). `inUse` maps the numbers
+// the year's students already have to a label of the student holding it.
+// cutNames counts only the students kept.
+void refuseUnusableEnrolments(StudentImportReport &report, const std::map<int, std::string> &inUse);
 
 // The valid multi-byte UTF-8 sequences of the bytes; `invalid` gets the
 // bytes that are no part of a valid sequence.

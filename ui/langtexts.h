@@ -67,6 +67,10 @@ extern std::string DBI_ERROR_MSG;
 extern std::string ATU_TOO_MANY_TUTORS;
 extern std::string AST_TOO_MANY_STUDENTS;
 extern std::string AST_GROUP_FULL;
+extern std::string AST_STUDENTS_PLACED;
+extern std::string AST_STUDENTS_PLACED_NOT_ALL;
+extern std::string AST_GROUPS_FULL;
+extern std::string AST_BRANCH_WITHOUT_GROUPS;
 
 // Course screen and the master-data editors
 extern std::string ECO_DELETE_TURN_TEXT;
@@ -219,7 +223,10 @@ extern std::string OPT_CONTINUE;
 extern std::string OPT_CANCEL;
 extern std::string OPT_OPTIMIZATION_FINISHED;
 extern std::string OPT_TOO_MANY_LESSONS;
-extern std::string OPT_ORPHAN_LESSONS_LOST;
+extern std::string OPT_LESSONS_WILL_BE_REMOVED;
+extern std::string OPT_LESSONS_REMOVED;
+extern std::string OPT_MORE_COURSES;
+extern std::string OPT_DELETED_COURSE;
 extern std::string RSV_CANNOT_INSERT;
 extern std::string SEL_PROGRAMS_ALL;
 extern std::string SEL_YEAR;
@@ -313,6 +320,12 @@ extern std::string STU_IMPORT_BAD_LINE;
 extern std::string STU_IMPORT_BAD_NUMBER;
 extern std::string STU_IMPORT_FULL;
 extern std::string STU_IMPORT_CANNOT_READ;
+extern std::string STU_IMPORT_LEFT_OUT;
+extern std::string STU_IMPORT_MORE_LEFT_OUT;
+extern std::string STU_IMPORT_NO_NUMBER;
+extern std::string STU_IMPORT_NEGATIVE_NUMBER;
+extern std::string STU_IMPORT_NUMBER_TAKEN;
+extern std::string STU_IMPORT_NUMBER_REPEATED;
 extern std::string MISC_FILE_DAMAGED;
 extern std::string CONFIG_FILE_DAMAGED;
 

@@ -31,6 +31,27 @@ OptRandomSource *randomOverride = nullptr;
 // line break in front).
 bool progressHasLine = false;
 
+// The courses of lessons removed without a new place, the first few by
+// name (or code), the rest counted.
+std::string droppedCourseNames(const OptDroppedLessons &dropped) {
+    constexpr std::size_t NAMED = 3;
+    std::string names;
+    for (std::size_t i = 0; i < dropped.courseIds.size() && i < NAMED; i++) {
+        const Course *course = getCourseById(dropped.courseIds[i]);
+        std::string name;
+        if (!course)
+            name = formatMessage(OPT_DELETED_COURSE, dropped.courseIds[i]);
+        else if (!course->name.value_or("").empty())
+            name = *course->name;
+        else
+            name = course->code.value_or("") + " (id " + std::to_string(course->id) + ")";
+        names += (i > 0 ? ", " : "") + name;
+    }
+    if (dropped.courseIds.size() > NAMED)
+        names = formatMessage(OPT_MORE_COURSES, names, static_cast<int>(dropped.courseIds.size() - NAMED));
+    return names;
+}
+
 void discardSettingsPanel() {
     if (optSettingsPanel <= 0) return;
     RemovePopup(optSettingsPanel);
@@ -105,7 +126,11 @@ int OptStartCallback(int panel, int control, int event, void *callbackData, int 
         showMessage(MESSAGE_TITLE, OPT_OPTIMIZATION_STOPPED);
         return 0;
     }
-    showMessage(MESSAGE_TITLE, formatMessage(OPT_OPTIMIZATION_FINISHED, result.groupGapHours, result.tutorGapHours));
+    std::string finished = formatMessage(OPT_OPTIMIZATION_FINISHED, result.groupGapHours, result.tutorGapHours);
+    if (result.dropped.lessons > 0)
+        finished += "\n\n" + formatMessage(OPT_LESSONS_REMOVED, result.dropped.lessons,
+                                           droppedCourseNames(result.dropped));
+    showMessage(MESSAGE_TITLE, finished);
     return 0;
 }
 
@@ -167,15 +192,15 @@ int OptAbortCallback(int panel, int control, int event, void *callbackData, int 
 
 int OptimizeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2) {
     if (event != EVENT_COMMIT) return 0;
-    // Unlocked lessons whose turn part the year no longer has are replaced
-    // by nothing: the planner hears how many before they go.
-    int orphans = 0;
-    for (int i = 0; i < scheduleEntityCount; i++) {
-        const ScheduleEntity &lesson = scheduleEntityArray[i];
-        if (!lesson.locked && !getTurnPartOfCourse(lesson.course_id, lesson.turn_part_id)) orphans++;
-    }
+    // Unlocked lessons the run will not place again (a modular course, a
+    // turn part that is gone) are removed for good: the planner hears how
+    // many, and of which courses, before they go. The engine counts them
+    // the way the run will.
+    OptDroppedLessons dropped = predictDroppedLessons();
     std::string question = MAIN_UNLOCKED_PROCESSES_LOST;
-    if (orphans > 0) question = formatMessage(OPT_ORPHAN_LESSONS_LOST, orphans) + "\n\n" + question;
+    if (dropped.lessons > 0)
+        question = formatMessage(OPT_LESSONS_WILL_BE_REMOVED, dropped.lessons, droppedCourseNames(dropped)) + "\n\n" +
+                   question;
     if (askYesNo(WARNING_TITLE, question)) runOptimizerSettings();
     return 0;
 }

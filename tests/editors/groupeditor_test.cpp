@@ -19,6 +19,7 @@
 #include "panels/skupine.h"
 #include "platform/msgformat.h"
 #include "ui/callbacks.h"
+#include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/mainwinfixture.h"
 
@@ -350,6 +351,73 @@ TEST_F(GroupEditor, ReleasingAndDealingOutChangeTheStudentsAndMarkTheDocument)
     EXPECT_GT(members, 0);
     EXPECT_GT(countGroupMembers(4), 0) << "another branch keeps its students";
     ASSERT_EQ(uitest::commit(groupsPanel, GROUPS_QUIT), 0);
+}
+
+// Students who find no place are told about: how many of those waiting
+// were placed, and why the rest were not.
+TEST_F(GroupEditor, PlacingSaysHowManyWerePlacedAndWhyNotTheRest)
+{
+    struct Case {
+        const char *what;
+        int control;    // the dealing button pressed
+        int roomInRin;  // free places in the first-year groups of RIN
+        int waitingRin; // new students of RIN without a group
+        int waitingEmpty;  // new students of a branch without groups
+        const char *message;
+    };
+    const Case cases[] = {
+        {"the branch's groups are full", GROUPS_GROUP_STUDENTS, 0, 10, 0,
+         "0 of 10 students were placed: the groups are full."},
+        {"room for four", GROUPS_GROUP_STUDENTS, 4, 10, 0, "4 of 10 students were placed: the groups are full."},
+        {"room for all", GROUPS_GROUP_STUDENTS, 12, 10, 0, "10 of 10 students were placed."},
+        {"every branch: full groups and a branch without groups", GROUPS_GROUP_ALL_STUDENTS, 3, 10, 5,
+         "3 of 15 students were placed: the groups are full (7), their branch has no groups (5)."},
+        {"every branch: only a branch without groups", GROUPS_GROUP_ALL_STUDENTS, 0, 0, 5,
+         "0 of 5 students were placed: their branch has no groups."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(loadDocument(path("samples/sample_uni.xml"), 1), 0);
+        for (int i = 0; i < studentCount; i++)
+            ASSERT_GT(studentArray[i].group_id.count, 0) << "nobody of the sample waits";
+        // The first-year groups of RIN (branch 1) take exactly their members,
+        // the first one `roomInRin` more; the branch plans as many places.
+        int places = 0;
+        for (int g = 0; g < groupCount; g++) {
+            Group &group = groupArray[g];
+            if (group.branch_id != 1)
+                continue;
+            group.size = countGroupMembers(group.id) + (places == 0 ? c.roomInRin : 0);
+            places += group.size;
+        }
+        branchArray[0].students = places;
+        addEmptyBranch(300, c.waitingEmpty);
+        int nextId = 5000;
+        auto addWaiting = [&](const char *code, int year, int count) {
+            for (int k = 0; k < count; k++) {
+                Student &s = studentArray[studentCount++];
+                initStudent(&s);
+                s.id = nextId++;
+                s.enrol_num = 9000 + s.id;
+                s.year = year;
+                setFixedText(s.code, code);
+                setFixedText(s.surname, "Waiting");
+            }
+        };
+        addWaiting("RIN", 1, c.waitingRin);
+        addWaiting("E300", 2, c.waitingEmpty);
+
+        open(1, 1, 1);
+        uitest::answerNextGeneric(1);
+        ASSERT_EQ(uitest::commit(groupsPanel, c.control), 0);
+        EXPECT_EQ(uitest::popupLog().back().title, MESSAGE_TITLE);
+        EXPECT_EQ(uitest::popupLog().back().text, c.message);
+        int placed = 0;
+        for (int i = 0; i < studentCount; i++)
+            placed += studentArray[i].id >= 5000 && studentArray[i].group_id.count > 0;
+        EXPECT_EQ(placed, std::min(c.roomInRin, c.waitingRin));
+        ASSERT_EQ(uitest::commit(groupsPanel, GROUPS_QUIT), 0);
+    }
 }
 
 TEST_F(GroupEditor, AllBranchesListTheYearReadOnly)

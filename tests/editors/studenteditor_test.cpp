@@ -271,6 +271,81 @@ TEST_F(StudentEditor, ImportAddsRowsOfTheChosenBranchAndTellsWhereItStopped)
     });
 }
 
+// Lines whose enrolment number no student of the year may get are left out
+// and named by their line numbers; the rest of the file is read on.
+TEST_F(StudentEditor, ImportLeavesOutLinesWithoutAUsableNumberAndNamesThem)
+{
+    std::string twelve;
+    for (int i = 0; i < 12; i++)
+        twelve += ",Kos,Eva\n";
+    struct Case {
+        const char *what;
+        std::string file;
+        std::string message;
+        std::vector<int> added;  // the enrolment numbers of the new rows
+        std::function<void()> before = {};
+    };
+    const Case cases[] = {
+        {"empty number", ",Novak,Ana\n7001,Kos,Eva\n",
+         "1 students were imported.\n1 lines were not imported:\nline 1: no enrolment number", {7001}},
+        {"negative number", "-5,Novak,Ana\n",
+         "0 students were imported.\n1 lines were not imported:\nline 1: the enrolment number -5 is negative", {}},
+        {"one number twice in the file", "1,Novak,Ana\n1,Kos,Eva\n",
+         "1 students were imported.\n1 lines were not imported:\nline 2: the enrolment number 1 is on line 1 already",
+         {1}},
+        {"a number a student of another year has", "\n63253181;Novak;Ana\n",
+         "0 students were imported.\n1 lines were not imported:\nline 2: the enrolment number 63253181 belongs to "
+         "Babi\xE8 Ga\x9A" "per",
+         {}},
+        {"a number typed into a row not stored yet", "8000,Novak,Ana\n8001,Kos,Eva\n",
+         "1 students were imported.\n1 lines were not imported:\nline 1: the enrolment number 8000 belongs to "
+         "Quorelova Eva",
+         {8001},
+         [] {
+             int p = editStudentsPanel;
+             uitest::commit(p, EDIT_STUD_ADD);
+             int row = 0;
+             GetNumTableRows(p, EDIT_STUD_TABLE, row);
+             uitest::editCell(p, EDIT_STUD_TABLE, 1, row, "8000");
+             uitest::editCell(p, EDIT_STUD_TABLE, 2, row, "Quorelova");
+             uitest::editCell(p, EDIT_STUD_TABLE, 3, row, "Eva");
+         }},
+        {"left out lines before a line that stops the import", "7002,A,A\n,B,B\n-1;C;C\n7002,D,D\n7003,E;E\n9,F,F\n",
+         "Line 5 cannot be read: it must hold three fields separated by two commas or by two semicolons.\n"
+         "1 students were imported before it; the rest of the file was not read.\n"
+         "3 lines were not imported:\nline 2: no enrolment number\nline 3: the enrolment number -1 is negative\n"
+         "line 4: the enrolment number 7002 is on line 1 already",
+         {7002}},
+        {"the first ten named", twelve,
+         "0 students were imported.\n12 lines were not imported:\nline 1: no enrolment number\n"
+         "line 2: no enrolment number\nline 3: no enrolment number\nline 4: no enrolment number\n"
+         "line 5: no enrolment number\nline 6: no enrolment number\nline 7: no enrolment number\n"
+         "line 8: no enrolment number\nline 9: no enrolment number\nline 10: no enrolment number\n"
+         "and 2 more lines",
+         {}},
+        {"zero is a number like any other", "0,Novak,Ana\n", "1 students were imported.", {0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = writeFile("numbers.csv", c.file);
+        openEditor([&] {
+            int p = editStudentsPanel;
+            if (c.before)
+                c.before();
+            int shown = rows();
+            uitest::answerNextFile(file);
+            uitest::commit(p, EDIT_STUD_IMPORT);
+            EXPECT_EQ(lastPopup().text, c.message);
+            std::vector<int> added;
+            for (int row = shown + 1; row <= rows(); row++)
+                added.push_back(std::stoi(cell(1, row)));
+            EXPECT_EQ(added, c.added);
+            EXPECT_EQ(shownCount(), rows());
+            uitest::commit(p, EDIT_STUD_CLOSE);
+        });
+    }
+}
+
 TEST_F(StudentEditor, AFullListTakesOneMoreImportedStudentAndSaysWhy)
 {
     // 9,999 students, none of them in the year shown.

@@ -15,6 +15,7 @@
 #include "engine/optitems.h"
 #include "engine/optrandom.h"
 #include "mainwinfixture.h"
+#include "model/coursetree.h"
 #include "model/lessons.h"
 #include "platform/msgformat.h"
 #include "platform/paneldef.h"
@@ -109,9 +110,38 @@ TEST_F(OptimizerUi, TheWarningCountsLessonsWhoseTurnPartIsGone) {
     ASSERT_EQ(uitest::commit(workspacePanel, WORKSPACE_OPTIMIZE), 0);
     ASSERT_EQ(uitest::popupLog().size(), 1u);
     EXPECT_EQ(uitest::popupLog()[0].text,
-              formatMessage(OPT_ORPHAN_LESSONS_LOST, 1) + "\n\n" + MAIN_UNLOCKED_PROCESSES_LOST);
+              formatMessage(OPT_LESSONS_WILL_BE_REMOVED, 1, "Organic chemistry") + "\n\n" +
+                  MAIN_UNLOCKED_PROCESSES_LOST);
     EXPECT_EQ(scheduleEntityCount, 2);
     EXPECT_EQ(optSettingsPanel, 0);
+}
+
+// The course switched to modular keeps its unlocked Friday lesson, and a
+// lesson names a turn part that is gone: the run removes both and places
+// nothing in their stead. The question before it and the finished message
+// say so, with the same count.
+TEST_F(OptimizerUi, ModularCourseAndOrphanLessonAreCountedBeforeAndAfterTheRun) {
+    getCourseById(1)->type = MODULAR_COURSE;
+    ScheduleEntity orphan = scheduleEntityArray[0];
+    orphan.id = 99;
+    orphan.turn_part_id = 999;
+    orphan.day = 2;
+    scheduleEntityArray[scheduleEntityCount++] = orphan;
+    startRun({});
+    const auto &log = uitest::popupLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].title, WARNING_TITLE);
+    EXPECT_EQ(log[0].text,
+              "2 lessons that are not locked will be removed and not placed again (a modular course, a turn part "
+              "that is gone, or no hours in their weeks), lessons of: Organic chemistry\n\n"
+              "The optimisation removes every lesson that is not locked and places the lessons the hours plans ask "
+              "for anew.\nContinue?");
+    EXPECT_EQ(log[1].title, MESSAGE_TITLE);
+    EXPECT_EQ(log[1].text,
+              "The optimisation has finished.\nGap hours of groups: 0\nGap hours of tutors: 0\n\n"
+              "2 lessons that were not locked were removed and not placed again, lessons of: Organic chemistry");
+    EXPECT_EQ(scheduleEntityCount, 0);
+    EXPECT_EQ(saveDimmed(), 0);
 }
 
 TEST_F(OptimizerUi, WarningRefusedOrSettingsClosedLeaveEverythingAsItWas) {
