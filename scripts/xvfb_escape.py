@@ -127,12 +127,17 @@ def type_text(text):
     for ch in text:
         if ch == ":":
             key("colon", "Shift_L")
+        elif ch.isupper():
+            key(ch, "Shift_L")
         else:
             key(NAMES.get(ch, ch))
 
 
 def click(title, x, y, count=1):
-    w, wx, wy, *_ = windows()[title]
+    """A click at (x, y) of the window; a negative y counts from its bottom."""
+    w, wx, wy, width, height = windows()[title]
+    if y < 0:
+        y += height
     XT.XTestFakeMotionEvent(dpy, -1, wx + x, wy + y, 0)
     for _ in range(count):
         XT.XTestFakeButtonEvent(dpy, 1, 1, 0)
@@ -210,7 +215,8 @@ try:
         # title, menu keys, where to change it (x, y, typed or None for a click), Cancel (x, y)
         ("School year", ("s", "s"), (85, 224, "20.2."), (302, 276)),
         ("Options", ("s", "o"), (30, 295, None), (498, 371)),
-        ("Time labels", ("s", "t"), (70, 45, "06:55\n"), (212, 356)),
+        # The time labels grow to show every unit: Cancel stays at the bottom.
+        ("Time labels", ("s", "t"), (70, 45, "06:55\n"), (212, -24)),
     ]
     for title, menu, change, cancel in screens:
         main_menu(*menu)
@@ -237,21 +243,23 @@ try:
         expect(title + ": ... without a question", QUESTION, False)
 
     # The lesson dialog: a double click on an empty cell of the grid.
+    LESSON = "New lesson"
     main = windows()[MAIN]
     click(MAIN, main[3] // 2, main[4] // 2, 2)
     settle(1.5)
     focus_newest()
-    expect("the lesson dialog opens", "Lesson", True)
-    if "Lesson" in windows():
-        click("Lesson", 740, 520)
+    expect("the lesson dialog opens", LESSON, True)
+    if LESSON in windows():
+        click(LESSON, 270, 311)  # the first turn part: its name field opens
+        click(LESSON, 740, 505)
         type_text("Lab")
-        shot("lesson_changed", "Lesson")
+        shot("lesson_changed", LESSON)
         key("Escape")
         expect("Lesson: changed, Escape asks", QUESTION, True)
         keep_editing()
-        expect("Lesson: No keeps the dialog", "Lesson", True)
-        click("Lesson", 862, 586)
-        expect("Lesson: Cancel closes it", "Lesson", False)
+        expect("Lesson: No keeps the dialog", LESSON, True)
+        click(LESSON, 862, 586)
+        expect("Lesson: Cancel closes it", LESSON, False)
         expect("Lesson: ... without a question", QUESTION, False)
 
     # The turn editor: Edit > Courses, the first course, its first turn's groups.

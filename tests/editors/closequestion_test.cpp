@@ -9,6 +9,7 @@
 #include <string>
 
 #include "course_uifixture.h"
+#include "discardquestions.h"
 
 #include "editors/hoursdetail.h"
 #include "editors/schoolyear.h"
@@ -30,14 +31,6 @@
 using namespace courseui;
 
 namespace {
-
-int discardQuestions()
-{
-    int asked = 0;
-    for (const uitest::PopupRecord &popup : uitest::popupLog())
-        asked += popup.text == MAIN_DISCARD_CHANGES;
-    return asked;
-}
 
 std::string ctrlString(int panel, int control)
 {
@@ -148,7 +141,7 @@ protected:
                         break;
                     }
                     uitest::clearPendingAnswers();
-                    asked = discardQuestions();
+                    asked = discardQuestionsAsked();
                     auto look = [&, closed, panel] {
                         if (*closed)
                             return;
@@ -156,7 +149,7 @@ protected:
                         if (stays) {
                             // The planner goes on, then leaves with Cancel.
                             EXPECT_EQ(uitest::commit(panel, screen.cancel), 0);
-                            askedOnCancel = discardQuestions() - asked;
+                            askedOnCancel = discardQuestionsAsked() - asked;
                             closedByCancel = screen.ownLoop || !uitest::panelVisible(panel);
                         }
                     };

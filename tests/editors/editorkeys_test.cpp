@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "discardquestions.h"
 #include "editorwindow_fixture.h"
 #include "editors/groupeditor.h"
 #include "editors/programs.h"
@@ -94,13 +95,7 @@ protected:
         EXPECT_EQ(cell(panel, table, 1, before + 1), name);
         EXPECT_TRUE(uitest::savePanelPng(panel, mainWindowScreenshot(screenshot)));
     }
-    static int questionsAsked()
-    {
-        int asked = 0;
-        for (const uitest::PopupRecord &popup : uitest::popupLog())
-            asked += popup.text == MAIN_DISCARD_CHANGES;
-        return asked;
-    }
+    static int questionsAsked() { return discardQuestionsAsked(); }
 };
 
 // Escape on a dropped-down list closes the list only; the editor and what
@@ -217,9 +212,9 @@ TEST_F(EditorKeys, TypingStraightAfterNewNamesTheNewRow)
     EXPECT_EQ(inBranch, 1);
 
     // The students editor likewise: what is typed straight after New lands in
-    // the new row's enrolment number, and Enter adds no further row. (Typed
-    // over the 0 the cell holds, the table's cell editor loses the first
-    // digit; that is the table's, not the editor's, and is left to it.)
+    // the new row's enrolment number, and Enter adds no further row. (Keys
+    // sent by the test hooks over the 0 the cell holds lose their first
+    // digit, which real keys do not: scripts/xvfb_escape.py types 4711.)
     const int studentsBefore = studentCount;
     uitest::post([] {
         const int before = rows(editStudentsPanel, EDIT_STUD_TABLE);
