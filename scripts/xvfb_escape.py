@@ -242,6 +242,26 @@ try:
         expect(title + ": Cancel closes it", title, False)
         expect(title + ": ... without a question", QUESTION, False)
 
+    # A date that is no date, then Escape: only the question comes; the date
+    # is not checked on its way to it (Yes drops it, No hands it back).
+    main_menu("s", "s")
+    click("School year", 275, 138)
+    key("a", "Control_L")
+    type_text("99.1.")
+    key("Escape")
+    settle()
+    expect("School year: a wrong date, Escape asks", QUESTION, True)
+    expect("School year: ... and tells no error over the question", "Error", False)
+    keep_editing()
+    expect("School year: No keeps the screen with the wrong date", "School year", True)
+    click("School year", 302, 276)
+    expect("School year: Cancel closes it", "School year", False)
+    expect("School year: ... and tells no error", "Error", False)
+    for stray in ("Error", QUESTION):  # a failed step may leave one open
+        if stray in windows():
+            focus_newest()
+            key("space")
+
     # The lesson dialog: a double click on an empty cell of the grid.
     LESSON = "New lesson"
     main = windows()[MAIN]
