@@ -10,6 +10,7 @@
 #include "panels/det_dur_screen.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
@@ -36,6 +37,15 @@ std::vector<std::string> readRows()
     return texts;
 }
 
+// The week texts as the screen opened with them: a difference is typed
+// hours that Cancel would drop.
+std::vector<std::string> openedTexts;
+
+int hoursDetailHoldsChanges()
+{
+    return readRows() != openedTexts ? 1 : 0;
+}
+
 } // namespace
 
 int openDurationDetailScreen(const DurationDetail *plan, int firstWeek, int lastWeek)
@@ -54,6 +64,8 @@ int openDurationDetailScreen(const DurationDetail *plan, int firstWeek, int last
         SetTableCellVal(detailDurationPanel, DETAIL_DUR_TABLE, MakePoint(1, r), texts[r - 1]);
     }
     SetWaitCursor(0);
+    openedTexts = texts;
+    setCloseGuard(detailDurationPanel, hoursDetailHoldsChanges);
     InstallPopup(detailDurationPanel);
     return 0;
 }
@@ -76,6 +88,7 @@ void closeDurationDetailScreen()
 {
     if (!detailDurationPanel)
         return;
+    setCloseGuard(detailDurationPanel, nullptr);
     RemovePopup(detailDurationPanel);
     DiscardPanel(detailDurationPanel);
     detailDurationPanel = 0;

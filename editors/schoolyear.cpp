@@ -8,6 +8,7 @@
 #include "panels/workspace.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/enterkey.h"
 #include "ui/filecommands.h"
@@ -60,21 +61,54 @@ int fieldOfControl(int control)
     return -1;
 }
 
+// The dates in force, in the order of SchoolYearField, as the fields show them.
+void datesInForce(std::string (&texts)[SCHOOL_YEAR_FIELD_COUNT])
+{
+    texts[0] = formatDayMonth(winterFromDay, winterFromMonth);
+    texts[1] = formatDayMonth(winterToDay, winterToMonth);
+    texts[2] = formatDayMonth(summerFromDay, summerFromMonth);
+    texts[3] = formatDayMonth(summerToDay, summerToMonth);
+}
+
+// A year or a date typed that OK has not stored yet.
+int schoolYearScreenHoldsChanges()
+{
+    int year = 0;
+    GetCtrlVal(settingsPanel, SETTINGS_YEAR, year);
+    if (year != schoolYear)
+        return 1;
+    std::string stored[SCHOOL_YEAR_FIELD_COUNT];
+    datesInForce(stored);
+    for (int f = 0; f < SCHOOL_YEAR_FIELD_COUNT; f++) {
+        std::string shown;
+        GetCtrlVal(settingsPanel, dateFields[f], shown);
+        if (shown != stored[f])
+            return 1;
+    }
+    return 0;
+}
+
+// While Escape or the close box asks whether to drop what was typed, the
+// question has the focus: a date field left for it is not checked, since
+// "Yes" drops the field and "No" hands it back unchanged.
+bool askingToClose = false;
+
 }  // namespace
 
 void fillSettingsPanel()
 {
     SetCtrlVal(settingsPanel, SETTINGS_YEAR, schoolYear);
-    SetCtrlVal(settingsPanel, SETTINGS_FROM_1, formatDayMonth(winterFromDay, winterFromMonth));
-    SetCtrlVal(settingsPanel, SETTINGS_TO_1, formatDayMonth(winterToDay, winterToMonth));
-    SetCtrlVal(settingsPanel, SETTINGS_FROM_2, formatDayMonth(summerFromDay, summerFromMonth));
-    SetCtrlVal(settingsPanel, SETTINGS_TO_2, formatDayMonth(summerToDay, summerToMonth));
+    std::string dates[SCHOOL_YEAR_FIELD_COUNT];
+    datesInForce(dates);
+    for (int f = 0; f < SCHOOL_YEAR_FIELD_COUNT; f++)
+        SetCtrlVal(settingsPanel, dateFields[f], dates[f]);
 }
 
 void closeSettingsPanel()
 {
     if (settingsPanel <= 0)
         return;
+    setCloseGuard(settingsPanel, nullptr);
     RemovePopup(settingsPanel);
     DiscardPanel(settingsPanel);
     settingsPanel = 0;
@@ -93,6 +127,7 @@ void SettingsDetailsCallback(int menuBar, int menuItem, void *callbackData, int 
     SetCtrlAttribute(handle, SETTINGS_YEAR, ATTR_MIN_VALUE, MIN_SCHOOL_YEAR);
     SetCtrlAttribute(handle, SETTINGS_YEAR, ATTR_MAX_VALUE, MAX_SCHOOL_YEAR);
     fillSettingsPanel();
+    setCloseGuard(handle, schoolYearScreenHoldsChanges);
     InstallPopup(handle);
 }
 
@@ -125,7 +160,7 @@ int CheckSchoolYearDateCallback(int panel, int control, int event, void *callbac
                                 int eventData2)
 {
     const int field = fieldOfControl(control);
-    if (event != EVENT_COMMIT || field < 0)
+    if (event != EVENT_COMMIT || field < 0 || askingToClose)
         return 0;
     // Left for OK or Cancel: OK checks every field itself, and Cancel drops
     // them. A message here would take the click that the planner made.
@@ -146,6 +181,12 @@ int CheckSchoolYearDateCallback(int panel, int control, int event, void *callbac
 
 int SettingsPanelCallback(int panel, int event, void *callbackData, int eventData1, int eventData2)
 {
+    if (event == EVENT_CLOSE) {
+        askingToClose = true;
+        const int refused = closeRefused(panel);
+        askingToClose = false;
+        return refused;
+    }
     if (enterPressesButton(panel, event, eventData1,
                            {{SETTINGS_CONFIRM, ConfirmSettingsCallback}, {SETTINGS_QUIT, ExitSettingsCallback}}))
         return 1;

@@ -18,6 +18,7 @@ int ConfirmSettingsCallback(int panel, int control, int event, void *callbackDat
 // being set (the typed year and winter start), not the one in force.
 int CheckSchoolYearDateCallback(int panel, int control, int event, void *callbackData, int eventData1,
                                 int eventData2);
-// Enter presses OK (or the focused button); F1 opens the manual.
+// Enter presses OK (or the focused button); F1 opens the manual; the close
+// box and Escape ask before a typed year or date is dropped.
 int SettingsPanelCallback(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int ExitSettingsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

@@ -145,6 +145,9 @@ int appendStudentRow(int enrolNum, const std::string &surname, const std::string
     setRowValues(row, enrolNum, surname, name, code, year, id);
     addToCounter(EDIT_STUD_ALL, 1);
     SetActiveTableCell(editStudentsPanel, EDIT_STUD_TABLE, MakePoint(COL_ENROL, row));
+    // The keys go to the new row: the planner types its number straight
+    // after New, as in the branch and group editors.
+    SetActiveCtrl(editStudentsPanel, EDIT_STUD_TABLE);
     noteUnconfirmedChange(editStudentsPanel);
     return row;
 }

@@ -11,6 +11,7 @@
 #include "panels/dodaj_skupina.h"
 #include "panels/sel_turn.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/guitools.h"
 #include "ui/langpanels.h"
@@ -63,6 +64,13 @@ std::string turnChoiceLabel(const Turn *turn)
 void quitChooser()
 {
     QuitUserInterface(0);
+}
+
+// The turn as the editor holds it differs from the course screen's copy:
+// Escape and the close box ask before it goes.
+void noteTurnChanged()
+{
+    noteUnconfirmedChange(addGroupPanel);
 }
 
 } // namespace
@@ -137,9 +145,11 @@ int openTurnEditor(Turn *turn, const std::string &tutorsText, int *counter, IntL
     }
     dimUpDown(1, 1);
     refreshTurnEditor();
+    forgetUnconfirmedChanges(addGroupPanel);
     InstallPopup(addGroupPanel);
     RunUserInterface();
     RemovePopup(addGroupPanel);
+    forgetUnconfirmedChanges(addGroupPanel);
     DiscardPanel(addGroupPanel);
     addGroupPanel = outerPanel;
     endTurnEdit();
@@ -152,6 +162,7 @@ int SelectGroupCallback(int panel, int, int event, void *, int, int)
     if (event != EVENT_COMMIT || currentItemValue(panel, ADD_GROUP_ALL, groupId) < 0)
         return 0;
     selectGroupForTurnPart(groupId);
+    noteTurnChanged();
     refreshTurnEditor();
     return 0;
 }
@@ -162,6 +173,7 @@ int DeselectGroupCallback(int panel, int, int event, void *, int, int)
     if (event != EVENT_COMMIT || currentItemValue(panel, ADD_GROUP_SELECTED, groupId) < 0)
         return 0;
     deselectGroupFromTurnPart(groupId);
+    noteTurnChanged();
     refreshTurnEditor();
     return 0;
 }
@@ -176,6 +188,7 @@ int SelectAllGroupCallback(int panel, int, int event, void *, int, int)
         GetValueFromIndex(panel, ADD_GROUP_ALL, i, groupId);
         selectGroupForTurnPart(groupId);
     }
+    noteTurnChanged();
     refreshTurnEditor();
     return 0;
 }
@@ -184,7 +197,8 @@ int DeselectAllGroupCallback(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    deselectAllGroupsFromTurnPart();
+    if (deselectAllGroupsFromTurnPart() == 0)
+        noteTurnChanged();
     refreshTurnEditor();
     return 0;
 }
@@ -195,6 +209,8 @@ int AddTurnpartCallback(int, int, int event, void *, int, int)
         return 0;
     if (!addEditedTurnPart())
         showMessage(ERROR_TITLE, ECO_TURN_PART_COUNT);
+    else
+        noteTurnChanged();
     refreshTurnEditor();
     return 0;
 }
@@ -203,7 +219,8 @@ int DeleteTurnpartCallback(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT || selectedTurnPartId < 1)
         return 0;
-    deleteEditedTurnPart(selectedTurnPartId);
+    if (deleteEditedTurnPart(selectedTurnPartId) == 0)
+        noteTurnChanged();
     refreshTurnEditor();
     return 0;
 }
@@ -227,6 +244,7 @@ int SelectTurnPartCallback(int panel, int control, int event, void *, int, int)
     if (!askForText(AGH_NAME_INPUT, AGH_DISPLAY_MESSAGE_INPUT_TEXT, name, 32))
         return 0;
     setTurnPartDisplayName(name.c_str());
+    noteTurnChanged();
     int index = -1;
     GetCtrlIndex(panel, control, index);
     if (index >= 0)
@@ -245,6 +263,7 @@ int UseCustomStudNumCallback(int panel, int control, int event, void *, int, int
     int value = 0;
     GetCtrlVal(panel, control, value);
     setTurnPartCustomStudents(value);
+    noteTurnChanged();
     showCustomNumber(turnPart);
     if (value)
         SetActiveCtrl(panel, ADD_GROUP_ACT_STUD_NO);
@@ -257,7 +276,8 @@ int ActualStudNumCallback(int panel, int control, int event, void *, int, int)
         return 0;
     int value = 0;
     GetCtrlVal(panel, control, value);
-    setTurnPartActualStudents(value);
+    if (setTurnPartActualStudents(value) == 0)
+        noteTurnChanged();
     return 0;
 }
 
@@ -293,7 +313,8 @@ int SelectTurnCallback(int panel, int, int event, void *, int, int)
     SetWaitCursor(0);
     if (!free && !askYesNo(WARNING_TITLE, ESC_TUTOR_ALLOCATED))
         return 0;
-    moveEditedTurnPart(selectedTurnPartId, targetId);
+    if (moveEditedTurnPart(selectedTurnPartId, targetId) == 0)
+        noteTurnChanged();
     quitChooser();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "model/records.h"
 #include "panels/dodaj_izvajalec.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/guitools.h"
 #include "ui/panelhandles.h"
@@ -42,6 +43,32 @@ int listCount(int control)
     return listItemCount(addTutorPanel, control);
 }
 
+std::vector<int> chosenTutorIds()
+{
+    std::vector<int> ids;
+    for (int i = 0; i < listCount(ADD_TUTOR_SELECTED); ++i) {
+        int id = 0;
+        GetValueFromIndex(addTutorPanel, ADD_TUTOR_SELECTED, i, id);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// A tutor moved between the lists that OK has not given the turn yet.
+int turnTutorsHeld()
+{
+    const Turn *turn = dialogTurn();
+    std::vector<int> chosen = chosenTutorIds();
+    if (!turn)
+        return 0;
+    if (static_cast<int>(chosen.size()) != turn->tutors.count)
+        return 1;
+    for (int id : chosen)
+        if (!IntListContains(&turn->tutors, id))
+            return 1;
+    return 0;
+}
+
 } // namespace
 
 void fillTutorSelectList()
@@ -64,6 +91,7 @@ void openTurnTutors(Turn *turn)
     SetWaitCursor(1);
     fillTutorSelectList();
     SetWaitCursor(0);
+    setCloseGuard(addTutorPanel, turnTutorsHeld);
     InstallPopup(addTutorPanel);
 }
 
@@ -91,16 +119,10 @@ int AddTutorConfirmCallback(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    int count = listCount(ADD_TUTOR_SELECTED);
-    if (count == 0) {
+    std::vector<int> ids = chosenTutorIds();
+    if (ids.empty()) {
         showMessage(scheduleMessageText("ERROR_TITLE"), scheduleMessageText("ECO_TUTOR_NEEDED"));
         return 0;
-    }
-    std::vector<int> ids;
-    for (int i = 0; i < count; ++i) {
-        int id = 0;
-        GetValueFromIndex(addTutorPanel, ADD_TUTOR_SELECTED, i, id);
-        ids.push_back(id);
     }
     setTurnTutors(dialogTurn(), ids);
     refreshCourseScreen();

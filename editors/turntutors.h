@@ -2,7 +2,7 @@
 // addTutorPanel) chooses one to six tutors for a turn of the course screen's
 // working copy. It works on its two lists only; CONFIRM writes the choice
 // into the turn and refreshes the course screen. A popup served by the
-// running loop.
+// running loop; Escape and the close box ask before a changed choice goes.
 #pragma once
 
 struct Turn;

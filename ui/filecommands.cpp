@@ -277,6 +277,10 @@ int loadDocument(const std::string &path, int report)
             refreshWorkspace();
             setDocumentModified(0);
         }
+        // The document brought its own school year: the week shown keeps
+        // its number and gets that year's dates.
+        if (workspacePanel > 0)
+            updateWeekSlider(workspacePanel, WORKSPACE_WEEK, WORKSPACE_WEEKSLIDE, getSelectedWeek());
     }
     SetWaitCursor(0);
     // Say what is open now: the document as it was, or an empty year.

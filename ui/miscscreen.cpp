@@ -11,6 +11,7 @@
 #include "panels/misc_screen.h"
 #include "platform/userint.h"
 #include "ui/resources.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
@@ -163,16 +164,34 @@ void showMiscSettings()
     }
 }
 
+namespace {
+
+int shownValue(const MiscControl &option)
+{
+    int value = 0;
+    if (option.singleChoice)
+        GetCtrlIndex(miscPanel, option.control, value);
+    else
+        GetCtrlVal(miscPanel, option.control, value);
+    return value;
+}
+
+// What Cancel would drop: an option whose control no longer shows the value
+// in force (DEFAULTS has taken the screen's values already).
+int miscScreenHoldsChanges()
+{
+    for (const MiscControl &option : miscControls)
+        if (shownValue(option) != *option.value)
+            return 1;
+    return 0;
+}
+
+}  // namespace
+
 void readMiscScreen()
 {
-    for (const MiscControl &option : miscControls) {
-        int value = 0;
-        if (option.singleChoice)
-            GetCtrlIndex(miscPanel, option.control, value);
-        else
-            GetCtrlVal(miscPanel, option.control, value);
-        *option.value = value;
-    }
+    for (const MiscControl &option : miscControls)
+        *option.value = shownValue(option);
 }
 
 int validateMiscHours()
@@ -189,9 +208,11 @@ void MiscMenuCallback(int menuBar, int menuItem, void *callbackData, int panel)
     if (loadMiscScreen() != 0)
         return;
     showMiscSettings();
+    setCloseGuard(miscPanel, miscScreenHoldsChanges);
     InstallPopup(miscPanel);
     RunUserInterface();
     RemovePopup(miscPanel);
+    setCloseGuard(miscPanel, nullptr);
     DiscardPanel(miscPanel);
     miscPanel = 0;
 }

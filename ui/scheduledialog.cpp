@@ -16,6 +16,7 @@
 #include "platform/msgformat.h"
 #include "platform/userint.h"
 #include "ui/callbacks.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/guitools.h"
@@ -266,6 +267,39 @@ void readScheduleEntityFields()
     editedDisplayName = name;
 }
 
+// What the dialog shows of the lesson: the choices the working copy keeps
+// at once (course, turn part, room) and the entries read only on OK.
+struct ShownLesson {
+    int course = 0, turnPart = 0, room = 0;
+    int day = 0, start = 0, duration = 0, fromWeek = 0, toWeek = 0;
+    std::string displayName;
+    bool operator==(const ShownLesson &) const = default;
+};
+
+ShownLesson shownLesson()
+{
+    ShownLesson shown;
+    shown.course = editedScheduleEntity.course_id;
+    shown.turnPart = editedScheduleEntity.turn_part_id;
+    shown.room = editedScheduleEntity.room_id;
+    GetCtrlVal(schedulePanel, SCHEDULE_DAY, shown.day);
+    GetCtrlVal(schedulePanel, SCHEDULE_BEGIN, shown.start);
+    GetCtrlVal(schedulePanel, SCHEDULE_DURATION, shown.duration);
+    GetCtrlVal(schedulePanel, SCHEDULE_FROM_WEEK, shown.fromWeek);
+    GetCtrlVal(schedulePanel, SCHEDULE_TO_WEEK, shown.toWeek);
+    GetCtrlVal(schedulePanel, SCHEDULE_DISPLAYNAME, shown.displayName);
+    return shown;
+}
+
+// The lesson as the dialog showed it when it opened: anything the planner
+// changed since is work that Escape and the close box ask about.
+ShownLesson openedLesson;
+
+int scheduleDialogHoldsChanges()
+{
+    return shownLesson() == openedLesson ? 0 : 1;
+}
+
 void closeDialog()
 {
     RemovePopup(0);
@@ -466,6 +500,8 @@ void openScheduleEntityForNew(int courseId, int turnPartId, int roomId, int day,
 
 void runScheduleDialog()
 {
+    openedLesson = shownLesson();
+    setCloseGuard(schedulePanel, scheduleDialogHoldsChanges);
     InstallPopup(schedulePanel);
     RunUserInterface();
 }
@@ -593,6 +629,9 @@ int ScheduleEditCourseCallback(int panel, int, int event, void *, int, int)
     courseEditor(course->id);
     recountScheduledUnits();
     refreshScheduleEntityTables();
+    // The turn part's name is shown afresh from what the course screen
+    // stored; that is no change of the planner's here.
+    GetCtrlVal(panel, SCHEDULE_DISPLAYNAME, openedLesson.displayName);
     return 0;
 }
 

@@ -27,7 +27,8 @@ std::string scheduleMessageText(const char *key);
 // is known) without showing it; runScheduleDialog then shows it.
 void openScheduleEntityForNew(int courseId, int turnPartId, int roomId, int day, int startUnit, int duration);
 // Shows the prepared dialog as a modal popup and runs its loop until
-// CONFIRM stores the lesson or QUIT closes it.
+// CONFIRM stores the lesson or QUIT closes it. Escape and the close box act
+// as QUIT, but ask first when the planner changed anything shown.
 void runScheduleDialog();
 // Prepares, shows and runs the dialog for a stored lesson: all its weeks
 // (mode 2) or the main window's week only (mode 3). Nothing happens for a

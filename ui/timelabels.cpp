@@ -8,6 +8,7 @@
 #include "model/options.h"
 #include "panels/time_labels.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
@@ -21,8 +22,25 @@ namespace {
 
 const char *const TIMES_FILE = "times";
 
+std::string shownLabel(int column, int unit)
+{
+    std::string text;
+    GetTableCellVal(timeLabelsPanel, TIMELABELS_TABLE, MakePoint(column, unit + 1), text);
+    return text;
+}
+
+// A label typed (or the defaults put back) that OK has not stored yet.
+int timeLabelsScreenHoldsChanges()
+{
+    for (int unit = 0; unit < TIME_LABEL_UNITS; unit++)
+        if (shownLabel(1, unit) != startTimeLabels[unit] || shownLabel(2, unit) != endTimeLabels[unit])
+            return 1;
+    return 0;
+}
+
 void closeTimeLabelsScreen()
 {
+    setCloseGuard(timeLabelsPanel, nullptr);
     RemovePopup(timeLabelsPanel);
     DiscardPanel(timeLabelsPanel);
     timeLabelsPanel = 0;
@@ -111,6 +129,7 @@ void TimeLabelsCallback(int menuBar, int menuItem, void *callbackData, int panel
         SetCtrlAttribute(handle, button, ATTR_TOP, buttonTop + grow);
     }
     fillTimeLabelsTable();
+    setCloseGuard(handle, timeLabelsScreenHoldsChanges);
     InstallPopup(handle);
 }
 
@@ -120,12 +139,8 @@ int ConfirmTimeLabelsCallback(int panel, int control, int event, void *callbackD
     if (event != EVENT_COMMIT)
         return 0;
     for (int unit = 0; unit < TIME_LABEL_UNITS; unit++) {
-        std::string start;
-        std::string end;
-        GetTableCellVal(panel, TIMELABELS_TABLE, MakePoint(1, unit + 1), start);
-        GetTableCellVal(panel, TIMELABELS_TABLE, MakePoint(2, unit + 1), end);
-        setTimeLabel(startTimeLabels[unit], start.c_str());
-        setTimeLabel(endTimeLabels[unit], end.c_str());
+        setTimeLabel(startTimeLabels[unit], shownLabel(1, unit).c_str());
+        setTimeLabel(endTimeLabels[unit], shownLabel(2, unit).c_str());
     }
     // Refilling the unit tables empties the grid's cells: draw it again.
     fillAllUnitTables();

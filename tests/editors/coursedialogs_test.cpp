@@ -2,6 +2,7 @@
 // the course, adding courses to a branch, inserting a turn's parts through
 // the occupancy panel, and the groups of a turn.
 #include "course_uifixture.h"
+#include "discardquestions.h"
 
 #include "editors/coursebranchdialog.h"
 #include "editors/toschedule.h"
@@ -424,18 +425,6 @@ TEST_F(CourseDialogBindings, EveryCommandIsRegisteredAndBoundInItsFile)
 
 } // namespace
 
-namespace {
-
-int discardQuestions()
-{
-    int asked = 0;
-    for (const uitest::PopupRecord &popup : uitest::popupLog())
-        asked += popup.text == MAIN_DISCARD_CHANGES;
-    return asked;
-}
-
-} // namespace
-
 // Keys as the window system delivers them: Escape on the open list of weeks
 // closes the list only; Escape with a change held asks, and "No" keeps the
 // screen and the change; Cancel itself asks nothing and drops the change.
@@ -447,20 +436,20 @@ TEST_F(CourseDialogs, EscapeClosesAnOpenListOnlyAndAsksBeforeDroppingChanges)
         ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ESCAPE), 0);
         EXPECT_FALSE(uitest::listOpen());
         EXPECT_TRUE(uitest::panelVisible(coursePanel));
-        EXPECT_EQ(discardQuestions(), 0);
+        EXPECT_EQ(discardQuestionsAsked(), 0);
 
         // Untouched, it would close; typed into, it asks first.
         ASSERT_EQ(uitest::typeText(coursePanel, COURSE_NAME, "Renamed", false), 0);
         uitest::answerNextGeneric(2);
         ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ESCAPE), 0);
-        EXPECT_EQ(discardQuestions(), 1);
+        EXPECT_EQ(discardQuestionsAsked(), 1);
         EXPECT_TRUE(uitest::panelVisible(coursePanel));
         std::string shown;
         GetCtrlVal(coursePanel, COURSE_NAME, shown);
         EXPECT_EQ(shown, "Renamed");
         EXPECT_TRUE(uitest::savePanelPng(coursePanel, "screenshots/course_screen_escape_kept.png"));
         quitCourseScreen();
-        EXPECT_EQ(discardQuestions(), 1);
+        EXPECT_EQ(discardQuestionsAsked(), 1);
     });
     EXPECT_EQ(course->name.value_or(""), storedName);
 }

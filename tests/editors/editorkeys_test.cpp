@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "discardquestions.h"
 #include "editorwindow_fixture.h"
 #include "editors/groupeditor.h"
 #include "editors/programs.h"
 #include "editors/roomprops.h"
+#include "editors/studenteditor.h"
 #include "model/coursetree.h"
 #include "model/records.h"
 #include "panels/izberi_izvajalec.h"
 #include "panels/dodaj_student.h"
+#include "panels/edit_stud.h"
 #include "panels/gen_skup.h"
 #include "panels/izvajalec.h"
 #include "panels/programs.h"
@@ -92,13 +95,7 @@ protected:
         EXPECT_EQ(cell(panel, table, 1, before + 1), name);
         EXPECT_TRUE(uitest::savePanelPng(panel, mainWindowScreenshot(screenshot)));
     }
-    static int questionsAsked()
-    {
-        int asked = 0;
-        for (const uitest::PopupRecord &popup : uitest::popupLog())
-            asked += popup.text == MAIN_DISCARD_CHANGES;
-        return asked;
-    }
+    static int questionsAsked() { return discardQuestionsAsked(); }
 };
 
 // Escape on a dropped-down list closes the list only; the editor and what
@@ -213,6 +210,32 @@ TEST_F(EditorKeys, TypingStraightAfterNewNamesTheNewRow)
     for (int i = 0; i < groupCount; i++)
         inBranch += std::string(groupArray[i].name) == "G typed" && groupArray[i].branch_id == branch->id;
     EXPECT_EQ(inBranch, 1);
+
+    // The students editor likewise: what is typed straight after New lands in
+    // the new row's enrolment number, and Enter adds no further row. (Keys
+    // sent by the test hooks over the 0 the cell holds lose their first
+    // digit, which real keys do not: scripts/xvfb_escape.py types 4711.)
+    const int studentsBefore = studentCount;
+    uitest::post([] {
+        const int before = rows(editStudentsPanel, EDIT_STUD_TABLE);
+        ASSERT_EQ(uitest::commit(editStudentsPanel, EDIT_STUD_ADD), 0);
+        EXPECT_EQ(focused(editStudentsPanel), EDIT_STUD_TABLE);
+        ASSERT_EQ(uitest::typeWhereFocused("4711\n"), 0);
+        EXPECT_EQ(rows(editStudentsPanel, EDIT_STUD_TABLE), before + 1);
+        int enrol = 0;
+        GetTableCellVal(editStudentsPanel, EDIT_STUD_TABLE, MakePoint(1, before + 1), enrol);
+        EXPECT_NE(enrol, 0);
+        EXPECT_TRUE(uitest::savePanelPng(editStudentsPanel, mainWindowScreenshot("students_typed_after_new")));
+        EXPECT_EQ(uitest::commit(editStudentsPanel, EDIT_STUD_CONFIRM), 0);
+    });
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_STUDENTS), 0);
+    EXPECT_EQ(editStudentsPanel, 0);
+    ASSERT_EQ(studentCount, studentsBefore + 1);
+    const Student *added = &studentArray[0];
+    for (int i = 1; i < studentCount; i++)
+        if (studentArray[i].id > added->id)
+            added = &studentArray[i];
+    EXPECT_NE(added->enrol_num, 0);
 
     const std::string saved = "typed_after_new.xml";
     uitest::answerNextFile(saved);

@@ -376,6 +376,35 @@ TEST_F(SettingsEditors, SchoolYearDatesOfTheYearBeingSetWithEnterForOk)
     }
 }
 
+// File > Open brings the document's school year: the main window's week
+// label shows that year's dates at once, not those of the year shown before
+// until the slider moves.
+TEST_F(SettingsEditors, OpeningADocumentShowsTheWeekDatesOfItsYear)
+{
+    const std::string document = currentFilePath;
+    ASSERT_FALSE(document.empty());
+    SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, 3);
+    const int week = getSelectedWeek();
+    // Another year in force, as the School year screen sets it.
+    choose(MENUBAR_SETTINGS_DETAILS);
+    ASSERT_GT(settingsPanel, 0);
+    ASSERT_EQ(uitest::typeText(settingsPanel, SETTINGS_YEAR, std::to_string(schoolYear + 3), false), 0);
+    ASSERT_EQ(uitest::commit(settingsPanel, SETTINGS_CONFIRM), 0);
+    ASSERT_EQ(settingsPanel, 0);
+    const std::string otherYearLabel = weekLabel();
+
+    uitest::answerNextGeneric(1);  // the changed year may go
+    uitest::answerNextFile(document);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_FILE_LOAD), 0);
+    EXPECT_EQ(currentFilePath, document);
+    ASSERT_EQ(getSelectedWeek(), week);
+    int fromDay = 0, fromMonth = 0, toDay = 0, toMonth = 0;
+    getWeekBounds(week, &fromDay, &fromMonth, &toDay, &toMonth);
+    const std::string expected = formatMessage("%d.%d. - %d.%d.  (%d)", fromDay, fromMonth, toDay, toMonth, week);
+    EXPECT_NE(expected, otherYearLabel);
+    EXPECT_EQ(weekLabel(), expected);
+}
+
 TEST_F(SettingsEditors, EveryCallbackIsRegisteredAndBound)
 {
     expectCallbacksBound({
