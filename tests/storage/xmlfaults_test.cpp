@@ -291,7 +291,7 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
          },
         {"an empty display name is no display name",
          faultDocument("empty_display_names.xml"),
-         {{XML_LOSS_CONTROL_REFERENCE, 1}},
+         {{XML_LOSS_CONTROL_REFERENCE, 2}},
          {},
          {"display_name"},
          },
