@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
@@ -290,7 +291,7 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
          },
         {"an empty display name is no display name",
          faultDocument("empty_display_names.xml"),
-         {{XML_LOSS_CONTROL_REFERENCE, 1}},
+         {{XML_LOSS_CONTROL_REFERENCE, 2}},
          {},
          {"display_name"},
          },
@@ -379,31 +380,56 @@ TEST_F(XmlFaults, NewIdsAfterIdsNearTheTopDoNotOverflow)
 }
 
 // A named pipe opens only once something writes into it: the reader used
-// to wait there for ever. It is refused without being opened; the other
-// thread here would let an opening reader go on (and shows that it opened).
-TEST_F(XmlFaults, ANamedPipeIsRefusedWithoutWaitingForAWriter)
+// to wait there for ever. It is refused without being opened, by the Open
+// command's check and by an import of rooms alike; the other thread here
+// would let an opening reader go on (and shows that it opened). A device is
+// refused the same way.
+TEST_F(XmlFaults, APipeOrADeviceIsRefusedWithoutBeingOpened)
 {
     std::string fifo = scratch("pipe.xml");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::atomic<bool> done{false}, opened{false};
-    std::thread writer([&] {
-        while (!done.load()) {
-            int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                opened = true;
-                close(fd);
-                return;
+    XmlReadTargets roomsOnly;
+    roomsOnly.rooms = roomArray;
+    roomsOnly.roomCount = &roomCount;
+    struct Case {
+        const char *what;
+        std::string path;
+        std::function<int(const std::string &, std::string &)> read;
+    } cases[] = {
+        {"the Open command's load of a pipe", fifo,
+         [](const std::string &path, std::string &error) { return XmlSourceDocument().load(path.c_str(), error); }},
+        {"an import of rooms from a pipe", fifo,
+         [&roomsOnly](const std::string &path, std::string &error) {
+             XmlReadReport report;
+             int result = readXmlFile(path.c_str(), roomsOnly, nullptr, &report);
+             error = report.error;
+             return result;
+         }},
+        {"a device", "/dev/zero",
+         [](const std::string &path, std::string &error) { return XmlSourceDocument().load(path.c_str(), error); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<bool> done{false}, opened{false};
+        std::thread writer([&] {
+            while (!done.load()) {
+                int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    opened = true;
+                    close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    XmlReadReport report;
-    int result = readOpenYear(fifo, &report);
-    done = true;
-    writer.join();
-    EXPECT_EQ(result, -1);
-    EXPECT_FALSE(opened.load());
-    EXPECT_NE(report.error.find("not a file"), std::string::npos) << report.error;
+        });
+        std::string error;
+        int result = c.read(c.path, error);
+        done = true;
+        writer.join();
+        EXPECT_EQ(result, -1);
+        EXPECT_FALSE(opened.load());
+        EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+    }
 }
 
 TEST_F(XmlFaults, AFolderIsRefusedNotAborted)
