@@ -190,6 +190,7 @@ struct Timing {
     double perIteration() const { return iterations > 0 ? seconds / static_cast<double>(iterations) : 0; }
 };
 Timing fillTiming, fillAndPaintTiming, fillAndPaintWholeTiming, baselineTiming;
+Timing tutorRedrawTiming, tutorDayPageTiming, tutorOpenTiming;
 
 template <typename Body>
 void timed(benchmark::State &state, Timing &timing, Body body)
@@ -270,8 +271,7 @@ void BM_TutorViewRedraw(benchmark::State &state)
 {
     if (!openTutorView(state))
         return;
-    for (auto _ : state)
-        refreshTutorView();
+    timed(state, tutorRedrawTiming, [] { refreshTutorView(); });
 }
 BENCHMARK(BM_TutorViewRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -281,12 +281,12 @@ void BM_TutorViewDayPage(benchmark::State &state)
     if (!openTutorView(state))
         return;
     int day = 0;
-    for (auto _ : state) {
+    timed(state, tutorDayPageTiming, [&day] {
         int previous = day;
         day = (day + 1) % 6;
         SetActiveTabPage(tutorViewPanel, TUTORVIEW_TAB, day);
         ViewTutorTabCallback(tutorViewPanel, TUTORVIEW_TAB, EVENT_ACTIVE_TAB_CHANGE, nullptr, previous, day);
-    }
+    });
 }
 BENCHMARK(BM_TutorViewDayPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -295,10 +295,10 @@ void BM_TutorViewOpen(benchmark::State &state)
 {
     if (!openTutorView(state))
         return;
-    for (auto _ : state) {
+    timed(state, tutorOpenTiming, [] {
         CloseTutorViewCallback(tutorViewPanel, TUTORVIEW_QUIT, EVENT_COMMIT, nullptr, 0, 0);
         ViewTutorsCallback(0, 0, nullptr, workspacePanel);
-    }
+    });
 }
 BENCHMARK(BM_TutorViewOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -320,6 +320,10 @@ int main(int argc, char **argv)
             std::printf("fill_and_paint_whole / baseline: %.2f (headers and scroll bars too)\n",
                         fillAndPaintWholeTiming.perIteration() / base);
     }
+    if (tutorOpenTiming.perIteration() > 0 || tutorRedrawTiming.perIteration() > 0)
+        std::printf("\ntutor view (%d tutors): opening %.2f ms (goal: under 30), redraw %.2f ms, day page %.2f ms\n",
+                    tutorCount, tutorOpenTiming.perIteration() * 1000, tutorRedrawTiming.perIteration() * 1000,
+                    tutorDayPageTiming.perIteration() * 1000);
     closeOccupancyViews();
     clearYear();
     // The application object goes before the exit handlers, while the

@@ -397,10 +397,24 @@ int cellLookup(int panel, int control, Point cell, Ctrl *&c, QTableWidgetItem *&
     return 0;
 }
 
-void fillRow(Ctrl &c, QTableWidget *t, int row) {
-    for (int col = 0; col < t->columnCount(); ++col)
-        t->setItem(row, col, newCell(static_cast<std::size_t>(col) < c.columns.size() ? c.columns[static_cast<std::size_t>(col)] : Column()));
-}
+// The cells of new rows: one made per column, then copied into each row. A
+// copy shares its roles with its model until either changes, where a cell
+// made role by role costs ten settings, most of what building the rows of
+// a big grid cost.
+class NewRowCells {
+public:
+    NewRowCells(const Ctrl &c, int columns) {
+        for (int col = 0; col < columns; ++col)
+            models_.emplace_back(newCell(static_cast<std::size_t>(col) < c.columns.size() ? c.columns[static_cast<std::size_t>(col)] : Column()));
+    }
+    void fill(QTableWidget *t, int row) const {
+        for (std::size_t col = 0; col < models_.size(); ++col)
+            t->setItem(row, static_cast<int>(col), new QTableWidgetItem(*models_[col]));
+    }
+
+private:
+    std::vector<std::unique_ptr<QTableWidgetItem>> models_;
+};
 
 // A grid is rebuilt whole on every change, and most of its cells come out as
 // they were: a cell left as it is costs no change signal and no repaint.
@@ -499,8 +513,9 @@ QTableWidget *makeTable(Ctrl &c, const paneldef::ControlDef &def, QWidget *paren
     // The columns' widths in the file are then only where they start from.
     if (def.fitColumns) t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     t->setRowCount(def.rows);
+    const NewRowCells cells(c, t->columnCount());
     for (int r = 0; r < def.rows; ++r) {
-        fillRow(c, t, r);
+        cells.fill(t, r);
         t->setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
     }
     return t;
@@ -570,11 +585,17 @@ int InsertTableRows(int panel, int control, int index, int count) {
     if (count < 0 || index == 0 || index < -1 || index > t->rowCount() + 1) return fail(UIE_BAD_INDEX);
     ProgramChange change;
     int at = index == -1 ? t->rowCount() : index - 1;
-    for (int i = 0; i < count; ++i) {
-        t->insertRow(at + i);
-        fillRow(*c, t, at + i);
-        t->setVerticalHeaderItem(at + i, new QTableWidgetItem(QString()));
+    if (count == 0) return 0;
+    // All rows at once: the headers and the view take in one insertion,
+    // which also has the view draw the new rows. Their cells go in without
+    // a change signal each (the program's changes call no callback anyway).
+    t->model()->insertRows(at, count);
+    {
+        const NewRowCells cells(*c, t->columnCount());
+        const QSignalBlocker quiet(t->model());
+        for (int i = 0; i < count; ++i) cells.fill(t, at + i);
     }
+    for (int i = 0; i < count; ++i) t->setVerticalHeaderItem(at + i, new QTableWidgetItem(QString()));
     return 0;
 }
 

@@ -9,6 +9,8 @@
 #include "tempfile.h"
 
 #include <QCoreApplication>
+#include <QTableWidget>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -647,4 +649,37 @@ TEST_F(UserInterface, CallsFromAnotherThreadStopTheProgram) {
     // On the window's thread the same calls go through.
     EXPECT_EQ(SetCtrlVal(panel, MAINP_NUM, 3), 0);
 #endif
+}
+
+// Rows are built from one cell per column copied into each row; a column
+// still gets cells made one by one. Both must be the same cells: every role,
+// the flags, and a change to one copy must leave the others alone.
+TEST_F(UserInterface, NewRowsHoldTheCellsANewColumnGets) {
+    DeleteTableRows(panel, MAINP_TABLE, 1, -1);
+    ASSERT_EQ(InsertTableRows(panel, MAINP_TABLE, -1, 3), 0);
+    ASSERT_EQ(InsertTableRows(panel, MAINP_TABLE, 2, 2), 0);  // between rows, too
+    ui::Ctrl *c = ui::findCtrl(panel, MAINP_TABLE);
+    ASSERT_NE(c, nullptr);
+    auto *t = static_cast<QTableWidget *>(c->widget.data());
+    const int columns = t->columnCount(), rows = t->rowCount();
+    ASSERT_EQ(rows, 5);
+    // A copy of each column right after it: "like the one before it".
+    for (int col = columns; col >= 1; --col) ASSERT_EQ(InsertTableColumns(panel, MAINP_TABLE, col + 1, 1), 0);
+    const int roles[] = {Qt::DisplayRole,  Qt::CheckStateRole, ui::RoleValue, ui::RoleCp,     ui::RoleBg,
+                         ui::RoleFg,       ui::RoleLineUnder,  ui::RoleLineRight, ui::RoleMode, ui::RoleType,
+                         ui::RoleJustify,  ui::RoleBitmap};
+    for (int col = 0; col < columns; ++col)
+        for (int row = 0; row < rows; ++row) {
+            SCOPED_TRACE("column " + std::to_string(col + 1) + ", row " + std::to_string(row + 1));
+            const QTableWidgetItem *inRow = t->item(row, 2 * col), *inColumn = t->item(row, 2 * col + 1);
+            ASSERT_NE(inRow, nullptr);
+            ASSERT_NE(inColumn, nullptr);
+            EXPECT_EQ(inRow->flags(), inColumn->flags());
+            for (int role : roles) EXPECT_EQ(inRow->data(role), inColumn->data(role)) << "role " << role;
+        }
+    SetTableCellAttribute(panel, MAINP_TABLE, MakePoint(1, 1), ATTR_TEXT_BGCOLOR, 0xC0C0C0);
+    SetTableCellVal(panel, MAINP_TABLE, MakePoint(1, 1), "changed");
+    EXPECT_EQ(t->item(1, 0)->data(ui::RoleBg), t->item(1, 1)->data(ui::RoleBg));
+    EXPECT_EQ(t->item(1, 0)->data(ui::RoleCp).toByteArray(), QByteArray());
+    EXPECT_EQ(t->item(1, 0)->text(), QString());
 }
