@@ -6,7 +6,8 @@
 
 #include <cerrno>
 #include <fstream>
-#include <functional>
+
+#include <QTimer>
 
 #include "mainwinfixture.h"
 #include "model/lessons.h"
@@ -270,16 +271,19 @@ TEST_F(DataMenu, AnExportWaitingForALockedFileEndsAsStoppedOrTimedOutAndTheNextO
         if (!c.pressStop)
             uitest::answerNextGeneric(2);  // the statement that waited is not run again
         // Stop, pressed on the exchange's window once the export has waited
-        // a while in one call (the lock, not its own work).
-        std::function<void()> pressStop = [&] {
-            if (exportConnection().runningCallMilliseconds() >= 300 && uitest::topPopup() > 0)
-                EXPECT_EQ(uitest::commit(uitest::topPopup(), DBPROGRESS_STOP), 0);
-            else
-                uitest::post(pressStop);
-        };
+        // a while in one call (the lock, not its own work). A timer, as the
+        // window's events are served from inside the menu command.
+        QTimer planner;
+        bool pressed = false;
+        QObject::connect(&planner, &QTimer::timeout, [&] {
+            if (!pressed && exportConnection().runningCallMilliseconds() >= 300 && uitest::topPopup() > 0)
+                pressed = uitest::commit(uitest::topPopup(), DBPROGRESS_STOP) == 0;
+        });
         if (c.pressStop)
-            uitest::post(pressStop);
+            planner.start(20);
         choose(MENUBAR_DATA_EXPORT);
+        planner.stop();
+        EXPECT_EQ(pressed, c.pressStop);
         ASSERT_FALSE(uitest::popupLog().empty());
         EXPECT_EQ(lastPopup().title, c.title);
         EXPECT_EQ(lastPopup().text.rfind(c.text, 0), 0u) << lastPopup().text;
