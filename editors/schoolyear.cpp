@@ -88,11 +88,6 @@ int schoolYearScreenHoldsChanges()
     return 0;
 }
 
-// While Escape or the close box asks whether to drop what was typed, the
-// question has the focus: a date field left for it is not checked, since
-// "Yes" drops the field and "No" hands it back unchanged.
-bool askingToClose = false;
-
 }  // namespace
 
 void fillSettingsPanel()
@@ -160,7 +155,7 @@ int CheckSchoolYearDateCallback(int panel, int control, int event, void *callbac
                                 int eventData2)
 {
     const int field = fieldOfControl(control);
-    if (event != EVENT_COMMIT || field < 0 || askingToClose)
+    if (event != EVENT_COMMIT || field < 0 || closeQuestionUp())
         return 0;
     // Left for OK or Cancel: OK checks every field itself, and Cancel drops
     // them. A message here would take the click that the planner made.
@@ -181,12 +176,8 @@ int CheckSchoolYearDateCallback(int panel, int control, int event, void *callbac
 
 int SettingsPanelCallback(int panel, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event == EVENT_CLOSE) {
-        askingToClose = true;
-        const int refused = closeRefused(panel);
-        askingToClose = false;
-        return refused;
-    }
+    if (event == EVENT_CLOSE)
+        return closeRefused(panel);
     if (enterPressesButton(panel, event, eventData1,
                            {{SETTINGS_CONFIRM, ConfirmSettingsCallback}, {SETTINGS_QUIT, ExitSettingsCallback}}))
         return 1;

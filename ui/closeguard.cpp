@@ -20,6 +20,8 @@ std::set<int> &changedPanels()
     return panels;
 }
 
+bool questionUp = false;
+
 }  // namespace
 
 void setCloseGuard(int panel, HoldsChangesFn holdsChanges)
@@ -54,5 +56,13 @@ int closeRefused(int panel)
 {
     if (!holdsUnconfirmedChanges(panel))
         return 0;
-    return askYesNo(WARNING_TITLE, MAIN_DISCARD_CHANGES) ? 0 : 1;
+    questionUp = true;
+    const int discard = askYesNo(WARNING_TITLE, MAIN_DISCARD_CHANGES);
+    questionUp = false;
+    return discard ? 0 : 1;
+}
+
+int closeQuestionUp()
+{
+    return questionUp ? 1 : 0;
 }

@@ -19,3 +19,7 @@ int holdsUnconfirmedChanges(int panel);
 // EVENT_CLOSE on `panel`: 0 lets the close go on (nothing held, or the
 // planner agreed to discard), 1 keeps the editor open.
 int closeRefused(int panel);
+// 1 while closeRefused's question is up. The question takes the focus, so
+// a field that checks itself when left is left for it: such a check waits,
+// since "Yes" drops the field and "No" hands it back as it was.
+int closeQuestionUp();

@@ -3,6 +3,7 @@
 #include "model/calendar.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/langtexts.h"
 
@@ -31,7 +32,8 @@ int weekOfDateInput(const std::string &text)
 
 int CheckDateCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    // Left for the close question, the field is not told about yet.
+    if (event != EVENT_COMMIT || closeQuestionUp())
         return 0;
     std::string text;
     checkDateInput(panel, control, text);
