@@ -160,8 +160,15 @@ private:
             closeBox(topLevelOf(panel));
             return true;
         }
-        // Enter in a list is no choice of its item (a double click is): the
-        // panel callback above may make it the dialog's OK.
+        // Enter in a list box is no choice of its item (a double click is):
+        // the panel callback above may make it the dialog's OK. A set of
+        // options drawn as a tree takes Enter as its choice.
+        if (!control) return false;
+        Ctrl *c = findCtrl(panel, control);
+        if (c && code == KEY_ENTER && c->kind == KIND_TREE) {
+            fireCtrl(panel, control, EVENT_COMMIT, 0, 0, mods);
+            return true;
+        }
         return false;
     }
 

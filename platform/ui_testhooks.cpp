@@ -243,11 +243,21 @@ int commit(int panel, int control) {
     case KIND_STRING:
     case KIND_PASSWORD:
     case KIND_NUMERIC:
-    case KIND_LISTBOX:
     case KIND_TREE:
         w->setFocus(Qt::OtherFocusReason);
         sendKey(keyTarget(w), KEY_ENTER, 0);
         return 0;
+    case KIND_LISTBOX: {
+        // A double click on the current item (on the list's empty foot
+        // when none is current), as a person chooses an item.
+        auto *list = static_cast<QListWidget *>(w);
+        w->setFocus(Qt::OtherFocusReason);
+        QListWidgetItem *item = list->currentItem();
+        if (item) list->scrollToItem(item);
+        const QPoint at = item ? list->visualItemRect(item).center() : QPoint(2, list->viewport()->height() - 2);
+        sendMouse(list->viewport(), at, Qt::LeftButton, true, 0);
+        return 0;
+    }
     case KIND_RING: {
         auto *box = static_cast<QComboBox *>(w);
         emit box->activated(box->currentIndex());
