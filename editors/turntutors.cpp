@@ -11,9 +11,12 @@
 #include "platform/userint.h"
 #include "ui/closeguard.h"
 #include "ui/dialogs.h"
+#include "ui/enterkey.h"
+#include "ui/help.h"
 #include "ui/guitools.h"
 #include "ui/panelhandles.h"
 #include "ui/scheduledialog.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -130,8 +133,25 @@ int AddTutorConfirmCallback(int, int, int event, void *, int, int)
     return 0;
 }
 
+int DodajIzvajalecCallback(int panel, int event, void *, int eventData1, int)
+{
+    if (event == EVENT_CLOSE)
+        return closeRefused(panel);
+    // A list here moves a tutor on a double click only: Enter in it
+    // confirms, so a planner who confirms from the keyboard gets no tutor
+    // added unseen.
+    if (enterPressesButton(panel, event, eventData1,
+                           {{ADD_TUTOR_CONFIRM, AddTutorConfirmCallback},
+                            {ADD_TUTOR_ADD, AddCallback},
+                            {ADD_TUTOR_REMOVE, RemoveCallback},
+                            {ADD_TUTOR_QUIT, QuitPopupCallback}}))
+        return 1;
+    return helpKeyPressed(event, eventData1);
+}
+
 void registerTurnTutorsCallbacks()
 {
+    REGISTER_CALLBACK(DodajIzvajalecCallback);
     REGISTER_CALLBACK(AddCallback);
     REGISTER_CALLBACK(RemoveCallback);
     REGISTER_CALLBACK(AddTutorConfirmCallback);

@@ -19,3 +19,6 @@ void registerTurnTutorsCallbacks();
 int AddCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int RemoveCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int AddTutorConfirmCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+// The dialog's panel callback: Enter is OK (or the button that has the
+// focus), wherever in the dialog it is pressed; F1 the manual.
+int DodajIzvajalecCallback(int panel, int event, void *callbackData, int eventData1, int eventData2);

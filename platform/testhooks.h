@@ -13,6 +13,20 @@
 //    test can answer a dialog that runs its own nested loop;
 //  - a PNG of any panel can be saved for a reviewer.
 //
+// Which paths are real and which are stand-ins:
+//  - panels, their controls, menus, the popup stack, modality and the
+//    dispatch of keys, mouse presses and focus to callbacks are always the
+//    real ones;
+//  - questions, messages, text prompts (GenericMessagePopup, MessagePopup)
+//    and the file chooser (FileSelectPopup) are QUEUED by default: no window
+//    is shown, so nothing can be learnt there about where a key pressed in
+//    one of them goes. With setRealPopups(true) they are the real windows,
+//    modal over the window that asked, and a test answers them with keys
+//    delivered as the window system would (pressKeyWhereFocused: to the
+//    focus widget of the active modal window), posted to run inside their
+//    loop (post);
+//  - the print dialog and popup menus are always queued.
+//
 // Nothing here is used by the program itself.
 #pragma once
 
@@ -35,6 +49,16 @@ void setLoopTimeout(int milliseconds);
 int loopTimeouts();
 
 // --- popups ---------------------------------------------------------------
+// Questions, messages, prompts and file choosers are shown as real windows
+// (their queues are left alone) while on; each is still logged once it is
+// answered, and one still open past the loop time limit is closed.
+void setRealPopups(bool on);
+// The title of the real popup waiting for an answer now ("" when none), and
+// how many real popups have been shown so far.
+std::string realPopupTitle();
+int realPopupsShown();
+// Saves a PNG of the real popup waiting for an answer; false when none.
+bool saveRealPopupPng(const std::string &path);
 // Next GenericMessagePopup: the button number 1..3 and, for a text prompt,
 // the typed text (cut to the prompt's maximum length, as typing would).
 void answerNextGeneric(int button, const std::string &typedText = std::string());
@@ -95,7 +119,8 @@ int clickControl(int panel, int control);
 // itself) has the focus.
 int pressKey(int panel, int control, int key, int modifiers = 0);
 // A key pressed as the window system delivers it: to the focus widget of an
-// open drop-down list, else to the focus widget of the top panel's window
+// open drop-down list, else of a real question, prompt or chooser waiting
+// for an answer, else to the focus widget of the top panel's window
 // (the panel itself when nothing in it has the focus). Unlike pressKey, the
 // test does not choose the receiver, so a key that goes astray is seen.
 int pressKeyWhereFocused(int key, int modifiers = 0);

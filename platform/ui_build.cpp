@@ -41,7 +41,11 @@ void tag(QWidget *w, int panel, int control) {
 }
 
 // The panel and control a widget belongs to, walking up from inner widgets
-// (a table's viewport, a spin box's editor) to the control.
+// (a table's viewport, a spin box's editor) to the control. The walk stays
+// inside one window: a question, prompt or file chooser is a child of the
+// window it stands over, yet what is typed into it is its own, never that
+// window's. Only a drop-down list (a popup window of its ring) belongs to
+// the control under it.
 bool owner(QObject *o, int &panel, int &control, QWidget **ctrlWidget = nullptr) {
     for (QObject *w = o; w; w = w->parent()) {
         QVariant p = w->property("quorelPanel");
@@ -51,6 +55,8 @@ bool owner(QObject *o, int &panel, int &control, QWidget **ctrlWidget = nullptr)
             if (ctrlWidget) *ctrlWidget = qobject_cast<QWidget *>(w);
             return true;
         }
+        auto *widget = qobject_cast<QWidget *>(w);
+        if (widget && widget->isWindow() && widget->windowType() != Qt::Popup) return false;
     }
     return false;
 }
@@ -154,9 +160,12 @@ private:
             closeBox(topLevelOf(panel));
             return true;
         }
+        // Enter in a list box is no choice of its item (a double click is):
+        // the panel callback above may make it the dialog's OK. A set of
+        // options drawn as a tree takes Enter as its choice.
         if (!control) return false;
         Ctrl *c = findCtrl(panel, control);
-        if (c && code == KEY_ENTER && (c->kind == KIND_LISTBOX || c->kind == KIND_TREE)) {
+        if (c && code == KEY_ENTER && c->kind == KIND_TREE) {
             fireCtrl(panel, control, EVENT_COMMIT, 0, 0, mods);
             return true;
         }
@@ -583,6 +592,13 @@ void connectCtrl(Panel &p, Ctrl &c) {
         QObject::connect(edit, &QLineEdit::editingFinished, w, [=] {
             Ctrl *cc = findCtrl(panel, control);
             if (!user() || !cc || !cc->dirty) return;
+            // A question or chooser opening over the window takes the focus
+            // away without the planner leaving the field: it is still the
+            // window's focus, and is left only when the focus moves on in
+            // its own window. (Else its check would stack a second message
+            // over the one that took the focus.)
+            QWidget *window = edit->window();
+            if (window->isVisible() && !window->isActiveWindow() && window->focusWidget() == edit) return;
             cc->dirty = false;
             fireCtrl(panel, control, EVENT_COMMIT, 0, 0);
         });

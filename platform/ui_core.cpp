@@ -165,6 +165,13 @@ int topLevelOf(int panel) {
 bool acceptsInput(int panel) {
     int top = topLevelOf(panel);
     if (!top) return false;
+    // A question, prompt or file chooser waiting for an answer holds the
+    // keyboard and the mouse: the panels under it hear nothing until it is
+    // gone, as the window system keeps them from its windows too.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        Panel *p = findPanel(top);
+        if (!p || modal != p->window) return false;
+    }
     if (popupStack().empty()) return true;
     return popupStack().back() == top;
 }

@@ -25,6 +25,7 @@ class QAction;
 class QMenuBar;
 class QTableWidget;
 class QEventLoop;
+class QTimer;
 
 namespace ui {
 
@@ -204,6 +205,25 @@ extern bool referenceCellPaint;
 
 // ---- test mode --------------------------------------------------------------
 bool inTestMode();
+// Test mode answers questions, prompts and file choosers from the queues,
+// except while a test asks for the real windows (uitest::setRealPopups).
+bool queuedPopups();
+// Around the loop of a question, prompt or chooser shown as a real window.
+// In test mode: actions the test posts run inside that loop, the test can
+// see it is open (uitest::realPopupTitle), and a person who never comes is
+// given up on after the loop time limit (the popup closes as its close box
+// would). Outside test mode it does nothing.
+class RealPopupLoop {
+public:
+    explicit RealPopupLoop(const std::string &title);
+    ~RealPopupLoop();
+    RealPopupLoop(const RealPopupLoop &) = delete;
+    RealPopupLoop &operator=(const RealPopupLoop &) = delete;
+
+private:
+    bool active_ = false;
+    std::unique_ptr<QTimer> guard_;
+};
 struct Answers {
     std::deque<std::pair<int, std::string>> generic;
     std::deque<std::string> files;

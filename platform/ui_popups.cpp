@@ -106,7 +106,7 @@ int testBeeps() { return g_beeps; }
 
 int MessagePopup(const std::string &title, const std::string &text) {
     if (!ensureApp()) return fail(UIE_NO_APPLICATION);
-    if (inTestMode()) {
+    if (queuedPopups()) {
         logPopup("message", title, text, {"OK"}, 1, true);
         return 0;
     }
@@ -125,7 +125,7 @@ int GenericMessagePopup(const std::string &title, const std::string &text, const
     auto valid = [&](int b) { return b >= 1 && b <= 3 && !captions[b - 1].empty(); };
     if (!valid(enterButton)) enterButton = 1;
     if (!valid(escapeButton)) escapeButton = count >= 2 ? 2 : 1;
-    if (inTestMode()) {
+    if (queuedPopups()) {
         auto &queue = answers().generic;
         bool answered = !queue.empty();
         int chosen = escapeButton;
@@ -198,11 +198,15 @@ int GenericMessagePopup(const std::string &title, const std::string &text, const
     layout->addLayout(row);
     if (dialog.input) dialog.input->setFocus();
     else if (enter) enter->setFocus();
-    dialog.exec();
+    {
+        RealPopupLoop loop(title);
+        dialog.exec();
+    }
     if (!alive) return escapeButton;
     if (response && dialog.input) *response = fromQ(dialog.input->text());
     const int chosen = dialog.chosen ? dialog.chosen : escapeButton;
     delete owned;
+    if (inTestMode()) logPopup(response ? "prompt" : "generic", title, text, {button1, button2, button3}, chosen, true);
     return chosen;
 }
 
@@ -210,7 +214,7 @@ int FileSelectPopup(const std::string &directory, const std::string &pattern, co
                     std::string &path) {
     if (!ensureApp()) return fail(UIE_NO_APPLICATION);
     std::string chosen;
-    if (inTestMode()) {
+    if (queuedPopups()) {
         auto &queue = answers().files;
         bool answered = !queue.empty();
         if (answered) {
@@ -222,13 +226,17 @@ int FileSelectPopup(const std::string &directory, const std::string &pattern, co
         logPopup("file", title, directory + "|" + pattern, {}, chosen.empty() ? 0 : 1, answered);
     } else {
         // Paths stay the file system's UTF-8 both ways: a name Windows-1250
-        // cannot hold must come back as the file it names.
+        // cannot hold must come back as the file it names. The chooser asks
+        // nothing about a name already there: the program asks before it
+        // writes, once, whatever way the name was given.
+        RealPopupLoop loop(title);
         const QString dir = QString::fromUtf8(directory), filter = toQ(pattern.empty() ? "*" : pattern) + ";;*";
         QString file = button == VAL_SAVE_BUTTON
                            ? QFileDialog::getSaveFileName(ownerWindow(), toQ(title), dir, filter, nullptr,
                                                           QFileDialog::DontConfirmOverwrite)
                            : QFileDialog::getOpenFileName(ownerWindow(), toQ(title), dir, filter);
         chosen = file.toUtf8().toStdString();
+        if (inTestMode()) logPopup("file", title, directory + "|" + pattern, {}, chosen.empty() ? 0 : 1, true);
     }
     if (chosen.empty()) return VAL_NO_FILE_SELECTED;
     path = chosen;

@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <cstdio>
 #include <map>
 
 namespace ui {
@@ -35,6 +36,9 @@ int testBeeps();
 
 namespace {
 bool g_testMode = false;
+bool g_realPopups = false;
+std::vector<std::string> g_realPopupTitles;
+int g_realPopupsShown = 0;
 std::vector<uitest::PopupRecord> g_log;
 std::deque<std::function<void()>> g_posted;
 bool g_postArmed = false;
@@ -66,6 +70,30 @@ void armPosted(int delay) {
 } // namespace
 
 bool inTestMode() { return g_testMode; }
+bool queuedPopups() { return g_testMode && !g_realPopups; }
+
+RealPopupLoop::RealPopupLoop(const std::string &title) {
+    if (!g_testMode) return;
+    active_ = true;
+    g_realPopupTitles.push_back(title);
+    ++g_realPopupsShown;
+    loopCallbackDepths().push_back(callbackDepth());
+    if (g_loopTimeout <= 0) return;
+    guard_ = std::make_unique<QTimer>();
+    guard_->setSingleShot(true);
+    QObject::connect(guard_.get(), &QTimer::timeout, [] {
+        ++g_loopTimeouts;
+        std::fprintf(stderr, "A popup waited past the test time limit and was closed.\n");
+        if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+    });
+    guard_->start(g_loopTimeout);
+}
+
+RealPopupLoop::~RealPopupLoop() {
+    if (!active_) return;
+    loopCallbackDepths().pop_back();
+    g_realPopupTitles.pop_back();
+}
 
 Answers &answers() {
     static Answers a;
@@ -103,6 +131,9 @@ void setTestMode(bool on) {
     if (on && g_loopTimeout == 0) g_loopTimeout = 20000;
 }
 bool testMode() { return g_testMode; }
+void setRealPopups(bool on) { g_realPopups = on; }
+std::string realPopupTitle() { return g_realPopupTitles.empty() ? std::string() : g_realPopupTitles.back(); }
+int realPopupsShown() { return g_realPopupsShown; }
 void setLoopTimeout(int milliseconds) { g_loopTimeout = milliseconds; }
 int loopTimeouts() { return g_loopTimeouts; }
 
@@ -212,11 +243,21 @@ int commit(int panel, int control) {
     case KIND_STRING:
     case KIND_PASSWORD:
     case KIND_NUMERIC:
-    case KIND_LISTBOX:
     case KIND_TREE:
         w->setFocus(Qt::OtherFocusReason);
         sendKey(keyTarget(w), KEY_ENTER, 0);
         return 0;
+    case KIND_LISTBOX: {
+        // A double click on the current item (on the list's empty foot
+        // when none is current), as a person chooses an item.
+        auto *list = static_cast<QListWidget *>(w);
+        w->setFocus(Qt::OtherFocusReason);
+        QListWidgetItem *item = list->currentItem();
+        if (item) list->scrollToItem(item);
+        const QPoint at = item ? list->visualItemRect(item).center() : QPoint(2, list->viewport()->height() - 2);
+        sendMouse(list->viewport(), at, Qt::LeftButton, true, 0);
+        return 0;
+    }
     case KIND_RING: {
         auto *box = static_cast<QComboBox *>(w);
         emit box->activated(box->currentIndex());
@@ -354,6 +395,10 @@ namespace {
 QWidget *keyReceiver() {
     if (QWidget *popup = QApplication::activePopupWidget())
         return popup->focusWidget() ? popup->focusWidget() : popup;
+    // A question, prompt or chooser waiting for an answer is the active
+    // window: the key is its own.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && !modal->property("quorelPanel").isValid())
+        return modal->focusWidget() ? modal->focusWidget() : modal;
     Panel *top = popupStack().empty() ? nullptr : findPanel(popupStack().back());
     QWidget *window = top && top->window ? top->window.data() : QApplication::activeWindow();
     if (!window) return nullptr;
@@ -556,6 +601,12 @@ bool savePanelPng(int panel, const std::string &path) {
     if (!p || !p->window) return false;
     p->window->ensurePolished();
     return p->window->grab().save(QString::fromStdString(path), "PNG");
+}
+
+bool saveRealPopupPng(const std::string &path) {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal->property("quorelPanel").isValid()) return false;
+    return modal->grab().save(QString::fromStdString(path), "PNG");
 }
 
 int currentMouseCursor() { return testCursor(); }

@@ -2,6 +2,7 @@
 
 #include "panels/room_selector.h"
 #include "platform/userint.h"
+#include "ui/enterkey.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
@@ -64,7 +65,16 @@ int RmSlctrCloseCallback(int panel, int control, int event, void *callbackData, 
     return 0;
 }
 
+// Enter in the chooser is its Select (or the button that has the focus):
+// a double click on a room chooses it too, Enter in the list no longer
+// does on its own.
+int RmSlctrCallback(int panel, int event, void *callbackData, int eventData1, int eventData2) {
+    return enterPressesButton(panel, event, eventData1,
+                              {{RM_SLCTR_SELECT, RmSlctrSelectCallback}, {RM_SLCTR_QUIT, RmSlctrCloseCallback}});
+}
+
 void registerDialogCallbacks() {
+    REGISTER_CALLBACK(RmSlctrCallback);
     REGISTER_CALLBACK(RmSlctrSelectCallback);
     REGISTER_CALLBACK(RmSlctrCloseCallback);
 }

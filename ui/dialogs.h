@@ -26,4 +26,5 @@ int runRoomSelector(int *roomId);
 // The callbacks of these dialogs' panels, by name (see ui/callbacks.h).
 void registerDialogCallbacks();
 int RmSlctrSelectCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int RmSlctrCallback(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int RmSlctrCloseCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

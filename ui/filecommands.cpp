@@ -111,10 +111,13 @@ int askForNewFilePath(const char *pattern, const char *extension, std::string &p
     if (path.empty())
         return -1;
     std::string completed = withExtension(path, extension);
-    // The chooser asked about the name as typed, not about the one the
-    // extension made: a file already there under that name is asked for.
-    if (completed != path && FileExists(completed) &&
-        !askYesNo(WARNING_TITLE, formatMessage(MAIN_REPLACE_FILE, pathForDisplay(completed)))) {
+    // The chooser never asks about a name already taken: it could ask only
+    // about the name as typed, not about the one the extension makes. So
+    // the question is asked here, once, for the file that will be written,
+    // and No (the safe answer) is also Enter's.
+    if (FileExists(completed) &&
+        GenericMessagePopup(WARNING_TITLE, formatMessage(MAIN_REPLACE_FILE, pathForDisplay(completed)), YES_TEXT,
+                            NO_TEXT, "", nullptr, 0, 2, 2) != 1) {
         path.clear();
         return -1;
     }

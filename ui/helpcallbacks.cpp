@@ -20,7 +20,6 @@
 #define QUOREL_HELP_CALLBACKS(X) \
     X(CourseScreenCallback)      \
     X(DetDurScreenCallback)      \
-    X(DodajIzvajalecCallback)    \
     X(DodajSkupinaCallback)      \
     X(DodajSmerCallback)         \
     X(DodajStudentCallback)      \
@@ -53,7 +52,6 @@ void registerHelpCallbacks()
 {
     REGISTER_CALLBACK(CourseScreenCallback);
     REGISTER_CALLBACK(DetDurScreenCallback);
-    REGISTER_CALLBACK(DodajIzvajalecCallback);
     REGISTER_CALLBACK(DodajSkupinaCallback);
     REGISTER_CALLBACK(DodajSmerCallback);
     REGISTER_CALLBACK(DodajStudentCallback);

@@ -16,6 +16,7 @@
 #include "platform/odbc.h"
 #include "storage/dbsession.h"
 #include "support/filetext.h"
+#include "support/realpopups.h"
 #include "support/sqlscript.h"
 #include "panels/dbprogress.h"
 #include "ui/dbprogress.h"
@@ -126,6 +127,28 @@ TEST_F(DataMenu, AFailedStatementAsksToRunItAgainAndNoEndsTheExportUnchanged)
     EXPECT_EQ(lastPopup().title, ERROR_TITLE);
     EXPECT_EQ(lastPopup().text.rfind(MAIN_DB_EXPORT_FAILED, 0), 0u) << lastPopup().text;
     EXPECT_EQ(countRows("export.db", "dan"), 0);  // rolled back with everything before it
+}
+
+// The same question shown for real: Escape on it is No, whatever window
+// stands under it (the exchange's progress window), and the export ends
+// with its error, which Enter closes.
+TEST_F(DataMenu, EscapeOnTheRealRunAgainQuestionGivesUp)
+{
+    runScript(sqliteFile("export.db"), "DROP TABLE ura;\n");
+    const int timeouts = uitest::loopTimeouts();
+    std::vector<std::string> titles;
+    {
+        realpopups::Shown shown;
+        realpopups::Answerer answers(
+            {realpopups::key(KEY_ENTER), realpopups::key(KEY_ESCAPE), realpopups::key(KEY_ENTER)});
+        answers.screenshotsAs(mainWindowScreenshot("datamenu_run_again"));
+        choose(MENUBAR_DATA_EXPORT);
+        titles = answers.titles();
+    }
+    EXPECT_EQ(uitest::loopTimeouts(), timeouts) << "a question was left waiting";
+    EXPECT_EQ(titles, (std::vector<std::string>{WARNING_TITLE, DBI_ERROR_TITLE, ERROR_TITLE}));
+    EXPECT_EQ(lastPopup().text.rfind(MAIN_DB_EXPORT_FAILED, 0), 0u) << lastPopup().text;
+    EXPECT_EQ(countRows("export.db", "dan"), 0);
 }
 
 // The connection is lost in the middle: the disconnect after it fails as
