@@ -309,8 +309,12 @@ public:
     {
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration) {
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-                cpuTimes_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                // By function and time kind: the minimum times are no part of the name.
+                std::string name = run.run_name.function_name;
+                if (!run.run_name.time_type.empty())
+                    name += "/" + run.run_name.time_type;
+                times_[name] = run.GetAdjustedRealTime();
+                cpuTimes_[name] = run.GetAdjustedCPUTime();
             }
         ConsoleReporter::ReportRuns(runs);
     }
