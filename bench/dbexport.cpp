@@ -8,6 +8,10 @@
 //
 //   build/bench/bench_dbexport            (3 runs each; the best counts)
 //   QUOREL_BENCH_RUNS=5 build/bench/bench_dbexport
+//   QUOREL_BENCH_ENGINE=SQLite build/bench/bench_dbexport   (one engine, e.g. under a profiler)
+//   QUOREL_BENCH_DUMP=/tmp/rows build/bench/bench_dbexport  (the rows written, as the client's
+//       script holds them, into /tmp/rows.SQLite and /tmp/rows.PostgreSQL: two builds of the
+//       export must write the same)
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,6 +146,8 @@ Result measure(Engine engine, const std::string &folder, int runs)
     const std::string script = loadScript(target, rows);
     const std::string scriptPath = folder + "/load.sql";
     std::ofstream(scriptPath) << script;
+    if (const char *dump = std::getenv("QUOREL_BENCH_DUMP"))
+        std::ofstream(std::string(dump) + "." + engineName(engine)) << script;
     std::vector<std::string> client;
     if (engine == Engine::SQLite) {
         const std::string prefix = "Database=";
@@ -186,7 +192,10 @@ int main()
     TempFolder folder;
     setDbExchangeFolder(folder.path());
     int status = 0;
+    const char *only = std::getenv("QUOREL_BENCH_ENGINE");
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+        if (only && *only && std::string(only) != engineName(engine))
+            continue;
         Result r = measure(engine, folder.path(), runs);
         if (r.exportSeconds < 0 || r.loadSeconds < 0) {
             status = 1;

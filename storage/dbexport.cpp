@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 const char *const exportTablesClearOrder[20] = {
@@ -146,6 +147,10 @@ private:
 
     void section(const char *key, int total) { control_.beginSection(key, total); }
     void record(int number, int total) { control_.record(number, total); }
+
+    // Prepared full batches by their text; freed with the exporter, before
+    // the connection closes.
+    std::map<std::string, std::unique_ptr<DbStatement>> prepared_;
 
     // --- rows in batches
     struct Batch {
@@ -290,19 +295,39 @@ private:
             noSavepoints_ = true;
             logSqlWithError("No savepoints: a refused row ends the export", maskSecrets(connection_.lastError().text));
         }
-        logSql(describeSqlCall(call));
-        DbStatement statement(connection_);
+        // Described only for the log: a batch's text is long.
+        if (sqlLogging())
+            logSql(describeSqlCall(call));
+        // A full batch of a table has the text of the one before it: its
+        // prepared statement is bound anew (the database parses a hundred
+        // rows' markers once, not at every batch).
+        auto cached = rows > 1 ? prepared_.find(call.sql) : prepared_.end();
+        std::unique_ptr<DbStatement> own;
+        DbStatement *statement = nullptr;
         std::string prepareError;
+        int ready = 0;
+        if (cached != prepared_.end()) {
+            statement = cached->second.get();
+            ready = bindSqlCall(*statement, call, prepareError);
+        } else {
+            own = std::make_unique<DbStatement>(connection_);
+            statement = own.get();
+            ready = prepareSqlCall(*statement, call, prepareError);
+        }
         bool written = false;
-        if (prepareSqlCall(statement, call, prepareError) != 0) {
-            error = statement.lastError();
+        if (ready != 0) {
+            error = statement->lastError();
             if (error.text.empty())
                 error.text = prepareError;
-        } else if (statement.execute() != DB_FAILURE) {
+        } else if (statement->execute() != DB_FAILURE) {
             written = true;
         } else {
-            error = statement.lastError();
+            error = statement->lastError();
         }
+        if (written && own && rows > 1)
+            prepared_.emplace(call.sql, std::move(own));
+        else if (!written && cached != prepared_.end())
+            prepared_.erase(cached);  // a failed statement is prepared afresh
         if (control_.stopRequested() || connection_.abandoned())
             return stopped();
         if (written) {

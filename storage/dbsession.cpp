@@ -580,6 +580,11 @@ int prepareSqlCall(DbStatement &statement, const SqlCall &call, std::string &err
                 std::to_string(call.values.size()) + " are expected: " + call.sql;
         return -1;
     }
+    return bindSqlCall(statement, call, error);
+}
+
+int bindSqlCall(DbStatement &statement, const SqlCall &call, std::string &error)
+{
     for (std::size_t i = 0; i < call.values.size(); i++) {
         const SqlValue &v = call.values[i];
         const int index = static_cast<int>(i) + 1;

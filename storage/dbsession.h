@@ -131,6 +131,9 @@ std::string maskSecrets(const std::string &text, const SqlCall *call = nullptr);
 // asks for other values is refused before it runs), binds the values.
 // 0, or -1 with the error in `error` (UTF-8, masked).
 int prepareSqlCall(DbStatement &statement, const SqlCall &call, std::string &error);
+// Binds the call's values to a statement prepareSqlCall prepared from the
+// same text (run again with other values). 0, or -1 as above.
+int bindSqlCall(DbStatement &statement, const SqlCall &call, std::string &error);
 // Why prepareSqlCall refused a marker count: {found, expected}, or {-1,-1}.
 struct MarkerMismatch {
     int found = -1;

@@ -50,16 +50,63 @@ void waitForTheGivenUpExchange()
     ASSERT_FALSE(dbExchangeBusy());
 }
 
+// Run on the exchange's thread once connected: the export's own backend on
+// the server is stopped (SIGSTOP), its process id kept in `backend`.
+std::function<void()> stopTheExportsBackend(std::atomic<long long> &backend)
+{
+    return [&backend] {
+        std::optional<long long> value;
+        {
+            DbStatement pid(exportConnection());
+            if (pid.prepare("select pg_backend_pid()") != DB_SUCCESS || pid.execute() != DB_SUCCESS ||
+                pid.fetch() != DB_SUCCESS || pid.getInt(1, value) != DB_SUCCESS)
+                value.reset();
+        }
+        if (value) {
+            backend = *value;
+            kill(static_cast<pid_t>(*value), SIGSTOP);
+        }
+    };
+}
+
+// Whatever happens, a stopped backend runs again after a while: a failing
+// case must not leave a stopped process behind.
+class BackendSafety {
+public:
+    explicit BackendSafety(std::atomic<long long> &backend)
+        : thread_([this, &backend] {
+              const auto since = Clock::now();
+              while (!finished_ && secondsSince(since) < 30)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              if (backend > 0)
+                  kill(static_cast<pid_t>(backend.load()), SIGCONT);
+          })
+    {
+    }
+    ~BackendSafety() { end(); }
+    void end()
+    {
+        finished_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
+};
+
 class StallTest : public ExportTest {
 protected:
     // The export as the menu command runs it: connect, export, disconnect,
     // on the exchange's thread; `beforeExport` runs on that thread first.
-    int runWatched(Watcher &watcher, DbExchangeOutcome &outcome, const std::function<void()> &beforeExport = nullptr)
+    int runWatched(DbExchangeWatcher &watcher, DbExchangeOutcome &outcome,
+                   const std::function<void()> &beforeExport = nullptr, int bound = BOUND_SECONDS)
     {
         report_ = std::make_shared<DbExportReport>();
         auto report = report_;
         return runDbExchange(
-            exportConnection(), BOUND_SECONDS,
+            exportConnection(), bound,
             [report, beforeExport](const DbExchangeControl &control) {
                 if (connectExportDatabase() != 0)
                     return -2;
@@ -103,31 +150,10 @@ TEST_P(StallTest, ALockedFileOrAStoppedServerEndsWithinTheBoundAndKeepsTheTables
         ASSERT_EQ(holder.beginTransaction(), DB_SUCCESS);
         ASSERT_EQ(holder.execute("delete from dan"), DB_SUCCESS) << holder.lastError().text;
     } else {
-        beforeExport = [&backend] {
-            std::optional<long long> value;
-            {
-                DbStatement pid(exportConnection());
-                if (pid.prepare("select pg_backend_pid()") != DB_SUCCESS || pid.execute() != DB_SUCCESS ||
-                    pid.fetch() != DB_SUCCESS || pid.getInt(1, value) != DB_SUCCESS)
-                    value.reset();
-            }
-            if (value) {
-                backend = *value;
-                kill(static_cast<pid_t>(*value), SIGSTOP);
-            }
-        };
+        beforeExport = stopTheExportsBackend(backend);
     }
 
-    // Whatever happens, the backend runs again after a while: a failing
-    // case must not leave a stopped process behind.
-    std::atomic<bool> finished{false};
-    std::thread safety([&] {
-        const auto since = Clock::now();
-        while (!finished && secondsSince(since) < 30)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (backend > 0)
-            kill(static_cast<pid_t>(backend.load()), SIGCONT);
-    });
+    BackendSafety safety(backend);
     Watcher watcher;
     DbExchangeOutcome outcome;
     const auto start = Clock::now();
@@ -152,8 +178,7 @@ TEST_P(StallTest, ALockedFileOrAStoppedServerEndsWithinTheBoundAndKeepsTheTables
         holder.rollback();
     }
     waitForTheGivenUpExchange();
-    finished = true;
-    safety.join();
+    safety.end();
     holder.disconnect();
     EXPECT_EQ(snapshot(target_), before);
 
@@ -268,19 +293,7 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
         std::atomic<long long> backend{0};
         std::function<void()> beforeExport;
         if (c.hold == Hold::StoppedBackend) {
-            beforeExport = [&backend] {
-                std::optional<long long> value;
-                {
-                    DbStatement pid(exportConnection());
-                    if (pid.prepare("select pg_backend_pid()") != DB_SUCCESS || pid.execute() != DB_SUCCESS ||
-                        pid.fetch() != DB_SUCCESS || pid.getInt(1, value) != DB_SUCCESS)
-                        value.reset();
-                }
-                if (value) {
-                    backend = *value;
-                    kill(static_cast<pid_t>(*value), SIGSTOP);
-                }
-            };
+            beforeExport = stopTheExportsBackend(backend);
         } else {
             ASSERT_EQ(holder.connect(target_), DB_SUCCESS);
             if (c.hold == Hold::ExclusiveLock) {
@@ -292,31 +305,12 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
             }
             ASSERT_EQ(holder.execute("delete from dan"), DB_SUCCESS) << holder.lastError().text;
         }
-        // A stopped backend runs again after a while whatever happens.
-        std::atomic<bool> finished{false};
-        std::thread safety([&] {
-            const auto since = Clock::now();
-            while (!finished && secondsSince(since) < 30)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (backend > 0)
-                kill(static_cast<pid_t>(backend.load()), SIGCONT);
-        });
+        BackendSafety safety(backend);
 
         StopWhenWaiting watcher(c.action == Action::Stop);
         DbExchangeOutcome outcome;
-        auto report = std::make_shared<DbExportReport>();
-        const int rc = runDbExchange(
-            exportConnection(), bound,
-            [report, beforeExport](const DbExchangeControl &control) {
-                if (connectExportDatabase() != 0)
-                    return -2;
-                if (beforeExport)
-                    beforeExport();
-                int result = exportDatabase(dayTexts(), report.get(), control);
-                disconnectExportDatabase();
-                return result;
-            },
-            watcher, &outcome);
+        const int rc = runWatched(watcher, outcome, beforeExport, bound);
+        const std::shared_ptr<DbExportReport> report = report_;
         EXPECT_EQ(rc, -1);
         EXPECT_EQ(c.action == Action::Stop, watcher.pressed);
         EXPECT_STREQ(endName(outcome.end()), endName(c.end));
@@ -325,8 +319,7 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
         holder.rollback();
         holder.disconnect();
         waitForTheGivenUpExchange();
-        finished = true;
-        safety.join();
+        safety.end();
         // The report is the work's own; it has ended by now.
         if (c.end == DbExchangeEnd::Stopped) {
             EXPECT_TRUE(report->stopped);
@@ -335,8 +328,9 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
             EXPECT_FALSE(report->error.empty());
             EXPECT_NE(report->error, DB_STOPPED_TEXT);
         }
-        if (c.engine == Engine::SQLite && c.end == DbExchangeEnd::TimedOut)
+        if (c.engine == Engine::SQLite && c.end == DbExchangeEnd::TimedOut) {
             EXPECT_NE(report->error.find("locked"), std::string::npos) << report->error;
+        }
         const std::string log = logText();
         EXPECT_EQ(countOf(log, "Stopped by the planner"), c.stopLines) << log;
         EXPECT_EQ(countOf(log, "No answer within 1 seconds"), c.timeoutLines) << log;
