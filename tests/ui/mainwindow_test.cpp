@@ -269,13 +269,15 @@ TEST_F(MainWindow, ACellWithMoreLessonsThanItListsSaysHowManyAreHidden)
     EXPECT_EQ(cellText(WORKSPACE_TABLE, 6, 27).find(mark), std::string::npos);
 }
 
-// Escape leaves a dialog as its Cancel does, never the main window.
+// Escape leaves a dialog as its Cancel does, never the main window. What
+// was typed there is asked about first; "discard" then closes it.
 TEST_F(MainWindow, EscapeClosesTheDialogsAsTheirCancel)
 {
     int seats = defaultSeats;
     uitest::post([] {
         ASSERT_GT(miscPanel, 0);
         uitest::typeText(miscPanel, MISC_SCR_DEFAULT_NUM_SEATS, "77", false);
+        uitest::answerNextGeneric(1);
         EXPECT_EQ(uitest::pressKey(miscPanel, MISC_SCR_DEFAULT_NUM_SEATS, KEY_ESCAPE), 0);
     });
     ASSERT_EQ(choose(MENUBAR_SETTINGS_MISC), 0);
@@ -285,9 +287,15 @@ TEST_F(MainWindow, EscapeClosesTheDialogsAsTheirCancel)
     ASSERT_EQ(choose(MENUBAR_SETTINGS_TIME_LABELS), 0);
     ASSERT_GT(timeLabelsPanel, 0);
     ASSERT_EQ(uitest::editCell(timeLabelsPanel, TIMELABELS_TABLE, 1, 1, "x"), 0);
+    uitest::answerNextGeneric(1);
     EXPECT_EQ(uitest::pressKey(timeLabelsPanel, 0, KEY_ESCAPE), 0);
     EXPECT_EQ(timeLabelsPanel, 0);
     EXPECT_STREQ(startTimeLabels[0], "07:00");
+    int asked = 0;
+    for (const uitest::PopupRecord &popup : uitest::popupLog())
+        asked += popup.text == MAIN_DISCARD_CHANGES;
+    EXPECT_EQ(asked, 2);
+    uitest::clearPopupLog();
 
     // The lesson dialog, opened by a double click on an empty cell.
     int lessons = scheduleEntityCount;
