@@ -305,6 +305,11 @@ struct DbConnection::Impl {
     std::chrono::steady_clock::time_point callStart;
     std::atomic<bool> givenUp{false};
     std::atomic<bool> cancelRequested{false};  // for the call running now
+    // The lock's refusal seen during the call running now: a cancel that
+    // ends the driver's own short wait leaves no diagnostics of its own
+    // worth telling, and the lock is the real reason.
+    bool lockRefused = false;
+    DbError lockRefusal;
 
     // Marks one driver call; see cancel() and abandon().
     struct Call {
@@ -316,6 +321,7 @@ struct DbConnection::Impl {
             c.runningStatement = statement;
             c.callStart = std::chrono::steady_clock::now();
             c.cancelRequested = false;
+            c.lockRefused = false;
         }
         ~Call()
         {
@@ -344,6 +350,8 @@ struct DbConnection::Impl {
     {
         SQLRETURN rc = driverCall();
         while (sqlite && lockWaitMs > 0 && !succeeded(rc) && rc != SQL_NO_DATA && refusedByLock(type, handle)) {
+            lockRefused = true;
+            lockRefusal = diagnose(type, handle, "Waiting for the file's lock");
             for (int slept = 0; slept < LOCK_RETRY_PAUSE_MS && !cancelRequested; slept += 5)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             std::chrono::steady_clock::time_point start;
@@ -363,7 +371,15 @@ struct DbConnection::Impl {
     int fail(SQLSMALLINT type, SQLHANDLE handle, const char *what)
     {
         error = diagnose(type, handle, what);
+        tellTheLock(error);
         return DB_FAILURE;
+    }
+    // A call the lock held back and a cancel then ended failed because of
+    // the lock: say so rather than what the cancel left behind.
+    void tellTheLock(DbError &into) const
+    {
+        if (lockRefused && cancelRequested && into.nativeError != SQLITE_BUSY_CODE)
+            into = lockRefusal;
     }
     int endTransaction(SQLSMALLINT how, bool injected);
     void release()
@@ -747,6 +763,7 @@ struct DbStatement::Impl {
     int fail(const char *what)
     {
         error = diagnose(SQL_HANDLE_STMT, statement.handle, what);
+        connection.tellTheLock(error);
         // Some drivers (PostgreSQL's) report a dropped session with a
         // general SQLSTATE; the connection itself knows better.
         SQLUINTEGER dead = SQL_CD_FALSE;

@@ -58,7 +58,11 @@ constexpr bool everyKindHasItsOwnText()
     }
     return true;
 }
+// The address sanitizer moves globals about, so their addresses cannot be
+// compared while compiling there; every other build checks.
+#ifndef __SANITIZE_ADDRESS__
 static_assert(everyKindHasItsOwnText(), "a kind of load loss without a message text of its own");
+#endif
 
 // "tutors 12, courses 9": the sections whose texts changed, with the names
 // the language file gives them (one comma-separated text).
