@@ -45,7 +45,7 @@ start_quorel
 # The time labels grow to show every unit: Cancel stays at the bottom.
 SCREENS=(
     "School year|s s|85 224 1 20.2.|302 276"
-    "Options|s o|30 295 1|498 371"
+    "Options|s o|19 295 1|498 371"
     "Time labels|s t|70 45 2 06:55|212 -24"
 )
 for screen in "${SCREENS[@]}"; do
