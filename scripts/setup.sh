@@ -10,7 +10,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libpugixml-dev
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3
-  xdg-utils xvfb xauth
+  xdg-utils xvfb xauth openbox xdotool x11-apps x11-utils netpbm
   clang libclang-rt-14-dev
   fonts-dejavu-core
 )
