@@ -304,10 +304,24 @@ struct DbConnection::Impl {
     SQLHANDLE runningStatement = SQL_NULL_HANDLE;
     std::chrono::steady_clock::time_point callStart;
     std::atomic<bool> givenUp{false};
-    std::atomic<bool> cancelRequested{false};  // for the call running now
+    // Set by cancel() and kept until disconnect (or the next connect): the
+    // call it met fails whatever the driver returned, and so does every
+    // later one but a rollback, so nothing runs once an exchange was ended.
+    std::atomic<bool> cancelled{false};
+    // Whether SQLCancel may be called while another thread waits in a call
+    // of the same statement. The SQLite driver's cancel interrupts the
+    // database and then frees the statement's results, with no lock taken
+    // (its statement locks are empty outside Windows), under the feet of
+    // the fetch running on the other thread: a cancelled read could come
+    // back as "no more rows". The interrupt also makes SQLite roll back an
+    // INSERT's whole transaction by itself, which the driver never learns,
+    // so it refuses to disconnect. The flag alone ends its lock waits (see
+    // waitingForLock); a statement that truly runs long is bounded by
+    // giving the connection up (abandon()).
+    bool cancelAcrossThreads = true;
     // The lock's refusal seen during the call running now: a cancel that
-    // ends the driver's own short wait leaves no diagnostics of its own
-    // worth telling, and the lock is the real reason.
+    // ends the wait leaves no diagnostics of its own worth telling, and the
+    // lock is the real reason.
     bool lockRefused = false;
     DbError lockRefusal;
 
@@ -320,7 +334,6 @@ struct DbConnection::Impl {
             c.inCall = true;
             c.runningStatement = statement;
             c.callStart = std::chrono::steady_clock::now();
-            c.cancelRequested = false;
             c.lockRefused = false;
         }
         ~Call()
@@ -333,13 +346,33 @@ struct DbConnection::Impl {
         Call &operator=(const Call &) = delete;
     };
     // True (with the error set) once the connection was given up.
-    bool refused(DbError &into) const
+    bool givenUpError(DbError &into) const
     {
         if (!givenUp.load())
             return false;
         into = {"HYT00", "the database did not answer in time, and the connection was given up"};
         into.connectionDead = true;
         return true;
+    }
+    // True (with the error set) once the connection was given up or a call
+    // of it cancelled: nothing but a rollback and the disconnect runs then.
+    bool refused(DbError &into) const
+    {
+        if (givenUpError(into))
+            return true;
+        if (!cancelled.load())
+            return false;
+        into = {"HY008", "[HY008] the exchange was cancelled; no further statement runs"};
+        return true;
+    }
+    // A call that a cancel met fails, whatever the driver returned (the
+    // rows read so far are never the whole result): why, the lock when one
+    // held the call back.
+    int failCancelled(DbError &into) const
+    {
+        into = lockRefused ? lockRefusal
+                           : DbError{"HY008", "[HY008] the call was cancelled before the database answered"};
+        return DB_FAILURE;
     }
 
     // Runs a driver call (inside a Call), again while the file's lock
@@ -352,7 +385,7 @@ struct DbConnection::Impl {
         while (sqlite && lockWaitMs > 0 && !succeeded(rc) && rc != SQL_NO_DATA && refusedByLock(type, handle)) {
             lockRefused = true;
             lockRefusal = diagnose(type, handle, "Waiting for the file's lock");
-            for (int slept = 0; slept < LOCK_RETRY_PAUSE_MS && !cancelRequested; slept += 5)
+            for (int slept = 0; slept < LOCK_RETRY_PAUSE_MS && !cancelled; slept += 5)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             std::chrono::steady_clock::time_point start;
             {
@@ -361,7 +394,7 @@ struct DbConnection::Impl {
             }
             const auto waited =
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-            if (cancelRequested || waited.count() >= lockWaitMs)
+            if (cancelled || waited.count() >= lockWaitMs)
                 break;
             rc = driverCall();
         }
@@ -371,17 +404,27 @@ struct DbConnection::Impl {
     int fail(SQLSMALLINT type, SQLHANDLE handle, const char *what)
     {
         error = diagnose(type, handle, what);
-        tellTheLock(error);
         return DB_FAILURE;
     }
-    // A call the lock held back and a cancel then ended failed because of
-    // the lock: say so rather than what the cancel left behind.
-    void tellTheLock(DbError &into) const
-    {
-        if (lockRefused && cancelRequested && into.nativeError != SQLITE_BUSY_CODE)
-            into = lockRefusal;
-    }
     int endTransaction(SQLSMALLINT how, bool injected);
+    // A driver that still counts a transaction the database has already
+    // ended refuses to disconnect ("incomplete transaction"), and its
+    // rollback then fails, there being none to roll back (SQLite rolls an
+    // INSERT's transaction back by itself after some errors). A transaction
+    // begun and rolled back at once settles the count; for any other driver
+    // the rollback is simply tried once more. True when it rolled back.
+    bool settleTransaction()
+    {
+        if (sqlite) {
+            SQLHANDLE begin = SQL_NULL_HANDLE;
+            if (succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection.handle, &begin))) {
+                std::vector<SQLWCHAR> text = wideBuffer("BEGIN");
+                SQLExecDirectW(begin, text.data(), SQL_NTS);
+                SQLFreeHandle(SQL_HANDLE_STMT, begin);
+            }
+        }
+        return succeeded(SQLEndTran(SQL_HANDLE_DBC, connection.handle, SQL_ROLLBACK));
+    }
     void release()
     {
         for (Handle *statement : statements)
@@ -390,6 +433,7 @@ struct DbConnection::Impl {
         environment.reset();
         connected = false;
         transaction = false;
+        cancelled = false;
     }
 };
 
@@ -433,6 +477,7 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
     SQLSMALLINT outLength = 0;
     impl_->givenUp = false;
+    impl_->cancelled = false;
     impl_->lockWaitMs = 0;
     const bool wide = odbcDriverIsWide(environment, connectionString);
     SQLRETURN rc;
@@ -449,8 +494,13 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
                                   SQL_DRIVER_NOPROMPT);
         }
     }
-    if (!succeeded(rc)) {
-        int result = impl_->fail(SQL_HANDLE_DBC, connection, "Connecting");
+    if (!succeeded(rc) || impl_->cancelled) {
+        // A connect cancelled while the driver waited ends when the driver
+        // comes back, connected or not: the exchange was ended meanwhile.
+        int result = impl_->cancelled ? impl_->failCancelled(impl_->error)
+                                      : impl_->fail(SQL_HANDLE_DBC, connection, "Connecting");
+        if (succeeded(rc))
+            SQLDisconnect(connection);
         impl_->release();
         return result;
     }
@@ -461,6 +511,7 @@ int DbConnection::connect(const std::string &connectionString, int loginTimeoutS
         const std::string name = reinterpret_cast<char *>(driver);
         impl_->driverUndoesStatements = name.rfind("psqlodbc", 0) == 0;
         impl_->sqlite = isSqliteDriver(name);
+        impl_->cancelAcrossThreads = !impl_->sqlite;
     }
     return DB_SUCCESS;
 }
@@ -471,22 +522,38 @@ int DbConnection::disconnect()
         impl_->release();
         return DB_SUCCESS;
     }
-    int result = DB_SUCCESS;
-    // Given up or not, the call that was waited for has come back by now
-    // (this runs on the connection's own thread): the rollback is real, so
-    // the server drops the transaction and its locks.
+    // Given up or cancelled, the call that was waited for has come back by
+    // now (this runs on the connection's own thread): the rollback is real,
+    // so the server drops the transaction and its locks.
     impl_->givenUp = false;
-    if (impl_->transaction && rollback() != DB_SUCCESS)
-        result = DB_FAILURE;
-    // SQLite refuses to close with statements still prepared: they go first.
+    // SQLite refuses to close with statements still prepared, and one still
+    // running a result would hold the rollback back: they go first.
     for (Handle *statement : impl_->statements)
         statement->reset();
+    bool rolledBack = !impl_->transaction || rollback() == DB_SUCCESS;
+    DbError rollbackError = impl_->error;
+    // An injected failure is reported, but the connection is closed for
+    // real: its handles must go whatever the caller is told.
     DbError injected;
-    if (injectedFailure(injected)) {
+    const bool failing = injectedFailure(injected);
+    bool closed = succeeded(SQLDisconnect(impl_->connection.handle));
+    if (!closed) {
+        const DbError refusal = diagnose(SQL_HANDLE_DBC, impl_->connection.handle, "Disconnecting");
+        if (impl_->settleTransaction()) {
+            rolledBack = true;
+            closed = succeeded(SQLDisconnect(impl_->connection.handle));
+        }
+        if (!closed)
+            impl_->error = refusal;
+    }
+    int result = DB_SUCCESS;
+    if (failing) {
         impl_->error = injected;
         result = DB_FAILURE;
-    } else if (!succeeded(SQLDisconnect(impl_->connection.handle))) {
-        impl_->fail(SQL_HANDLE_DBC, impl_->connection.handle, "Disconnecting");
+    } else if (!closed) {
+        result = DB_FAILURE;
+    } else if (!rolledBack) {
+        impl_->error = rollbackError;
         result = DB_FAILURE;
     }
     impl_->release();
@@ -528,10 +595,16 @@ int DbConnection::Impl::endTransaction(SQLSMALLINT how, bool injected)
 {
     int result = DB_SUCCESS;
     SQLRETURN rc = SQL_ERROR;
-    if (!injected && !refused(error)) {
+    // A rollback still runs after a cancel (it is how a cancelled exchange
+    // ends); a commit does not.
+    const bool refusedNow = how == SQL_COMMIT ? refused(error) : givenUpError(error);
+    if (!injected && !refusedNow) {
         Call call(*this, SQL_NULL_HANDLE);
         rc = waitingForLock(SQL_HANDLE_DBC, connection.handle,
                             [&] { return SQLEndTran(SQL_HANDLE_DBC, connection.handle, how); });
+        // A commit or rollback tells its own result even when a cancel met
+        // it: a commit the driver made cannot be undone, and reporting it
+        // failed would tell the planner that nothing was written.
         if (!succeeded(rc))
             fail(SQL_HANDLE_DBC, connection.handle, how == SQL_COMMIT ? "Commit" : "Rollback");
     }
@@ -659,11 +732,10 @@ bool DbConnection::cancel()
     std::lock_guard<std::mutex> lock(impl_->callMutex);
     if (!impl_->inCall)
         return false;
-    impl_->cancelRequested = true;
+    impl_->cancelled = true;
     // SQLCancel is the one call ODBC allows on a statement another thread
-    // is waiting in. (The SQLite driver ends a running query with it, but
-    // not its wait for a lock: the flag above ends that.)
-    if (impl_->runningStatement != SQL_NULL_HANDLE)
+    // is waiting in, where the driver makes it safe (see cancelAcrossThreads).
+    if (impl_->runningStatement != SQL_NULL_HANDLE && impl_->cancelAcrossThreads)
         SQLCancel(impl_->runningStatement);
     return true;
 }
@@ -762,8 +834,9 @@ struct DbStatement::Impl {
 
     int fail(const char *what)
     {
+        if (connection.cancelled)
+            return connection.failCancelled(error);
         error = diagnose(SQL_HANDLE_STMT, statement.handle, what);
-        connection.tellTheLock(error);
         // Some drivers (PostgreSQL's) report a dropped session with a
         // general SQLSTATE; the connection itself knows better.
         SQLUINTEGER dead = SQL_CD_FALSE;
@@ -813,7 +886,7 @@ int DbStatement::prepare(const std::string &sql)
         rc = impl_->connection.waitingForLock(SQL_HANDLE_STMT, handle,
                                               [&] { return SQLPrepareW(handle, text.data(), SQL_NTS); });
     }
-    if (!succeeded(rc))
+    if (!succeeded(rc) || impl_->connection.cancelled)
         return impl_->fail("Preparing the statement");
     return DB_SUCCESS;
 }
@@ -888,6 +961,8 @@ int DbStatement::execute()
         rc = impl_->connection.waitingForLock(SQL_HANDLE_STMT, impl_->statement.handle,
                                               [&] { return SQLExecute(impl_->statement.handle); });
     }
+    if (impl_->connection.cancelled)
+        return impl_->fail("Running the statement");
     if (rc == SQL_NO_DATA)
         return DB_NO_DATA;
     if (!succeeded(rc))
@@ -907,6 +982,8 @@ int DbStatement::fetch()
         DbConnection::Impl::Call call(impl_->connection, impl_->statement.handle);
         rc = SQLFetch(impl_->statement.handle);
     }
+    if (impl_->connection.cancelled)
+        return impl_->fail("Fetching a row");
     if (rc == SQL_NO_DATA)
         return DB_NO_DATA;
     return succeeded(rc) ? DB_SUCCESS : impl_->fail("Fetching a row");

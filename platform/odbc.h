@@ -17,7 +17,8 @@
 //    after conversion, never a driver in the middle of a character.
 //  - disconnect() rolls back an open transaction before it disconnects
 //    (some drivers refuse to disconnect inside one), and the handles are
-//    freed even when the driver reports an error.
+//    freed even when the driver reports an error: a driver that refuses
+//    to disconnect is made to roll back once more and asked again.
 //  - Parameters are bound, never pasted into the statement: values cannot
 //    change what a statement does.
 //
@@ -111,9 +112,15 @@ public:
     // Every statement prepared from now on asks the driver to give up after
     // `seconds` (0: no limit). Own thread only.
     void setStatementTimeout(int seconds);
-    // Asks the driver to end the call running now (SQLCancel for a
-    // statement): the call returns with an error; a wait for a locked file
-    // (setLockWait) ends at once. False when no call is running.
+    // Ends the exchange in the call running now: that call fails whatever
+    // the driver returns (a cancelled fetch never reads as the end of the
+    // rows), and so does every later call until disconnect(), except
+    // rollback() and disconnect() themselves. A wait for a locked file
+    // (setLockWait) ends at once; a statement the driver runs is asked to
+    // end (SQLCancel) where the driver allows that from another thread
+    // (not SQLite's: there a long statement runs on, and only abandon()
+    // bounds it); a connect fails once the driver comes back. False (and
+    // nothing changes) when no call is running.
     bool cancel();
     // How long the call running now has waited, in milliseconds; -1 when the
     // connection's thread is not inside a call.

@@ -61,16 +61,20 @@ public:
 
     int run(const DbExportTexts &texts)
     {
+        // A connect that came back after the bound or the Stop starts nothing.
+        if (control_.endRequested())
+            return stopped();
         if (connection_.beginTransaction() != DB_SUCCESS)
-            return fail(connection_.lastError().text);
+            return control_.endRequested() ? stopped(connection_.lastError().text) : fail(connection_.lastError().text);
         int rc = exportAll(texts);
-        if (rc == 0 && control_.stopRequested())
+        if (rc == 0 && control_.endRequested())
             rc = stopped();
         if (rc == 0) {
             section("DBX_COMMITTING", 0);
             report_.committing = true;
             if (connection_.commit() != DB_SUCCESS) {
-                rc = fail(connection_.lastError().text);
+                rc = control_.endRequested() ? stopped(connection_.lastError().text)
+                                             : fail(connection_.lastError().text);
                 logSqlWithError("SQL error", report_.error);
             } else {
                 report_.committing = false;
@@ -88,13 +92,15 @@ public:
         SqlCall call{"select max(" + table + "_id) from " + table, {}};
         logSql(call.sql);
         for (int attempt = 1;; attempt++) {
-            if (control_.stopRequested() || connection_.abandoned())
+            if (control_.endRequested() || connection_.abandoned())
                 return stopped();
             DbError error;
             long long next = 0;
             int rc = queryMaxId(call, next, error);
             if (rc == 0)
                 return static_cast<int>(next);
+            if (control_.endRequested() || connection_.abandoned())
+                return stopped(error.text);
             if (rc < 0) {
                 // The query itself failed: reported only through the log.
                 setDbLastError(error.text);
@@ -127,11 +133,20 @@ private:
         return flushAll();
     }
 
-    int stopped()
+    // The exchange was ended (Stop, the bound, a connection given up) while
+    // `why` is the error of the statement it met, if any: at the bound, a
+    // lock's refusal tells more than the cancel.
+    int stopped(const std::string &why = std::string())
     {
         report_.stopped = control_.stopRequested();
-        if (report_.error.empty())
-            report_.error = report_.stopped ? DB_STOPPED_TEXT : connection_.lastError().text;
+        if (report_.error.empty()) {
+            if (report_.stopped)
+                report_.error = DB_STOPPED_TEXT;
+            else if (control_.timedOut())
+                report_.error = maskSecrets(why.empty() ? std::string(DB_TIMED_OUT_TEXT) : why, &secretsSent_);
+            else
+                report_.error = maskSecrets(why.empty() ? connection_.lastError().text : why, &secretsSent_);
+        }
         setDbLastError(report_.error);
         return -1;
     }
@@ -282,7 +297,7 @@ private:
     // -1: the export ends (recorded).
     int attempt(const SqlCall &call, int rows, DbError &error)
     {
-        if (control_.stopRequested() || connection_.abandoned())
+        if (control_.endRequested() || connection_.abandoned())
             return stopped();
         for (const SqlValue &value : call.values)
             if (value.secret && value.kind == SqlValue::Text)
@@ -328,8 +343,8 @@ private:
             prepared_.emplace(call.sql, std::move(own));
         else if (!written && cached != prepared_.end())
             prepared_.erase(cached);  // a failed statement is prepared afresh
-        if (control_.stopRequested() || connection_.abandoned())
-            return stopped();
+        if (control_.endRequested() || connection_.abandoned())
+            return stopped(written ? std::string() : maskSecrets(error.text, &call));
         if (written) {
             if (!noSavepoints_ && connection_.releaseSavepoint() != DB_SUCCESS)
                 return giveUp(call, connection_.lastError());
@@ -357,7 +372,7 @@ private:
                 return rc;
             if (!askRetryOnSqlError(call, error))
                 return fail(maskSecrets(error.text, &call));
-            if (control_.stopRequested() || connection_.abandoned())
+            if (control_.endRequested() || connection_.abandoned())
                 return stopped();
         }
     }

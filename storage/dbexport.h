@@ -22,8 +22,8 @@
 // the next ones follow it, as the export is the only writer of its
 // transaction.
 //
-// Stop: the export ends after the statement running when the stop flag is
-// set, and rolls back.
+// Stop and the bound: the export ends after the statement running when the
+// stop or timeout flag is set, and rolls back; nothing more is run or asked.
 //
 // Blocked-period rows (izvajalec_blk, prostor_blk, skupina_blk) are the cells
 // of the owner's `comments` periods that carry a note, with the dates of

@@ -145,9 +145,14 @@ private:
             return fail(statement.lastError().text, call);
         for (;;) {
             int rc = statement.fetch();
-            if (control_.stopRequested()) {
-                report_.stopped = true;
-                return fail(DB_STOPPED_IMPORT_TEXT, call);
+            // Stop or the bound: the rows read so far are never the result,
+            // whatever the fetch returned (a cancelled one fails anyway).
+            if (control_.endRequested()) {
+                report_.stopped = control_.stopRequested();
+                return fail(report_.stopped ? DB_STOPPED_IMPORT_TEXT
+                            : rc == DB_FAILURE ? statement.lastError().text
+                                               : DB_TIMED_OUT_TEXT,
+                            call);
             }
             if (rc == DB_NO_DATA)
                 break;

@@ -119,6 +119,30 @@ void maskWord(std::string &text, const std::string &secret)
 }
 
 // Keeps the log below its limit: the full one becomes the old one.
+// The log is opened, written, rotated and closed under this one lock: the
+// window's thread logs a Stop, the bound and giving up while the exchange's
+// thread may be opening or closing the file.
+std::mutex &sqlLogMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Guards the session's connection strings, which maskSecrets reads on any
+// thread.
+std::mutex &connectionStringsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+void setSqlLogging(bool on)
+{
+    std::lock_guard<std::mutex> lock(sqlLogMutex());
+    session().logging = on;
+}
+
+// Called with sqlLogMutex() held.
 void rotateSqlLogIfFull()
 {
     Session &s = session();
@@ -251,11 +275,14 @@ int connectDatabase(DbConnection &connection, std::string &connectionString, boo
     Session &s = session();
     DbSettings settings;
     readDbSettings(settings);
-    connectionString = forImport ? settings.importConnection : settings.exportConnection;
+    {
+        std::lock_guard<std::mutex> lock(connectionStringsMutex());
+        connectionString = forImport ? settings.importConnection : settings.exportConnection;
+    }
     openSqlLogFile();
     if (settings.logger)
-        s.logging = *settings.logger != 0;
-    if (s.logging)
+        setSqlLogging(*settings.logger != 0);
+    if (sqlLogging())
         startSqlLog();
     const char *key = forImport ? "import_db_conn_str" : "export_db_conn_str";
     std::string problem;
@@ -420,6 +447,7 @@ DbConnection &exportConnection()
 
 void openSqlLogFile()
 {
+    std::lock_guard<std::mutex> lock(sqlLogMutex());
     Session &s = session();
     if (!s.log) {
         rotateSqlLogIfFull();
@@ -429,22 +457,25 @@ void openSqlLogFile()
 
 void closeSqlLogFile()
 {
+    std::lock_guard<std::mutex> lock(sqlLogMutex());
     session().log.reset();
 }
 
 void startSqlLog()
 {
     openSqlLogFile();
-    session().logging = true;
+    setSqlLogging(true);
 }
 
 bool sqlLogOpen()
 {
+    std::lock_guard<std::mutex> lock(sqlLogMutex());
     return session().log != nullptr;
 }
 
 bool sqlLogging()
 {
+    std::lock_guard<std::mutex> lock(sqlLogMutex());
     return session().logging;
 }
 
@@ -457,8 +488,7 @@ void logSqlWithError(const std::string &line, const std::optional<std::string> &
 {
     // The window's thread logs why it gave an exchange up while that
     // exchange's thread may still come back and log.
-    static std::mutex logMutex;
-    std::lock_guard<std::mutex> lock(logMutex);
+    std::lock_guard<std::mutex> lock(sqlLogMutex());
     Session &s = session();
     if (!s.logging || !s.log)
         return;
@@ -550,9 +580,15 @@ std::string maskSecrets(const std::string &text, const SqlCall *call)
 {
     Session &s = session();
     std::string masked = maskPasswordKeys(text);
-    std::vector<std::string> secrets = connectionSecrets(s.importConnectionString);
-    for (const std::string &secret : connectionSecrets(s.exportConnectionString))
-        secrets.push_back(secret);
+    std::vector<std::string> secrets;
+    {
+        // The window's thread masks what it logs while the exchange's
+        // thread connects.
+        std::lock_guard<std::mutex> lock(connectionStringsMutex());
+        secrets = connectionSecrets(s.importConnectionString);
+        for (const std::string &secret : connectionSecrets(s.exportConnectionString))
+            secrets.push_back(secret);
+    }
     if (call)
         for (const SqlValue &v : call->values)
             if (v.secret && v.kind == SqlValue::Text && !v.text.empty())

@@ -3,6 +3,7 @@
 #include "platform/odbc.h"
 #include "storage/dbsession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -19,6 +20,7 @@ struct Shared {
     std::mutex mutex;
     std::condition_variable changed;
     std::atomic<bool> stop{false};
+    std::atomic<bool> timedOut{false};
     // progress
     DbExchangeState state;
     // a step waiting for the caller's thread (a retry question, new records)
@@ -93,6 +95,7 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
         DbExchangeControl control;
         control.progress = &relay;
         control.stop = &shared->stop;
+        control.timeout = &shared->timedOut;
         control.onCallerThread = [shared](const std::function<void()> &step) {
             return runOnCallerThread(*shared, step);
         };
@@ -112,8 +115,18 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
     auto sinceMs = [](Clock::time_point then) {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then).count();
     };
-    bool cancelled = false;
-    Clock::time_point cancelledAt, stoppedAt, lastStopCancel;
+    // When the end was first asked (Stop or the bound), and when a call was
+    // last cancelled for it.
+    bool ending = false;
+    Clock::time_point endAskedAt, lastCancel;
+    auto endNow = [&] {
+        if (!ending) {
+            ending = true;
+            endAskedAt = Clock::now();
+        }
+        lastCancel = Clock::now();
+        connection.cancel();
+    };
     std::unique_lock<std::mutex> lock(shared->mutex);
     for (;;) {
         shared->changed.wait_for(lock, std::chrono::milliseconds(50),
@@ -133,37 +146,32 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
         lock.unlock();
         if (watcher.poll(state) && !out.stopped) {
             out.stopped = true;
-            stoppedAt = lastStopCancel = Clock::now();
             shared->stop = true;
-            connection.cancel();
+            endNow();
             logSql("Stopped by the planner: the running statement is cancelled and the transaction rolled back");
         }
         const long long waited = connection.runningCallMilliseconds();
-        // A call begun after the Stop (the work had read the flag just
-        // before it was set) is cancelled as well.
-        if (out.stopped && waited >= 0 && waited < sinceMs(lastStopCancel)) {
-            lastStopCancel = Clock::now();
-            connection.cancel();
-        }
-        // A call waiting past the bound is cancelled (the driver's own
-        // timeout comes a little later); one that still waits a little
-        // later, or after Stop, is given up.
-        if (cancelled && (waited < 0 || waited < sinceMs(cancelledAt)))
-            cancelled = false;  // that call came back; this is another
-        if (!cancelled && waited > boundMs) {
-            cancelled = true;
-            cancelledAt = Clock::now();
+        // A call begun after the end was asked (the work had read the flags
+        // just before they were set) is cancelled as well.
+        if (ending && waited >= 0 && waited < sinceMs(lastCancel))
+            endNow();
+        // The bound holds for the exchange: the first call to wait past it
+        // ends the whole exchange, which runs nothing more but its rollback.
+        if (!ending && waited > boundMs) {
             out.timedOut = true;
-            connection.cancel();
+            shared->timedOut = true;
+            endNow();
             logSql("No answer within " + std::to_string(boundSeconds) +
-                   " seconds (timeout in dbsettings.ini): the running statement is cancelled");
+                   " seconds (timeout in dbsettings.ini): the running statement is cancelled and the transaction "
+                   "rolled back");
         }
-        const bool stuck = (cancelled && sinceMs(cancelledAt) > DB_CANCEL_GRACE_MS) ||
-                           (out.stopped && waited > 0 && sinceMs(stoppedAt) > DB_CANCEL_GRACE_MS);
+        // A call that still waits a while after the end was asked (or after
+        // it began, when it began later: the rollback) is given up.
+        const bool stuck = ending && waited >= 0 && std::min<long long>(waited, sinceMs(endAskedAt)) > DB_CANCEL_GRACE_MS;
         if (stuck && connection.abandon()) {
             out.givenUp = true;
             logSql(std::string("Given up: the database did not answer ") +
-                   (cancelled ? "the cancel at the timeout" : "the planner's Stop") + " within " +
+                   (out.stopped ? "the planner's Stop" : "the cancel at the timeout") + " within " +
                    std::to_string(DB_CANCEL_GRACE_MS / 1000) +
                    " seconds; the exchange ends by itself, its transaction rolled back, once the database answers");
             lock.lock();

@@ -11,13 +11,20 @@
 // States of one run:
 //
 //   RUNNING --work returns--------------------------------> FINISHED
-//   RUNNING --Stop: stop flag set, call cancelled---------> STOPPING --work returns--> FINISHED
-//            (a call that starts later while STOPPING is cancelled too)
-//   RUNNING/STOPPING --one call waits past the bound------> cancelled; still waiting 3 s later:
-//                      the connection is given up (DbConnection::abandon) --> GIVEN_UP
+//   RUNNING --Stop: stop flag set, call cancelled---------> ENDING --work returns--> FINISHED
+//   RUNNING --a call waits past the bound: timeout flag---> ENDING
+//            set, call cancelled
+//            (a call that starts later while ENDING is cancelled too)
+//   ENDING --a call still waits 3 s after the end was asked (or after it
+//            began, if later): the connection is given up
+//            (DbConnection::abandon) ------------------------------------> GIVEN_UP
 //
-//  1. The work reads the stop flag after every statement and ends with -1
-//     (its transaction rolled back) once it is set.
+//  1. The work reads the stop and timeout flags after every statement and
+//     ends with -1 (its transaction rolled back) once one is set; a
+//     cancelled connection refuses every later statement anyway. The bound
+//     holds for the whole exchange: once one call has passed it, nothing
+//     more is run (no retry question either), so the wait never grows to
+//     the bound times the calls.
 //  2. GIVEN_UP returns at once with -1; the work's thread is left to end by
 //     itself when its call comes back: every later call fails at once, so it
 //     touches nothing else, except the disconnect's rollback. That one is
@@ -53,11 +60,16 @@ public:
 struct DbExchangeControl {
     DbProgressSink *progress = nullptr;
     const std::atomic<bool> *stop = nullptr;  // set: end after the running statement
+    // Set once a call has waited past the bound: end as at Stop, as timed out.
+    const std::atomic<bool> *timeout = nullptr;
     // Runs a step on the caller's thread and waits for it (set by
     // runDbExchange); false when it was not run, the caller having gone.
     std::function<bool(const std::function<void()> &)> onCallerThread;
 
     bool stopRequested() const { return stop && stop->load(); }
+    bool timedOut() const { return timeout && timeout->load(); }
+    // The exchange must end now, by Stop or at the bound.
+    bool endRequested() const { return stopRequested() || timedOut(); }
     // Changes of the year (an import's new records) go through here, so
     // they happen on the window's thread while the window waits for them.
     bool apply(const std::function<void()> &step) const
@@ -85,7 +97,7 @@ struct DbExchangeState {
     std::string captionKey;  // "" until the first section begins
     int number = 0;
     int total = 0;
-    bool stopping = false;   // Stop was pressed (or the bound passed)
+    bool stopping = false;   // Stop was pressed
 };
 
 class DbExchangeWatcher {
@@ -125,12 +137,15 @@ struct DbExchangeOutcome {
 
 // Runs `work` over `connection` on its own thread as above; its result, or
 // -1 when given up. `boundSeconds` is the longest one call may wait before
-// it is cancelled (the settings' "timeout"). The Stop, a cancel at the bound
+// the exchange is ended as timed out (the settings' "timeout"). The Stop, a cancel at the bound
 // and giving up are written to "sql.log" (while logging is on) as they
 // happen, saying why.
 int runDbExchange(DbConnection &connection, int boundSeconds,
                   const std::function<int(const DbExchangeControl &)> &work, DbExchangeWatcher &watcher,
                   DbExchangeOutcome *outcome = nullptr);
+
+// The error of an exchange ended at the bound where no statement said why.
+inline constexpr const char *DB_TIMED_OUT_TEXT = "The database did not answer in time; nothing was changed.";
 
 // True while an exchange given up earlier still waits for its database.
 bool dbExchangeBusy();

@@ -58,6 +58,15 @@ std::string noAnswerText(int seconds, const std::string &consequence)
     return formatMessage(DBX_NO_ANSWER, seconds) + "\n\n" + consequence;
 }
 
+// What the statement the bound ended said, when it tells more than the
+// bound itself (a lock's refusal): "" for the cancel's own words.
+std::string timeoutReason(const std::string &reportedUtf8)
+{
+    if (reportedUtf8.empty() || reportedUtf8 == DB_TIMED_OUT_TEXT || reportedUtf8.find("[HY008]") != std::string::npos)
+        return {};
+    return "\n\n" + utf8ToCp1250(reportedUtf8);
+}
+
 // A second exchange may not start while one given up still holds its
 // connection.
 bool refuseWhileBusy()
@@ -126,15 +135,28 @@ void runImport(const ImportKind &kind)
             },
             progress, &outcome);
     }
-    if (outcome.givenUp) {
+    // One closing message, chosen by how the exchange ended.
+    switch (outcome.end()) {
+    case DbExchangeEnd::GivenUp:
         // The planner's Stop is what ended the wait, whatever the database
-        // does later: the timeout's text would tell another story.
+        // does later: the timeout's text would tell another story. The
+        // report belongs to the work, which may still be running.
         if (outcome.stopped)
             showMessage(MESSAGE_TITLE, DBX_STOPPED_IMPORT + "\n\n" + DBX_STOPPED_NO_ANSWER);
         else
             showMessage(SQL_ERROR_TITLE, noAnswerText(bound, DBX_NO_ANSWER_IMPORT));
-        showImportResult(-1, DbImportReport());
         return;
+    case DbExchangeEnd::Stopped:
+        // Whatever the cancelled call or the disconnect left (sql.log keeps
+        // it), the Stop ended the import before anything was added.
+        showMessage(MESSAGE_TITLE, DBX_STOPPED_IMPORT);
+        return;
+    case DbExchangeEnd::TimedOut:
+        showMessage(SQL_ERROR_TITLE, noAnswerText(bound, DBX_NO_ANSWER_IMPORT + timeoutReason(run->report.error)));
+        return;
+    case DbExchangeEnd::Failed:
+    case DbExchangeEnd::Finished:
+        break;
     }
     const DbImportReport &report = run->report;
     if (run->connected != 0) {
@@ -144,13 +166,9 @@ void runImport(const ImportKind &kind)
     if (run->disconnected != 0)
         showMessage(SQL_ERROR_TITLE, withReason(DISCONNECT_FAILED_TEXT, run->disconnectError));
     if (result != 0) {
-        if (outcome.stopped || report.stopped)
-            showMessage(MESSAGE_TITLE, DBX_STOPPED_IMPORT);
-        else if (report.markers.found >= 0)
+        if (report.markers.found >= 0)
             showMessage(ERROR_TITLE, formatMessage(DBI_MARKER_MISMATCH, report.markersKey, report.markers.found,
                                                    report.markers.expected));
-        else if (outcome.timedOut)
-            showMessage(SQL_ERROR_TITLE, noAnswerText(bound, utf8ToCp1250(report.error)));
         else
             showMessage(SQL_ERROR_TITLE, failureReason(report.error));
     } else if (report.limitReached && kind.limitText) {
@@ -248,7 +266,9 @@ void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
             },
             progress, &outcome);
     }
-    if (outcome.givenUp) {
+    // One closing message, chosen by how the exchange ended.
+    switch (outcome.end()) {
+    case DbExchangeEnd::GivenUp:
         // The report belongs to the work, which may still be running: only
         // its flag, set before the commit was sent, is read. A commit sent
         // cannot be stopped; before it, a Stop leaves the tables as they were.
@@ -259,6 +279,19 @@ void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
         else
             showMessage(SQL_ERROR_TITLE, noAnswerText(bound, DBX_NO_ANSWER_EXPORT));
         return;
+    case DbExchangeEnd::Stopped:
+        // Whatever error the cancelled statement or the disconnect left
+        // (sql.log keeps it), a Stop rolled the export back.
+        showMessage(MESSAGE_TITLE, DBX_STOPPED_EXPORT);
+        return;
+    case DbExchangeEnd::TimedOut:
+        showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(),
+                                            noAnswerText(bound, DBX_NO_ANSWER_EXPORT +
+                                                                    timeoutReason(run->report.error))));
+        return;
+    case DbExchangeEnd::Failed:
+    case DbExchangeEnd::Finished:
+        break;
     }
     if (run->connected != 0) {
         showMessage(SQL_ERROR_TITLE, run->connectError);
@@ -268,16 +301,7 @@ void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
         showMessage(SQL_ERROR_TITLE, run->disconnectError);
     const DbExportReport &report = run->report;
     if (result != 0) {
-        // Whatever error the cancelled statement left, a Stop rolled the
-        // export back.
-        if (outcome.stopped || report.stopped)
-            showMessage(MESSAGE_TITLE, DBX_STOPPED_EXPORT);
-        else if (outcome.timedOut)
-            showMessage(ERROR_TITLE,
-                        withReason(MAIN_DB_EXPORT_FAILED.c_str(),
-                                   noAnswerText(bound, DBX_NO_ANSWER_EXPORT + "\n\n" + utf8ToCp1250(report.error))));
-        else
-            showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(), failureReason(report.error)));
+        showMessage(ERROR_TITLE, withReason(MAIN_DB_EXPORT_FAILED.c_str(), failureReason(report.error)));
         return;
     }
     std::string text = MAIN_DB_EXPORT_COMPLETED;

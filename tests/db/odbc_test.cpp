@@ -8,8 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -133,6 +136,58 @@ TEST_P(ToolkitTest, TheFailureSwitchFailsExactlyTheNthCall)
     EXPECT_EQ(statement.execute(), DB_FAILURE);  // sticky: the connection stays lost
     dbtest::clearFailures();
     EXPECT_EQ(statement.execute(), DB_SUCCESS);
+}
+
+// The window's thread cancels while the exchange's thread reads a large
+// result, as the bound or Stop does. However the cancel meets the driver, the
+// loop must end in a failure: "no more rows" short of the table would pass a
+// part of the result for the whole of it. Each round cancels after another
+// number of rows; the rounds stop at the first short end. (When the cancel
+// was sent to the SQLite driver, which frees the result under the fetch,
+// a short end came within a hundred rounds.)
+TEST(ToolkitCancel, ACancelledFetchLoopNeverEndsAsTheEndOfTheRows)
+{
+    TempFolder folder;
+    const std::string cs = "Driver=SQLite3;Database=" + folder.path() + "/rows.db;";
+    constexpr long long ROWS = 20000;
+    runScript(cs, "CREATE TABLE t (id INTEGER);\n"
+                  "INSERT INTO t WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
+                      std::to_string(ROWS) + ") SELECT x FROM c;");
+    constexpr int ROUNDS = 500;
+    int landed = 0, shortEnds = 0, round = 0;
+    for (; round < ROUNDS && shortEnds == 0; round++) {
+        DbConnection connection;
+        ASSERT_EQ(connection.connect(cs), DB_SUCCESS) << connection.lastError().text;
+        DbStatement select(connection);
+        ASSERT_EQ(select.prepare("SELECT id FROM t"), DB_SUCCESS);
+        ASSERT_EQ(select.execute(), DB_SUCCESS) << select.lastError().text;
+        std::atomic<long long> rows{0};
+        std::atomic<bool> ended{false};
+        bool hit = false;
+        const long long after = 1 + (round * 37) % 1000;
+        std::thread canceller([&] {
+            while (!ended && rows < after)
+                std::this_thread::yield();
+            while (!ended && !hit)
+                hit = connection.cancel();
+        });
+        int rc;
+        while ((rc = select.fetch()) == DB_SUCCESS)
+            rows++;
+        ended = true;
+        canceller.join();
+        select.closeCursor();
+        if (!hit)
+            continue;
+        landed++;
+        if (rc == DB_NO_DATA && rows < ROWS)
+            shortEnds++;
+        EXPECT_FALSE(rc == DB_NO_DATA && rows < ROWS)
+            << "round " << round << ": a cancelled loop read " << rows << " of " << ROWS << " rows as the whole result";
+        EXPECT_EQ(rc, DB_FAILURE) << "round " << round;
+    }
+    std::printf("%d rounds, %d cancels landed in a fetch, %d short ends\n", round, landed, shortEnds);
+    EXPECT_GT(landed, ROUNDS / 4);  // the cancels did meet the loop
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, ToolkitTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),

@@ -262,8 +262,9 @@ TEST_F(DataMenu, TheProgressWindowShowsTheSectionAndItsStopReachesTheExchange)
 
 // Another program holds a write transaction on the export file while the
 // export waits for it: the planner's Stop ends the wait as a Stop (never the
-// timeout's text), waiting ends it at the bound with the timeout's text,
-// the tables keep what they held either way, and once the file is free the
+// timeout's text), waiting ends it at the bound with the timeout's text and
+// never asks to run the statement again; either way the planner reads one
+// message, the tables keep what they held, and once the file is free the
 // next export runs at once (no "try again later").
 TEST_F(DataMenu, AnExportWaitingForALockedFileEndsAsStoppedOrTimedOutAndTheNextOneRuns)
 {
@@ -291,8 +292,6 @@ TEST_F(DataMenu, AnExportWaitingForALockedFileEndsAsStoppedOrTimedOutAndTheNextO
         ASSERT_EQ(holder.execute("insert into dan values (9, 'X', 'Held')"), DB_SUCCESS) << holder.lastError().text;
         uitest::clearPopupLog();
         uitest::answerNextGeneric(1);  // replace the tables
-        if (!c.pressStop)
-            uitest::answerNextGeneric(2);  // the statement that waited is not run again
         // Stop, pressed on the exchange's window once the export has waited
         // a while in one call (the lock, not its own work). A timer, as the
         // window's events are served from inside the menu command.
@@ -307,6 +306,9 @@ TEST_F(DataMenu, AnExportWaitingForALockedFileEndsAsStoppedOrTimedOutAndTheNextO
         choose(MENUBAR_DATA_EXPORT);
         planner.stop();
         EXPECT_EQ(pressed, c.pressStop);
+        // The question before the export, then its one message.
+        EXPECT_EQ(uitest::popupLog().size(), 2u) << uitest::popupLog().back().text;
+        EXPECT_EQ(uitest::clearPendingAnswers(), 0);
         ASSERT_FALSE(uitest::popupLog().empty());
         EXPECT_EQ(lastPopup().title, c.title);
         EXPECT_EQ(lastPopup().text.rfind(c.text, 0), 0u) << lastPopup().text;
@@ -321,5 +323,51 @@ TEST_F(DataMenu, AnExportWaitingForALockedFileEndsAsStoppedOrTimedOutAndTheNextO
         EXPECT_EQ(lastPopup().text, MAIN_DB_EXPORT_COMPLETED);
         EXPECT_EQ(countRows("export.db", "izvajalec"), tutorCount);
         runScript(sqliteFile("export.db"), "DELETE FROM izvajalec;\n");  // the next case sees a change
+    }
+}
+
+// Another program holds the import file exclusively (no reading either):
+// Stop ends the import as stopped and the bound as timed out, each with one
+// message, and the year keeps its tutors.
+TEST_F(DataMenu, AnImportWaitingForALockedFileEndsWithOneMessage)
+{
+    struct Case {
+        const char *name;
+        int timeout;
+        bool pressStop;
+        std::string title, text;
+    };
+    const Case cases[] = {
+        {"Stop", 60, true, MESSAGE_TITLE, DBX_STOPPED_IMPORT},
+        {"wait", 1, false, "SQL error", formatMessage(DBX_NO_ANSWER, 1) + "\n\n" + DBX_NO_ANSWER_IMPORT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream("dbsettings.ini") << "[connection]\nimport_db_conn_str=Driver=SQLite3;Database=import.db;"
+                                           "NoCreat=1;\ntimeout="
+                                        << c.timeout << "\n[sql]\nimport_tutors=SELECT ime, priimek, koda FROM tut\n";
+        DbConnection holder;
+        ASSERT_EQ(holder.connect(sqliteFile("import.db")), DB_SUCCESS);
+        ASSERT_EQ(holder.execute("PRAGMA locking_mode=EXCLUSIVE"), DB_SUCCESS) << holder.lastError().text;
+        ASSERT_EQ(holder.execute("BEGIN EXCLUSIVE"), DB_SUCCESS) << holder.lastError().text;
+        ASSERT_EQ(holder.execute("DELETE FROM tut WHERE ime = 'nobody'"), DB_SUCCESS) << holder.lastError().text;
+        const int before = tutorCount;
+        uitest::clearPopupLog();
+        QTimer planner;
+        bool pressed = false;
+        QObject::connect(&planner, &QTimer::timeout, [&] {
+            if (!pressed && importConnection().runningCallMilliseconds() >= 300 && uitest::topPopup() > 0)
+                pressed = uitest::commit(uitest::topPopup(), DBPROGRESS_STOP) == 0;
+        });
+        if (c.pressStop)
+            planner.start(20);
+        choose(MENUBAR_DATA_DBIMPORT_SUBMENU_TUTORS);
+        planner.stop();
+        holder.disconnect();
+        EXPECT_EQ(pressed, c.pressStop);
+        ASSERT_EQ(uitest::popupLog().size(), 1u) << uitest::popupLog().back().text;
+        EXPECT_EQ(lastPopup().title, c.title);
+        EXPECT_EQ(lastPopup().text.rfind(c.text, 0), 0u) << lastPopup().text;
+        EXPECT_EQ(tutorCount, before);
     }
 }
