@@ -370,13 +370,16 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
         holder.disconnect();
         waitForTheGivenUpExchange();
         safety.end();
-        // The report is the work's own; it has ended by now.
-        if (c.end == DbExchangeEnd::Stopped) {
+        // The report is the work's own; it has ended by now. A Stop is
+        // what it tells after a Stop, given up or not; never the cancel's
+        // own words ("canceling statement due to user request").
+        if (c.action == Action::Stop) {
             EXPECT_TRUE(report->stopped);
             EXPECT_EQ(report->error, DB_STOPPED_TEXT);
         } else {
             EXPECT_FALSE(report->error.empty());
             EXPECT_NE(report->error, DB_STOPPED_TEXT);
+            EXPECT_EQ(report->error.find("user request"), std::string::npos) << report->error;
         }
         if (c.engine == Engine::SQLite && c.end == DbExchangeEnd::TimedOut) {
             EXPECT_NE(report->error.find("locked"), std::string::npos) << report->error;
