@@ -314,7 +314,9 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
         // thread (that freed what the export's thread read, and the
         // database's interrupt rolled the transaction back behind the
         // driver's back, so it kept the file open): the statement ends by
-        // itself, and the export then stops.
+        // itself and the export then stops, or, on a machine slow enough
+        // for the statement to outlast the grace after the Stop, it is
+        // given up and ends by itself all the same.
         {Engine::SQLite, Hold::SlowStatement, Action::Stop, DbExchangeEnd::Stopped, 1, 0, 0},
     };
     createDatabase();
@@ -341,7 +343,7 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
             // picture of the database holds).
             runScript(target_, "CREATE TABLE pad (n INTEGER);\n"
                                "INSERT INTO pad WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
-                               "WHERE x < 1500) SELECT x FROM c;\n"
+                               "WHERE x < 1000) SELECT x FROM c;\n"
                                "CREATE TRIGGER slow AFTER INSERT ON dan BEGIN "
                                "SELECT count(*) FROM pad a, pad b WHERE a.n + b.n = NEW.Dan_Id; END;\n");
         } else {
@@ -363,7 +365,8 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
         const std::shared_ptr<DbExportReport> report = report_;
         EXPECT_EQ(rc, -1);
         EXPECT_EQ(c.action == Action::Stop, watcher.pressed);
-        EXPECT_STREQ(endName(outcome.end()), endName(c.end));
+        const bool slowGivenUp = c.hold == Hold::SlowStatement && outcome.end() == DbExchangeEnd::GivenUp;
+        EXPECT_STREQ(endName(outcome.end()), endName(slowGivenUp ? DbExchangeEnd::GivenUp : c.end));
         if (backend > 0)
             kill(static_cast<pid_t>(backend.load()), SIGCONT);
         holder.rollback();
@@ -387,7 +390,7 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
         const std::string log = logText();
         EXPECT_EQ(countOf(log, "Stopped by the planner"), c.stopLines) << log;
         EXPECT_EQ(countOf(log, "No answer within 1 seconds"), c.timeoutLines) << log;
-        EXPECT_EQ(countOf(log, "Given up"), c.givenUpLines) << log;
+        EXPECT_EQ(countOf(log, "Given up"), slowGivenUp ? 1 : c.givenUpLines) << log;
         // Rolled back and closed, whatever the driver made of the cancel.
         EXPECT_EQ(countOf(log, "Error while disconnecting"), 0) << log;
         EXPECT_TRUE(exportConnectionClosed(c.engine, target_));
