@@ -547,6 +547,7 @@ int DbConnection::disconnect()
             impl_->error = refusal;
     }
     int result = DB_SUCCESS;
+    impl_->error = {};
     if (failing) {
         impl_->error = injected;
         result = DB_FAILURE;

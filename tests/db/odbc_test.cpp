@@ -190,6 +190,42 @@ TEST(ToolkitCancel, ACancelledFetchLoopNeverEndsAsTheEndOfTheRows)
     EXPECT_GT(landed, ROUNDS / 4);  // the cancels did meet the loop
 }
 
+// SQLite rolls a transaction back by itself after some errors (an
+// interrupted INSERT among them) without its driver knowing: the driver then
+// refuses to disconnect ("incomplete transaction") and its rollback fails,
+// there being none. The connection must close all the same, its file let go.
+TEST(ToolkitDisconnect, ATransactionTheDatabaseEndedBehindTheDriverStillLetsTheConnectionGo)
+{
+    TempFolder folder;
+    const std::string file = folder.path() + "/ended.db";
+    const std::string cs = "Driver=SQLite3;Database=" + file + ";";
+    runScript(cs, "CREATE TABLE t (id INTEGER);");
+    DbConnection connection;
+    ASSERT_EQ(connection.connect(cs), DB_SUCCESS);
+    ASSERT_EQ(connection.beginTransaction(), DB_SUCCESS);
+    ASSERT_EQ(connection.execute("INSERT INTO t VALUES (1)"), DB_SUCCESS);
+    // The database ends the transaction behind the driver's back.
+    ASSERT_EQ(connection.execute("ROLLBACK"), DB_SUCCESS) << connection.lastError().text;
+    EXPECT_EQ(connection.disconnect(), DB_SUCCESS) << connection.lastError().text;
+    EXPECT_FALSE(connection.isConnected());
+    const std::filesystem::path target = std::filesystem::canonical(file);
+    int open = 0;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ignored;
+        open += std::filesystem::read_symlink(entry.path(), ignored) == target ? 1 : 0;
+    }
+    EXPECT_EQ(open, 0);
+    DbConnection check;
+    ASSERT_EQ(check.connect(cs), DB_SUCCESS);
+    DbStatement count(check);
+    ASSERT_EQ(count.prepare("SELECT count(*) FROM t"), DB_SUCCESS);
+    ASSERT_EQ(count.execute(), DB_SUCCESS);
+    ASSERT_EQ(count.fetch(), DB_SUCCESS);
+    std::optional<long long> n;
+    ASSERT_EQ(count.getInt(1, n), DB_SUCCESS);
+    EXPECT_EQ(n, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, ToolkitTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          engineParamName);
 
