@@ -249,8 +249,9 @@ TEST_F(DataMenu, TheProgressWindowShowsTheSectionAndItsStopReachesTheExchange)
         GetCtrlVal(progress.panel(), DBPROGRESS_COUNT, count);
         EXPECT_EQ(caption, DBX_EXPORTING_STUDENTS);
         EXPECT_EQ(count, "1234 / 10000");
-        if (!byCloseBox)
+        if (!byCloseBox) {
             EXPECT_TRUE(uitest::savePanelPng(progress.panel(), mainWindowScreenshot("datamenu_export_progress")));
+        }
         ASSERT_EQ(byCloseBox ? uitest::closeWindow(progress.panel()) : uitest::commit(progress.panel(), DBPROGRESS_STOP),
                   0);
         state.stopping = true;
