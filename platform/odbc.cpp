@@ -259,8 +259,14 @@ struct Handle {
     Handle &operator=(const Handle &) = delete;
     void reset()
     {
-        if (handle != SQL_NULL_HANDLE)
-            SQLFreeHandle(type, handle);
+        if (handle == SQL_NULL_HANDLE)
+            return;
+        // The PostgreSQL driver keeps a statement's failed result (about
+        // 330 bytes for every statement the server refused) unless the
+        // statement is closed before it is freed.
+        if (type == SQL_HANDLE_STMT)
+            SQLFreeStmt(handle, SQL_CLOSE);
+        SQLFreeHandle(type, handle);
         handle = SQL_NULL_HANDLE;
     }
 };
