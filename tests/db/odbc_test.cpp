@@ -190,6 +190,62 @@ TEST(ToolkitCancel, ACancelledFetchLoopNeverEndsAsTheEndOfTheRows)
     EXPECT_GT(landed, ROUNDS / 4);  // the cancels did meet the loop
 }
 
+// A cancel ends the exchange, not only its call: once a cancel has met a
+// call, nothing more runs on the connection (no commit either) but the
+// rollback and the disconnect, so the bound can never pass twice. A lock
+// another connection holds keeps the call waiting until the cancel.
+TEST(ToolkitCancel, AfterACancelOnlyTheRollbackAndTheDisconnectRun)
+{
+    TempFolder folder;
+    const std::string cs = "Driver=SQLite3;Database=" + folder.path() + "/held.db;Timeout=100;";
+    runScript(cs, "CREATE TABLE t (id INTEGER);\nCREATE TABLE u (id INTEGER);");
+    DbConnection holder;
+    ASSERT_EQ(holder.connect(cs), DB_SUCCESS);
+    ASSERT_EQ(holder.beginTransaction(), DB_SUCCESS);
+    ASSERT_EQ(holder.execute("INSERT INTO u VALUES (1)"), DB_SUCCESS);
+
+    DbConnection connection;
+    ASSERT_EQ(connection.connect(cs), DB_SUCCESS);
+    connection.setLockWait(120000);
+    ASSERT_EQ(connection.beginTransaction(), DB_SUCCESS);
+    DbStatement insert(connection);
+    ASSERT_EQ(insert.prepare("INSERT INTO t VALUES (1)"), DB_SUCCESS);
+    std::atomic<bool> done{false};
+    bool cancelled = false;
+    std::thread window([&] {
+        while (!done && !cancelled) {
+            if (connection.runningCallMilliseconds() >= 0)
+                cancelled = connection.cancel();
+            std::this_thread::yield();
+        }
+    });
+    const int rc = insert.execute();
+    done = true;
+    window.join();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(rc, DB_FAILURE);
+    EXPECT_NE(insert.lastError().text.find("locked"), std::string::npos) << insert.lastError().text;
+
+    holder.rollback();
+    holder.disconnect();  // the lock is gone: only the cancel refuses now
+    DbStatement next(connection);
+    EXPECT_EQ(next.prepare("INSERT INTO t VALUES (2)"), DB_FAILURE);
+    EXPECT_EQ(next.lastError().sqlState, "HY008");
+    EXPECT_EQ(connection.commit(), DB_FAILURE);
+    EXPECT_EQ(connection.rollback(), DB_SUCCESS);
+    EXPECT_EQ(connection.disconnect(), DB_SUCCESS);
+
+    // A new connection is a new exchange.
+    ASSERT_EQ(connection.connect(cs), DB_SUCCESS);
+    DbStatement count(connection);
+    ASSERT_EQ(count.prepare("SELECT count(*) FROM t"), DB_SUCCESS);
+    ASSERT_EQ(count.execute(), DB_SUCCESS);
+    ASSERT_EQ(count.fetch(), DB_SUCCESS);
+    std::optional<long long> n;
+    ASSERT_EQ(count.getInt(1, n), DB_SUCCESS);
+    EXPECT_EQ(n, 0);
+}
+
 // SQLite rolls a transaction back by itself after some errors (an
 // interrupted INSERT among them) without its driver knowing: the driver then
 // refuses to disconnect ("incomplete transaction") and its rollback fails,
