@@ -128,7 +128,7 @@ protected:
     std::shared_ptr<DbExportReport> report_;
 };
 
-TEST_P(StallTest, ALockedFileOrAStoppedServerEndsWithinTheBoundAndKeepsTheTables)
+TEST_P(StallTest, ALockedFileOrAStoppedServerEndsAtTheBoundAndKeepsTheTables)
 {
     createDatabase();
     buildSmallYear("Kept");
