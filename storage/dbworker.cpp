@@ -83,7 +83,7 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
     const DbRetryAsker callerAsker = currentRetryAsker();
 
     busyWorkers++;
-    std::thread worker([shared, work, callerAsker] {
+    std::thread worker([shared, work = work, callerAsker]() mutable {
         const DbRetryAsker asker = [shared, callerAsker](const std::string &statement, const std::string &error) {
             int answer = 0;
             if (callerAsker)
@@ -100,6 +100,10 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
             return runOnCallerThread(*shared, step);
         };
         int result = work(control);
+        // What the work holds (a window's report, a connection's user) goes
+        // before the exchange reads as ended: dbExchangeBusy() false means
+        // nothing of it runs any more.
+        work = nullptr;
         setThreadRetryAsker(nullptr);
         {
             std::lock_guard<std::mutex> lock(shared->mutex);
