@@ -343,7 +343,7 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
             // picture of the database holds).
             runScript(target_, "CREATE TABLE pad (n INTEGER);\n"
                                "INSERT INTO pad WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
-                               "WHERE x < 1000) SELECT x FROM c;\n"
+                               "WHERE x < 2000) SELECT x FROM c;\n"
                                "CREATE TRIGGER slow AFTER INSERT ON dan BEGIN "
                                "SELECT count(*) FROM pad a, pad b WHERE a.n + b.n = NEW.Dan_Id; END;\n");
         } else {
