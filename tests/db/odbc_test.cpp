@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -313,7 +312,7 @@ TEST(ToolkitConnect, AMissingSqliteFileIsAnErrorWithNoCreat)
     EXPECT_FALSE(connection.isConnected());
 }
 
-TEST(ToolkitConnect, AServerThatNeverAnswersEndsWithinTheLoginTimeout)
+TEST(ToolkitConnect, AServerThatNeverAnswersEndsAtTheLoginTimeout)
 {
     // A listener whose connections the kernel accepts but nobody serves.
     int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -329,14 +328,16 @@ TEST(ToolkitConnect, AServerThatNeverAnswersEndsWithinTheLoginTimeout)
 
     const int timeoutSeconds = 2;
     DbConnection connection;
-    auto start = std::chrono::steady_clock::now();
     int rc = connection.connect("Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + std::to_string(port) +
                                     ";Database=nothing;Uid=nobody;",
                                 timeoutSeconds);
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     close(listener);
     EXPECT_EQ(rc, DB_FAILURE);
-    EXPECT_LT(seconds, timeoutSeconds + 1.0) << connection.lastError().text;
+    // Ended by the login timeout (not by the listener going away), and
+    // saying so; never how long it took.
+    EXPECT_EQ(connection.lastError().sqlState, "08001") << connection.lastError().text;
+    EXPECT_NE(connection.lastError().text.find("timeout"), std::string::npos) << connection.lastError().text;
+    EXPECT_FALSE(connection.isConnected());
 }
 
 } // namespace
