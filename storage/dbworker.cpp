@@ -12,7 +12,18 @@
 
 namespace {
 
-std::atomic<int> busyWorkers{0};
+// Exchanges whose thread still runs. Under a mutex rather than atomic: the
+// last thing a given-up exchange's thread does is to count itself out, and
+// whoever then sees zero must see everything that thread did (thread
+// checkers follow a mutex, not an atomic's ordering).
+std::mutex busyMutex;
+int busyWorkers = 0;
+
+void countBusy(int change)
+{
+    std::lock_guard<std::mutex> lock(busyMutex);
+    busyWorkers += change;
+}
 
 // What the caller's thread and the work's thread share; owned by both, so
 // it outlives a caller that gave up.
@@ -69,7 +80,8 @@ bool runOnCallerThread(Shared &shared, const std::function<void()> &step)
 
 bool dbExchangeBusy()
 {
-    return busyWorkers.load() > 0;
+    std::lock_guard<std::mutex> lock(busyMutex);
+    return busyWorkers > 0;
 }
 
 int runDbExchange(DbConnection &connection, int boundSeconds,
@@ -82,7 +94,7 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
     auto shared = std::make_shared<Shared>();
     const DbRetryAsker callerAsker = currentRetryAsker();
 
-    busyWorkers++;
+    countBusy(+1);
     std::thread worker([shared, work = work, callerAsker]() mutable {
         const DbRetryAsker asker = [shared, callerAsker](const std::string &statement, const std::string &error) {
             int answer = 0;
@@ -109,9 +121,9 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
             std::lock_guard<std::mutex> lock(shared->mutex);
             shared->result = result;
             shared->done = true;
+            shared->changed.notify_all();
         }
-        shared->changed.notify_all();
-        busyWorkers--;
+        countBusy(-1);
     });
 
     using Clock = std::chrono::steady_clock;
