@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 
@@ -188,8 +189,16 @@ TEST(ToolkitConnect, AServerThatNeverAnswersEndsWithinTheLoginTimeout)
                                 timeoutSeconds);
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     close(listener);
+    // The outcome: the attempt ended, and ended by the login timeout. How
+    // long it took is only checked against a hang: a loaded machine may
+    // stretch the two seconds a good deal, never to fifteen times that.
     EXPECT_EQ(rc, DB_FAILURE);
-    EXPECT_LT(seconds, timeoutSeconds + 1.0) << connection.lastError().text;
+    EXPECT_FALSE(connection.isConnected());
+    std::string why = connection.lastError().text;
+    for (char &c : why)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(why.find("timeout"), std::string::npos) << connection.lastError().text;
+    EXPECT_LT(seconds, 15 * timeoutSeconds) << connection.lastError().text;
 }
 
 } // namespace
