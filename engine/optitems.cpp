@@ -218,43 +218,57 @@ static void appendLockedItem(OptimizerItem item, const TurnPart *turnPart, int l
         lessonTaken[lessonIndex] = 1;
 }
 
-static void addTurnPartItemsWith(TurnPart *turnPart, const std::vector<Tutor *> &tutors, int week)
+// The lengths (units) of the new lessons a turn part gets in the week: its
+// plan for the week less its locked lessons there, split as the plan splits
+// it. None for a modular course, whose lessons reach the optimiser only as
+// locked lessons. `say` prints what is odd about the plan, once per run:
+// the count before the run asks quietly.
+static std::vector<int> newLessonLengths(const TurnPart *turnPart, int week, bool say)
 {
-    CoursePart *part = turnPart->turn->coursePart;
-    Course *course = part->course;
+    const CoursePart *part = turnPart->turn->coursePart;
     const char *hours = getHoursTextForWeek(&part->dur_str, week);
     int remaining = 2 * getHoursValue(hours);
-    std::vector<int> lengths = splitHoursText(hours);
-    int lessonCount = static_cast<int>(lengths.size());
-
-    OptimizerItem base = turnPartItemBase(turnPart, tutors);
-    base.lessonsThisWeek = lessonCount;
-
-    forEachLockedLesson(turnPart->id, week, [&](int i) {
-        appendLockedItem(base, turnPart, i);
-        remaining -= scheduleEntityArray[i].duration;
-    });
-
-    // A modular course's lessons reach the optimiser only as locked lessons.
-    if (course->type != SEMESTER_COURSE || remaining <= 0)
-        return;
+    forEachLockedLesson(turnPart->id, week, [&](int i) { remaining -= scheduleEntityArray[i].duration; });
+    if (part->course->type != SEMESTER_COURSE || remaining <= 0)
+        return {};
     if (remaining == 1) {
-        std::printf("Oh no! Left duration is just half an hour!\n");
-        return;
+        if (say)
+            std::printf("Oh no! Left duration is just half an hour!\n");
+        return {};
     }
-    // Lowered by the deviation percent and cut toward zero, in whole numbers
-    // so no rounding of a fraction can take a seat too many or too few.
-    int seats = static_cast<int>(groupSeatsWide(base) * (100 - deviationPercent) / 100);
-    if (turnPart->use_cust_stud_num)
-        seats = turnPart->actual_students;
+    std::vector<int> lengths;
     int assigned = 0;
-    for (int hoursOfLesson : lengths) {
+    for (int hoursOfLesson : splitHoursText(hours)) {
         if (assigned >= remaining)
             break;
         int length = 2 * hoursOfLesson;
         if (length > remaining - assigned)
             length = remaining - assigned;
         assigned += length;
+        lengths.push_back(length);
+    }
+    return lengths;
+}
+
+static void addTurnPartItemsWith(TurnPart *turnPart, const std::vector<Tutor *> &tutors, int week)
+{
+    CoursePart *part = turnPart->turn->coursePart;
+    const char *hours = getHoursTextForWeek(&part->dur_str, week);
+
+    OptimizerItem base = turnPartItemBase(turnPart, tutors);
+    base.lessonsThisWeek = static_cast<int>(splitHoursText(hours).size());
+
+    forEachLockedLesson(turnPart->id, week, [&](int i) { appendLockedItem(base, turnPart, i); });
+
+    const std::vector<int> lengths = newLessonLengths(turnPart, week, true);
+    if (lengths.empty())
+        return;
+    // Lowered by the deviation percent and cut toward zero, in whole numbers
+    // so no rounding of a fraction can take a seat too many or too few.
+    int seats = static_cast<int>(groupSeatsWide(base) * (100 - deviationPercent) / 100);
+    if (turnPart->use_cust_stud_num)
+        seats = turnPart->actual_students;
+    for (int length : lengths) {
         OptimizerItem item = base;
         item.duration = length;
         item.seats = seats;
@@ -296,6 +310,28 @@ static void addRemainingLockedLessons(int week)
     }
 }
 
+// Calls visit(turn) for every turn of a course part whose weeks hold the
+// week, in course-map order: the order the items are built in.
+template <typename Visit>
+static void forEachTurnOfWeek(int week, Visit visit)
+{
+    for (int c = 0; c < courseMap.count; c++) {
+        auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
+        if (!course)
+            continue;
+        for (int p = 0; p < course->courseParts.count; p++) {
+            auto *part = static_cast<CoursePart *>(GetElementByIndex(&course->courseParts, p));
+            if (!part || week < part->fromWeek || week > part->toWeek)
+                continue;
+            for (int t = 0; t < part->turns.count; t++) {
+                auto *turn = static_cast<Turn *>(GetElementByIndex(&part->turns, t));
+                if (turn)
+                    visit(turn);
+            }
+        }
+    }
+}
+
 OptimizerItem *buildWeekItems(int *count, int week)
 {
     optimizerItems.clear();
@@ -309,33 +345,31 @@ OptimizerItem *buildWeekItems(int *count, int week)
     for (int g = 0; g < groupCount; g++)
         groupArray[g].weekGrid = getWeekGridForWeek(&groupArray[g].reservations, week);
 
-    for (int c = 0; c < courseMap.count; c++) {
-        auto *course = static_cast<Course *>(GetElementByIndex(&courseMap, c));
-        if (!course)
-            continue;
-        for (int p = 0; p < course->courseParts.count; p++) {
-            auto *part = static_cast<CoursePart *>(GetElementByIndex(&course->courseParts, p));
-            if (!part || week < part->fromWeek || week > part->toWeek)
-                continue;
-            for (int t = 0; t < part->turns.count; t++) {
-                auto *turn = static_cast<Turn *>(GetElementByIndex(&part->turns, t));
-                if (!turn)
-                    continue;
-                std::vector<Tutor *> tutors = resolveTutors(turn);
-                for (int k = 0; k < turn->turnParts.count; k++) {
-                    auto *turnPart = static_cast<TurnPart *>(GetElementByIndex(&turn->turnParts, k));
-                    if (turnPart)
-                        addTurnPartItemsWith(turnPart, tutors, week);
-                }
-            }
+    forEachTurnOfWeek(week, [week](Turn *turn) {
+        std::vector<Tutor *> tutors = resolveTutors(turn);
+        for (int k = 0; k < turn->turnParts.count; k++) {
+            auto *turnPart = static_cast<TurnPart *>(GetElementByIndex(&turn->turnParts, k));
+            if (turnPart)
+                addTurnPartItemsWith(turnPart, tutors, week);
         }
-    }
+    });
     addRemainingLockedLessons(week);
 
     optimizerItemCount = static_cast<int>(optimizerItems.size());
     if (count)
         *count = optimizerItemCount;
     return optimizerItems.data();
+}
+
+void forEachTurnPartWithNewLessons(int week, const std::function<void(int courseId, int turnPartId)> &visit)
+{
+    forEachTurnOfWeek(week, [week, &visit](Turn *turn) {
+        for (int k = 0; k < turn->turnParts.count; k++) {
+            auto *turnPart = static_cast<TurnPart *>(GetElementByIndex(&turn->turnParts, k));
+            if (turnPart && !newLessonLengths(turnPart, week, false).empty())
+                visit(turnPart->turn->coursePart->course->id, turnPart->id);
+        }
+    });
 }
 
 void clearWeekGridPointers()

@@ -11,6 +11,7 @@
 
 #include "model/records.h"
 
+#include <functional>
 #include <vector>
 
 struct ItemPlacement {
@@ -55,6 +56,11 @@ extern int deviationPercent;
 // and group's weekGrid to the reservation grid of the week). Returns the
 // array and stores the count through `count` and in optimizerItemCount.
 OptimizerItem *buildWeekItems(int *count, int week);
+// Calls visit(course id, turn-part id) for each turn part that gets new
+// lessons to place in the week: the turn parts of the unlocked items
+// buildWeekItems would make, without building them (nothing is printed,
+// no grid pointer set).
+void forEachTurnPartWithNewLessons(int week, const std::function<void(int courseId, int turnPartId)> &visit);
 // Releases the week's items.
 void freeWeekItems();
 // The weekGrid scratch pointers of rooms, tutors and groups back to null

@@ -25,9 +25,10 @@ public:
         for (int i = 0; i < optimizerItemCount; i++) {
             const OptimizerItem &item = optimizerItems[i];
             if (!item.locked)
-                weeks_[{item.courseId, item.turnPartId}].set(week);
+                note(item.courseId, item.turnPartId, week);
         }
     }
+    void note(int courseId, int turnPartId, int week) { weeks_[{courseId, turnPartId}].set(week); }
     // The unlocked lessons of the lesson array none of whose weeks has a new
     // lesson of their turn part.
     OptDroppedLessons dropped() const
@@ -66,15 +67,13 @@ OptDroppedLessons predictDroppedLessons()
 {
     if (!optReferenceMode)
         indexLockedLessons();
+    // The run builds each week's items; the count only asks which turn
+    // parts would get new lessons, so the items are built once per run.
     NewLessonWeeks newWeeks;
-    for (int week = 1; week <= WEEKS_IN_YEAR; week++) {
-        int itemCount = 0;
-        buildWeekItems(&itemCount, week);
-        newWeeks.noteWeekItems(week);
-        freeWeekItems();
-    }
+    for (int week = 1; week <= WEEKS_IN_YEAR; week++)
+        forEachTurnPartWithNewLessons(
+            week, [&newWeeks, week](int courseId, int turnPartId) { newWeeks.note(courseId, turnPartId, week); });
     dropLockedLessonIndex();
-    clearWeekGridPointers();
     return newWeeks.dropped();
 }
 

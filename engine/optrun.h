@@ -44,8 +44,9 @@ struct OptRunResult {
 };
 
 // Before a run: the lessons a completed run over the year as it stands
-// would remove without a new place. Builds every week's items the way the
-// run does, places nothing and changes nothing.
+// would remove without a new place. Asks, week by week, which turn parts
+// would get new lessons by the rule the run builds its items with, without
+// building them; places nothing, prints nothing and changes nothing.
 OptDroppedLessons predictDroppedLessons();
 
 // Runs weeks 1 to 52 while *abortRequested stays 0 (null: cannot be aborted);

@@ -5,9 +5,10 @@
 // instead (see docs/design.md, "Threads").
 //
 // UI_THREAD_CHECK() at an entry point of the layer stops the program with a
-// message naming the function when it runs on another thread. It is
-// compiled into debug and sanitizer builds and costs nothing in a release
-// build.
+// message naming the function when it runs on another thread. It is in
+// every build, release builds too: a call from the wrong thread corrupts
+// the window's state silently and far from its cause, and the check is one
+// comparison of thread ids.
 #pragma once
 
 namespace ui {
@@ -18,10 +19,4 @@ void checkUiThread(const char *where);
 
 } // namespace ui
 
-#if !defined(NDEBUG) || defined(QUOREL_SANITIZE)
-#define QUOREL_UI_THREAD_CHECKS 1
 #define UI_THREAD_CHECK() ::ui::checkUiThread(__func__)
-#else
-#define QUOREL_UI_THREAD_CHECKS 0
-#define UI_THREAD_CHECK() ((void)0)
-#endif

@@ -5,64 +5,74 @@
 #include "ui/dialogs.h"
 #include "ui/langtexts.h"
 
+#include <string_view>
+
 namespace {
 
 // The message text of each kind, chosen by the kind itself: a kind added to
 // the reader, or the kinds put in another order, cannot give another kind's
 // text. Every kind must have a text of its own (checked below as the
-// program is built).
-constexpr const std::string *kindText(XmlLossKind kind)
+// program is built). The check compares the texts' names, not their
+// addresses: a sanitizer build places globals where no constant expression
+// can compare them, and the check holds there too.
+struct KindText {
+    const std::string *text;
+    std::string_view name;
+};
+
+#define KIND_TEXT(kind, text) \
+    case kind: return {&text, #text}
+
+constexpr KindText kindText(XmlLossKind kind)
 {
     switch (kind) {
-    case XML_LOSS_BEYOND_CAPACITY: return &MAIN_LOAD_BEYOND_CAPACITY;
-    case XML_LOSS_WRONG_ELEMENT: return &MAIN_LOAD_WRONG_ELEMENT;
-    case XML_LOSS_BAD_NUMBER: return &MAIN_LOAD_BAD_NUMBER;
-    case XML_LOSS_ID_OUT_OF_RANGE: return &MAIN_LOAD_ID_OUT_OF_RANGE;
-    case XML_LOSS_DUPLICATE_ID: return &MAIN_LOAD_DUPLICATE_ID;
-    case XML_LOSS_LESSON_OUTSIDE_GRID: return &MAIN_LOAD_LESSON_OUTSIDE_GRID;
-    case XML_LOSS_CUT_TEXT: return &MAIN_LOAD_CUT_TEXT;
-    case XML_LOSS_INVALID_UTF8: return &MAIN_LOAD_INVALID_UTF8;
-    case XML_LOSS_CHANGED_TEXT: return &MAIN_LOAD_CHANGED_TEXT;
-    case XML_LOSS_UNKNOWN_PROPERTY: return &MAIN_LOAD_UNKNOWN_PROPERTY;
-    case XML_LOSS_PERIOD_DROPPED: return &MAIN_LOAD_PERIOD_DROPPED;
-    case XML_LOSS_LESSON_RENUMBERED: return &MAIN_LOAD_LESSON_RENUMBERED;
-    case XML_LOSS_GRID_CELLS: return &MAIN_LOAD_GRID_CELLS;
-    case XML_LOSS_PERIOD_SHARED: return &MAIN_LOAD_PERIOD_SHARED;
-    case XML_LOSS_HOURS_DROPPED: return &MAIN_LOAD_HOURS_DROPPED;
-    case XML_LOSS_WEEKS_CHANGED: return &MAIN_LOAD_WEEKS_CHANGED;
-    case XML_LOSS_TURN_RENUMBERED: return &MAIN_LOAD_TURN_RENUMBERED;
-    case XML_LOSS_NAMES_NOTHING: return &MAIN_LOAD_NAMES_NOTHING;
-    case XML_LOSS_REPEATED_GROUP: return &MAIN_LOAD_REPEATED_GROUP;
-    case XML_LOSS_VALUE_REPLACED: return &MAIN_LOAD_VALUE_REPLACED;
-    case XML_LOSS_GROUP_TOO_LARGE: return &MAIN_LOAD_GROUP_TOO_LARGE;
-    case XML_LOSS_CONTROL_REFERENCE: return &MAIN_LOAD_CONTROL_REFERENCE;
-    case XML_LOSS_PERIOD_BACKWARDS: return &MAIN_LOAD_PERIOD_BACKWARDS;
-    case XML_LOSS_NEGATIVE_COUNT: return &MAIN_LOAD_NEGATIVE_COUNT;
-    case XML_LOSS_NOTE_DROPPED: return &MAIN_LOAD_NOTE_DROPPED;
-    case XML_LOSS_HOURS_UNREADABLE: return &MAIN_LOAD_HOURS_UNREADABLE;
+        KIND_TEXT(XML_LOSS_BEYOND_CAPACITY, MAIN_LOAD_BEYOND_CAPACITY);
+        KIND_TEXT(XML_LOSS_WRONG_ELEMENT, MAIN_LOAD_WRONG_ELEMENT);
+        KIND_TEXT(XML_LOSS_BAD_NUMBER, MAIN_LOAD_BAD_NUMBER);
+        KIND_TEXT(XML_LOSS_ID_OUT_OF_RANGE, MAIN_LOAD_ID_OUT_OF_RANGE);
+        KIND_TEXT(XML_LOSS_DUPLICATE_ID, MAIN_LOAD_DUPLICATE_ID);
+        KIND_TEXT(XML_LOSS_LESSON_OUTSIDE_GRID, MAIN_LOAD_LESSON_OUTSIDE_GRID);
+        KIND_TEXT(XML_LOSS_CUT_TEXT, MAIN_LOAD_CUT_TEXT);
+        KIND_TEXT(XML_LOSS_INVALID_UTF8, MAIN_LOAD_INVALID_UTF8);
+        KIND_TEXT(XML_LOSS_CHANGED_TEXT, MAIN_LOAD_CHANGED_TEXT);
+        KIND_TEXT(XML_LOSS_UNKNOWN_PROPERTY, MAIN_LOAD_UNKNOWN_PROPERTY);
+        KIND_TEXT(XML_LOSS_PERIOD_DROPPED, MAIN_LOAD_PERIOD_DROPPED);
+        KIND_TEXT(XML_LOSS_LESSON_RENUMBERED, MAIN_LOAD_LESSON_RENUMBERED);
+        KIND_TEXT(XML_LOSS_GRID_CELLS, MAIN_LOAD_GRID_CELLS);
+        KIND_TEXT(XML_LOSS_PERIOD_SHARED, MAIN_LOAD_PERIOD_SHARED);
+        KIND_TEXT(XML_LOSS_HOURS_DROPPED, MAIN_LOAD_HOURS_DROPPED);
+        KIND_TEXT(XML_LOSS_WEEKS_CHANGED, MAIN_LOAD_WEEKS_CHANGED);
+        KIND_TEXT(XML_LOSS_TURN_RENUMBERED, MAIN_LOAD_TURN_RENUMBERED);
+        KIND_TEXT(XML_LOSS_NAMES_NOTHING, MAIN_LOAD_NAMES_NOTHING);
+        KIND_TEXT(XML_LOSS_REPEATED_GROUP, MAIN_LOAD_REPEATED_GROUP);
+        KIND_TEXT(XML_LOSS_VALUE_REPLACED, MAIN_LOAD_VALUE_REPLACED);
+        KIND_TEXT(XML_LOSS_GROUP_TOO_LARGE, MAIN_LOAD_GROUP_TOO_LARGE);
+        KIND_TEXT(XML_LOSS_CONTROL_REFERENCE, MAIN_LOAD_CONTROL_REFERENCE);
+        KIND_TEXT(XML_LOSS_PERIOD_BACKWARDS, MAIN_LOAD_PERIOD_BACKWARDS);
+        KIND_TEXT(XML_LOSS_NEGATIVE_COUNT, MAIN_LOAD_NEGATIVE_COUNT);
+        KIND_TEXT(XML_LOSS_NOTE_DROPPED, MAIN_LOAD_NOTE_DROPPED);
+        KIND_TEXT(XML_LOSS_HOURS_UNREADABLE, MAIN_LOAD_HOURS_UNREADABLE);
     case XML_LOSS_KIND_COUNT: break;
     }
-    return nullptr;
+    return {nullptr, {}};
 }
+
+#undef KIND_TEXT
 
 // Every kind has a text, and no two kinds share one.
 constexpr bool everyKindHasItsOwnText()
 {
     for (int k = 0; k < XML_LOSS_KIND_COUNT; k++) {
-        const std::string *text = kindText(static_cast<XmlLossKind>(k));
-        if (text == nullptr)
+        const std::string_view name = kindText(static_cast<XmlLossKind>(k)).name;
+        if (name.empty())
             return false;
         for (int other = 0; other < k; other++)
-            if (kindText(static_cast<XmlLossKind>(other)) == text)
+            if (kindText(static_cast<XmlLossKind>(other)).name == name)
                 return false;
     }
     return true;
 }
-// The address sanitizer moves globals about, so their addresses cannot be
-// compared while compiling there; every other build checks.
-#ifndef __SANITIZE_ADDRESS__
 static_assert(everyKindHasItsOwnText(), "a kind of load loss without a message text of its own");
-#endif
 
 // "tutors 12, courses 9": the sections whose texts changed, with the names
 // the language file gives them (one comma-separated text).
@@ -112,7 +122,7 @@ std::string loadReportText(const XmlReadReport &report)
         const XmlLoss &loss = report.losses[k];
         if (loss.count == 0)
             continue;
-        const std::string &text = *kindText(static_cast<XmlLossKind>(k));
+        const std::string &text = *kindText(static_cast<XmlLossKind>(k)).text;
         if (k == XML_LOSS_INVALID_UTF8)
             list += formatMessage(text, loss.count, report.invalidBytes);
         else if (k == XML_LOSS_CHANGED_TEXT)

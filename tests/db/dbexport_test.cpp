@@ -16,9 +16,12 @@
 #include "storage/dbexport.h"
 #include "storage/xmlreader.h"
 
+#include <filesystem>
 #include <map>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string isoDate(const std::string &sqlDate)
 {
@@ -196,35 +199,37 @@ INSTANTIATE_TEST_SUITE_P(BothEngines, ExportTest, ::testing::Values(Engine::SQLi
 
 // The failure switch at every call of the export (several hundred runs, so
 // on the SQLite file only): with "yes" to every question the export either
-// ends complete or is rolled back whole.
-class ExportFaultTest : public ExportTest {};
+// ends complete or is rolled back whole. A failed call and a lost connection
+// are tests of their own, and the tables go back to the earlier export by
+// copying its file instead of exporting it again, so that each stays well
+// inside the time limit of a test on a busy machine.
+class ExportFaultTest : public ExportTest {
+protected:
+    // Fails call n of the export, for every n the export makes; `lost`: the
+    // connection is gone from that call on. How many runs failed.
+    int failEveryCallInTurn(bool lost)
+    {
+        createDatabase();
+        buildSmallYear("Before");
+        EXPECT_EQ(runExport(), 0);
+        const auto before = snapshot(target_);
+        const std::string file = databaseFile(), kept = file + ".before";
+        fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
+        buildSmallYear("After");
+        EXPECT_EQ(runExport(), 0);
+        const auto after = snapshot(target_);
+        EXPECT_NE(before, after);
+        fs::copy_file(kept, file, fs::copy_options::overwrite_existing);
 
-TEST_P(ExportFaultTest, AFailureAtAnyCallEndsCompleteOrLeavesTheTablesUntouched)
-{
-    createDatabase();
-    buildSmallYear("Before");
-    ASSERT_EQ(runExport(), 0);
-    const auto before = snapshot(target_);
-    buildSmallYear("After");
-    ASSERT_EQ(runExport(), 0);
-    const auto after = snapshot(target_);
-    ASSERT_NE(before, after);
-
-    int questions = 0;
-    installDbExchangeHooks({[&](const std::string &, const std::string &) {
-        questions++;
-        return 1;
-    }});
-    for (bool lost : {false, true}) {
         int failedRuns = 0;
         for (int n = 1;; n++) {
             SCOPED_TRACE((lost ? "lost at call " : "failed at call ") + std::to_string(n));
-            buildSmallYear("Before");
-            ASSERT_EQ(runExport(), 0);
-            buildSmallYear("After");
-            ASSERT_EQ(connectExportDatabase(), 0);
+            if (connectExportDatabase() != 0) {
+                ADD_FAILURE() << "no connection";
+                break;
+            }
             dbtest::failNthCall(n, lost ? "08S01" : "HY000", lost);
-            int rc = exportDatabase(dayTexts());
+            const int rc = exportDatabase(dayTexts());
             const int calls = dbtest::callsMade();
             dbtest::clearFailures();
             disconnectExportDatabase();
@@ -234,13 +239,42 @@ TEST_P(ExportFaultTest, AFailureAtAnyCallEndsCompleteOrLeavesTheTablesUntouched)
             }
             if (rc != 0)
                 failedRuns++;
-            EXPECT_EQ(snapshot(target_), rc == 0 ? after : before);
+            const auto now = snapshot(target_);
+            EXPECT_EQ(now, rc == 0 ? after : before);
+            // The next run starts from the earlier export again.
+            if (now != before) {
+                std::error_code ignored;
+                fs::remove(file + "-journal", ignored);
+                fs::copy_file(kept, file, fs::copy_options::overwrite_existing);
+            }
         }
-        if (lost) {
-            EXPECT_GT(failedRuns, 0);
-        }
+        return failedRuns;
     }
+
+    // The SQLite file the export writes.
+    std::string databaseFile() const
+    {
+        const std::string key = "Database=";
+        const std::size_t at = target_.find(key) + key.size();
+        return target_.substr(at, target_.find(';', at) - at);
+    }
+};
+
+TEST_P(ExportFaultTest, AFailedCallAnywhereEndsCompleteOrLeavesTheTablesUntouched)
+{
+    int questions = 0;
+    installDbExchangeHooks({[&](const std::string &, const std::string &) {
+        questions++;
+        return 1;
+    }});
+    failEveryCallInTurn(false);
     EXPECT_GT(questions, 0);
+}
+
+TEST_P(ExportFaultTest, AConnectionLostAtAnyCallEndsCompleteOrLeavesTheTablesUntouched)
+{
+    installDbExchangeHooks({[&](const std::string &, const std::string &) { return 1; }});
+    EXPECT_GT(failEveryCallInTurn(true), 0);
 }
 
 // A database that knows no savepoints refuses the first one as a statement

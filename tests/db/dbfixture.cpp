@@ -80,6 +80,78 @@ namespace {
 // Short on purpose: masking must keep the rest of a message readable.
 const char *const SERVER_PASSWORD = "qz7-pw";
 
+// Stops the server when this process ends, however it ends. A small shell
+// process, in a session of its own (a signal sent to the test's process
+// group does not reach it), reads a pipe whose only writer is this process.
+// The kernel closes the pipe when the process dies, after a SIGKILL or a
+// crash that no destructor sees, too: the watchdog then stops the server
+// and removes its folder. A normal end stops the server first and writes a
+// word into the pipe, and the watchdog leaves without doing anything.
+class ServerWatchdog {
+public:
+    // `stop` is the command that stops the server; `folder` is removed after it.
+    ServerWatchdog(const std::vector<std::string> &stop, const std::string &folder)
+    {
+        int ends[2];
+        // Close-on-exec: pg_ctl and the server it starts must not hold the
+        // writing end, or the pipe would outlive this process.
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        std::vector<std::string> args = {"/bin/sh", "-c",
+                                         "folder=$1; shift; "
+                                         "if [ -z \"$(cat)\" ]; then \"$@\"; rm -rf \"$folder\"; fi",
+                                         "quorel-test-server-watchdog", folder};
+        args.insert(args.end(), stop.begin(), stop.end());
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            setsid();
+            dup2(ends[0], 0);
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) {
+                dup2(quiet, 1);
+                dup2(quiet, 2);
+            }
+            // Nothing else of ours stays open in it: not the writing end, not
+            // the output pipes of whoever runs the tests.
+            close_range(3, ~0U, 0);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(ends[0]);
+        if (pid < 0) {
+            close(ends[1]);
+            return;
+        }
+        pid_ = pid;
+        writer_ = ends[1];
+    }
+    ~ServerWatchdog() { release(true); }
+    ServerWatchdog(const ServerWatchdog &) = delete;
+    ServerWatchdog &operator=(const ServerWatchdog &) = delete;
+
+    bool running() const { return writer_ >= 0; }
+    // `stopped`: the server is down already, the watchdog has nothing to do.
+    void release(bool stopped)
+    {
+        if (writer_ < 0)
+            return;
+        if (stopped)
+            (void)!write(writer_, "stopped", 7);
+        close(writer_);
+        writer_ = -1;
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int writer_ = -1;
+};
+
 class PostgresServer {
 public:
     PostgresServer()
@@ -117,6 +189,15 @@ public:
                 return;
             }
         }
+        // Watched from before the server exists, so no moment of its life
+        // is left without the watchdog.
+        std::vector<std::string> stop = runAs_;
+        stop.insert(stop.end(), {bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"});
+        watchdog_ = std::make_unique<ServerWatchdog>(stop, folder_.path());
+        if (!watchdog_->running()) {
+            why_ = "the watchdog that stops the server with this process could not be started";
+            return;
+        }
         if (run({bin_ + "/initdb", "-D", data_, "-A", "scram-sha-256", "--pwfile=" + passwordFile, "-E", "UTF8",
                  "--no-sync", "-U", "postgres"}) != 0) {
             why_ = "initdb failed, see " + log_;
@@ -136,6 +217,9 @@ public:
     {
         if (started_)
             run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"});
+        // A server that failed half-way is the watchdog's to stop.
+        if (watchdog_)
+            watchdog_->release(started_);
     }
 
     bool absent() const { return bin_.empty(); }
@@ -155,6 +239,7 @@ private:
     }
 
     TempFolder folder_;
+    std::unique_ptr<ServerWatchdog> watchdog_;
     std::string bin_, data_, log_, why_;
     std::vector<std::string> runAs_;
     int port_ = 0;

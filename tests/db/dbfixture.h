@@ -1,7 +1,9 @@
 // The two database engines the exchange is tested on: an SQLite file through
 // the SQLite3 ODBC driver, and a throw-away PostgreSQL server that this
 // process starts on a Unix socket in a private temporary folder (started on
-// first use, stopped at exit; no test depends on a server left running).
+// first use, stopped at exit; no test depends on a server left running). A
+// watchdog process stops it when this process ends any other way, killed
+// included, so no server outlives the tests that started it.
 // The server asks for a password (scram-sha-256), so the tests log in and
 // mask as an installation does. A machine where it cannot start fails the
 // PostgreSQL cases: the set-up script installs the server.

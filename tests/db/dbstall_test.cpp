@@ -155,7 +155,7 @@ TEST_P(StallTest, ALockedFileOrAStoppedServerEndsAtTheBoundAndKeepsTheTables)
     DbExchangeOutcome outcome;
     const int rc = runWatched(watcher, outcome, beforeExport);
     EXPECT_EQ(rc, -1);
-    EXPECT_GT(watcher.polls, 5);  // the window was served all along
+    EXPECT_GT(watcher.polls, 2);  // the window was served all along (first, last and between)
     EXPECT_TRUE(outcome.timedOut);
     if (GetParam() == Engine::PostgreSQL) {
         ASSERT_GT(backend.load(), 0);

@@ -130,10 +130,36 @@ TEST_F(OptDropped, ModularAndOrphanLessonsAreCountedBeforeAndByTheRun)
         EXPECT_EQ(result.dropped.lessons, predicted.lessons);
         EXPECT_EQ(result.dropped.courseIds, predicted.courseIds);
         for (const ScheduleEntity &lesson : before) {
-            if (!lesson.locked && !expectPlacedAnew(lesson))
+            if (!lesson.locked && !expectPlacedAnew(lesson)) {
                 EXPECT_TRUE(nothingInItsStead(lesson)) << "lesson " << lesson.id;
+            }
         }
     }
+}
+
+// The count before the run builds no week's items: what the items' building
+// prints about the year (a tutor id naming nothing) is printed by the run
+// alone, once for each week of the turn, not once more by the count.
+TEST_F(OptDropped, TheCountBeforeTheRunBuildsNoItems)
+{
+    addRoom(30);
+    addSimpleCourse(3, 7, "2", {addTutor(), 999999}, {addGroup(10)});
+    const std::string line = "names no tutor with id 999999";
+    auto printedLines = [&line](const std::string &out) {
+        int n = 0;
+        for (std::size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+            n++;
+        return n;
+    };
+    ::testing::internal::CaptureStdout();
+    OptDroppedLessons predicted = predictDroppedLessons();
+    EXPECT_EQ(printedLines(::testing::internal::GetCapturedStdout()), 0);
+    EXPECT_EQ(predicted.lessons, 0);
+    EXPECT_EQ(optimizerItemCount, 0);
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(runWithSeed(5), OPT_RUN_COMPLETED);
+    EXPECT_EQ(printedLines(::testing::internal::GetCapturedStdout()), 7 - 3 + 1);
+    EXPECT_GT(scheduleEntityCount, 0);
 }
 
 TEST_F(OptDropped, TheCourseNamesComeInLessonOrderEachOnce)

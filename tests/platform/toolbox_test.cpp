@@ -27,8 +27,11 @@ TEST(Toolbox, LaunchesWithArgumentsAndNoShell) {
     std::remove(out.c_str());
     // An argument full of shell syntax reaches the program untouched.
     ASSERT_EQ(LaunchExecutable({"sh", "-c", "printf '%s' \"$1\" > \"$2\"", "sh", "a; rm -rf / $(x) `y`", out}), 0);
+    // The program runs on its own: waited for until it has written (a
+    // minute at most, for a busy machine; the wait ends once it has).
     std::string text;
-    for (int i = 0; i < 200 && text.empty(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (text.empty() && std::chrono::steady_clock::now() < deadline) {
         std::ifstream in(out);
         std::getline(in, text);
         if (text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -2,7 +2,6 @@
 #include "platform/toolbox.h"
 #include "platform/userint.h"
 #include "platform/ui_internal.h"
-#include "platform/ui_thread.h"
 
 #include "test_panels/uitest.h"
 
@@ -618,12 +617,9 @@ TEST_F(UserInterface, TablesWaitingToAnnounceAreHeldOnceAndForgotten) {
     EXPECT_EQ(text, "t" + std::to_string(cellText));
 }
 
-// The window layer stops a debug or sanitizer build that calls it from
+// The window layer stops the program (in every build) that calls it from
 // another thread, whatever the entry point.
 TEST_F(UserInterface, CallsFromAnotherThreadStopTheProgram) {
-#if !QUOREL_UI_THREAD_CHECKS
-    GTEST_SKIP() << "the thread check is compiled into debug and sanitizer builds only";
-#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char *what;
@@ -648,7 +644,6 @@ TEST_F(UserInterface, CallsFromAnotherThreadStopTheProgram) {
     }
     // On the window's thread the same calls go through.
     EXPECT_EQ(SetCtrlVal(panel, MAINP_NUM, 3), 0);
-#endif
 }
 
 // Rows are built from one cell per column copied into each row; a column

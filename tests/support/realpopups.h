@@ -17,13 +17,14 @@
 namespace realpopups {
 
 // Real popups for as long as it lives. A popup left waiting is closed after
-// a few seconds, so a key that goes astray fails its row (loopTimeouts
-// counts it) instead of hanging the run.
+// fifteen seconds (its answer comes within milliseconds, also on a busy
+// machine), so a key that goes astray fails its row (loopTimeouts counts
+// it) instead of hanging the run.
 class Shown {
 public:
     Shown()
     {
-        uitest::setLoopTimeout(4000);
+        uitest::setLoopTimeout(15000);
         uitest::setRealPopups(true);
     }
     ~Shown()

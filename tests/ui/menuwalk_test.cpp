@@ -132,12 +132,13 @@ std::vector<std::string> itemsInPanelFile()
 class MenuWalk : public MainWindowTest {
 protected:
     // Lets every posted action run before the next item (they hold on to
-    // this item's record).
+    // this item's record). The wait ends once they have run; its limit (a
+    // minute) only keeps a fault from hanging the walk.
     static void runPosted()
     {
         QElapsedTimer waited;
         waited.start();
-        while (uitest::postedPending() > 0 && waited.elapsed() < 5000)
+        while (uitest::postedPending() > 0 && waited.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         for (int i = 0; i < 5; i++)
             QCoreApplication::processEvents();

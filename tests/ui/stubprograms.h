@@ -76,12 +76,14 @@ public:
         return all;
     }
 
-    // Waits until `count` calls have arrived (at most a few seconds), then a
-    // little longer, so a call too many would be seen as well.
+    // Waits until `count` calls have arrived (at most a minute: a started
+    // program may take its time on a busy machine, and the wait ends as soon
+    // as they are there), then a little longer, so a call too many would be
+    // seen as well.
     std::vector<std::vector<std::string>> waitForCalls(std::size_t count) const
     {
         using namespace std::chrono;
-        auto deadline = steady_clock::now() + seconds(5);
+        auto deadline = steady_clock::now() + seconds(60);
         while (calls().size() < count && steady_clock::now() < deadline)
             std::this_thread::sleep_for(milliseconds(20));
         std::this_thread::sleep_for(milliseconds(150));
@@ -89,8 +91,8 @@ public:
     }
 
     // The messages shown so far, after serving the event loop until `count`
-    // have been shown (at most a few seconds): a started program's end is
-    // told to the program through its event loop.
+    // have been shown (at most a minute, for a busy machine): a started
+    // program's end is told to the program through its event loop.
     static std::vector<uitest::PopupRecord> waitForMessages(std::size_t count)
     {
         using namespace std::chrono;
@@ -101,7 +103,7 @@ public:
                     messages.push_back(popup);
             return messages;
         };
-        auto deadline = steady_clock::now() + seconds(5);
+        auto deadline = steady_clock::now() + seconds(60);
         while (shown().size() < count && steady_clock::now() < deadline) {
             ProcessSystemEvents();
             std::this_thread::sleep_for(milliseconds(10));

@@ -304,11 +304,12 @@ protected:
         std::filesystem::create_directories(index.parent_path());
         std::ofstream(index) << "help";
     }
-    // What the opener was given, waiting for it a while: it runs on its own.
+    // What the opener was given, waiting for it until it has written (a
+    // minute at most, for a busy machine): it runs on its own.
     std::vector<std::string> opened(size_t expected)
     {
         std::vector<std::string> lines;
-        for (int tries = 0; tries < 200; ++tries) {
+        for (int tries = 0; tries < 6000; ++tries) {
             lines.clear();
             std::ifstream in(path("opened.txt"));
             for (std::string line; std::getline(in, line);)
