@@ -34,6 +34,7 @@ function(quorel_layer_check layer target)
   separate_arguments(configFlags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
   set(defs "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
   set(dirs "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  set(options "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>")
   set(listings "")
   foreach(src IN LISTS srcs)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
@@ -45,7 +46,7 @@ function(quorel_layer_check layer target)
     # The listing is also ninja's depfile, which ninja deletes once read:
     # the check keeps its own copy.
     add_custom_command(OUTPUT ${out}
-      COMMAND ${CMAKE_CXX_COMPILER} -std=c++${CMAKE_CXX_STANDARD} ${configFlags}
+      COMMAND ${CMAKE_CXX_COMPILER} -std=c++${CMAKE_CXX_STANDARD} ${configFlags} "${options}"
               "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>" "-I$<JOIN:${dirs},;-I>"
               -w -M -MT ${out} -MF ${out}.dep ${language} ${src}
       COMMAND ${CMAKE_COMMAND} -E copy ${out}.dep ${out}
@@ -74,6 +75,9 @@ function(quorel_layer_checks)
   foreach(qt Core Gui Widgets PrintSupport Test)
     string(APPEND qtDirs "$<TARGET_PROPERTY:Qt6::${qt},INTERFACE_INCLUDE_DIRECTORIES>;")
   endforeach()
+  # Qt's own folders only: the modules also hand on the system's (OpenGL's
+  # /usr/include and the like).
+  set(qtDirs "$<REMOVE_DUPLICATES:$<FILTER:${qtDirs},INCLUDE,(/[Qq]t[0-9]*|/Qt[A-Za-z]+|/mkspecs/.*)$>>")
   file(GENERATE OUTPUT ${QUOREL_LAYER_CONFIG} CONTENT
 "set(GENERATED_DIR \"${PROJECT_BINARY_DIR}/generated\")
 set(QT_DIRS \"${qtDirs}\")
