@@ -33,7 +33,21 @@ function(quorel_layer_check layer target)
   string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
   separate_arguments(configFlags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
   set(defs "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
-  set(dirs "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  # The project's folders as -I, the libraries' as -isystem, as the compile
+  # has them (a -I /usr/include would reorder the system headers).
+  set(dirs "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>>")
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" source "${PROJECT_SOURCE_DIR}")
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" binary "${PROJECT_BINARY_DIR}")
+  set(ours "^(${source}|${binary})(/|$)")
+  # The compiler's own folders are left out, as the compile leaves them out.
+  set(implicit "")
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" dir "${dir}")
+    list(APPEND implicit "${dir}")
+  endforeach()
+  list(JOIN implicit "|" implicit)
+  set(ourDirs "$<FILTER:${dirs},INCLUDE,${ours}>")
+  set(theirDirs "$<FILTER:$<FILTER:${dirs},EXCLUDE,${ours}>,EXCLUDE,^(${implicit})$>")
   set(options "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>")
   set(listings "")
   foreach(src IN LISTS srcs)
@@ -43,14 +57,14 @@ function(quorel_layer_check layer target)
     if(src MATCHES "\\.h$")
       set(language -x c++)
     endif()
-    # The listing is also ninja's depfile, which ninja deletes once read:
-    # the check keeps its own copy.
+    # The listing is also the command's depfile; ninja reads (and deletes)
+    # the copy CMake makes of it, so the listing stays for the check.
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_CXX_COMPILER} -std=c++${CMAKE_CXX_STANDARD} ${configFlags} "${options}"
-              "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>" "-I$<JOIN:${dirs},;-I>"
-              -w -M -MT ${out} -MF ${out}.dep ${language} ${src}
-      COMMAND ${CMAKE_COMMAND} -E copy ${out}.dep ${out}
-      DEPFILE ${out}.dep
+              "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>" "-I$<JOIN:${ourDirs},;-I>"
+              "$<$<BOOL:${theirDirs}>:-isystem;$<JOIN:${theirDirs},;-isystem;>>"
+              -w -M -MT ${out} -MF ${out} ${language} ${src}
+      DEPFILE ${out}
       DEPENDS ${src} panel_headers
       COMMAND_EXPAND_LISTS VERBATIM)
     list(APPEND listings ${out})
