@@ -1,15 +1,13 @@
 // The execution types editor "exec_type.uir": the kinds of course part
-// (lectures, seminars, ...) as a draft table. OK rewrites the list; a type
-// deleted there takes its course parts, with their turns and lessons, along
-// (the planner is asked first when parts use it), so no later type can
-// adopt them. Cancel drops the draft. Served by the running loop; loaded
-// for each use.
+// (lectures, seminars, ...) as a draft table (PropertyScreen,
+// editors/propertytable.h). OK rewrites the list; the course parts of a type
+// deleted there keep their turns and lessons and show no type name (the
+// planner is told how many first), and the id is never given to a later
+// type. Cancel drops the draft. Served by the running loop; loaded for each
+// use.
 #pragma once
 
 extern int execTypesPanel;
-
-int getExecTypeInsertRow();
-void closeExecTypesScreen();
 
 void registerExecTypesCallbacks();
 

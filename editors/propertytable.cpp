@@ -1,7 +1,12 @@
 #include "editors/propertytable.h"
 
+#include "editors/editorrefresh.h"
 #include "model/properties.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
+#include "ui/dialogs.h"
+#include "ui/filecommands.h"
+#include "ui/langpanels.h"
 #include "ui/langtexts.h"
 
 void fillPropertyTable(int panel, int table, const PropertyList *list)
@@ -73,4 +78,89 @@ int propertyRowId(int panel, int table, int row)
     int id = 0;
     GetTableCellVal(panel, table, MakePoint(2, row), id);
     return id;
+}
+
+void openPropertyScreen(PropertyScreen &screen)
+{
+    if (screen.panel > 0)
+        return;
+    int handle = loadLangPanel(0, screen.file, screen.panelConst, uiLanguage);
+    if (handle < 0)
+        return;
+    screen.panel = handle;
+    screen.deleted = NewIntList(1, 1);
+    screen.nextId = screen.firstFreeId();
+    fillPropertyTable(handle, screen.table, screen.list);
+    setCloseGuard(handle, screen.held);
+    ProcessDrawEvents();
+    InstallPopup(handle);
+}
+
+void closePropertyScreen(PropertyScreen &screen)
+{
+    if (screen.panel <= 0)
+        return;
+    RemovePopup(screen.panel);
+    setCloseGuard(screen.panel, nullptr);
+    DiscardPanel(screen.panel);
+    screen.panel = 0;
+    DiscardIntList(&screen.deleted);
+}
+
+int propertyScreenHeld(const PropertyScreen &screen)
+{
+    return screen.panel > 0 && propertyTableDiffers(screen.panel, screen.table, screen.list) ? 1 : 0;
+}
+
+int addPropertyScreenRow(PropertyScreen &screen, int event)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    screen.noteIdIssued(screen.nextId);
+    insertPropertyRow(screen.panel, screen.table, screen.nextId++);
+    return 0;
+}
+
+int deletePropertyScreenRow(PropertyScreen &screen, int event)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    int row = getActivePropertyTableRow(screen.panel, screen.table);
+    if (row >= 1) {
+        // The planner sees what the deletion reaches before agreeing to it.
+        int id = propertyRowId(screen.panel, screen.table, row);
+        if (askYesNo(WARNING_TITLE, screen.deleteQuestion(propertyRowName(screen.panel, screen.table, row), id))) {
+            AddToIntListIN(&screen.deleted, id);
+            DeleteTableRows(screen.panel, screen.table, row, 1);
+        }
+    }
+    SetActiveCtrl(screen.panel, screen.table);
+    return 0;
+}
+
+int confirmPropertyScreen(PropertyScreen &screen, int event)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    SetWaitCursor(1);
+    rewritePropertyList(screen.list, readPropertyTable(screen.panel, screen.table));
+    for (int i = 0; i < screen.deleted.count; i++) {
+        if (screen.removeDeleted)
+            screen.removeDeleted(screen.deleted.items[i]);
+        screen.noteIdIssued(screen.deleted.items[i]);
+    }
+    SetWaitCursor(0);
+    setDocumentModified(1);
+    closePropertyScreen(screen);
+    if (screen.afterConfirm)
+        screen.afterConfirm();
+    refreshAfterMasterDataChange();
+    return 0;
+}
+
+int quitPropertyScreen(PropertyScreen &screen, int event)
+{
+    if (event == EVENT_COMMIT)
+        closePropertyScreen(screen);
+    return 0;
 }

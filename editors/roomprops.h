@@ -6,9 +6,6 @@
 
 extern int roomPropertiesPanel;
 
-int getActivePropertyRow();
-void closeRoomPropertiesPanel();
-
 void registerRoomPropertiesCallbacks();
 
 void EditRoomPropertiesCallback(int menuBar, int menuItem, void *callbackData, int panel);

@@ -7,6 +7,7 @@
 
 #include "editors/editorrefresh.h"
 #include "editors/studentcourses.h"
+#include "model/enrolmentcheck.h"
 #include "model/filterrepair.h"
 #include "model/map.h"
 #include "model/records.h"
@@ -193,12 +194,12 @@ std::map<int, std::string> enrolmentNumbersInUse()
     int rows = tableRows();
     for (int row = 1; row <= rows; row++) {
         shownIds.insert(cellInt(COL_ID, row));
-        inUse.emplace(cellInt(COL_ENROL, row), cellText(COL_SURNAME, row) + " " + cellText(COL_NAME, row));
+        inUse.emplace(cellInt(COL_ENROL, row), enrolmentHolderLabel(cellText(COL_SURNAME, row), cellText(COL_NAME, row)));
     }
     for (int i = 0; i < editedStudents.students.count; i++) {
         const auto *student = static_cast<const Student *>(GetElementByIndex(&editedStudents.students, i));
         if (shownIds.count(student->id) == 0)
-            inUse.emplace(student->enrol_num, std::string(student->surname) + " " + student->name);
+            inUse.emplace(student->enrol_num, enrolmentHolderLabel(student->surname, student->name));
     }
     return inUse;
 }

@@ -1,6 +1,7 @@
 #include "storage/dbimport.h"
 
 #include "model/coursetree.h"
+#include "model/enrolmentcheck.h"
 #include "model/map.h"
 #include "model/records.h"
 #include "platform/textconv.h"
@@ -20,8 +21,7 @@ constexpr std::size_t COURSE_NAME_WIDTH = 100;
 constexpr std::size_t COURSE_CODE_WIDTH = 16;
 // The tutor's code column holds at most this many characters.
 constexpr std::size_t TUTOR_CODE_WIDTH = 40;
-// Numbers the records can hold.
-constexpr long long ENROLMENT_MAX = 2147483647;
+// The years of study a record holds.
 constexpr long long YEAR_OF_STUDY_MAX = 99;
 
 constexpr const char *DB_STOPPED_IMPORT_TEXT = "The import was stopped; nothing was added.";
@@ -83,14 +83,16 @@ public:
     }
     // A whole number in [low, high], read as text. False only on a read
     // error; `value` is nullopt (and `problem` says why) when the column
-    // holds no such number.
+    // holds no such number; `missing`, when given, tells a NULL apart.
     bool number(int column, const char *field, long long low, long long high, std::optional<long long> &value,
-                std::string &problem)
+                std::string &problem, bool *missing = nullptr)
     {
         std::optional<std::string> read;
         if (statement_->getText(column, read) != DB_SUCCESS)
             return false;
         value.reset();
+        if (missing)
+            *missing = !read;
         long long parsed = 0;
         if (!read)
             problem = std::string(field) + " is missing";
@@ -213,21 +215,26 @@ std::string orEmpty(const std::optional<std::string> &text)
     return text.value_or(std::string());
 }
 
-// The keys an import has taken, each with the row that took it: a later row
-// with the same key is left out, and so is one whose key a record of the
-// year holds.
+// The codes an import has taken, each with the row that took it: a later row
+// with the same code is left out, and so is one whose code a record of the
+// year holds. A blank code is no key.
 class TakenKeys {
 public:
-    // Who holds `key` already ("" when nobody does): an earlier row, or a
-    // record of the year when `inYear` says one has it.
-    std::string holder(const std::string &key, const std::function<bool()> &inYear, const char *yearRecord) const
+    // Who holds `code` already: an earlier row, or a record of the year
+    // (named `yearRecord`) when `inYear` finds one; "" when nobody does, and
+    // the code is then taken for `row`.
+    std::string claim(const std::optional<std::string> &code, int row, const std::function<bool()> &inYear,
+                      const char *yearRecord)
     {
-        auto found = rows_.find(key);
-        if (found != rows_.end())
+        if (blank(code))
+            return "";
+        if (auto found = rows_.find(*code); found != rows_.end())
             return "row " + std::to_string(found->second);
-        return inYear() ? yearRecord : "";
+        if (inYear())
+            return yearRecord;
+        rows_.emplace(*code, row);
+        return "";
     }
-    void take(const std::string &key, int row) { rows_.emplace(key, row); }
 
 private:
     std::map<std::string, int> rows_;
@@ -258,27 +265,48 @@ struct CourseRow {
     std::vector<int> branchIds;
 };
 
-DbImportReport &reportOrLocal(DbImportReport *report, DbImportReport &local)
-{
-    DbImportReport &r = report ? *report : local;
-    r = DbImportReport();
-    return r;
-}
+// What every import shares: its section of the progress, the settings, the
+// rows staged so far and the codes they took. run() reads the statement's
+// rows through readRow; addAll then puts the staged rows into the year on
+// the window's thread and gives how many records it made. `logged`: the
+// statement and that count go to the log.
+template <class Row>
+struct Import {
+    Import(DbImportReport *given, const DbExchangeControl &control, const char *section)
+        : report(given ? *given : local), control(control)
+    {
+        report = DbImportReport();
+        control.beginSection(section, 0);
+        readDbSettings(settings);
+    }
+
+    int run(const char *key, const SqlCall &call, bool logged, const std::function<int(ImportQuery &)> &readRow,
+            const std::function<int()> &addAll)
+    {
+        ImportQuery query(report, control);
+        if (query.run(key, call, logged, readRow) != 0 || !control.apply([&] { report.added = addAll(); }))
+            return -1;
+        if (logged)
+            logSql(std::to_string(report.added) + " records processed");
+        return 0;
+    }
+    int held(int count) const { return count + static_cast<int>(staged.size()); }
+
+    DbImportReport local;  // the report when the caller wants none
+    DbImportReport &report;
+    const DbExchangeControl &control;
+    DbSettings settings;
+    std::vector<Row> staged;
+    TakenKeys taken;
+};
 
 } // namespace
 
 int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report, const DbExchangeControl &control)
 {
-    DbImportReport local;
-    DbImportReport &r = reportOrLocal(report, local);
-    control.beginSection("DBX_IMPORTING_TUTORS", 0);
-    DbSettings settings;
-    readDbSettings(settings);
-    std::vector<TutorRow> staged;
-    TakenKeys taken;
-    ImportQuery query(r, control);
-    int rc = query.run("import_tutors", {settings.importTutors, {}}, true, [&](ImportQuery &q) {
-        if (!hasFreeSlot(count + static_cast<int>(staged.size()), TUTOR_CAPACITY))
+    Import<TutorRow> im(report, control, "DBX_IMPORTING_TUTORS");
+    auto readRow = [&](ImportQuery &q) {
+        if (!hasFreeSlot(im.held(count), TUTOR_CAPACITY))
             return ROW_LIMIT;
         std::optional<std::string> name, surname, code;
         if (!q.text(1, name, TUTOR_NAME_LENGTH, "first name") || !q.text(2, surname, TUTOR_SURNAME_LENGTH, "surname") ||
@@ -286,153 +314,121 @@ int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report, c
             return ROW_ERROR;
         if (blank(name) && blank(surname))
             return q.leaveOut("no first name and no surname");
-        if (!blank(code)) {
-            const std::string holder = taken.holder(*code, [&] {
-                for (int i = 0; i < count; i++)
-                    if (array[i].code == code)
-                        return true;
-                return false;
-            }, "a tutor of the year");
-            if (!holder.empty())
-                return q.leaveOutRepeated(quotedCode("code", *code), holder);
-            taken.take(*code, q.rowNumber());
-        }
-        staged.push_back({orEmpty(name), orEmpty(surname), code});
+        const std::string holder = im.taken.claim(code, q.rowNumber(), [&] {
+            return std::any_of(array, array + count, [&](const Tutor &tutor) { return tutor.code == code; });
+        }, "a tutor of the year");
+        if (!holder.empty())
+            return q.leaveOutRepeated(quotedCode("code", *code), holder);
+        im.staged.push_back({orEmpty(name), orEmpty(surname), code});
         return ROW_TAKEN;
-    });
-    if (rc != 0)
-        return -1;
-    // The new records go in on the window's thread.
-    if (!control.apply([&] {
+    };
+    return im.run("import_tutors", {im.settings.importTutors, {}}, true, readRow, [&] {
         const int firstId = getNextTutorId(array, count);
-        for (std::size_t k = 0; k < staged.size(); k++) {
+        for (std::size_t k = 0; k < im.staged.size(); k++) {
             Tutor *tutor = &array[count];
             initTutor(tutor);
             tutor->id = firstId + static_cast<int>(k);
-            setFixedText(tutor->name, staged[k].name);
-            setFixedText(tutor->surname, staged[k].surname);
-            tutor->code = staged[k].code;
+            setFixedText(tutor->name, im.staged[k].name);
+            setFixedText(tutor->surname, im.staged[k].surname);
+            tutor->code = im.staged[k].code;
             count++;
         }
-        r.added = static_cast<int>(staged.size());
-        }))
-        return -1;
-    logSql(std::to_string(r.added) + " records processed");
-    return 0;
+        return static_cast<int>(im.staged.size());
+    });
 }
 
 int importStudentsFromDatabase(Student *array, int &count, long long value, DbImportReport *report,
                                const DbExchangeControl &control)
 {
-    DbImportReport local;
-    DbImportReport &r = reportOrLocal(report, local);
-    control.beginSection("DBX_IMPORTING_STUDENTS", 0);
-    DbSettings settings;
-    readDbSettings(settings);
-    std::vector<StudentRow> staged;
-    TakenKeys taken;
-    ImportQuery query(r, control);
-    int rc = query.run("import_students", {settings.importStudents, {sqlInt(value)}}, true, [&](ImportQuery &q) {
-        if (!hasFreeSlot(count + static_cast<int>(staged.size()), STUDENT_CAPACITY))
+    Import<StudentRow> im(report, control, "DBX_IMPORTING_STUDENTS");
+    // The same numbers the student file import takes (model/enrolmentcheck.h).
+    std::map<int, std::string> inYear;
+    for (int i = 0; i < count; i++)
+        inYear.emplace(array[i].enrol_num, cp1250ToUtf8(enrolmentHolderLabel(array[i].surname, array[i].name)));
+    EnrolmentCheck enrolments(std::move(inYear));
+    auto readRow = [&](ImportQuery &q) {
+        if (!hasFreeSlot(im.held(count), STUDENT_CAPACITY))
             return ROW_LIMIT;
         StudentRow row;
         std::optional<std::string> surname, name, code;
         std::optional<long long> enrolment, year;
         std::string enrolmentProblem, yearProblem;
-        if (!q.number(1, "enrolment number", 0, ENROLMENT_MAX, enrolment, enrolmentProblem) ||
+        bool noEnrolment = false;
+        if (!q.number(1, "enrolment number", std::numeric_limits<long long>::min(),
+                      std::numeric_limits<long long>::max(), enrolment, enrolmentProblem, &noEnrolment) ||
             !q.text(2, surname, STUDENT_SURNAME_LENGTH, "surname") ||
             !q.text(3, name, STUDENT_NAME_LENGTH, "first name") || !q.text(4, code, STUDENT_CODE_LENGTH, "branch code") ||
             !q.number(5, "year", 1, YEAR_OF_STUDY_MAX, year, yearProblem))
             return ROW_ERROR;
-        if (!enrolment)
-            return q.leaveOut(enrolmentProblem);
+        if (!enrolment && !noEnrolment)
+            return q.leaveOut(enrolmentProblem);  // no whole number
+        const EnrolmentCheckResult verdict = enrolments.check(enrolment);
+        const std::string number = enrolment ? std::to_string(*enrolment) : std::string();
+        switch (verdict.verdict) {
+        case ENROLMENT_TAKEN: break;
+        case ENROLMENT_MISSING: return q.leaveOut("enrolment number is missing");
+        case ENROLMENT_OUT_OF_RANGE:
+            return q.leaveOut("enrolment number " + number + " is outside 0 to " + std::to_string(ENROLMENT_NUMBER_MAX));
+        case ENROLMENT_IN_YEAR: return q.leaveOutRepeated("enrolment number " + number, verdict.holder);
+        case ENROLMENT_REPEATED:
+            return q.leaveOutRepeated("enrolment number " + number, "row " + std::to_string(verdict.earlier));
+        }
         if (!year)
             return q.leaveOut(yearProblem);
-        if (blank(name) && blank(surname))
-            return q.leaveOut("no first name and no surname");
-        const std::string number = std::to_string(*enrolment);
-        const std::string holder = taken.holder(number, [&] {
-            for (int i = 0; i < count; i++)
-                if (array[i].enrol_num == *enrolment)
-                    return true;
-            return false;
-        }, "a student of the year");
-        if (!holder.empty())
-            return q.leaveOutRepeated("enrolment number " + number, holder);
-        taken.take(number, q.rowNumber());
+        enrolments.take(*enrolment, q.rowNumber());
         row.enrolment = *enrolment;
         row.year = *year;
         row.surname = orEmpty(surname);
         row.name = orEmpty(name);
         row.code = orEmpty(code);
-        staged.push_back(row);
+        im.staged.push_back(row);
         return ROW_TAKEN;
-    });
-    if (rc != 0)
-        return -1;
-    // The new records go in on the window's thread.
-    if (!control.apply([&] {
+    };
+    return im.run("import_students", {im.settings.importStudents, {sqlInt(value)}}, true, readRow, [&] {
         const int firstId = getNextStudentId(array, count);
-        for (std::size_t k = 0; k < staged.size(); k++) {
+        for (std::size_t k = 0; k < im.staged.size(); k++) {
             Student *student = &array[count];
             initStudent(student);
             student->id = firstId + static_cast<int>(k);
-            student->enrol_num = static_cast<int>(staged[k].enrolment);
-            student->year = static_cast<int>(staged[k].year);
-            setFixedText(student->surname, staged[k].surname);
-            setFixedText(student->name, staged[k].name);
-            setFixedText(student->code, staged[k].code);
+            student->enrol_num = static_cast<int>(im.staged[k].enrolment);
+            student->year = static_cast<int>(im.staged[k].year);
+            setFixedText(student->surname, im.staged[k].surname);
+            setFixedText(student->name, im.staged[k].name);
+            setFixedText(student->code, im.staged[k].code);
             count++;
         }
-        r.added = static_cast<int>(staged.size());
-        }))
-        return -1;
-    logSql(std::to_string(r.added) + " records processed");
-    return 0;
+        return static_cast<int>(im.staged.size());
+    });
 }
 
 int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImportReport *report,
                                const DbExchangeControl &control)
 {
-    DbImportReport local;
-    DbImportReport &r = reportOrLocal(report, local);
-    control.beginSection("DBX_IMPORTING_BRANCHES", 0);
-    DbSettings settings;
-    readDbSettings(settings);
-    std::vector<BranchRow> staged;
-    TakenKeys taken;
-    ImportQuery query(r, control);
+    Import<BranchRow> im(report, control, "DBX_IMPORTING_BRANCHES");
     constexpr int YEARS = 4;
-    int rc = query.run("import_branches", {settings.importBranches, {sqlInt(value)}}, false, [&](ImportQuery &q) {
+    auto readRow = [&](ImportQuery &q) {
         // A row becomes four branches: all four must fit, or the row waits.
-        if (count + YEARS * (static_cast<int>(staged.size()) + 1) > BRANCH_CAPACITY)
+        if (count + YEARS * (static_cast<int>(im.staged.size()) + 1) > BRANCH_CAPACITY)
             return ROW_LIMIT;
         std::optional<std::string> name, code;
         if (!q.text(1, name, BRANCH_NAME_LENGTH, "name") || !q.text(2, code, BRANCH_CODE_LENGTH, "code"))
             return ROW_ERROR;
         if (blank(name) && blank(code))
             return q.leaveOut("no name and no code");
-        if (!blank(code)) {
-            const std::string holder = taken.holder(*code, [&] {
-                for (int year = 1; year <= YEARS; year++)
-                    if (findBranchByCodeAndYear(array, count, code->c_str(), year))
-                        return true;
-                return false;
-            }, "a branch of the year");
-            if (!holder.empty())
-                return q.leaveOutRepeated(quotedCode("code", *code), holder);
-            taken.take(*code, q.rowNumber());
-        }
-        staged.push_back({orEmpty(name), orEmpty(code)});
+        const std::string holder = im.taken.claim(code, q.rowNumber(), [&] {
+            for (int year = 1; year <= YEARS; year++)
+                if (findBranchByCodeAndYear(array, count, code->c_str(), year))
+                    return true;
+            return false;
+        }, "a branch of the year");
+        if (!holder.empty())
+            return q.leaveOutRepeated(quotedCode("code", *code), holder);
+        im.staged.push_back({orEmpty(name), orEmpty(code)});
         return ROW_TAKEN;
-    });
-    if (rc != 0)
-        return -1;
-    // The new records go in on the window's thread.
-    if (!control.apply([&] {
-        const int firstId = getNextBranchId(array, count);
-        int id = firstId;
-        for (const BranchRow &row : staged) {
+    };
+    return im.run("import_branches", {im.settings.importBranches, {sqlInt(value)}}, false, readRow, [&] {
+        int id = getNextBranchId(array, count);
+        for (const BranchRow &row : im.staged) {
             for (int year = 1; year <= YEARS; year++) {
                 Branch *branch = &array[count];
                 initBranch(branch);
@@ -444,25 +440,19 @@ int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImp
                 count++;
             }
         }
-        r.added = YEARS * static_cast<int>(staged.size());
-        }))
-        return -1;
-    return 0;
+        return YEARS * static_cast<int>(im.staged.size());
+    });
 }
 
 int importCoursesFromDatabase(Map *courses, long long firstValue, long long secondValue, Branch *branches,
                               int branchCount, DbImportReport *report, const DbExchangeControl &control)
 {
-    DbImportReport local;
-    DbImportReport &r = reportOrLocal(report, local);
-    if (!courses)
+    if (!courses) {
+        if (report)
+            *report = DbImportReport();
         return -1;
-    control.beginSection("DBX_IMPORTING_COURSES", 0);
-    DbSettings settings;
-    readDbSettings(settings);
-    std::vector<CourseRow> staged;
-    TakenKeys taken;
-    ImportQuery query(r, control);
+    }
+    Import<CourseRow> im(report, control, "DBX_IMPORTING_COURSES");
     auto readRow = [&](ImportQuery &q) {
         std::optional<long long> yearOfStudy;
         std::string yearProblem;
@@ -476,16 +466,15 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
             return q.leaveOut(yearProblem);
         if (blank(row.name))
             return q.leaveOut("no name");
-        if (!blank(row.code)) {
-            const std::string holder = taken.holder(*row.code, [&] {
-                for (int i = 0; i < courses->count; i++)
-                    if (static_cast<const Course *>(GetElementByIndex(courses, i))->code == row.code)
-                        return true;
-                return false;
-            }, "a course of the year");
-            if (!holder.empty())
-                return q.leaveOutRepeated(quotedCode("code", *row.code), holder);
-        }
+        // Taken now: a row that fails later fails the whole import.
+        const std::string holder = im.taken.claim(row.code, q.rowNumber(), [&] {
+            for (int i = 0; i < courses->count; i++)
+                if (static_cast<const Course *>(GetElementByIndex(courses, i))->code == row.code)
+                    return true;
+            return false;
+        }, "a course of the year");
+        if (!holder.empty())
+            return q.leaveOutRepeated(quotedCode("code", *row.code), holder);
         const int year = static_cast<int>(*yearOfStudy);
         // The branches are asked for with the code as the database holds
         // it: the stored one may have lost letters or been cut.
@@ -498,7 +487,7 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
         ImportQuery branchQuery(inner, control);
         std::vector<std::string> changedCodes;
         int branchRc = branchQuery.run(
-            "import_course_branches", {settings.importCourseBranches, {codeValue, sqlInt(secondValue)}}, false,
+            "import_course_branches", {im.settings.importCourseBranches, {codeValue, sqlInt(secondValue)}}, false,
             [&](ImportQuery &b) {
                 std::optional<std::string> code;
                 if (!b.text(1, code))
@@ -515,27 +504,23 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
                 return ROW_TAKEN;
             });
         if (branchRc != 0) {
-            r.stopped = inner.stopped;
-            r.error = inner.error;
-            r.markers = inner.markers;
-            r.markersKey = inner.markersKey;
+            im.report.stopped = inner.stopped;
+            im.report.error = inner.error;
+            im.report.markers = inner.markers;
+            im.report.markersKey = inner.markersKey;
             return ROW_ERROR;
         }
         for (std::size_t k = 0; k < changedCodes.size(); k++)
             if (std::find(changedCodes.begin(), changedCodes.begin() + static_cast<std::ptrdiff_t>(k),
                           changedCodes[k]) == changedCodes.begin() + static_cast<std::ptrdiff_t>(k))
                 q.noteReplaced(changedCodes[k]);
-        if (!blank(row.code))
-            taken.take(*row.code, q.rowNumber());
-        staged.push_back(std::move(row));
+        im.staged.push_back(std::move(row));
         return ROW_TAKEN;
     };
-    int rc = query.run("import_courses", {settings.importCourses, {sqlInt(firstValue), sqlInt(secondValue)}}, false,
-                       readRow);
-    if (rc != 0)
-        return -1;
-    if (!control.apply([&] {
-        for (CourseRow &row : staged) {
+    return im.run("import_courses", {im.settings.importCourses, {sqlInt(firstValue), sqlInt(secondValue)}}, false,
+                  readRow, [&] {
+        int added = 0;
+        for (CourseRow &row : im.staged) {
             const int id = GetNextId(courses);
             Course *course = allocCourse(id);
             course->name = row.name;
@@ -546,11 +531,10 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
             if (AddElement(courses, id, course) != MAP_ADDED)
                 freeCourse(course);
             else
-                r.added++;
+                added++;
         }
-        }))
-        return -1;
-    return 0;
+        return added;
+    });
 }
 
 bool parseWholeNumber(const std::string &text, long long low, long long high, long long &value)

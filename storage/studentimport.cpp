@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "model/enrolmentcheck.h"
 #include "model/records.h"
 #include "platform/textconv.h"
 
@@ -278,29 +279,27 @@ int readStudentImportFile(const std::string &path, StudentImportReport &report)
 void refuseUnusableEnrolments(StudentImportReport &report, const std::map<int, std::string> &inUse)
 {
     std::vector<ImportedStudent> kept;
-    std::map<int, int> firstLine;  // numbers this file gave, and where
+    EnrolmentCheck enrolments(inUse);
     report.cutNames = 0;
     for (ImportedStudent &student : report.students) {
-        RefusedStudent refused;
-        refused.line = student.line;
-        refused.enrolNum = student.enrolNum;
-        auto taken = inUse.find(student.enrolNum);
-        auto earlier = firstLine.find(student.enrolNum);
-        if (!student.numbered) {
-            refused.reason = STUDENT_REFUSED_NO_NUMBER;
-        } else if (student.enrolNum < 0) {
-            refused.reason = STUDENT_REFUSED_NEGATIVE;
-        } else if (taken != inUse.end()) {
-            refused.reason = STUDENT_REFUSED_TAKEN;
-            refused.holder = taken->second;
-        } else if (earlier != firstLine.end()) {
-            refused.reason = STUDENT_REFUSED_REPEATED;
-            refused.earlierLine = earlier->second;
-        } else {
-            firstLine.emplace(student.enrolNum, student.line);
+        const EnrolmentCheckResult result =
+            enrolments.check(student.numbered ? std::optional<long long>(student.enrolNum) : std::nullopt);
+        if (result.verdict == ENROLMENT_TAKEN) {
+            enrolments.take(student.enrolNum, student.line);
             report.cutNames += student.cut ? 1 : 0;
             kept.push_back(std::move(student));
             continue;
+        }
+        RefusedStudent refused;
+        refused.line = student.line;
+        refused.enrolNum = student.enrolNum;
+        refused.holder = result.holder;
+        refused.earlierLine = result.earlier;
+        switch (result.verdict) {
+        case ENROLMENT_MISSING: refused.reason = STUDENT_REFUSED_NO_NUMBER; break;
+        case ENROLMENT_OUT_OF_RANGE: refused.reason = STUDENT_REFUSED_NEGATIVE; break;
+        case ENROLMENT_IN_YEAR: refused.reason = STUDENT_REFUSED_TAKEN; break;
+        default: refused.reason = STUDENT_REFUSED_REPEATED; break;
         }
         report.refused.push_back(std::move(refused));
     }

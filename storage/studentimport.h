@@ -22,7 +22,9 @@
 // an empty number (the database import leaves such a row out too), a
 // negative one (outside the 0 to 2147483647 both imports take), a number
 // another student of the year already has, or one an earlier line of the
-// file already gave. refuseUnusableEnrolments sorts them out after reading.
+// file already gave. refuseUnusableEnrolments sorts them out after reading,
+// by the rule the database import follows too (model/enrolmentcheck.h); a
+// line with a number and no name is taken.
 #pragma once
 
 #include <cstddef>
@@ -89,7 +91,7 @@ int readStudentImportFile(const std::string &path, StudentImportReport &report);
 
 // Moves every student whose enrolment number cannot be taken from
 // report.students to report.refused (see above). `inUse` maps the numbers
-// the year's students already have to a label of the student holding it.
+// the year's students already have to the holder's enrolmentHolderLabel.
 // cutNames counts only the students kept.
 void refuseUnusableEnrolments(StudentImportReport &report, const std::map<int, std::string> &inUse);
 

@@ -24,32 +24,14 @@
 #include "storage/xmlwriter.h"
 #include "support/names.h"
 #include "support/placer.h"
+#include "support/yeargen.h"
 
 namespace {
 
 enum Property { PROJECTOR = 1, COMPUTERS, CHEM_LAB, FUME_HOOD, SOUND, VIDEO, ANALYTICS };
 const char *const propertyNames[] = {"projektor", "računalniki", "kemijski laboratorij", "digestorij",
                                      "ozvočenje", "videokonferenca", "analizna oprema"};
-enum ExecutionType { LECTURE = 1, TUTORIAL = 2, LAB = 3 };
-const char *const executionTypeNames[] = {"Predavanja", "Seminarske vaje", "Laboratorijske vaje"};
-
-void fillList(PropertyList *list, const char *const *names, int count)
-{
-    clearPropertyList(list);
-    if (list->capacity < count)
-        increasePropertyListCapacity(list, count - list->capacity);
-    for (int i = 0; i < count; i++)
-        list->entries[i] = {i + 1, dupText(cp1250(names[i]).c_str())};
-    list->count = count;
-}
-
-WeekGrid cells(int day, int firstUnit, int lastUnit, int code)
-{
-    WeekGrid grid;
-    for (int unit = firstUnit; unit <= lastUnit; unit++)
-        grid.codes[day][unit] = code;
-    return grid;
-}
+enum ExecutionType { LECTURE = 1, TUTORIAL = 2, LAB = 3 };  // generatedExecutionTypes
 
 // ------------------------------------------------------------------ rooms
 
@@ -92,14 +74,14 @@ void makeRooms()
             AddToIntList(&room->room_properties, p);
     }
     // P1 is let to part-time studies on Friday afternoons in both semesters.
-    WeekGrid partTime = cells(4, 14, 25, 2);
+    WeekGrid partTime = blockGrid(4, 14, 25, 2);
     insertPeriodGrid(&roomArray[0].reservations, 1, 15, &partTime);
     insertPeriodGrid(&roomArray[0].reservations, 21, 35, &partTime);
     // The senate meets in S4 on Thursday mornings.
-    WeekGrid senate = cells(3, 2, 9, 4);
+    WeekGrid senate = blockGrid(3, 2, 9, 4);
     insertPeriodGrid(&roomArray[7].reservations, 1, 52, &senate);
     // L3 is kept for doctoral students on Tuesdays.
-    WeekGrid doctoral = cells(1, 2, 21, 3);
+    WeekGrid doctoral = blockGrid(1, 2, 21, 3);
     insertPeriodGrid(&roomArray[14].reservations, 1, 52, &doctoral);
     // R3 gets new computers between the semesters.
     WeekGrid upgrade;
@@ -163,9 +145,9 @@ void makeTutors()
     // The dean (last) is blocked on Monday mornings, the vice-dean on
     // Tuesday afternoons; two professors are at conferences for part of the
     // week in a few summer weeks.
-    WeekGrid college = cells(0, 2, 9, 1);
+    WeekGrid college = blockGrid(0, 2, 9, 1);
     insertPeriodGrid(&tutorArray[39].reservations, 1, 52, &college);
-    WeekGrid board = cells(1, 14, 21, 1);
+    WeekGrid board = blockGrid(1, 14, 21, 1);
     insertPeriodGrid(&tutorArray[20].reservations, 1, 52, &board);
     WeekGrid earlyWeek, lateWeek;
     for (int unit = 0; unit < GRID_UNITS; unit++) {
@@ -261,10 +243,10 @@ void makeProgrammesBranchesGroups()
     // First-year computing students have sport on Wednesday afternoons in
     // winter; final-year chemists are in industry on Friday afternoons in
     // summer.
-    WeekGrid sport = cells(2, 18, 21, 1);
+    WeekGrid sport = blockGrid(2, 18, 21, 1);
     for (int g = 0; g < 3; g++)
         insertPeriodGrid(&groupArray[g].reservations, 1, 15, &sport);
-    WeekGrid industry = cells(4, 10, 21, 1);
+    WeekGrid industry = blockGrid(4, 10, 21, 1);
     insertPeriodGrid(&groupArray[11].reservations, 21, 35, &industry);
     insertPeriodGrid(&groupArray[12].reservations, 21, 35, &industry);
     WeekGrid excursion;
@@ -368,44 +350,6 @@ const CourseSpec courseSpecs[] = {
 const CourseSpec moduleSpec = {{10, 11}, false, "Kvantno računanje (modul)", "RIM301", 0, NONE, 0, true, 36, -1};
 constexpr int MODULE_FROM = 24, MODULE_TO = 27, MODULE_HOURS = 24;
 
-struct TreeIds {
-    int turn = 0;
-    int turnPart = 0;
-};
-
-TurnPart *addTurnPart(Turn *turn, TreeIds &ids, const std::vector<int> &groups)
-{
-    TurnPart *turnPart = allocTurnPart(++ids.turnPart, turn);
-    for (int g : groups)
-        AddToIntList(&turnPart->groups, g);
-    AddElement(&turn->turnParts, turnPart->id, turnPart);
-    return turnPart;
-}
-
-Turn *addTurn(CoursePart *part, TreeIds &ids, int tutorIndex, int roomId = 0)
-{
-    Turn *turn = allocTurn(++ids.turn, part);
-    turn->index = part->turns.count;
-    AddToIntList(&turn->tutors, tutorArray[tutorIndex].id);
-    turn->room_id = roomId;
-    AddElement(&part->turns, turn->id, turn);
-    return turn;
-}
-
-CoursePart *addPart(Course *course, int type, int from, int to, int hours)
-{
-    CoursePart *part = allocCoursePart(type, course);
-    part->fromWeek = from;
-    part->toWeek = to;
-    std::string text = std::to_string(hours);
-    if (course->type == MODULAR_COURSE)
-        addDurationWeek(&part->dur_str, 0, text.c_str());
-    else
-        addDurationWeeks(&part->dur_str, from, to, text.c_str());
-    AddElement(&course->courseParts, type, part);
-    return part;
-}
-
 Course *makeCourse(int id, const CourseSpec &spec, TreeIds &ids)
 {
     Course *course = allocCourse(id);
@@ -419,36 +363,36 @@ Course *makeCourse(int id, const CourseSpec &spec, TreeIds &ids)
     int from = spec.winter ? 1 : 21, to = spec.winter ? 15 : 35;
 
     if (spec.lectureHours > 0) {
-        CoursePart *lecture = addPart(course, LECTURE, from, to, spec.lectureHours);
+        CoursePart *lecture = addPart(course, LECTURE, from, to, std::to_string(spec.lectureHours));
         AddToIntList(&lecture->prerequisites, PROJECTOR);
-        addTurnPart(addTurn(lecture, ids, spec.lecturer), ids, groups);
+        addTurnPart(addTurn(lecture, ids, tutorArray[spec.lecturer].id), ids, groups);
     }
     int assistant = spec.assistant >= 0 ? spec.assistant : spec.lecturer;
     switch (spec.practice) {
     case NONE:
         break;
     case TUTORIALS: {
-        CoursePart *part = addPart(course, TUTORIAL, from, to, spec.practiceHours);
+        CoursePart *part = addPart(course, TUTORIAL, from, to, std::to_string(spec.practiceHours));
         for (int g : groups)
-            addTurnPart(addTurn(part, ids, assistant), ids, {g});
+            addTurnPart(addTurn(part, ids, tutorArray[assistant].id), ids, {g});
         break;
     }
     case COMPUTER_LABS: {
-        CoursePart *part = addPart(course, LAB, from, to, spec.practiceHours);
+        CoursePart *part = addPart(course, LAB, from, to, std::to_string(spec.practiceHours));
         AddToIntList(&part->prerequisites, COMPUTERS);
         for (int g : groups)
-            addTurnPart(addTurn(part, ids, assistant), ids, {g});
+            addTurnPart(addTurn(part, ids, tutorArray[assistant].id), ids, {g});
         break;
     }
     case CHEMISTRY_LABS:
     case ANALYTIC_LABS: {
         // Lab benches take half a group at a time.
-        CoursePart *part = addPart(course, LAB, from, to - 1, spec.practiceHours);
+        CoursePart *part = addPart(course, LAB, from, to - 1, std::to_string(spec.practiceHours));
         AddToIntList(&part->prerequisites, CHEM_LAB);
         AddToIntList(&part->prerequisites, spec.practice == ANALYTIC_LABS ? ANALYTICS : FUME_HOOD);
         for (int g : groups) {
             const Group *group = getGroupById(g);
-            Turn *turn = addTurn(part, ids, assistant);
+            Turn *turn = addTurn(part, ids, tutorArray[assistant].id);
             for (int half = 1; half <= 2; half++) {
                 TurnPart *turnPart = addTurnPart(turn, ids, {g});
                 turnPart->display_name = std::string(group->name) + "/" + std::to_string(half);
@@ -487,9 +431,9 @@ void makeCourses()
     module->order = id;
     for (int b : moduleSpec.branches)
         AddToIntList(&module->branches, b);
-    CoursePart *part = addPart(module, LECTURE, MODULE_FROM, MODULE_TO, MODULE_HOURS);
+    CoursePart *part = addPart(module, LECTURE, MODULE_FROM, MODULE_TO, std::to_string(MODULE_HOURS));
     AddToIntList(&part->prerequisites, PROJECTOR);
-    TurnPart *all = addTurnPart(addTurn(part, ids, moduleSpec.lecturer), ids, {});
+    TurnPart *all = addTurnPart(addTurn(part, ids, tutorArray[moduleSpec.lecturer].id), ids, {});
     all->use_cust_stud_num = 1;
     all->actual_students = 18;
     AddElement(&courseMap, module->id, module);
@@ -611,13 +555,7 @@ int main(int argc, char **argv)
 {
     const char *path = argc > 1 ? argv[1] : "samples/sample_uni.xml";
     allocDataModel();
-    setDefaultSchoolYearSettings();
-    schoolYear = 2025;
-    setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear);
-    setDefaultMiscSettings();
-    setDefaultTimeLabels();
-    fillList(&roomProperties, propertyNames, sizeof propertyNames / sizeof propertyNames[0]);
-    fillList(&executionTypes, executionTypeNames, sizeof executionTypeNames / sizeof executionTypeNames[0]);
+    startGeneratedYear(propertyNames, sizeof propertyNames / sizeof propertyNames[0]);
 
     YearRandom random(2025);
     makeRooms();

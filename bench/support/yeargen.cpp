@@ -38,8 +38,7 @@ const char *const coursePrefixes[] = {"Osnove", "Uvod v študij", "Izbrana pogla
 
 const char *const roomPropertyNames[] = {"projektor", "računalniki", "kemijski laboratorij", "digestorij",
                                          "ozvočenje", "pametna tabla", "videokonferenca", "dostop za invalide"};
-const char *const executionTypeNames[] = {"Predavanja", "Seminarske vaje", "Laboratorijske vaje"};
-enum { LECTURE = 1, TUTORIAL = 2, LAB = 3 };
+enum { LECTURE = 1, TUTORIAL = 2, LAB = 3 };  // generatedExecutionTypes
 
 template <std::size_t N>
 int countOf(const char *const (&)[N])
@@ -47,31 +46,10 @@ int countOf(const char *const (&)[N])
     return static_cast<int>(N);
 }
 
-void fillPropertyList(PropertyList *list, const char *const *names, int count)
-{
-    clearPropertyList(list);
-    if (list->capacity < count)
-        increasePropertyListCapacity(list, count - list->capacity);
-    for (int i = 0; i < count; i++) {
-        list->entries[i].id = i + 1;
-        list->entries[i].name = dupText(cp1250(names[i]).c_str());
-    }
-    list->count = count;
-}
-
 std::string fullName(YearRandom &random, std::string *surname)
 {
     *surname = cp1250(generatedSurnames[random.below(generatedSurnameCount)]);
     return cp1250(generatedFirstNames[random.below(generatedFirstNameCount)]);
-}
-
-// A grid with code `code` on one day from unit `first` to `last`.
-WeekGrid blockGrid(int day, int first, int last, int code)
-{
-    WeekGrid grid;
-    for (int unit = first; unit <= last; unit++)
-        grid.codes[day][unit] = code;
-    return grid;
 }
 
 void makeRooms(const YearSize &size, YearRandom &random)
@@ -221,43 +199,6 @@ void makeBranchesAndGroups(const YearSize &size, YearRandom &random)
             insertPeriodGrid(&group->reservations, 1, 15, &grid);
         }
     }
-}
-
-struct TreeIds {
-    int turn = 0;
-    int turnPart = 0;
-};
-
-TurnPart *addTurnPart(Turn *turn, TreeIds &ids, const std::vector<int> &groups)
-{
-    TurnPart *turnPart = allocTurnPart(++ids.turnPart, turn);
-    for (int g : groups)
-        AddToIntList(&turnPart->groups, g);
-    AddElement(&turn->turnParts, turnPart->id, turnPart);
-    return turnPart;
-}
-
-Turn *addTurn(CoursePart *part, TreeIds &ids, int tutorId)
-{
-    Turn *turn = allocTurn(++ids.turn, part);
-    turn->index = part->turns.count;
-    if (tutorId > 0)
-        AddToIntList(&turn->tutors, tutorId);
-    AddElement(&part->turns, turn->id, turn);
-    return turn;
-}
-
-CoursePart *addPart(Course *course, int type, int from, int to, const char *hours)
-{
-    CoursePart *part = allocCoursePart(type, course);
-    part->fromWeek = from;
-    part->toWeek = to;
-    if (course->type == MODULAR_COURSE)
-        addDurationWeek(&part->dur_str, 0, hours);
-    else
-        addDurationWeeks(&part->dur_str, from, to, hours);
-    AddElement(&course->courseParts, type, part);
-    return part;
 }
 
 void makeCourses(const YearSize &size, YearRandom &random)
@@ -510,13 +451,7 @@ YearSummary generateYear(const YearSize &asked, std::uint32_t seed)
 
     clearYear();
     YearRandom random(seed);
-    setDefaultSchoolYearSettings();
-    schoolYear = 2025;
-    setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear);
-    setDefaultMiscSettings();
-    setDefaultTimeLabels();
-    fillPropertyList(&roomProperties, roomPropertyNames, countOf(roomPropertyNames));
-    fillPropertyList(&executionTypes, executionTypeNames, countOf(executionTypeNames));
+    startGeneratedYear(roomPropertyNames, countOf(roomPropertyNames));
 
     makeRooms(size, random);
     makeTutors(size, random);
@@ -537,4 +472,69 @@ YearSummary generateYear(const YearSize &asked, std::uint32_t seed)
     summary.size.courses = courseMap.count;
     summary.size.lessons = scheduleEntityCount;
     return summary;
+}
+
+// ------------------------------------------------------------ shared blocks
+
+void startGeneratedYear(const char *const *roomPropertyNames, int count)
+{
+    setDefaultSchoolYearSettings();
+    schoolYear = 2025;
+    setSchoolYearStart(winterFromDay, winterFromMonth, schoolYear);
+    setDefaultMiscSettings();
+    setDefaultTimeLabels();
+    fillPropertyList(&roomProperties, roomPropertyNames, count);
+    fillPropertyList(&executionTypes, generatedExecutionTypes, 3);
+}
+
+void fillPropertyList(PropertyList *list, const char *const *names, int count)
+{
+    clearPropertyList(list);
+    if (list->capacity < count)
+        increasePropertyListCapacity(list, count - list->capacity);
+    for (int i = 0; i < count; i++) {
+        list->entries[i].id = i + 1;
+        list->entries[i].name = dupText(cp1250(names[i]).c_str());
+    }
+    list->count = count;
+}
+
+WeekGrid blockGrid(int day, int first, int last, int code)
+{
+    WeekGrid grid;
+    for (int unit = first; unit <= last; unit++)
+        grid.codes[day][unit] = code;
+    return grid;
+}
+
+TurnPart *addTurnPart(Turn *turn, TreeIds &ids, const std::vector<int> &groups)
+{
+    TurnPart *turnPart = allocTurnPart(++ids.turnPart, turn);
+    for (int g : groups)
+        AddToIntList(&turnPart->groups, g);
+    AddElement(&turn->turnParts, turnPart->id, turnPart);
+    return turnPart;
+}
+
+Turn *addTurn(CoursePart *part, TreeIds &ids, int tutorId)
+{
+    Turn *turn = allocTurn(++ids.turn, part);
+    turn->index = part->turns.count;
+    if (tutorId > 0)
+        AddToIntList(&turn->tutors, tutorId);
+    AddElement(&part->turns, turn->id, turn);
+    return turn;
+}
+
+CoursePart *addPart(Course *course, int type, int from, int to, const std::string &hours)
+{
+    CoursePart *part = allocCoursePart(type, course);
+    part->fromWeek = from;
+    part->toWeek = to;
+    if (course->type == MODULAR_COURSE)
+        addDurationWeek(&part->dur_str, 0, hours.c_str());
+    else
+        addDurationWeeks(&part->dur_str, from, to, hours.c_str());
+    AddElement(&course->courseParts, type, part);
+    return part;
 }

@@ -20,6 +20,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/coursetree.h"
+#include "model/weekgrid.h"
 
 struct YearSize {
     int rooms = 0;
@@ -53,3 +58,27 @@ YearSummary generateYear(const YearSize &size, std::uint32_t seed);
 // Empties the open year: every count 0 (programmes 1, the no-programme
 // entry), all courses freed, both property lists emptied.
 void clearYear();
+
+// What both generators build with (this one and tools/samplegen.cpp, the
+// sample year's).
+
+// The execution types of every generated year, ids 1 to 3 in this order.
+inline const char *const generatedExecutionTypes[] = {"Predavanja", "Seminarske vaje", "Laboratorijske vaje"};
+// The settings of the school year 2025 (defaults elsewhere), the room
+// properties `roomPropertyNames` (UTF-8, ids from 1) and the execution types.
+void startGeneratedYear(const char *const *roomPropertyNames, int count);
+// The list emptied and filled with `names` (UTF-8), ids from 1.
+void fillPropertyList(PropertyList *list, const char *const *names, int count);
+// A grid with code `code` on one day from unit `first` to `last`.
+WeekGrid blockGrid(int day, int first, int last, int code);
+
+// The ids the next turn and turn part of a generated course tree get.
+struct TreeIds {
+    int turn = 0;
+    int turnPart = 0;
+};
+TurnPart *addTurnPart(Turn *turn, TreeIds &ids, const std::vector<int> &groups);
+// tutorId 0: a turn with no tutor yet.
+Turn *addTurn(CoursePart *part, TreeIds &ids, int tutorId);
+// A part with `hours` a week from `from` to `to` (a modular course: in week 0).
+CoursePart *addPart(Course *course, int type, int from, int to, const std::string &hours);

@@ -259,17 +259,21 @@ TEST_P(ImportTest, RowsTheYearCannotHoldAreLeftOutAndNamed)
     connect();
     DbImportReport report;
     ASSERT_EQ(importStudentsFromDatabase(studentArray, studentCount, 100, &report), 0) << report.error;
-    ASSERT_EQ(studentCount, 1);
+    // A student with no name is taken, as the file import takes one: its
+    // number names it.
+    ASSERT_EQ(studentCount, 2);
     EXPECT_EQ(studentArray[0].enrol_num, 63000002);
     EXPECT_EQ(studentArray[0].year, 3);
-    EXPECT_EQ(report.added, 1);
-    EXPECT_EQ(report.leftOut, 6);
+    EXPECT_EQ(studentArray[1].enrol_num, 63000003);
+    EXPECT_STREQ(studentArray[1].surname, "");
+    EXPECT_EQ(report.added, 2);
+    EXPECT_EQ(report.leftOut, 5);
     const std::vector<std::string> named = {
         "row 1: enrolment number 99999999999 is outside 0 to 2147483647",
         "row 2: year \"2a\" is not a whole number",
         "row 3: enrolment number is missing",
         "row 5: enrolment number -5 is outside 0 to 2147483647",
-        "row 6: no first name and no surname",
+        "row 7: year 0 is outside 1 to 99",
     };
     EXPECT_EQ(report.leftOutRows, named);  // the first DB_IMPORT_ROWS_NAMED of them
 
@@ -496,8 +500,15 @@ TEST_P(ImportTest, LettersThatBecomeQuestionMarksAndRepeatedKeysAreNamedInTheClo
         {"students",
          std::string("INSERT INTO kstud VALUES (1, 63000001, '") + PETROV + "', 'Ana', 'RIT', 1), "
              "(2, 63000001, 'Kos', 'Jan', 'RIT', 1), (3, 63000002, '" + std::string(40, 'x') + "', 'Eva', 'RIT', 2), "
-             "(4, NULL, 'No', 'Number', 'RIT', 1)",
-         [] {},
+             "(4, NULL, 'No', 'Number', 'RIT', 1), (5, 63000009, 'Zupan', 'Iva', 'RIT', 1)",
+         // The holder of a number is named as the student file import names it.
+         [] {
+             studentArray[0].id = 1;
+             studentArray[0].enrol_num = 63000009;
+             setFixedText(studentArray[0].surname, "Kova\xE8");  // Kovač in Windows-1250
+             setFixedText(studentArray[0].name, "Ana");
+             studentCount = 1;
+         },
          [](DbImportReport &report) { return importStudentsFromDatabase(studentArray, studentCount, 100, &report); },
          [] {
              std::vector<std::string> records;
@@ -505,13 +516,14 @@ TEST_P(ImportTest, LettersThatBecomeQuestionMarksAndRepeatedKeysAreNamedInTheClo
                  records.push_back(std::to_string(studentArray[i].enrol_num) + "|" + studentArray[i].surname);
              return records;
          },
-         {"63000001|??????", "63000002|" + std::string(STUDENT_SURNAME_LENGTH, 'x')},
+         {"63000009|Kova\xE8", "63000001|??????", "63000002|" + std::string(STUDENT_SURNAME_LENGTH, 'x')},
          "The import has finished.\n\n"
          "2 records were added.\n\n"
          "1 row could not be taken and was left out:\n"
          "row 4: enrolment number is missing\n\n"
-         "1 row was left out: its enrolment number or code is already held:\n"
-         "row 2: enrolment number 63000001 is held by row 1\n\n"
+         "2 rows were left out: their enrolment number or code is already held, among them:\n"
+         "row 2: enrolment number 63000001 is held by row 1\n"
+         "row 5: enrolment number 63000009 is held by Kova\xE8 Ana\n\n"
          "In 1 row a text was longer than its field and was cut:\n"
          "row 3: surname\n\n"
          "In 1 row a text held letters the program cannot show; each became ?:\n"

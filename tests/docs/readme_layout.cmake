@@ -1,17 +1,34 @@
-# The README's layout table names every top-level folder of the checkout
-# (build folders and hidden ones aside), so a newcomer meets none unexplained.
+# The README's layout table names every top-level folder of the project, so
+# a newcomer meets none unexplained. The project's folders are the ones git
+# tracks: a local build folder or any other untracked one is no part of it.
 #   cmake -D SOURCE_DIR=<checkout> -P readme_layout.cmake
-file(READ ${SOURCE_DIR}/README.md readme)
-file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
-set(missing "")
-foreach(entry IN LISTS entries)
-  if(NOT IS_DIRECTORY ${SOURCE_DIR}/${entry} OR entry MATCHES "^(\\.|build)")
-    continue()
+cmake_minimum_required(VERSION 3.25)
+find_program(GIT git REQUIRED)
+execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} -c core.quotepath=off ls-files
+                RESULT_VARIABLE failed OUTPUT_VARIABLE tracked ERROR_VARIABLE error)
+if(failed)
+  message(FATAL_ERROR "git cannot list the tracked files of ${SOURCE_DIR}:\n${error}")
+endif()
+# One path a line; the folder is what stands before the first slash.
+string(REPLACE ";" "\\;" tracked "${tracked}")
+string(REPLACE "\n" ";" tracked "${tracked}")
+set(folders "")
+foreach(path IN LISTS tracked)
+  if(path MATCHES "^([^./][^/]*)/")
+    list(APPEND folders ${CMAKE_MATCH_1})
   endif()
-  string(FIND "${readme}" "| `${entry}/`" atStart)
-  string(FIND "${readme}" ", `${entry}/`" inList)
+endforeach()
+list(REMOVE_DUPLICATES folders)
+if(NOT folders)
+  message(FATAL_ERROR "git lists no tracked folder in ${SOURCE_DIR}")
+endif()
+file(READ ${SOURCE_DIR}/README.md readme)
+set(missing "")
+foreach(folder IN LISTS folders)
+  string(FIND "${readme}" "| `${folder}/`" atStart)
+  string(FIND "${readme}" ", `${folder}/`" inList)
   if(atStart EQUAL -1 AND inList EQUAL -1)
-    string(APPEND missing " ${entry}/")
+    string(APPEND missing " ${folder}/")
   endif()
 endforeach()
 if(missing)

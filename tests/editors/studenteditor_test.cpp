@@ -324,6 +324,8 @@ TEST_F(StudentEditor, ImportLeavesOutLinesWithoutAUsableNumberAndNamesThem)
          "and 2 more lines",
          {}},
         {"zero is a number like any other", "0,Novak,Ana\n", "1 students were imported.", {0}},
+        // Its number names a student with no name, as in the database import.
+        {"a line with no name", "1001;;\n", "1 students were imported.", {1001}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

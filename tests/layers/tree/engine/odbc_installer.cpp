@@ -1,0 +1,1 @@
+#include <odbcinst.h>

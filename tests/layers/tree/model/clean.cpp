@@ -1,0 +1,2 @@
+#include "platform/userint.h"
+#include <vector>

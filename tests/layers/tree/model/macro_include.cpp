@@ -1,0 +1,2 @@
+#define WIDGETS_HEADER <QWidget>
+#include WIDGETS_HEADER
