@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -194,15 +193,8 @@ int SetDefaultTimeLabelsCallback(int panel, int control, int event, void *callba
 {
     if (event != EVENT_COMMIT)
         return 0;
-    // The defaults fill the table only: OK stores them, Cancel keeps the
-    // labels in force.
-    char startKept[TIME_LABEL_UNITS][TIME_LABEL_LENGTH + 1], endKept[TIME_LABEL_UNITS][TIME_LABEL_LENGTH + 1];
-    std::memcpy(startKept, startTimeLabels, sizeof startKept);
-    std::memcpy(endKept, endTimeLabels, sizeof endKept);
     setDefaultTimeLabels();
     fillTimeLabelsTable();
-    std::memcpy(startTimeLabels, startKept, sizeof startKept);
-    std::memcpy(endTimeLabels, endKept, sizeof endKept);
     return 0;
 }
 
