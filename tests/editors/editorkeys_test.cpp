@@ -450,6 +450,7 @@ TEST_F(EditorKeys, MovesAreChangesAndWhatIsPutBackIsNone)
         int asked;
         bool stays;
         std::function<void()> leave; // closes what is left open
+        int menuLoop = 0;            // the menu item whose own loop the row runs in (0: none)
     };
     std::vector<std::vector<int>> groupsBefore, coursesBefore;
     for (int i = 0; i < studentCount; i++) {
@@ -496,9 +497,9 @@ TEST_F(EditorKeys, MovesAreChangesAndWhatIsPutBackIsNone)
             uitest::commit(addStudentPanel, ADD_STUD_QUIT);
         uitest::commit(groupsPanel, GROUPS_QUIT);
     };
+    // The students editor runs a loop of its own: the row runs inside it
+    // (menuLoop below).
     auto coursesOfTheStudent = [] {
-        studentEditorFilter = {1, 1, 1, -1, -1, -1};
-        EXPECT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_STUDENTS), 0);
         EXPECT_EQ(uitest::clickCell(editStudentsPanel, EDIT_STUD_TABLE, 1, 1), 0);
         EXPECT_EQ(uitest::commit(editStudentsPanel, EDIT_STUD_COURSES), 0);
         return studentCoursesPanel;
@@ -515,7 +516,7 @@ TEST_F(EditorKeys, MovesAreChangesAndWhatIsPutBackIsNone)
             uitest::commit(studentCoursesPanel, STUDCOURSE_QUIT);
         uitest::commit(editStudentsPanel, EDIT_STUD_CLOSE);
     };
-    auto programmes = [] {
+    auto programmes = [this] {
         EXPECT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_PROGRAMS), 0);
         return programsPanel;
     };
@@ -541,30 +542,43 @@ TEST_F(EditorKeys, MovesAreChangesAndWhatIsPutBackIsNone)
          leaveGroups},
         {"students of the group", "nothing", studentsOfTheGroup, [](int) {}, CLOSE_BOX, 0, 0, false, leaveGroups},
         {"courses of the student", "a course moved out (>>)", coursesOfTheStudent, courseOut, ESCAPE, 2, 1, true,
-         leaveStudents},
+         leaveStudents, MENUBAR_EDIT_STUDENTS},
         {"courses of the student", "a course moved out (>>)", coursesOfTheStudent, courseOut, CLOSE_BOX, 1, 1, false,
-         leaveStudents},
-        {"courses of the student", "nothing", coursesOfTheStudent, [](int) {}, ESCAPE, 0, 0, false, leaveStudents},
+         leaveStudents, MENUBAR_EDIT_STUDENTS},
+        {"courses of the student", "nothing", coursesOfTheStudent, [](int) {}, ESCAPE, 0, 0, false, leaveStudents,
+         MENUBAR_EDIT_STUDENTS},
         {"study programmes", "years shortened, refused and put back", programmes, shortenRefused, ESCAPE, 0, 0, false,
          leavePrograms},
     };
+    studentEditorFilter = {1, 1, 1, -1, -1, -1};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.screen) + ", " + c.done + (c.way == ESCAPE ? ", Escape" : ", close box"));
-        const int p = c.open();
-        ASSERT_GT(p, 0);
-        ASSERT_TRUE(uitest::panelVisible(p));
-        c.act(p);
-        uitest::clearPopupLog();
-        if (c.answer != 0)
-            uitest::answerNextGeneric(c.answer);
-        if (c.way == ESCAPE)
-            ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ESCAPE), 0);
-        else
-            ASSERT_EQ(uitest::closeWindow(p), 0);
-        uitest::clearPendingAnswers();
-        EXPECT_EQ(questionsAsked(), c.asked);
-        EXPECT_EQ(uitest::panelVisible(p), c.stays);
-        c.leave();
+        auto row = [&c] {
+            const int p = c.open();
+            ASSERT_GT(p, 0);
+            ASSERT_TRUE(uitest::panelVisible(p));
+            c.act(p);
+            uitest::clearPopupLog();
+            if (c.answer != 0)
+                uitest::answerNextGeneric(c.answer);
+            if (c.way == ESCAPE)
+                ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ESCAPE), 0);
+            else
+                ASSERT_EQ(uitest::closeWindow(p), 0);
+            uitest::clearPendingAnswers();
+            EXPECT_EQ(questionsAsked(), c.asked);
+            EXPECT_EQ(uitest::panelVisible(p), c.stays);
+        };
+        if (c.menuLoop != 0) {
+            uitest::post([&c, row] {
+                row();
+                c.leave();
+            });
+            ASSERT_EQ(uitest::chooseMenuItem(menuBar(), c.menuLoop), 0);
+        } else {
+            row();
+            c.leave();
+        }
         closeAll();
         for (int i = 0; i < studentCount; i++) {
             EXPECT_EQ(std::vector<int>(studentArray[i].group_id.items,

@@ -433,25 +433,24 @@ TEST_F(SettingsEditors, EveryCallbackIsRegisteredAndBound)
 // document marked changed}.
 TEST_F(SettingsEditors, TypingIntoTheFieldFocusedOnOpeningReplacesItsValue)
 {
-    const int yearBefore = schoolYear;
     struct Case {
         const char *dialog;
-        std::string typed;
-        int taken;
+        int yearsOn;  // the year typed: the one in force and this many more
         int modified;
     };
     const Case cases[] = {
-        {"school year", std::to_string(yearBefore + 1) + "\n", yearBefore + 1, 1},
-        {"school year", std::to_string(yearBefore) + "\n", yearBefore, 0},
+        {"school year, the year in force", 0, 0},
+        {"school year, the next year", 1, 1},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.dialog) + ", " + c.typed);
+        SCOPED_TRACE(c.dialog);
         setDocumentModified(0);
+        const int typed = schoolYear + c.yearsOn;
         choose(MENUBAR_SETTINGS_DETAILS);
         ASSERT_GT(settingsPanel, 0);
-        ASSERT_EQ(uitest::typeWhereFocused(c.typed), 0);
+        ASSERT_EQ(uitest::typeWhereFocused(std::to_string(typed) + "\n"), 0);
         EXPECT_EQ(settingsPanel, 0) << "Enter did not store the year";
-        EXPECT_EQ(schoolYear, c.taken);
+        EXPECT_EQ(schoolYear, typed);
         EXPECT_EQ(isDocumentModified(), c.modified);
         if (settingsPanel > 0)
             uitest::commit(settingsPanel, SETTINGS_QUIT);
