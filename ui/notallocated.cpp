@@ -136,6 +136,12 @@ void NotAllocatedPrintoutCallback(int, int, void *, int)
     recountScheduledUnits();
     fillUnallocatedTable();
     SetWaitCursor(0);
+    // The keys start in the table, the focus frame on the chosen row (the
+    // first when none is): Enter and Insert act on the row it is on.
+    if (rowCount() > 0) {
+        SetActiveCtrl(notAllocatedPanel, NOT_ALLOC_TABLE);
+        SetActiveTableCell(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(1, selectedRow >= 1 ? selectedRow : 1));
+    }
     InstallPopup(notAllocatedPanel);
 }
 

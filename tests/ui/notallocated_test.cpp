@@ -195,8 +195,9 @@ TEST_F(NotAllocatedReport, TheHighlightFollowsTheChosenTurnPart)
 namespace {
 
 // The row with the focus frame is the chosen one, as a click makes it:
-// Down moves it, and Enter or Insert inserts its turn part. Each row:
-// {keys on the report} -> {the turn part whose insert opens}.
+// the report opens with the frame on the row chosen last (the first when
+// none was), Down moves it, and Enter or Insert inserts its turn part.
+// Each row: {keys on the report} -> {the row whose insert opens}.
 TEST_F(NotAllocatedReport, EnterAndInsertActOnTheRowWithTheFocusFrame)
 {
     struct Case {
@@ -209,12 +210,13 @@ TEST_F(NotAllocatedReport, EnterAndInsertActOnTheRowWithTheFocusFrame)
         {"Enter", 0, true, 1},
         {"Insert", 0, false, 1},
         {"Down, Enter", 1, true, 2},
-        {"Down Down, Insert", 2, false, 3},
+        // Opened again, the frame starts on the row chosen last (row 2).
+        {"Down Down, Insert", 2, false, 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.keys);
         ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_NOT_ALLOCATED), 0);
-        ASSERT_GE(reportRows(), 3);
+        ASSERT_EQ(reportRows(), 4);
         ASSERT_EQ(SetActiveCtrl(notAllocatedPanel, NOT_ALLOC_TABLE), 0);
         for (int i = 0; i < c.down; i++)
             ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_DOWN), 0);
