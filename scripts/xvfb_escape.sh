@@ -103,6 +103,12 @@ focus "$MAIN"; geom "$MAIN"
 click $((WW / 2)) $((WH / 2)) 2
 expect "the lesson dialog opens" "^$LESSON\$" 1
 if [[ -n $(win "^$LESSON\$") ]]; then
+    # The keys start in the Courses table: Down moves its row, the
+    # programme above it stays (seen in the picture).
+    shot_of lesson_opened "$LESSON"
+    key Down
+    shot_of lesson_down "$LESSON"
+    key Up
     click_in "$LESSON" 270 311  # the first turn part: its name field opens
     click_in "$LESSON" 740 505
     type_text "Lab"
