@@ -82,6 +82,26 @@ std::vector<ProgramRow> readProgramTable()
     return rows;
 }
 
+// The rows as the editor showed them on opening. Escape and the close box
+// ask only when the table differs from them: a change refused and put
+// back, or a row added and deleted again, leaves nothing to discard.
+std::vector<ProgramRow> rowsAtOpening;
+
+bool sameRows(const std::vector<ProgramRow> &a, const std::vector<ProgramRow> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); i++)
+        if (a[i].name != b[i].name || a[i].years != b[i].years || a[i].code != b[i].code || a[i].id != b[i].id)
+            return false;
+    return true;
+}
+
+int programsDiffer()
+{
+    return programsPanel > 0 && !sameRows(readProgramTable(), rowsAtOpening) ? 1 : 0;
+}
+
 }  // namespace
 
 int getActiveProgramRow()
@@ -103,7 +123,7 @@ void closeProgramsEditor()
     if (programsPanel <= 0)
         return;
     RemovePopup(programsPanel);
-    forgetUnconfirmedChanges(programsPanel);
+    setCloseGuard(programsPanel, nullptr);
     DiscardPanel(programsPanel);
     programsPanel = 0;
 }
@@ -119,7 +139,8 @@ void EditProgramsCallback(int menuBar, int menuItem, void *callbackData, int pan
     SetTableColumnAttribute(handle, PROGRAMS_TABLE, COL_NAME, ATTR_MAX_ENTRY_LENGTH, STUDY_PROGRAM_NAME_LENGTH - 1);
     nextProgramId = firstFreeProgramId();
     fillProgramTable();
-    forgetUnconfirmedChanges(handle);
+    rowsAtOpening = readProgramTable();
+    setCloseGuard(handle, programsDiffer);
     InstallPopup(handle);
     SetActiveCtrl(handle, PROGRAMS_TABLE);
 }
@@ -137,7 +158,6 @@ int AddNewProgramCallback(int panel, int control, int event, void *callbackData,
     InsertTableRows(panel, PROGRAMS_TABLE, row, 1);
     noteProgramIdIssued(nextProgramId);
     setRow(row, EPR_DEFAULT_NAME, 4, "", nextProgramId++);
-    noteUnconfirmedChange(panel);
     SetActiveCtrl(panel, PROGRAMS_TABLE);
     SetActiveTableCell(panel, PROGRAMS_TABLE, MakePoint(COL_NAME, row));
     return 0;
@@ -150,7 +170,6 @@ int DeleteProgramCallback(int panel, int control, int event, void *callbackData,
     int row = getActiveProgramRow();
     if (row >= 1 && askYesNo(WARNING_TITLE, formatMessage(EPR_DELETE_CHECK_MESSAGE, cellText(COL_NAME, row)))) {
         DeleteTableRows(panel, PROGRAMS_TABLE, row, 1);
-        noteUnconfirmedChange(panel);
     }
     SetActiveCtrl(panel, PROGRAMS_TABLE);
     return 0;
@@ -160,7 +179,6 @@ int ProgramTableCallback(int panel, int control, int event, void *callbackData, 
 {
     if (event != EVENT_VAL_CHANGED)
         return 0;
-    noteUnconfirmedChange(panel);
     int row = eventData1;
     if (row < 1 || row > tableRows())
         return 0;

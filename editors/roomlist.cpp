@@ -41,12 +41,15 @@ int AddRoomCallback(int panel, int control, int event, void *callbackData, int e
 
 int EditRoomCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    // Enter on the list opens the highlighted item, as its double click
+    // and the Edit button do.
+    const bool enterOnList = event == EVENT_KEYPRESS && eventData1 == KEY_ENTER && control == ROOM_SEL_RING;
+    if (event != EVENT_COMMIT && !enterOnList)
         return 0;
     int id = 0;
     if (currentItemValue(roomSelPanel, ROOM_SEL_RING, id) >= 0 && openRoom(id) == 0)
         InstallPopup(roomPanel);
-    return 0;
+    return enterOnList ? 1 : 0;
 }
 
 int DeleteRoomCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)

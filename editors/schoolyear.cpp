@@ -137,11 +137,22 @@ int ConfirmSettingsCallback(int panel, int control, int event, void *callbackDat
         GetCtrlVal(panel, dateFields[f], fields[f]);
     SchoolYearSettings settings;
     SchoolYearProblem problem;
+    const int yearBefore = schoolYear;
+    std::string datesBefore[SCHOOL_YEAR_FIELD_COUNT];
+    datesInForce(datesBefore);
     if (readSchoolYearSettings(year, fields, settings, problem) != 0 || storeSchoolYearSettings(settings) != 0) {
         tellProblem(problem);
         return 0;
     }
-    setDocumentModified(1);
+    // OK on what the year already holds (a value typed and put back, or
+    // one the field would not take) leaves the document as it was.
+    std::string datesAfter[SCHOOL_YEAR_FIELD_COUNT];
+    datesInForce(datesAfter);
+    bool changed = schoolYear != yearBefore;
+    for (int f = 0; f < SCHOOL_YEAR_FIELD_COUNT; f++)
+        changed = changed || datesAfter[f] != datesBefore[f];
+    if (changed)
+        setDocumentModified(1);
     closeSettingsPanel();
     // Every week now begins on another day: the slider's dates and the grid
     // follow at once.
@@ -157,11 +168,12 @@ int CheckSchoolYearDateCallback(int panel, int control, int event, void *callbac
     const int field = fieldOfControl(control);
     if (event != EVENT_COMMIT || field < 0 || closeQuestionUp())
         return 0;
-    // Left for OK or Cancel: OK checks every field itself, and Cancel drops
-    // them. A message here would take the click that the planner made.
+    // Left by a click on OK or Cancel: OK checks every field itself, and
+    // Cancel drops them; a message here would take the click the planner
+    // made. Tab from the last field onto OK is leaving it like any other.
     int focus = 0;
     GetActiveCtrl(panel, focus);
-    if (focus == SETTINGS_CONFIRM || focus == SETTINGS_QUIT)
+    if ((focus == SETTINGS_CONFIRM || focus == SETTINGS_QUIT) && FocusMovedByMouse())
         return 0;
     int year = 0;
     GetCtrlVal(panel, SETTINGS_YEAR, year);

@@ -1,6 +1,8 @@
 #include "editors/studentcourses.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editors/listitems.h"
 #include "model/coursetree.h"
@@ -10,7 +12,9 @@
 #include "model/scheduledunits.h"
 #include "panels/student_courses.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/guitools.h"
+#include "ui/help.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
 #include "ui/selector.h"
@@ -41,6 +45,28 @@ void keepIndex(int list, int index)
         SetCtrlIndex(studentCoursesPanel, list, index < count ? index : count - 1);
 }
 
+// The student's courses as the dialog showed them on opening: a course
+// moved in or out since is a change that Escape and the close box ask about.
+int studentCoursesMoved()
+{
+    if (studentCourseTarget == nullptr)
+        return 0;
+    std::vector<int> shown(editedStudentCourses.items, editedStudentCourses.items + editedStudentCourses.count);
+    std::vector<int> stored(studentCourseTarget->items, studentCourseTarget->items + studentCourseTarget->count);
+    std::sort(shown.begin(), shown.end());
+    std::sort(stored.begin(), stored.end());
+    return shown != stored ? 1 : 0;
+}
+
+// The dialog's panel file names no panel callback: its close box and Escape
+// come here, and F1 opens the manual as on the other editors.
+int studentCoursesPanelCallback(int panel, int event, void *, int eventData1, int)
+{
+    if (event == EVENT_CLOSE)
+        return closeRefused(panel);
+    return helpKeyPressed(event, eventData1);
+}
+
 }  // namespace
 
 int showStudentCoursesPanel(Student *student, int programId, int year, int branchId)
@@ -61,6 +87,8 @@ int showStudentCoursesPanel(Student *student, int programId, int year, int branc
     CopyIntList(&editedStudentCourses, studentCourseTarget);
     SetCtrlVal(panel, STUDCOURSE_STUDENT, formatStudentFullLabel(student, STU_YEAR.c_str()));
     fillStudentCoursesLists();
+    InstallPanelCallback(panel, studentCoursesPanelCallback, nullptr);
+    setCloseGuard(panel, studentCoursesMoved);
     InstallPopup(panel);
     return 0;
 }
@@ -93,6 +121,7 @@ void closeStudentCoursesPanel()
     if (studentCoursesPanel <= 0)
         return;
     RemovePopup(studentCoursesPanel);
+    setCloseGuard(studentCoursesPanel, nullptr);
     unbindSelectionFilter(studentCoursesPanel);
     DiscardPanel(studentCoursesPanel);
     studentCoursesPanel = 0;

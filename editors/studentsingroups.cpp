@@ -47,6 +47,22 @@ void rememberMemberships(const IntList *selected, int groupId)
     }
 }
 
+// The group's students as the dialog showed them on opening: a student
+// moved in or out since is a change that Escape and the close box ask about.
+std::vector<int> studentsAtOpening;
+
+std::vector<int> sortedIds(const IntList &list)
+{
+    std::vector<int> ids(list.items, list.items + list.count);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+int groupStudentsMoved()
+{
+    return sortedIds(selectedStudents) != studentsAtOpening ? 1 : 0;
+}
+
 // The group the dialog edits: the group editor's staged record (a group
 // added in this opening of the editor has no other), else the stored one.
 const Group *dialogGroup(int groupId)
@@ -196,6 +212,8 @@ int MapStudentsCallback(int panel, int control, int event, void *callbackData, i
     addStudentsFilter.branchId = groupsEditorFilter.branchId;
     currentGroupId = group->id;
     collectGroupStudents(&selectedStudents, currentGroupId);
+    studentsAtOpening = sortedIds(selectedStudents);
+    setCloseGuard(addStudentPanel, groupStudentsMoved);
     bindSelectionFilter(&addStudentsFilter, addStudentPanel, ADD_STUD_PROGRAM, ADD_STUD_YEAR, ADD_STUD_BRANCH, -1,
                         -1, -1);
     refreshStudentSelList(currentGroupId);

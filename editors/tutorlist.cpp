@@ -40,12 +40,15 @@ int AddTutorCallback(int panel, int control, int event, void *callbackData, int 
 
 int EditTutorCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    // Enter on the list opens the highlighted item, as its double click
+    // and the Edit button do.
+    const bool enterOnList = event == EVENT_KEYPRESS && eventData1 == KEY_ENTER && control == TUTOR_SEL_RING;
+    if (event != EVENT_COMMIT && !enterOnList)
         return 0;
     int id = 0;
     if (currentItemValue(tutorSelPanel, TUTOR_SEL_RING, id) >= 0 && openTutor(id) == 0)
         InstallPopup(tutorPanel);
-    return 0;
+    return enterOnList ? 1 : 0;
 }
 
 int DeleteTutorCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)

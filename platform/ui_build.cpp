@@ -83,6 +83,8 @@ int keyCode(const QKeyEvent *e) {
     return static_cast<unsigned char>(cp[0]);
 }
 
+bool g_focusOutByMouse = false;
+
 class InputFilter : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -145,6 +147,9 @@ private:
         if (code == 0) return false;
         const int mods = qtModifiers(e->modifiers());
         if (control && fireCtrl(panel, control, EVENT_KEYPRESS, code, mods, mods) != 0) return true;
+        // Enter on a focused button presses it, as Space does: the panel's
+        // own Enter (its OK) is for the focus anywhere else.
+        if (code == KEY_ENTER && pressFocusedButton(panel, control)) return true;
         // The key goes on to the panel callback: a tab page's, else the one
         // of the panel holding the page.
         for (int h = panel; h; ) {
@@ -170,6 +175,15 @@ private:
             return true;
         }
         return false;
+    }
+
+    static bool pressFocusedButton(int panel, int control) {
+        Ctrl *c = control ? findCtrl(panel, control) : nullptr;
+        if (!c || (c->kind != KIND_COMMAND && c->kind != KIND_TOGGLE)) return false;
+        auto *button = qobject_cast<QPushButton *>(c->widget.data());
+        if (!button || !button->isEnabled()) return false;
+        button->click();
+        return true;
     }
 
     // Escape that nothing else took leaves a dialog as its close box does
@@ -223,6 +237,9 @@ private:
     }
 
     void focus(QObject *watched, QFocusEvent *e) {
+        // Seen before the widget that loses the focus acts on it: a field
+        // that commits when left can tell a click elsewhere from Tab.
+        if (e->type() == QEvent::FocusOut) g_focusOutByMouse = e->reason() == Qt::MouseFocusReason;
         // Only focus the person moves (mouse, Tab); not a window opening
         // over it or the program's own SetActiveCtrl.
         if (programChanging()) return;
@@ -329,6 +346,8 @@ bool ownsCaption(int kind) {
 }
 
 } // namespace
+
+bool lastFocusOutByMouse() { return g_focusOutByMouse; }
 
 void installInputFilter() {
     static InputFilter filter;

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -636,14 +638,40 @@ void centreIfUnplaced(Panel &p) {
     y = std::max(avail.top(), std::min(y, avail.bottom() + 1 - size.height()));
     p.window->move(x, y);
 }
+// The field that has the keys when a window opens shows its text chosen,
+// as when Tab reaches it: what the planner types replaces the value rather
+// than joining it. With no focus given, the keys go to the first control
+// Tab would reach, as the window system would do on activation.
+void selectOpeningField(QWidget *window) {
+    ProgramChange change;
+    QWidget *focus = window->focusWidget();
+    if (!focus) {
+        for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == window) {
+                focus = w;
+                break;
+            }
+        if (!focus) return;
+        focus->setFocus(Qt::TabFocusReason);
+    }
+    for (QWidget *w = focus; w && w != window; w = w->parentWidget()) {
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
+            spin->selectAll();
+            return;
+        }
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(focus)) edit->selectAll();
+}
 } // namespace
 
 int DisplayPanel(int panel) {
     Panel *p = findPanel(panel);
     if (!p || !p->window) return fail(UIE_BAD_HANDLE);
     centreIfUnplaced(*p);
+    const bool opening = !p->window->isVisible();
     p->window->show();
     if (!p->parent) {
+        if (opening) selectOpeningField(p->window);
         p->window->raise();
         p->window->activateWindow();
     }
@@ -704,9 +732,11 @@ int InstallPopup(int panel) {
     stack.push_back(panel);
     centreIfUnplaced(*p);
     // Qt takes a new modality only when the window is shown again.
+    const bool opening = !p->window->isVisible();
     if (p->window->isVisible() && p->window->windowModality() != Qt::ApplicationModal) p->window->hide();
     p->window->setWindowModality(Qt::ApplicationModal);
     p->window->show();
+    if (opening) selectOpeningField(p->window);
     p->window->raise();
     p->window->activateWindow();
     return 0;
@@ -792,4 +822,6 @@ int SetActivePanel(int panel) {
 }
 
 int GetKeyModifiers() { return currentModifiers(); }
+
+int FocusMovedByMouse() { return ui::lastFocusOutByMouse() ? 1 : 0; }
 

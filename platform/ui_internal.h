@@ -252,4 +252,7 @@ QSize fitWindowSize(const QSize &size, const QSize &minimum, const QSize &room);
 std::vector<QEventLoop *> &loops();
 std::vector<int> &loopCallbackDepths();
 
+// Whether the last focus to leave a widget left it for a mouse press.
+bool lastFocusOutByMouse();
+
 } // namespace ui

@@ -58,8 +58,11 @@ void applyCursor() {
     }
 }
 
-// The dialog behind GenericMessagePopup: Enter and Escape choose the
-// buttons the caller named, whatever has the focus.
+// The dialog behind GenericMessagePopup. Escape chooses the caller's
+// Escape button wherever the focus is. Enter presses the button the
+// focus frame is on, as Space does; while the focus is where the box put
+// it (on the Enter button, or in the typed name) Enter is the caller's
+// Enter button, drawn as the default so the planner sees which it is.
 class GenericDialog : public QDialog {
 public:
     // A question belongs over the window that asks it, and a box that waits
@@ -68,18 +71,13 @@ public:
     GenericDialog()
         : QDialog(ownerWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                      Qt::WindowCloseButtonHint) {}
-    int enterButton = 1, escapeButton = 1, chosen = 0;
+    int escapeButton = 1, chosen = 0;
     QLineEdit *input = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override {
         if (e->key() == Qt::Key_Escape) {
             chosen = escapeButton;
-            accept();
-            return;
-        }
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            chosen = enterButton;
             accept();
             return;
         }
@@ -152,7 +150,6 @@ int GenericMessagePopup(const std::string &title, const std::string &text, const
     GenericDialog &dialog = *owned;
     dialog.setWindowTitle(toQ(title));
     dialog.setModal(true);
-    dialog.enterButton = enterButton;
     dialog.escapeButton = escapeButton;
     auto *layout = new QVBoxLayout(&dialog);
     auto *label = new QLabel(toQ(text));
@@ -186,14 +183,19 @@ int GenericMessagePopup(const std::string &title, const std::string &text, const
     for (int i = 0; i < 3; ++i) {
         if (captions[i].empty()) continue;
         auto *b = new QPushButton(toQ(captions[i]));
-        b->setAutoDefault(false);
+        // A button that takes the focus becomes the default while it has
+        // it (Enter presses it); the Enter button is the default otherwise.
+        b->setAutoDefault(true);
         const int number = i + 1;
         QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, number] {
             dialog.chosen = number;
             dialog.accept();
         });
         row->addWidget(b);
-        if (number == enterButton) enter = b;
+        if (number == enterButton) {
+            enter = b;
+            b->setDefault(true);
+        }
     }
     layout->addLayout(row);
     if (dialog.input) dialog.input->setFocus();

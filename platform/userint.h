@@ -494,3 +494,7 @@ void Beep();
 // Modifier state (MOD_ bits) of the event being handled; outside callbacks
 // the keyboard's current state.
 int GetKeyModifiers();
+// 1 while the focus moves to where the person clicked (the control it left
+// hears of it in its callbacks), 0 when it moves by Tab, Shift+Tab or for
+// the program.
+int FocusMovedByMouse();

@@ -103,6 +103,12 @@ focus "$MAIN"; geom "$MAIN"
 click $((WW / 2)) $((WH / 2)) 2
 expect "the lesson dialog opens" "^$LESSON\$" 1
 if [[ -n $(win "^$LESSON\$") ]]; then
+    # The keys start in the Courses table: Down moves its row, the
+    # programme above it stays (seen in the picture).
+    shot_of lesson_opened "$LESSON"
+    key Down
+    shot_of lesson_down "$LESSON"
+    key Up
     click_in "$LESSON" 270 311  # the first turn part: its name field opens
     click_in "$LESSON" 740 505
     type_text "Lab"
@@ -155,5 +161,84 @@ if [[ -n $(win "^Students$") ]]; then
     click_in Students 802 576
     expect "Students: Cancel closes it" "^Students$" 0
 fi
+tidy
+
+# Enter presses the button with the focus frame. Room properties: Delete on
+# the first row, Tab to No, Enter: the property stays, so the untouched
+# editor then closes on Escape without a question.
+main_menu s r
+if [[ -n $(win "^Room properties$") ]]; then
+    click_in "Room properties" 60 60
+    click_in "Room properties" 405 76
+    expect "Room properties: Delete asks" "$QUESTION" 1
+    q=$(win "$QUESTION"); [[ -n $q ]] && focus "$q"
+    key Tab
+    shot delete_question_tab "$(ids "$QUESTION" | tail -1)"
+    key Return
+    expect "Room properties: Tab, Enter is No, the editor stays" "^Room properties$" 1
+    expect "Room properties: ... and the question is gone" "$QUESTION" 0
+    focus "$(ids '^Room properties$' | tail -1)"
+    key Escape
+    expect "Room properties: nothing was deleted, Escape closes at once" "^Room properties$" 0
+    expect "Room properties: ... without a question" "$QUESTION" 0
+fi
+tidy
+
+# Groups: a note typed, Escape, Tab to No, Enter: the editor stays with the
+# note; Cancel closes it.
+main_menu e g
+if [[ -n $(win "^Groups$") ]]; then
+    click_in Groups 350 111 2
+    type_text "Held"; key Return
+    shot groups_note "$(ids '^Groups$' | tail -1)"
+    key Escape
+    expect "Groups: a note typed, Escape asks" "$QUESTION" 1
+    q=$(win "$QUESTION"); [[ -n $q ]] && focus "$q"
+    key Tab Return
+    expect "Groups: Tab, Enter is No, the editor stays" "^Groups$" 1
+    expect "Groups: ... and the question is gone" "$QUESTION" 0
+    shot groups_note_kept "$(ids '^Groups$' | tail -1)"
+    # Students of the group: a student moved in (the group is full: Enter
+    # on that question adds anyway), then Escape asks.
+    click_in Groups 350 111
+    click_in Groups 680 234
+    if [[ -n $(win "^Students of the group$") ]]; then
+        click_in "Students of the group" 110 106
+        click_in "Students of the group" 455 234
+        [[ -n $(ids "$QUESTION") ]] && { focus "$(ids "$QUESTION" | tail -1)"; key Return; }
+        shot students_of_group_moved "$(ids '^Students of the group$' | tail -1)"
+        focus "$(ids '^Students of the group$' | tail -1)"
+        key Escape
+        expect "Students of the group: a student moved in, Escape asks" "$QUESTION" 1
+        keep_editing
+        expect "Students of the group: No keeps it" "^Students of the group$" 1
+        click_in "Students of the group" 862 596
+        expect "Students of the group: Cancel closes it" "^Students of the group$" 0
+        expect "Students of the group: ... without a question" "$QUESTION" 0
+    else
+        echo "FAIL Students of the group did not open"; failures=$((failures + 1))
+    fi
+    click_in Groups 742 556
+    expect "Groups: Cancel closes it" "^Groups$" 0
+fi
+tidy
+
+# Export over a file already there: the question's Enter is No; Shift+Tab
+# moves to Yes, and Enter then writes the file.
+EXPORTED=/tmp/xvfb_walk_export_$$.csv
+echo "precious" > "$EXPORTED"
+main_menu d e
+if [[ -n $(win "Save") ]]; then
+    key ctrl+a; type_text "$EXPORTED"; key Return
+    expect "Export: the replace question" "$QUESTION" 1
+    q=$(win "$QUESTION"); [[ -n $q ]] && focus "$q"
+    key shift+Tab
+    shot replace_question_shift_tab "$(ids "$QUESTION" | tail -1)"
+    key Return
+    expect "Export: ... answered" "$QUESTION" 0
+    if grep -q ";" "$EXPORTED"; then echo "ok   Export: Shift+Tab, Enter is Yes, the file is written"; else
+        echo "FAIL Export: Shift+Tab, Enter did not write the file"; failures=$((failures + 1)); fi
+fi
+rm -f "$EXPORTED"
 tidy
 finish

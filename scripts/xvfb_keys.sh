@@ -111,4 +111,25 @@ if open_from_menu e c "^Courses$"; then
     fi
 fi
 tidy
+
+# 8. The tutor list: Enter on the highlighted tutor opens the editor, as a
+# double click does; Tab to Edit... and Enter opens it as Space does.
+if open_from_menu e t "^Tutors$"; then
+    TL=$WIN
+    key Down Return
+    expect "8. Enter in the tutor list opens the tutor" "^Tutor$" 1
+    shot 8_tutor_from_list "$(win '^Tutor$')"
+    [[ -n $(ids '^Tutor$') ]] && { focus "$(ids '^Tutor$' | tail -1)"; key Escape; }
+    expect "8. ... and the untouched tutor closes on Escape" "^Tutor$" 0
+    focus "$TL"
+    click 370 76  # Edit...
+    [[ -n $(ids '^Tutor$') ]] && { focus "$(ids '^Tutor$' | tail -1)"; key Escape; }
+    focus "$TL"
+    key Return
+    expect "8. Enter on the focused Edit... opens the tutor" "^Tutor$" 1
+    [[ -n $(ids '^Tutor$') ]] && { focus "$(ids '^Tutor$' | tail -1)"; key Escape; }
+    focus "$TL"; key Escape
+    expect "8. Escape closes the list" "^Tutors$" 0
+fi
+tidy
 finish

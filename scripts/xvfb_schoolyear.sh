@@ -19,8 +19,26 @@ click "${CANCEL[@]}"
 expect "a cleared field does not hold up Cancel" "^School year$" 0
 expect "... and says nothing" "^Error$" 0
 
-# A field left for OK or Cancel (by a click, or by Tab from the last field)
-# is not checked on its own: OK checks every field, Cancel drops them.
+# A field left by a click on OK or Cancel is not checked on its own: OK
+# checks every field, Cancel drops them. Tab from the last field onto OK
+# leaves it like any other field: its date is checked.
+open_settings
+field "${TO_2[@]}" "31.13."
+key Tab
+expect "Tab from the last date checks it" "^Error$" 1
+shot last_field_tab "$(win '^Error$')"
+key Return
+click "${CANCEL[@]}"
+expect "... and Cancel then closes the screen" "^School year$" 0
+
+# The year has the keys on opening, its text chosen: a year typed at once
+# replaces it, and Enter stores it.
+open_settings
+type_text "2027"
+shot year_typed_on_opening "$SW"
+key Return
+expect "a year typed on opening replaces the year, Enter stores it" "^School year$" 0
+expect "... without a message" "^Error$" 0
 
 # A cleared field, then OK: one message, from OK; the screen stays.
 open_settings

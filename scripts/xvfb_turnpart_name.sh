@@ -24,4 +24,15 @@ click 60 87 2
 P=$(win "^Turn part name$"); [[ -n "$P" ]] && shot rename_prompt_prefilled "$P"
 key ctrl+a BackSpace Return
 shot rename_cleared "$TE"
+# A name typed, then Tab Tab to Cancel and Enter: the prompt's Cancel, the
+# list still shows "1.".
+click 60 87 2
+P=$(win "^Turn part name$")
+if [[ -n "$P" ]]; then
+    type_text "Late"; key Tab Tab
+    shot rename_prompt_on_cancel "$P"
+    key Return
+    expect "Tab Tab, Enter in the name prompt is Cancel" "^Turn part name$" 0
+    shot rename_cancelled "$TE"
+fi
 finish

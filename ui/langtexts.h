@@ -262,6 +262,8 @@ extern std::string ABO_VERSION_TEXT;
 extern std::string ABO_RIGHTS_RESERVED;
 extern std::string MSC_DATA_VALIDATION_FAILED;
 extern std::string MSC_SAVE_FAILED;
+extern std::string TLB_OVERLAP;
+extern std::string OBL_MODULAR_PLAN;
 extern std::string ESH_IO_ERROR;
 extern std::string EML_DUZUDODER;
 extern std::string ECO_TURN_PART_COUNT;

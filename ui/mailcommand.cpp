@@ -89,11 +89,16 @@ void MailpostCallback(int menuBar, int menuItem, void *callbackData, int panel)
     }
     // Mailpost ends once the composer is open; a failure there (no composer
     // configured, no launcher) would otherwise leave the command silent.
+    // Starting the mail program can take seconds on a busy machine: the wait
+    // cursor shows the command is under way until Mailpost has ended.
     auto mailpostEnded = [path](int status) {
+        SetWaitCursor(0);
         if (status != 0)
             showMessage(ERROR_TITLE, formatMessage(EML_COMPOSER_FAILED, status, path));
     };
+    SetWaitCursor(1);
     if (launchMailpost(path, "", "", mailpostEnded) != 0) {
+        SetWaitCursor(0);
         std::printf("Error occured while sending message!\n");
         std::fflush(stdout);
         std::string folder = mailpostFolder.empty() ? GetProgramDirectory() : mailpostFolder;

@@ -136,6 +136,12 @@ void NotAllocatedPrintoutCallback(int, int, void *, int)
     recountScheduledUnits();
     fillUnallocatedTable();
     SetWaitCursor(0);
+    // The keys start in the table, the focus frame on the chosen row (the
+    // first when none is): Enter and Insert act on the row it is on.
+    if (rowCount() > 0) {
+        SetActiveCtrl(notAllocatedPanel, NOT_ALLOC_TABLE);
+        SetActiveTableCell(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(1, selectedRow >= 1 ? selectedRow : 1));
+    }
     InstallPopup(notAllocatedPanel);
 }
 
@@ -146,25 +152,51 @@ int CloseNotAllocatedCallback(int, int, int event, void *, int, int)
     return 0;
 }
 
+namespace {
+
+void chooseRow(int row)
+{
+    if (row < 1 || row > rowCount())
+        return;
+    selectedRow = row;
+    selectedTurnPartId = rowTurnPartId(row);
+    highlightUnallocatedRow();
+}
+
+} // namespace
+
 int InsertNotAllocatedCallback(int panel, int control, int event, void *, int eventData1, int eventData2)
 {
     if (control == NOT_ALLOC_TABLE && event == EVENT_LEFT_CLICK) {
         Point cell;
-        if (GetTableCellFromPoint(panel, control, MakePoint(eventData2, eventData1), cell) >= 0 && cell.y > 0) {
-            selectedRow = cell.y;
-            selectedTurnPartId = cell.y <= rowCount() ? rowTurnPartId(cell.y) : 0;
-            highlightUnallocatedRow();
-        }
+        if (GetTableCellFromPoint(panel, control, MakePoint(eventData2, eventData1), cell) >= 0 && cell.y > 0)
+            chooseRow(cell.y);
         return 0;
     }
-    const bool insert = (control == NOT_ALLOC_INSERT && event == EVENT_COMMIT) ||
-                        (control == NOT_ALLOC_TABLE && event == EVENT_LEFT_DOUBLE_CLICK);
-    if (!insert || selectedRow < 1 || selectedRow > rowCount())
+    // The row the focus frame moves to with the arrows is the chosen one,
+    // as a click on it makes it.
+    if (control == NOT_ALLOC_TABLE && event == EVENT_ACTIVE_CELL_CHANGE) {
+        chooseRow(eventData1);
         return 0;
+    }
+    const bool enter = control == NOT_ALLOC_TABLE && event == EVENT_KEYPRESS && eventData1 == KEY_ENTER;
+    const bool insert = (control == NOT_ALLOC_INSERT && event == EVENT_COMMIT) ||
+                        (control == NOT_ALLOC_TABLE && event == EVENT_LEFT_DOUBLE_CLICK) || enter;
+    if (!insert)
+        return 0;
+    // Nothing chosen yet: the row with the focus frame. (A chosen turn part
+    // since placed in full leaves no other row to act on.)
+    if (selectedTurnPartId == 0 && (selectedRow < 1 || selectedRow > rowCount())) {
+        Point active;
+        if (GetActiveTableCell(notAllocatedPanel, NOT_ALLOC_TABLE, active) >= 0)
+            chooseRow(active.y);
+    }
+    if (selectedRow < 1 || selectedRow > rowCount())
+        return enter ? 1 : 0;
     int turnPartId = 0;
-    if (GetTableCellVal(panel, NOT_ALLOC_TABLE, MakePoint(TURN_PART_ID_COLUMN, selectedRow), turnPartId) >= 0)
+    if (GetTableCellVal(notAllocatedPanel, NOT_ALLOC_TABLE, MakePoint(TURN_PART_ID_COLUMN, selectedRow), turnPartId) >= 0)
         insertUnallocatedTurnPart(turnPartId);
-    return 0;
+    return enter ? 1 : 0;
 }
 
 void registerNotAllocatedCallbacks()

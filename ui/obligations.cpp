@@ -1,5 +1,6 @@
 #include "ui/obligations.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,23 @@ void quitReport()
 
 }  // namespace
 
+namespace {
+
+// A modular course's plan is one entry for week 0 ("0-0:12"): the planner
+// reads it as the module's hours in total.
+std::string planInWords(const std::string &plan)
+{
+    const std::string modular = "0-0:";
+    if (plan.compare(0, modular.size(), modular) != 0 || plan.size() == modular.size())
+        return plan;
+    for (std::size_t i = modular.size(); i < plan.size(); i++)
+        if (plan[i] < '0' || plan[i] > '9')
+            return plan;
+    return formatMessage(OBL_MODULAR_PLAN, std::atoi(plan.c_str() + modular.size()));
+}
+
+} // namespace
+
 void fillTutorObligations(int panel, int tutorId)
 {
     const Tutor *tutor = getTutorById(tutorId);
@@ -69,7 +87,7 @@ void fillTutorObligations(int panel, int tutorId)
         SetTableCellVal(panel, OBL_TUTOR_TABLE, MakePoint(1, r), row.course);
         SetTableCellVal(panel, OBL_TUTOR_TABLE, MakePoint(2, r), row.type);
         SetTableCellVal(panel, OBL_TUTOR_TABLE, MakePoint(3, r), row.turnParts);
-        SetTableCellVal(panel, OBL_TUTOR_TABLE, MakePoint(4, r), row.plan);
+        SetTableCellVal(panel, OBL_TUTOR_TABLE, MakePoint(4, r), planInWords(row.plan));
         SetTableCellVal(panel, OBL_TUTOR_TABLE, MakePoint(5, r),
                         formatMessage("%i (%i)", row.plannedHours, row.scheduledHours));
         colourRow(panel, OBL_TUTOR_TABLE, r, 5, row.fullyScheduled);
@@ -93,7 +111,7 @@ void fillGroupObligations(int panel, int groupId)
         const int r = static_cast<int>(i) + 1;
         SetTableCellVal(panel, OBL_GROUP_TABLE, MakePoint(1, r), rows[i].course);
         SetTableCellVal(panel, OBL_GROUP_TABLE, MakePoint(2, r), rows[i].type);
-        SetTableCellVal(panel, OBL_GROUP_TABLE, MakePoint(3, r), rows[i].plan);
+        SetTableCellVal(panel, OBL_GROUP_TABLE, MakePoint(3, r), planInWords(rows[i].plan));
         colourRow(panel, OBL_GROUP_TABLE, r, 3, rows[i].fullyScheduled);
     }
 }

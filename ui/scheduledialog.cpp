@@ -94,11 +94,15 @@ const Course *courseOfRow(int row)
     return getCourseById(intCell(schedulePanel, SCHEDULE_COURSES, 2, row));
 }
 
-// The fixed half-hour time a start unit stands for: unit 0 is 07:00.
+// The time a start unit stands for, as Settings > Time labels names it (the
+// grid, the print and the views use the same labels); a unit past them, or
+// one left without a label, the half hours from 07:00.
 std::string startUnitLabel(int unit)
 {
     if (unit < 0)
         return std::to_string(unit);
+    if (unit < TIME_LABEL_UNITS && startTimeLabels[unit][0] != '\0')
+        return startTimeLabels[unit];
     const long long minutes = 7 * 60 + 30LL * unit;
     char label[32];
     std::snprintf(label, sizeof label, "%02lld:%02lld", minutes / 60, minutes % 60);
@@ -242,9 +246,27 @@ void selectEditedRows()
 
 // What every opening does first: the filter bound to the rings, both
 // tables emptied, the hooks in place.
+// The Start list names each unit by its time label; the labels may have
+// changed since the dialog last opened.
+void labelStartUnits()
+{
+    int count = 0;
+    GetNumListItems(schedulePanel, SCHEDULE_BEGIN, count);
+    for (int index = 0; index < count; index++) {
+        int unit = -1;
+        std::string label;
+        GetValueFromIndex(schedulePanel, SCHEDULE_BEGIN, index, unit);
+        GetLabelFromIndex(schedulePanel, SCHEDULE_BEGIN, index, label);
+        const std::string wanted = startUnitLabel(unit);
+        if (unit >= 0 && label != wanted)
+            ReplaceListItem(schedulePanel, SCHEDULE_BEGIN, index, wanted, unit);
+    }
+}
+
 void beginOpening()
 {
     installScheduleEditHooks();
+    labelStartUnits();
     tuvDeleteTable(schedulePanel, SCHEDULE_COURSES);
     tuvDeleteTable(schedulePanel, SCHEDULE_TURNPARTS);
     bindSelectionFilter(&scheduleSelectionFilter, schedulePanel, SCHEDULE_PROGRAM, SCHEDULE_YEAR, SCHEDULE_BRANCH, -1,
@@ -502,6 +524,9 @@ void runScheduleDialog()
 {
     openedLesson = shownLesson();
     setCloseGuard(schedulePanel, scheduleDialogHoldsChanges);
+    // The keys start in the Courses table, which shows the focus frame: an
+    // arrow moves its row, never the programme above it.
+    SetActiveCtrl(schedulePanel, SCHEDULE_COURSES);
     InstallPopup(schedulePanel);
     RunUserInterface();
 }

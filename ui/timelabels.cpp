@@ -1,12 +1,14 @@
 #include "ui/timelabels.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "model/options.h"
 #include "panels/time_labels.h"
+#include "platform/msgformat.h"
 #include "platform/userint.h"
 #include "ui/closeguard.h"
 #include "ui/dialogs.h"
@@ -36,6 +38,29 @@ int timeLabelsScreenHoldsChanges()
         if (shownLabel(1, unit) != startTimeLabels[unit] || shownLabel(2, unit) != endTimeLabels[unit])
             return 1;
     return 0;
+}
+
+// Minutes after midnight of a label written "HH:MM"; -1 for any other
+// text (a label may name a period in words).
+int labelMinutes(const std::string &label)
+{
+    int hours = 0, minutes = 0;
+    char rest = 0;
+    if (std::sscanf(label.c_str(), "%2d:%2d%c", &hours, &minutes, &rest) != 2 || hours > 23 || minutes > 59)
+        return -1;
+    return hours * 60 + minutes;
+}
+
+// The first unit whose times run into the next unit's (both written as
+// times), or -1.
+int firstOverlap()
+{
+    for (int unit = 0; unit + 1 < TIME_LABEL_UNITS; unit++) {
+        const int end = labelMinutes(shownLabel(2, unit)), nextStart = labelMinutes(shownLabel(1, unit + 1));
+        if (end >= 0 && nextStart >= 0 && nextStart < end)
+            return unit;
+    }
+    return -1;
 }
 
 void closeTimeLabelsScreen()
@@ -138,6 +163,16 @@ int ConfirmTimeLabelsCallback(int panel, int control, int event, void *callbackD
 {
     if (event != EVENT_COMMIT)
         return 0;
+    // Overlapping times put two lessons of a group at once on the print
+    // and the views: the planner is told, and may go back to mend them.
+    if (const int unit = firstOverlap(); unit >= 0 &&
+        !askYesNo(WARNING_TITLE, formatMessage(TLB_OVERLAP, unit + 1, shownLabel(1, unit), shownLabel(2, unit),
+                                               unit + 2, shownLabel(1, unit + 1), shownLabel(2, unit + 1)))) {
+        SetActiveCtrl(panel, TIMELABELS_TABLE);
+        SetActiveTableCell(panel, TIMELABELS_TABLE, MakePoint(1, unit + 2));
+        return 0;
+    }
+    const int changed = timeLabelsScreenHoldsChanges();
     for (int unit = 0; unit < TIME_LABEL_UNITS; unit++) {
         setTimeLabel(startTimeLabels[unit], shownLabel(1, unit).c_str());
         setTimeLabel(endTimeLabels[unit], shownLabel(2, unit).c_str());
@@ -147,7 +182,8 @@ int ConfirmTimeLabelsCallback(int panel, int control, int event, void *callbackD
     refreshWorkspace();
     if (writeTimesFile() != 0)
         showMessage(ERROR_TITLE, MSC_SAVE_FAILED);
-    setDocumentModified(1);
+    if (changed)
+        setDocumentModified(1);
     closeTimeLabelsScreen();
     return 0;
 }

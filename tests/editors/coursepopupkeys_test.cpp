@@ -145,3 +145,52 @@ TEST_F(CoursePopupKeys, EnterInTheTutorsListConfirms)
     EXPECT_TRUE(dialogClosed) << "Enter did not confirm";
     EXPECT_EQ(tutorsInScreen, 1) << "Enter added the highlighted tutor";
 }
+
+// The turn part's name prompt, a name typed: Enter is Confirm while the
+// focus is in the name or on Confirm, and Cancel once Tab has reached it.
+// Each row: {keys before Enter} -> {button pressed, the turn part's name}.
+TEST_F(CoursePopupKeys, EnterInTheNamePromptPressesTheFocusedButton)
+{
+    struct Case {
+        const char *keys;
+        std::vector<int> before;
+        std::string pressed;
+        const char *label;  // the turn part in the editor's list after
+    };
+    const std::vector<Case> cases = {
+        {"Enter", {}, CONFIRM_TEXT, "Lab"},
+        {"Tab, Enter", {KEY_TAB}, CONFIRM_TEXT, "Lab"},
+        {"Shift+Tab, Enter", {realpopups::SHIFT_TAB}, CANCEL_TEXT, "1."},
+        {"Tab Tab, Enter", {KEY_TAB, KEY_TAB}, CANCEL_TEXT, "1."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::string label, pressed;
+        editStored(course->id, [&] {
+            whenAtLeastDepth(2, [&] {
+                ASSERT_EQ(uitest::chooseItem(addGroupPanel, ADD_GROUP_TURN_PARTS, 0), 0);
+                uitest::clearPopupLog();
+                realpopups::Answer keys = {'L', 'a', 'b'};
+                keys.insert(keys.end(), c.before.begin(), c.before.end());
+                keys.push_back(KEY_ENTER);
+                {
+                    Answerer answer({keys});
+                    SelectTurnPartCallback(addGroupPanel, ADD_GROUP_TURN_PARTS, EVENT_LEFT_DOUBLE_CLICK, nullptr, 0, 0);
+                }
+                if (!uitest::popupLog().empty()) {
+                    const uitest::PopupRecord &box = uitest::popupLog().back();
+                    if (box.answer >= 1 && box.answer <= static_cast<int>(box.buttons.size()))
+                        pressed = box.buttons[static_cast<std::size_t>(box.answer - 1)];
+                }
+                label = listLabels(addGroupPanel, ADD_GROUP_TURN_PARTS)[0];
+                uitest::commit(addGroupPanel, ADD_GROUP_QUIT);
+            });
+            ASSERT_EQ(uitest::clickCell(coursePanel, COURSE_TABLE, 4, 1, uitest::Button::Left, true), 0);
+            ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
+        });
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_EQ(label, c.label);
+        EXPECT_EQ(uitest::loopTimeouts(), timeoutsBefore);
+        timeoutsBefore = uitest::loopTimeouts();
+    }
+}

@@ -1,7 +1,9 @@
 // Keys and the close box on the editors, delivered where the window system
 // delivers them: to an open drop-down list, else to the focus widget. The
 // test never picks the receiver, so a key that goes astray shows.
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -11,17 +13,24 @@
 #include "editors/groupeditor.h"
 #include "editors/programs.h"
 #include "editors/roomprops.h"
+#include "editors/studentcourses.h"
 #include "editors/studenteditor.h"
+#include "editors/studentsingroups.h"
 #include "model/coursetree.h"
+#include "model/intlist.h"
 #include "model/records.h"
+#include "model/scheduledunits.h"
 #include "panels/izberi_izvajalec.h"
 #include "panels/dodaj_student.h"
 #include "panels/edit_stud.h"
 #include "panels/gen_skup.h"
+#include "panels/izberi_prostor.h"
 #include "panels/izvajalec.h"
+#include "panels/prostor.h"
 #include "panels/programs.h"
 #include "panels/roomprops.h"
 #include "panels/skupine.h"
+#include "panels/student_courses.h"
 #include "panels/smeri.h"
 #include "platform/testhooks.h"
 #include "platform/userint.h"
@@ -421,6 +430,205 @@ TEST_F(EditorKeys, TableEditorsAskOnlyWithARowChanged)
     EXPECT_EQ(questionsAsked(), 1);
     EXPECT_EQ(programsPanel, 0);
     EXPECT_EQ(studyProgramCount, programs);
+}
+
+// Moves between two lists are changes as typing is: Escape and the close
+// box ask while the lists differ from what the dialog showed on opening,
+// and close at once when they do not (a move taken back, a value refused
+// and put back). Each row: {screen, what is done, way out, answer} ->
+// {questions, the dialog still open, what the year holds after}.
+TEST_F(EditorKeys, MovesAreChangesAndWhatIsPutBackIsNone)
+{
+    enum Way { ESCAPE, CLOSE_BOX };
+    struct Case {
+        const char *screen;
+        const char *done;
+        std::function<int()> open;   // the dialog; its panel
+        std::function<void(int)> act;
+        Way way;
+        int answer;                  // queued for the question: 1 discard, 2 keep editing, 0 none
+        int asked;
+        bool stays;
+        std::function<void()> leave; // closes what is left open
+        int menuLoop = 0;            // the menu item whose own loop the row runs in (0: none)
+    };
+    std::vector<std::vector<int>> groupsBefore, coursesBefore;
+    for (int i = 0; i < studentCount; i++) {
+        groupsBefore.emplace_back(studentArray[i].group_id.items, studentArray[i].group_id.items + studentArray[i].group_id.count);
+        coursesBefore.emplace_back(studentArray[i].course_id.items,
+                                   studentArray[i].course_id.items + studentArray[i].course_id.count);
+    }
+    auto studentsOfTheGroup = [this] {
+        openGroups();
+        EXPECT_EQ(uitest::clickCell(groupsPanel, GROUPS_TABLE, 1, 1), 0);
+        EXPECT_EQ(uitest::commit(groupsPanel, GROUPS_MAP_STUDENTS), 0);
+        return addStudentPanel;
+    };
+    auto moveIn = [](int p) {
+        ASSERT_EQ(uitest::chooseItem(p, ADD_STUD_ALL, 0), 0);
+        uitest::answerNextGeneric(1);  // the group is full already: add anyway
+        ASSERT_EQ(uitest::commit(p, ADD_STUD_ADD), 0);
+        uitest::clearPendingAnswers();
+    };
+    auto moveInAndBack = [moveIn](int p) {
+        int count = 0;
+        GetNumListItems(p, ADD_STUD_SELECTED, count);
+        moveIn(p);
+        // The one moved in is the one not there before: take each out and
+        // back until the list is as it was.
+        int after = 0;
+        GetNumListItems(p, ADD_STUD_SELECTED, after);
+        ASSERT_EQ(after, count + 1);
+        for (int i = 0; i < after; i++) {
+            ASSERT_EQ(uitest::chooseItem(p, ADD_STUD_SELECTED, i), 0);
+            int id = 0;
+            GetValueFromIndex(p, ADD_STUD_SELECTED, i, id);
+            if (IntListContains(&selectedStudents, id) && !std::any_of(studentArray, studentArray + studentCount,
+                                                                      [id](const Student &s) {
+                                                                          return s.id == id && IntListContains(&s.group_id, currentGroupId);
+                                                                      })) {
+                ASSERT_EQ(uitest::commit(p, ADD_STUD_REMOVE), 0);
+                break;
+            }
+        }
+    };
+    auto leaveGroups = [] {
+        if (uitest::panelVisible(addStudentPanel))
+            uitest::commit(addStudentPanel, ADD_STUD_QUIT);
+        uitest::commit(groupsPanel, GROUPS_QUIT);
+    };
+    // The students editor runs a loop of its own: the row runs inside it
+    // (menuLoop below).
+    auto coursesOfTheStudent = [] {
+        EXPECT_EQ(uitest::clickCell(editStudentsPanel, EDIT_STUD_TABLE, 1, 1), 0);
+        EXPECT_EQ(uitest::commit(editStudentsPanel, EDIT_STUD_COURSES), 0);
+        return studentCoursesPanel;
+    };
+    auto courseOut = [](int p) {
+        int count = 0;
+        GetNumListItems(p, STUDCOURSE_SELECTED, count);
+        ASSERT_GT(count, 0);
+        ASSERT_EQ(uitest::chooseItem(p, STUDCOURSE_SELECTED, 0), 0);
+        ASSERT_EQ(uitest::commit(p, STUDCOURSE_REMOVE), 0);  // >>
+    };
+    auto leaveStudents = [] {
+        if (studentCoursesPanel > 0)
+            uitest::commit(studentCoursesPanel, STUDCOURSE_QUIT);
+        uitest::commit(editStudentsPanel, EDIT_STUD_CLOSE);
+    };
+    auto programmes = [this] {
+        EXPECT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_PROGRAMS), 0);
+        return programsPanel;
+    };
+    auto shortenRefused = [](int p) {
+        std::string years;
+        GetTableCellVal(p, PROGRAMS_TABLE, MakePoint(2, 1), years);
+        ASSERT_NE(years, "1");
+        uitest::answerNextGeneric(2);  // shorten the programme? No: put back
+        ASSERT_EQ(uitest::editCell(p, PROGRAMS_TABLE, 2, 1, "1"), 0);
+        uitest::clearPendingAnswers();
+        std::string after;
+        GetTableCellVal(p, PROGRAMS_TABLE, MakePoint(2, 1), after);
+        ASSERT_EQ(after, years);
+    };
+    auto leavePrograms = [] {
+        if (programsPanel > 0)
+            uitest::commit(programsPanel, PROGRAMS_QUIT);
+    };
+    const Case cases[] = {
+        {"students of the group", "a student moved in", studentsOfTheGroup, moveIn, ESCAPE, 2, 1, true, leaveGroups},
+        {"students of the group", "a student moved in", studentsOfTheGroup, moveIn, CLOSE_BOX, 1, 1, false, leaveGroups},
+        {"students of the group", "moved in and out again", studentsOfTheGroup, moveInAndBack, ESCAPE, 0, 0, false,
+         leaveGroups},
+        {"students of the group", "nothing", studentsOfTheGroup, [](int) {}, CLOSE_BOX, 0, 0, false, leaveGroups},
+        {"courses of the student", "a course moved out (>>)", coursesOfTheStudent, courseOut, ESCAPE, 2, 1, true,
+         leaveStudents, MENUBAR_EDIT_STUDENTS},
+        {"courses of the student", "a course moved out (>>)", coursesOfTheStudent, courseOut, CLOSE_BOX, 1, 1, false,
+         leaveStudents, MENUBAR_EDIT_STUDENTS},
+        {"courses of the student", "nothing", coursesOfTheStudent, [](int) {}, ESCAPE, 0, 0, false, leaveStudents,
+         MENUBAR_EDIT_STUDENTS},
+        {"study programmes", "years shortened, refused and put back", programmes, shortenRefused, ESCAPE, 0, 0, false,
+         leavePrograms},
+    };
+    studentEditorFilter = {1, 1, 1, -1, -1, -1};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + ", " + c.done + (c.way == ESCAPE ? ", Escape" : ", close box"));
+        auto row = [&c] {
+            const int p = c.open();
+            ASSERT_GT(p, 0);
+            ASSERT_TRUE(uitest::panelVisible(p));
+            c.act(p);
+            uitest::clearPopupLog();
+            if (c.answer != 0)
+                uitest::answerNextGeneric(c.answer);
+            if (c.way == ESCAPE)
+                ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ESCAPE), 0);
+            else
+                ASSERT_EQ(uitest::closeWindow(p), 0);
+            uitest::clearPendingAnswers();
+            EXPECT_EQ(questionsAsked(), c.asked);
+            EXPECT_EQ(uitest::panelVisible(p), c.stays);
+        };
+        if (c.menuLoop != 0) {
+            uitest::post([&c, row] {
+                row();
+                c.leave();
+            });
+            ASSERT_EQ(uitest::chooseMenuItem(menuBar(), c.menuLoop), 0);
+        } else {
+            row();
+            c.leave();
+        }
+        closeAll();
+        for (int i = 0; i < studentCount; i++) {
+            EXPECT_EQ(std::vector<int>(studentArray[i].group_id.items,
+                                       studentArray[i].group_id.items + studentArray[i].group_id.count),
+                      groupsBefore[i]);
+            EXPECT_EQ(std::vector<int>(studentArray[i].course_id.items,
+                                       studentArray[i].course_id.items + studentArray[i].course_id.count),
+                      coursesBefore[i]);
+        }
+    }
+    EXPECT_EQ(isDocumentModified(), 0);
+}
+
+// The tutor and room lists: Enter opens the highlighted item as a double
+// click does, and Enter on a focused button presses it as Space does.
+// Each row: {list, where the focus is, key} -> {the item's editor opens}.
+TEST_F(EditorKeys, EnterInTheTutorAndRoomListsOpensTheItem)
+{
+    struct Case {
+        const char *list;
+        const char *where;
+        int menuItem;
+        const int *listPanel;
+        int focus;
+        int key;
+        const int *editorPanel;
+        int editorCancel;
+    };
+    const Case cases[] = {
+        {"tutors", "the list", MENUBAR_EDIT_TUTOR, &tutorSelPanel, TUTOR_SEL_RING, KEY_ENTER, &tutorPanel, TUTOR_QUIT},
+        {"tutors", "Edit...", MENUBAR_EDIT_TUTOR, &tutorSelPanel, TUTOR_SEL_EDIT, KEY_ENTER, &tutorPanel, TUTOR_QUIT},
+        {"tutors", "Edit...", MENUBAR_EDIT_TUTOR, &tutorSelPanel, TUTOR_SEL_EDIT, ' ', &tutorPanel, TUTOR_QUIT},
+        {"rooms", "the list", MENUBAR_EDIT_ROOM, &roomSelPanel, ROOM_SEL_RING, KEY_ENTER, &roomPanel, ROOM_QUIT},
+        {"rooms", "Edit...", MENUBAR_EDIT_ROOM, &roomSelPanel, ROOM_SEL_EDIT, KEY_ENTER, &roomPanel, ROOM_QUIT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.list) + ", " + c.where + (c.key == ' ' ? ", Space" : ", Enter"));
+        uitest::clearPopupLog();
+        ASSERT_EQ(uitest::chooseMenuItem(menuBar(), c.menuItem), 0);
+        const int list = *c.listPanel;
+        ASSERT_TRUE(uitest::panelVisible(list));
+        ASSERT_EQ(SetActiveCtrl(list, c.focus), 0);
+        ASSERT_EQ(uitest::pressKeyWhereFocused(c.key), 0);
+        EXPECT_TRUE(uitest::panelVisible(*c.editorPanel)) << "the editor did not open";
+        EXPECT_TRUE(uitest::panelVisible(list)) << "the key closed the list";
+        if (uitest::panelVisible(*c.editorPanel))
+            uitest::commit(*c.editorPanel, c.editorCancel);
+        EXPECT_EQ(questionsAsked(), 0);
+        closeAll();
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // Enter its default), it closes before the editor reacts, and nothing behind
 // it moves. Each row: {screen under it, popup kind, key} -> {what closes,
 // what the year holds after}.
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <string>
@@ -276,4 +278,139 @@ TEST_F(PopupKeys, EnterOnTheGroupProposalsErrorClosesOnlyTheError)
     EXPECT_TRUE(proposalStayed);
     EXPECT_EQ(rows(groupsPanel, GROUPS_TABLE), before);
     EXPECT_EQ(uitest::loopTimeouts(), timeoutsBefore);
+}
+
+// Enter presses the button the focus frame is on; untouched, the focus is
+// on the box's Enter button. Each row: {screen, box, keys before Enter} ->
+// {button pressed, what the screen and the year hold after}.
+TEST_F(PopupKeys, EnterPressesTheButtonThatHasTheFocus)
+{
+    struct Case {
+        Row row;
+        std::vector<int> before;              // keys before Enter
+        std::function<int()> open;            // the screen; its panel (0: the main window)
+        std::function<void(int)> ask;         // what shows the box
+        int cancel;                           // the screen's Cancel (0: none)
+        std::string pressed;                  // the button Enter pressed
+        std::function<std::string(int)> held; // what is held after
+        const char *expected;
+    };
+    const std::vector<int> none, tab{KEY_TAB}, shiftTab{realpopups::SHIFT_TAB}, tabTab{KEY_TAB, KEY_TAB};
+
+    auto groupsWithANote = [this] {
+        EXPECT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_GROUPS), 0);
+        const Branch *branch = getBranchById(branchArray, branchCount, groupArray[0].branch_id);
+        EXPECT_NE(branch, nullptr);
+        for (auto [control, value] : {std::pair{GROUPS_PROGRAM, branch->program_id}, std::pair{GROUPS_YEAR, branch->year},
+                                      std::pair{GROUPS_BRANCH, branch->id}}) {
+            int index = -1;
+            GetIndexFromValue(groupsPanel, control, index, value);
+            uitest::chooseItem(groupsPanel, control, index);
+        }
+        EXPECT_EQ(uitest::editCell(groupsPanel, GROUPS_TABLE, 3, 1, "Held"), 0);
+        return groupsPanel;
+    };
+    auto groupsHeld = [](int p) {
+        if (!uitest::panelVisible(p))
+            return std::string("closed");
+        std::string note;
+        GetTableCellVal(p, GROUPS_TABLE, MakePoint(3, 1), note);
+        return "open, note " + note;
+    };
+    auto branchesWithARow = [this] {
+        EXPECT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_BRANCHES), 0);
+        EXPECT_EQ(uitest::commit(branchesPanel, BRANCHES_ADD), 0);
+        EXPECT_EQ(uitest::typeWhereFocused("Held\n"), 0);
+        return branchesPanel;
+    };
+    auto branchesHeld = [](int p) {
+        if (!uitest::panelVisible(p))
+            return std::string("closed");
+        std::string last;
+        GetTableCellVal(p, BRANCHES_TABLE, MakePoint(1, rows(p, BRANCHES_TABLE)), last);
+        return "open, last row " + last;
+    };
+    auto escape = [](int) { uitest::pressKeyWhereFocused(KEY_ESCAPE); };
+    auto propertiesOpen = [this] {
+        EXPECT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_SETTINGS_ROOM_PROPERTIES), 0);
+        uitest::clickCell(roomPropertiesPanel, RM_PROPS_TABLE, 1, 1);
+        return roomPropertiesPanel;
+    };
+    const int properties = roomProperties.count;
+    auto propertiesHeld = [properties](int p) {
+        return rows(p, RM_PROPS_TABLE) == properties ? std::string("all properties") : std::string("one deleted");
+    };
+    // Data > Export over a file already there: No is the box's Enter.
+    const std::string precious = "precious bytes";
+    const std::filesystem::path exported = std::filesystem::current_path() / "samples" / "kept.csv";
+    auto exportOver = [&](int) {
+        std::ofstream(exported, std::ios::binary) << precious;
+        uitest::chooseMenuItem(menuBar(), MENUBAR_DATA_CSV_EXPORT);
+    };
+    auto exportHeld = [&](int) {
+        std::ifstream in(exported, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return bytes == precious ? std::string("file kept") : std::string("file written");
+    };
+    auto mainWindow = [] { return 0; };
+
+    const std::vector<Case> cases = {
+        {{"groups, a note typed", "close and discard question", "Enter"}, none, groupsWithANote, escape,
+         GROUPS_QUIT, YES_TEXT, groupsHeld, "closed"},
+        {{"groups, a note typed", "close and discard question", "Tab, Enter"}, tab, groupsWithANote, escape,
+         GROUPS_QUIT, NO_TEXT, groupsHeld, "open, note Held"},
+        {{"groups, a note typed", "close and discard question", "Shift+Tab, Enter"}, shiftTab, groupsWithANote,
+         escape, GROUPS_QUIT, NO_TEXT, groupsHeld, "open, note Held"},
+        {{"groups, a note typed", "close and discard question", "Tab Tab, Enter"}, tabTab, groupsWithANote, escape,
+         GROUPS_QUIT, YES_TEXT, groupsHeld, "closed"},
+        {{"branches, a row typed", "close and discard question", "Tab, Enter"}, tab, branchesWithARow, escape,
+         BRANCHES_QUIT, NO_TEXT, branchesHeld, "open, last row Held"},
+        {{"branches, a row typed", "close and discard question", "Tab Tab, Enter"}, tabTab, branchesWithARow,
+         escape, BRANCHES_QUIT, YES_TEXT, branchesHeld, "closed"},
+        {{"room properties", "delete question", "Enter"}, none, propertiesOpen,
+         [](int p) { uitest::commit(p, RM_PROPS_DELETE); }, RM_PROPS_QUIT, YES_TEXT, propertiesHeld, "one deleted"},
+        {{"room properties", "delete question", "Tab, Enter"}, tab, propertiesOpen,
+         [](int p) { uitest::commit(p, RM_PROPS_DELETE); }, RM_PROPS_QUIT, NO_TEXT, propertiesHeld, "all properties"},
+        {{"room properties", "delete question", "Shift+Tab, Enter"}, shiftTab, propertiesOpen,
+         [](int p) { uitest::commit(p, RM_PROPS_DELETE); }, RM_PROPS_QUIT, NO_TEXT, propertiesHeld, "all properties"},
+        {{"main window", "replace file question", "Enter"}, none, mainWindow, exportOver, 0, NO_TEXT, exportHeld,
+         "file kept"},
+        {{"main window", "replace file question", "Shift+Tab, Enter"}, shiftTab, mainWindow, exportOver, 0, YES_TEXT,
+         exportHeld, "file written"},
+        {{"main window", "replace file question", "Tab, Enter"}, tab, mainWindow, exportOver, 0, YES_TEXT, exportHeld,
+         "file written"},
+        {{"main window", "replace file question", "Tab Tab, Enter"}, tabTab, mainWindow, exportOver, 0, NO_TEXT,
+         exportHeld, "file kept"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.row.screen) + " / " + c.row.popup + " / " + c.row.key);
+        const int p = c.open();
+        ASSERT_GE(p, 0);
+        uitest::clearPopupLog();
+        std::vector<realpopups::Answer> answers;
+        if (p == 0)
+            answers.push_back(realpopups::typedThenEnter(exported.filename().string()));
+        realpopups::Answer keys = c.before;
+        keys.push_back(KEY_ENTER);
+        answers.push_back(keys);
+        {
+            Answerer answer(answers);
+            c.ask(p);
+            EXPECT_EQ(answer.titles().size(), answers.size());
+        }
+        const std::vector<uitest::PopupRecord> &log = uitest::popupLog();
+        ASSERT_FALSE(log.empty());
+        const uitest::PopupRecord &box = log.back();
+        ASSERT_GE(box.answer, 1);
+        ASSERT_LE(box.answer, static_cast<int>(box.buttons.size()));
+        EXPECT_EQ(box.buttons[static_cast<std::size_t>(box.answer - 1)], c.pressed);
+        EXPECT_EQ(c.held(p), c.expected);
+        EXPECT_TRUE(uitest::realPopupTitle().empty()) << "a popup is left open";
+        EXPECT_EQ(uitest::loopTimeouts(), timeoutsBefore);
+        timeoutsBefore = uitest::loopTimeouts();
+        if (p > 0 && uitest::panelVisible(p))
+            uitest::commit(p, c.cancel);
+        closeAll();
+    }
+    EXPECT_EQ(roomProperties.count, properties) << "a property left the year before OK";
 }

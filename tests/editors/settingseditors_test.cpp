@@ -19,11 +19,13 @@
 #include "model/records.h"
 #include "panels/exec_type.h"
 #include "panels/roomprops.h"
+#include "panels/opt_settings.h"
 #include "panels/settingspanel.h"
 #include "platform/msgformat.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
+#include "ui/optpanels.h"
 #include "ui/mainwinfixture.h"
 #include "ui/uifixture.h"
 
@@ -422,4 +424,48 @@ TEST_F(SettingsEditors, EveryCallbackIsRegisteredAndBound)
          {"EditProgramsCallback", "EditRoomPropertiesCallback", "EditExecTypesCallback", "SettingsDetailsCallback"}},
     });
     EXPECT_EQ(callbacksNamedBy("settingspanel.uir").count("CheckSchoolYearDateCallback"), 4u);  // all four date fields
+}
+
+// The field that has the keys when its dialog opens shows its text chosen,
+// as Tab leaves it: digits typed there replace the value, never join it.
+// OK on a value the year already holds leaves the document unchanged.
+// Each row: {dialog, typed where the keys go} -> {the value taken, the
+// document marked changed}.
+TEST_F(SettingsEditors, TypingIntoTheFieldFocusedOnOpeningReplacesItsValue)
+{
+    struct Case {
+        const char *dialog;
+        int yearsOn;  // the year typed: the one in force and this many more
+        int modified;
+    };
+    const Case cases[] = {
+        {"school year, the year in force", 0, 0},
+        {"school year, the next year", 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        setDocumentModified(0);
+        const int typed = schoolYear + c.yearsOn;
+        choose(MENUBAR_SETTINGS_DETAILS);
+        ASSERT_GT(settingsPanel, 0);
+        ASSERT_EQ(uitest::typeWhereFocused(std::to_string(typed) + "\n"), 0);
+        EXPECT_EQ(settingsPanel, 0) << "Enter did not store the year";
+        EXPECT_EQ(schoolYear, typed);
+        EXPECT_EQ(isDocumentModified(), c.modified);
+        if (settingsPanel > 0)
+            uitest::commit(settingsPanel, SETTINGS_QUIT);
+    }
+
+    // The optimiser's settings run a loop of their own: typed there.
+    int deviation = -1;
+    uitest::post([&deviation] {
+        ASSERT_GT(optSettingsPanel, 0);
+        ASSERT_EQ(uitest::typeWhereFocused("10"), 0);
+        GetCtrlVal(optSettingsPanel, OPT_STNGS_DEVIATION, deviation);
+        uitest::commit(optSettingsPanel, OPT_STNGS_CLOSE);
+    });
+    uitest::answerNextGeneric(1);  // the lessons not locked are placed again: go on
+    ASSERT_EQ(uitest::commit(workspacePanel, WORKSPACE_OPTIMIZE), 0);
+    uitest::clearPendingAnswers();
+    EXPECT_EQ(deviation, 10);
 }

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,70 @@ TEST_F(RealPopups, EnterAndEscapeChooseTheNamedButtons) {
     });
     EXPECT_EQ(GenericMessagePopup("Name", "Type a name", "OK", "Cancel", "", &reply, 8, 1, 2), 1);
     EXPECT_EQ(reply, "Lab \x8Aola"); // cut at 8 characters, Windows-1250
+}
+
+// Enter presses the button the focus is on, and that button is drawn as
+// the default; untouched, it is the caller's Enter button. Space on the
+// focused button gives the same answer. Each row: {box, keys before the
+// last key, last key} -> {button chosen, caption drawn as the default}.
+TEST_F(RealPopups, EnterPressesTheFocusedButtonWhichIsDrawnAsTheDefault)
+{
+    enum Box { QUESTION_YES, QUESTION_NO, PROMPT };
+    struct Case {
+        Box box;
+        const char *keys;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> before;
+        int last;                         // Qt key of the answer
+        Qt::KeyboardModifiers lastMods;
+        int chosen;
+        const char *drawnDefault;         // "" when the focus is in the name
+    };
+    const std::pair<int, Qt::KeyboardModifiers> tab{Qt::Key_Tab, Qt::NoModifier},
+        backtab{Qt::Key_Backtab, Qt::ShiftModifier};
+    const Case cases[] = {
+        {QUESTION_YES, "Enter", {}, Qt::Key_Return, Qt::NoModifier, 1, "Yes"},
+        {QUESTION_YES, "Tab, Enter", {tab}, Qt::Key_Return, Qt::NoModifier, 2, "No"},
+        {QUESTION_YES, "Tab, keypad Enter", {tab}, Qt::Key_Enter, Qt::KeypadModifier, 2, "No"},
+        {QUESTION_YES, "Tab, Space", {tab}, Qt::Key_Space, Qt::NoModifier, 2, "No"},
+        {QUESTION_YES, "Shift+Tab, Enter", {backtab}, Qt::Key_Return, Qt::NoModifier, 2, "No"},
+        {QUESTION_YES, "Tab Tab, Enter", {tab, tab}, Qt::Key_Return, Qt::NoModifier, 1, "Yes"},
+        {QUESTION_NO, "Enter", {}, Qt::Key_Return, Qt::NoModifier, 2, "No"},
+        {QUESTION_NO, "Shift+Tab, Enter", {backtab}, Qt::Key_Return, Qt::NoModifier, 1, "Yes"},
+        {QUESTION_NO, "Shift+Tab, Space", {backtab}, Qt::Key_Space, Qt::NoModifier, 1, "Yes"},
+        {PROMPT, "Enter", {}, Qt::Key_Return, Qt::NoModifier, 1, "OK"},
+        {PROMPT, "keypad Enter", {}, Qt::Key_Enter, Qt::KeypadModifier, 1, "OK"},
+        {PROMPT, "Tab, Enter", {tab}, Qt::Key_Return, Qt::NoModifier, 1, "OK"},
+        {PROMPT, "Shift+Tab, Enter", {backtab}, Qt::Key_Return, Qt::NoModifier, 2, "Cancel"},
+        {PROMPT, "Tab Tab, Enter", {tab, tab}, Qt::Key_Return, Qt::NoModifier, 2, "Cancel"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.box == PROMPT ? "prompt" : c.box == QUESTION_YES ? "Yes default" : "No default") +
+                     ", " + c.keys);
+        QString drawn = "none";
+        whenUp([&c, &drawn](QWidget *dialog) {
+            auto send = [dialog](int k, Qt::KeyboardModifiers mods) {
+                QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+                const QString text = k == Qt::Key_Space ? " " : k == Qt::Key_Return || k == Qt::Key_Enter ? "\r" : "";
+                QKeyEvent press(QEvent::KeyPress, k, mods, text);
+                QCoreApplication::sendEvent(focus, &press);
+                QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+                QCoreApplication::sendEvent(focus, &release);
+            };
+            for (auto [k, mods] : c.before)
+                send(k, mods);
+            drawn.clear();
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->isDefault())
+                    drawn += b->text();
+            send(c.last, c.lastMods);
+        });
+        std::string reply;
+        const int chosen = c.box == PROMPT ? GenericMessagePopup("Name", "Type a name", "OK", "Cancel", "", &reply, 8, 1, 2)
+                           : GenericMessagePopup("Question", "Go on?", "Yes", "No", "", nullptr, 0,
+                                                 c.box == QUESTION_YES ? 1 : 2, 2);
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(drawn.toStdString(), c.drawnDefault) << "one button, the one Enter presses, is drawn as the default";
+    }
 }
 
 // A message listing many lines scrolls instead of growing past the screen,

@@ -36,8 +36,10 @@ public:
     Shown &operator=(const Shown &) = delete;
 };
 
-// The keys pressed in one popup, in order (KEY_... or a character).
+// The keys pressed in one popup, in order (KEY_... or a character;
+// SHIFT_TAB for Tab with Shift held).
 using Answer = std::vector<int>;
+inline constexpr int SHIFT_TAB = -KEY_TAB;
 inline Answer key(int k) { return Answer{k}; }
 inline Answer typedThenEnter(const std::string &text)
 {
@@ -106,7 +108,10 @@ private:
             for (int k : state->answers[static_cast<std::size_t>(index)]) {
                 if (k == KEY_ENTER && uitest::listOpen())
                     uitest::pressKeyWhereFocused(KEY_ESCAPE);
-                uitest::pressKeyWhereFocused(k);
+                if (k == SHIFT_TAB)
+                    uitest::pressKeyWhereFocused(KEY_TAB, MOD_SHIFT);
+                else
+                    uitest::pressKeyWhereFocused(k);
             }
         });
     }

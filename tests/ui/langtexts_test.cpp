@@ -180,6 +180,8 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&HLP_NO_MANUAL, "s"},
         {&HLP_VIEWER_FAILED, "ds"},
         {&HLP_VIEWER_MISSING, "s"},
+        {&TLB_OVERLAP, "dssdss"},
+        {&OBL_MODULAR_PLAN, "d"},
     };
     ASSERT_EQ(loadMessages(2), 0);
     std::set<const std::string *> formatted;

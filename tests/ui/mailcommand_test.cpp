@@ -131,8 +131,12 @@ TEST_F(MailSend, NoMailComposerIsToldWithTheFileThatHoldsTheTimetable)
     stubs.add("Mailpost", "exit 2");
     showFirstTutor();
     ASSERT_EQ(send(), 0);
+    // Starting the mail program may take seconds: the wait cursor shows
+    // until it has ended, and is gone when its message is told.
+    EXPECT_TRUE(uitest::waitCursorOn());
     EXPECT_EQ(stubs.waitForCalls(1).size(), 1u);
     auto messages = StubPrograms::waitForMessages(1);
+    EXPECT_FALSE(uitest::waitCursorOn());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, ERROR_TITLE);
     EXPECT_EQ(messages[0].text, "No mail composer could be opened for the timetable (Mailpost ended with status 2).\n"
@@ -149,6 +153,7 @@ TEST_F(MailSend, AMissingMailpostIsToldToThePlannerAndNeverLookedUpInPath)
     fs::create_directory(empty);
     mailpostFolder = empty.string();
     ASSERT_EQ(send(), 0);
+    EXPECT_FALSE(uitest::waitCursorOn());
     ASSERT_EQ(uitest::popupLog().size(), 1u);
     EXPECT_EQ(uitest::popupLog()[0].text.rfind(EML_SEND_FAILED, 0), 0u);
     EXPECT_TRUE(fs::exists(directory / EML_DUZUDODER));

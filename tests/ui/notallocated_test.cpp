@@ -191,3 +191,47 @@ TEST_F(NotAllocatedReport, TheHighlightFollowsTheChosenTurnPart)
 }
 
 } // namespace
+
+namespace {
+
+// The row with the focus frame is the chosen one, as a click makes it:
+// the report opens with the frame on the row chosen last (the first when
+// none was), Down moves it, and Enter or Insert inserts its turn part.
+// Each row: {keys on the report} -> {the row whose insert opens}.
+TEST_F(NotAllocatedReport, EnterAndInsertActOnTheRowWithTheFocusFrame)
+{
+    struct Case {
+        const char *keys;
+        int down;        // Down presses first
+        bool enter;      // Enter, else the Insert button
+        int row;         // the row whose turn part is inserted
+    };
+    const Case cases[] = {
+        {"Enter", 0, true, 1},
+        {"Insert", 0, false, 1},
+        {"Down, Enter", 1, true, 2},
+        // Opened again, the frame starts on the row chosen last (row 2).
+        {"Down Down, Insert", 2, false, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_NOT_ALLOCATED), 0);
+        ASSERT_EQ(reportRows(), 4);
+        ASSERT_EQ(SetActiveCtrl(notAllocatedPanel, NOT_ALLOC_TABLE), 0);
+        for (int i = 0; i < c.down; i++)
+            ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_DOWN), 0);
+        int shownFor = -1;
+        whenDepth(2, [&shownFor] {
+            shownFor = uitest::panelVisible(occupancyPanel) ? getSelectedUnallocatedRow() : -1;
+            uitest::commit(occupancyPanel, OCCUPANCY_QUIT);
+        });
+        if (c.enter)
+            ASSERT_EQ(uitest::pressKeyWhereFocused(KEY_ENTER), 0);
+        else
+            ASSERT_EQ(uitest::commit(notAllocatedPanel, NOT_ALLOC_INSERT), 0);
+        EXPECT_EQ(shownFor, c.row) << "the insert did not open on the row with the focus frame";
+        CloseNotAllocatedCallback(notAllocatedPanel, NOT_ALLOC_QUIT, EVENT_COMMIT, nullptr, 0, 0);
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "model/options.h"
 #include "schedule_uifixture.h"
 #include "ui/listfills.h"
 #include "ui/scheduledialog.h"
@@ -339,4 +340,41 @@ TEST_F(ScheduleDialog, ChoosingACourseRowOffersItsTurnParts)
         EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
     });
     runScheduleDialog();
+}
+
+// The dialog opens with the keys in the Courses table, which shows the
+// focus frame: Down moves its row, never the programme above it. The Start
+// list names the units by the time labels in force.
+TEST_F(ScheduleDialog, OpensWithTheKeysInTheCoursesTableAndStartsAtTheTimeLabels)
+{
+    CoursePart *p = addCoursePart("Compilers", BRANCH_1, nullptr);
+    p->course->order = 5;
+    addTurnPart(addTurn(p, TUTOR_2), 0);
+    setTimeLabel(startTimeLabels[0], "07:15");
+    setTimeLabel(startTimeLabels[1], "07:50");
+
+    openScheduleEntityForNew(0, 0, ROOM_A, 0, 0, 2);
+    ASSERT_EQ(rows(SCHEDULE_COURSES), 2);
+    const int programme = value(SCHEDULE_PROGRAM);
+    int focused = -1, activeRow = -1, turnParts = -1;
+    std::string first, second;
+    GetLabelFromIndex(schedulePanel, SCHEDULE_BEGIN, 0, first);
+    GetLabelFromIndex(schedulePanel, SCHEDULE_BEGIN, 1, second);
+    whenShown([&] {
+        GetActiveCtrl(schedulePanel, focused);
+        EXPECT_EQ(uitest::pressKeyWhereFocused(KEY_DOWN), 0);
+        Point active;
+        GetActiveTableCell(schedulePanel, SCHEDULE_COURSES, active);
+        activeRow = active.y;
+        turnParts = rows(SCHEDULE_TURNPARTS);
+        EXPECT_EQ(value(SCHEDULE_PROGRAM), programme) << "Down changed the programme";
+        EXPECT_EQ(uitest::commit(schedulePanel, SCHEDULE_QUIT), 0);
+    });
+    runScheduleDialog();
+    setDefaultTimeLabels();
+    EXPECT_EQ(focused, SCHEDULE_COURSES);
+    EXPECT_EQ(activeRow, 2);
+    EXPECT_GT(turnParts, 0) << "the turn parts were emptied";
+    EXPECT_EQ(first, "07:15");
+    EXPECT_EQ(second, "07:50");
 }

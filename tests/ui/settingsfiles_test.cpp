@@ -7,6 +7,7 @@
 #include "model/options.h"
 #include "panels/misc_screen.h"
 #include "panels/time_labels.h"
+#include "platform/msgformat.h"
 #include "support/filetext.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
@@ -256,4 +257,35 @@ TEST_F(OptionsScreen, TimeLabelsAreEditedSavedAndRestored)
     setDefaultTimeLabels();
     loadTimeLabels();
     EXPECT_STREQ(endTimeLabels[15], "ab:cd");
+}
+
+// Overlapping times are told before they are stored: No keeps the screen
+// with what was typed, Yes stores the labels as typed. Each row: {answer}
+// -> {the screen stays, the first label in force}.
+TEST_F(OptionsScreen, OverlappingTimeLabelsAreTold)
+{
+    struct Case {
+        const char *answer;
+        int button;
+        bool stays;
+        const char *firstStart;
+    };
+    const Case cases[] = {{"No", 2, true, "07:00"}, {"Yes", 1, false, "07:15"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        setDefaultTimeLabels();
+        uitest::clearPopupLog();
+        ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_SETTINGS_TIME_LABELS), 0);
+        ASSERT_EQ(uitest::editCell(timeLabelsPanel, TIMELABELS_TABLE, 1, 1, "07:15"), 0);
+        ASSERT_EQ(uitest::editCell(timeLabelsPanel, TIMELABELS_TABLE, 2, 1, "07:45"), 0);
+        uitest::answerNextGeneric(c.button);
+        ASSERT_EQ(uitest::commit(timeLabelsPanel, TIMELABELS_CONFIRM), 0);
+        ASSERT_EQ(uitest::popupLog().size(), 1u);
+        EXPECT_EQ(uitest::popupLog()[0].text, formatMessage(TLB_OVERLAP, 1, "07:15", "07:45", 2, "07:30", "08:00"));
+        EXPECT_EQ(timeLabelsPanel > 0, c.stays);
+        EXPECT_STREQ(startTimeLabels[0], c.firstStart);
+        if (timeLabelsPanel > 0)
+            ASSERT_EQ(uitest::commit(timeLabelsPanel, TIMELABELS_QUIT), 0);
+    }
+    setDefaultTimeLabels();
 }

@@ -21,6 +21,7 @@
 #include "platform/paneldef.h"
 #include "schedule_uifixture.h"
 #include "ui/gridediting.h"
+#include "ui/langtexts.h"
 #include "ui/listfills.h"
 #include "ui/obligations.h"
 #include "ui/occupancyviews.h"
@@ -387,6 +388,29 @@ TEST_F(ViewPanels, TutorObligationsFromTheMainWindowAndTheTutorList)
     ASSERT_EQ(uitest::commit(tutorSelPanel, TUTOR_SEL_OBLIGATION), 0);
     EXPECT_EQ(tutorObligationsPanel, 0);
     EXPECT_EQ(uitest::commit(tutorSelPanel, TUTOR_SEL_QUIT), 0);
+}
+
+// A modular course's plan reads as its hours in total, never as the
+// week-0 entry it is stored as.
+TEST_F(ViewPanels, AModularPlanReadsAsItsHoursInTotal)
+{
+    CoursePart *p = addCoursePart("Seminar", 0, "0:12");
+    p->course->type = MODULAR_COURSE;
+    addTurnPart(addTurn(p, TUTOR_1), GROUP_1);
+    SetCtrlIndex(workspacePanel, WORKSPACE_RING, VIEW_TUTOR);
+    SetCtrlVal(workspacePanel, WORKSPACE_TUTOR, TUTOR_1);
+    refreshWorkspace();
+    std::string plan;
+    whenShown([&] {
+        ASSERT_GT(tutorObligationsPanel, 0);
+        for (int r = 1; r <= tableRows(tutorObligationsPanel, OBL_TUTOR_TABLE); r++)
+            if (cellText(tutorObligationsPanel, OBL_TUTOR_TABLE, 1, r) == "Seminar")
+                plan = cellText(tutorObligationsPanel, OBL_TUTOR_TABLE, 4, r);
+        EXPECT_EQ(uitest::commit(tutorObligationsPanel, OBL_TUTOR_QUIT), 0);
+    });
+    ASSERT_EQ(uitest::commit(workspacePanel, WORKSPACE_OBLIGATIONS), 0);
+    EXPECT_EQ(plan, formatMessage(OBL_MODULAR_PLAN, 12));
+    EXPECT_EQ(plan, "modular, 12 hours in total");
 }
 
 TEST_F(ViewPanels, GroupObligationsHighlightPlacedTurnParts)
