@@ -419,22 +419,7 @@ void ImportBlocksCallback(int menuBar, int menuItem, void *callbackData, int pan
 
 int exportCsvFile(const std::string &path, std::string *error)
 {
-    // Binary: the export's line feeds are written as they are.
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        if (error != nullptr)
-            *error = std::strerror(errno);
-        return -1;
-    }
-    int result = exportBranchDuzudoders(file, csvMessageTexts());
-    int savedErrno = errno;
-    if (std::fclose(file) != 0 && result == 0) {
-        result = -1;
-        savedErrno = errno;
-    }
-    if (result != 0 && error != nullptr)
-        *error = std::strerror(savedErrno);
-    return result;
+    return exportCsvFile(path, csvMessageTexts(), error);
 }
 
 void CSVExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
