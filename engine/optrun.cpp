@@ -4,6 +4,10 @@
 #include "engine/optcollect.h"
 #include "engine/optitems.h"
 #include "engine/optweek.h"
+#include "engine/unallocated.h"
+#include "model/coursetree.h"
+#include "model/durationdetail.h"
+#include "model/scheduledunits.h"
 #include "model/lessons.h"
 
 #include <algorithm>
@@ -60,7 +64,60 @@ private:
     std::map<std::pair<int, int>, std::bitset<WEEKS_IN_YEAR + 1>> weeks_;
 };
 
+// Lessons the plan asks for beyond those of the turn part in the weeks
+// `covers` accepts: `planned` units in `planLessons` lessons.
+template <typename Covers>
+int missingLessonsIn(const TurnPart *turnPart, int planned, int planLessons, Covers covers)
+{
+    int lessons = 0, units = 0;
+    for (int i = 0; i < scheduleEntityCount; i++) {
+        const ScheduleEntity &lesson = scheduleEntityArray[i];
+        if (lesson.turn_part_id != turnPart->id)
+            continue;
+        int weeks = covers(lesson);
+        lessons += weeks;
+        units += weeks * (lesson.duration + lesson.duration % 2);
+    }
+    if (units >= planned)
+        return 0;
+    return std::max(1, planLessons - lessons);
+}
+
+int missingLessonsOf(const TurnPart *turnPart)
+{
+    const CoursePart *part = turnPart->turn->coursePart;
+    if (part->course && part->course->type != SEMESTER_COURSE) {
+        const char *hours = part->dur_str.count > 0 ? part->dur_str.entries[0].hours : "";
+        return missingLessonsIn(turnPart, getTurnPartRequiredUnits(turnPart),
+                                static_cast<int>(splitHoursText(hours).size()), [](const ScheduleEntity &lesson) {
+                                    return std::max(0, lesson.toWeek - lesson.fromWeek + 1);
+                                });
+    }
+    int missing = 0;
+    for (int week = 1; week <= WEEKS_IN_YEAR; week++) {
+        const char *hours = getHoursTextForWeek(&part->dur_str, week);
+        missing += missingLessonsIn(turnPart, 2 * getHoursValue(hours), static_cast<int>(splitHoursText(hours).size()),
+                                    [week](const ScheduleEntity &lesson) {
+                                        return lesson.fromWeek <= week && week <= lesson.toWeek ? 1 : 0;
+                                    });
+    }
+    return missing;
+}
+
 } // namespace
+
+OptUnplacedLessons countUnplacedLessons()
+{
+    recountScheduledUnits();
+    OptUnplacedLessons out;
+    for (const UnallocatedRow &row : collectUnallocatedTurnParts()) {
+        const TurnPart *turnPart = getTurnPartById(row.turnPartId);
+        out.turnParts++;
+        out.hours += row.requiredHours - row.scheduledHours;
+        out.lessons += turnPart ? std::max(1, missingLessonsOf(turnPart)) : 1;
+    }
+    return out;
+}
 
 OptDroppedLessons predictDroppedLessons()
 {
@@ -132,6 +189,7 @@ int runOptimizer(OptRandomSource &random, OptProgressSink *progress, const volat
         for (int i = buffer->count; i < scheduleEntityCount; i++)
             initScheduleEntity(&scheduleEntityArray[i]);
         scheduleEntityCount = buffer->count;
+        out.unplaced = countUnplacedLessons();
     }
 
     dropLockedLessonIndex();
