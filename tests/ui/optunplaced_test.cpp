@@ -14,6 +14,7 @@
 #include "model/options.h"
 #include "panels/opt_settings.h"
 #include "platform/msgformat.h"
+#include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/optpanels.h"
 
@@ -141,7 +142,7 @@ TEST_F(OptimizerUnplaced, TheFinishedMessageCountsWhatHasNoPlaceInTheSavedYear)
 
         const std::string finished = runToTheEnd();
 
-        const std::string saved = path("after.xml");
+        const std::string saved = path("after_" + std::to_string(&c - cases) + ".xml");
         uitest::answerNextFile(saved);
         choose(MENUBAR_FILE_SAVEAS);
         uitest::answerNextFile(saved);
