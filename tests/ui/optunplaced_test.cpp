@@ -2,14 +2,13 @@
 // for that has no place once the run is done, whatever kept it out: the
 // count is checked against one made here from the year as saved and opened
 // again.
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/optrandom.h"
+#include "support/unplacedcount.h"
 #include "mainwinfixture.h"
 #include "model/coursetree.h"
-#include "model/durationdetail.h"
 #include "model/lessons.h"
 #include "model/options.h"
 #include "panels/opt_settings.h"
@@ -19,63 +18,6 @@
 #include "ui/optpanels.h"
 
 namespace {
-
-struct Unplaced {
-    int lessons = 0, hours = 0, turnParts = 0;
-};
-
-int unitsOf(const ScheduleEntity &lesson)
-{
-    return lesson.duration + lesson.duration % 2;  // a lesson takes whole hours
-}
-
-// Per turn part: the hours its plan asks for against the hours of its
-// lessons (as the report of lessons not placed lists them), and the
-// lessons missing: a week (for a modular course, the year) whose hours are
-// not covered lacks the plan's lessons beyond those there, at least one.
-Unplaced countFromTheYear()
-{
-    Unplaced u;
-    visitTurnParts([&](TurnPart *turnPart) {
-        const CoursePart *part = turnPart->turn->coursePart;
-        std::vector<const ScheduleEntity *> lessons;
-        for (int i = 0; i < scheduleEntityCount; i++)
-            if (scheduleEntityArray[i].turn_part_id == turnPart->id)
-                lessons.push_back(&scheduleEntityArray[i]);
-        int required = 0, scheduled = 0, missing = 0;
-        for (const ScheduleEntity *l : lessons)
-            scheduled += unitsOf(*l) * (l->toWeek - l->fromWeek + 1);
-        if (part->course->type == MODULAR_COURSE) {
-            const char *hours = part->dur_str.count > 0 ? part->dur_str.entries[0].hours : "";
-            required = 2 * getHoursValue(hours);
-            int there = 0;
-            for (const ScheduleEntity *l : lessons)
-                there += l->toWeek - l->fromWeek + 1;
-            if (scheduled < required)
-                missing = std::max(1, static_cast<int>(splitHoursText(hours).size()) - there);
-        } else {
-            for (int week = 1; week <= 52; week++) {
-                const char *hours = getHoursTextForWeek(&part->dur_str, week);
-                const int planned = 2 * getHoursValue(hours);
-                required += planned;
-                int units = 0, there = 0;
-                for (const ScheduleEntity *l : lessons)
-                    if (l->fromWeek <= week && week <= l->toWeek) {
-                        units += unitsOf(*l);
-                        there++;
-                    }
-                if (units < planned)
-                    missing += std::max(1, static_cast<int>(splitHoursText(hours).size()) - there);
-            }
-        }
-        if (scheduled >= required)
-            return;
-        u.turnParts++;
-        u.hours += required / 2 - scheduled / 2;
-        u.lessons += std::max(1, missing);
-    });
-    return u;
-}
 
 class OptimizerUnplaced : public MainWindowTest {
 protected:
@@ -148,7 +90,7 @@ TEST_F(OptimizerUnplaced, TheFinishedMessageCountsWhatHasNoPlaceInTheSavedYear)
         uitest::answerNextFile(saved);
         choose(MENUBAR_FILE_LOAD);
         ASSERT_EQ(currentFilePath, saved);
-        const Unplaced counted = countFromTheYear();
+        const UnplacedCount counted = countUnplacedFromTheYear();
         if (c.expectUnplaced)
             EXPECT_GT(counted.lessons, 0);
         const std::string line =
