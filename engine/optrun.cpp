@@ -4,6 +4,10 @@
 #include "engine/optcollect.h"
 #include "engine/optitems.h"
 #include "engine/optweek.h"
+#include "engine/unallocated.h"
+#include "model/coursetree.h"
+#include "model/durationdetail.h"
+#include "model/scheduledunits.h"
 #include "model/lessons.h"
 
 #include <algorithm>
@@ -11,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -61,7 +66,74 @@ private:
     std::map<std::pair<int, int>, std::bitset<WEEKS_IN_YEAR + 1>> weeks_;
 };
 
+using LessonList = std::vector<const ScheduleEntity *>;
+
+// Lessons the plan asks for beyond the turn part's `lessons` in the weeks
+// `covers` accepts: `planned` units in `planLessons` lessons.
+template <typename Covers>
+int missingLessonsIn(const LessonList &lessons, int planned, int planLessons, Covers covers)
+{
+    int there = 0, units = 0;
+    for (const ScheduleEntity *lesson : lessons) {
+        int weeks = covers(*lesson);
+        there += weeks;
+        units += weeks * (lesson->duration + lesson->duration % 2);
+    }
+    if (units >= planned)
+        return 0;
+    return std::max(1, planLessons - there);
+}
+
+int missingLessonsOf(const TurnPart *turnPart, const LessonList &lessons)
+{
+    const CoursePart *part = turnPart->turn->coursePart;
+    if (part->course && part->course->type != SEMESTER_COURSE) {
+        const char *hours = part->dur_str.count > 0 ? part->dur_str.entries[0].hours : "";
+        return missingLessonsIn(lessons, getTurnPartRequiredUnits(turnPart),
+                                static_cast<int>(splitHoursText(hours).size()), [](const ScheduleEntity &lesson) {
+                                    return std::max(0, lesson.toWeek - lesson.fromWeek + 1);
+                                });
+    }
+    int missing = 0;
+    for (int week = 1; week <= WEEKS_IN_YEAR; week++) {
+        const char *hours = getHoursTextForWeek(&part->dur_str, week);
+        missing += missingLessonsIn(lessons, 2 * getHoursValue(hours), static_cast<int>(splitHoursText(hours).size()),
+                                    [week](const ScheduleEntity &lesson) {
+                                        return lesson.fromWeek <= week && week <= lesson.toWeek ? 1 : 0;
+                                    });
+    }
+    return missing;
+}
+
 } // namespace
+
+OptUnplacedLessons countUnplacedLessons()
+{
+    recountScheduledUnits();
+    OptUnplacedLessons out;
+    const std::vector<UnallocatedRow> rows = collectUnallocatedTurnParts();
+    if (rows.empty())
+        return out;
+    // One pass over the lessons, not one per turn part: a full year has
+    // thousands of each.
+    std::unordered_map<int, LessonList> lessonsOf;
+    for (const UnallocatedRow &row : rows)
+        lessonsOf[row.turnPartId];
+    for (int i = 0; i < scheduleEntityCount; i++) {
+        auto found = lessonsOf.find(scheduleEntityArray[i].turn_part_id);
+        if (found != lessonsOf.end())
+            found->second.push_back(&scheduleEntityArray[i]);
+    }
+    std::unordered_map<int, const TurnPart *> turnParts;  // the first of an id, as getTurnPartById finds it
+    visitTurnParts([&](const TurnPart *turnPart) { turnParts.emplace(turnPart->id, turnPart); });
+    for (const UnallocatedRow &row : rows) {
+        const TurnPart *turnPart = turnParts.count(row.turnPartId) ? turnParts[row.turnPartId] : nullptr;
+        out.turnParts++;
+        out.hours += row.requiredHours - row.scheduledHours;
+        out.lessons += turnPart ? std::max(1, missingLessonsOf(turnPart, lessonsOf[row.turnPartId])) : 1;
+    }
+    return out;
+}
 
 OptDroppedLessons predictDroppedLessons()
 {
@@ -131,6 +203,7 @@ int runOptimizer(OptRandomSource &random, OptProgressSink *progress, const volat
         for (int i = buffer->count; i < scheduleEntityCount; i++)
             initScheduleEntity(&scheduleEntityArray[i]);
         scheduleEntityCount = buffer->count;
+        out.unplaced = countUnplacedLessons();
     }
 
     dropLockedLessonIndex();

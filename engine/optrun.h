@@ -28,6 +28,22 @@ struct OptDroppedLessons {
     std::vector<int> courseIds;  // their courses, each once, in lesson-array order
 };
 
+// What the hours plans ask for that has no place in the year as it stands,
+// for whatever reason (no room or time was found, the lesson was removed,
+// the plan changed): the turn parts the not-allocated report lists, their
+// missing hours as the report gives them, and the lessons missing. A week
+// of a semester course counts the lessons its hours text asks for beyond
+// the lessons there (at least one when its hours are not covered); a
+// modular course counts its plan's lessons over the year the same way.
+// Every turn part counted has at least one lesson counted.
+struct OptUnplacedLessons {
+    int lessons = 0;
+    int hours = 0;
+    int turnParts = 0;
+};
+// Recounts the scheduled units first, as the report does.
+OptUnplacedLessons countUnplacedLessons();
+
 enum OptRunStatus {
     OPT_RUN_COMPLETED = 0,    // the results replaced the stored lessons
     OPT_RUN_ABORTED = 1,      // the planner stopped it: the stored lessons stay
@@ -41,6 +57,7 @@ struct OptRunResult {
     int lessonCount = 0;    // lessons the run found (also when they were not taken over)
     int lastWeek = 0;       // the last week worked on
     OptDroppedLessons dropped;  // what the run removed without a new place (completed runs only)
+    OptUnplacedLessons unplaced;  // what has no place after the run (completed runs only)
 };
 
 // Before a run: the lessons a completed run over the year as it stands

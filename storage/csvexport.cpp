@@ -1,12 +1,14 @@
 #include "storage/csvexport.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "model/coursetree.h"
 #include "model/lessons.h"
 #include "model/options.h"
 #include "model/properties.h"
 #include "model/records.h"
+#include "storage/filereplace.h"
 
 namespace {
 
@@ -312,4 +314,12 @@ int exportTutorDuzudoder(std::FILE *file, int tutorId, const CsvTexts &texts)
         out.lineEnd();
     }
     return out.finish();
+}
+
+int exportCsvFile(const std::string &path, const CsvTexts &texts, std::string *error)
+{
+    return replaceChosenFile(path, error, [&texts](std::FILE *file) {
+        errno = 0;
+        return exportBranchDuzudoders(file, texts) != 0 ? (errno ? errno : EIO) : 0;
+    });
 }

@@ -42,6 +42,12 @@ struct CsvTexts {
 int exportBranchDuzudoders(std::FILE *file, const CsvTexts &texts);
 int exportTutorDuzudoder(std::FILE *file, int tutorId, const CsvTexts &texts);
 
+// The branch export written to the file at `path` the way the document is
+// saved: beside it first, then renamed over it, so a write that fails half
+// way (a full disk) leaves the file that was there whole. 0, or -1 with
+// `error` saying why.
+int exportCsvFile(const std::string &path, const CsvTexts &texts, std::string *error);
+
 // The courses of one programme and year, ascending by `order` and, among
 // equal orders, by course id. Every course is listed: courses imported from
 // a database all have order 0 and must not hide each other.

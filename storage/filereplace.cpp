@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -58,6 +59,34 @@ int replaceFileContents(const std::string &path, mode_t mode, const std::string 
         err = errno;
         unlink(temporary.c_str());
         return fail(error, "cannot replace " + path, err);
+    }
+    return 0;
+}
+
+int replaceChosenFile(const std::string &path, std::string *error, const std::function<int(std::FILE *)> &write)
+{
+    namespace fs = std::filesystem;
+    if (path.empty())
+        return fail(error, "no file name", EINVAL);
+
+    std::error_code ec;
+    fs::path target(path);
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
+        return fail(error, "cannot write " + target.string(), errno);
+    struct stat old;
+    mode_t mode = stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : newFileMode();
+    if (replaceFileContents(target.string(), mode, "the folder of " + target.string(), error, write) != 0)
+        return -1;
+    // A failure here still leaves a complete file.
+    int dir = open(target.parent_path().empty() ? "." : target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
     }
     return 0;
 }

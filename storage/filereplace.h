@@ -20,3 +20,10 @@ mode_t newFileMode();
 // `path`; -1 when a step failed, and then `error` (when given) says why.
 int replaceFileContents(const std::string &path, mode_t mode, const std::string &folder, std::string *error,
                         const std::function<int(std::FILE *)> &write);
+
+// A file the planner chose, replaced by the same rule: a link is followed
+// and the file it points at replaced, a file the user may not write stays
+// as it is (although the folder would let a new one take its place), the
+// replaced file keeps its permissions (a new one gets what the umask
+// allows), and the rename is made durable. `write` as above.
+int replaceChosenFile(const std::string &path, std::string *error, const std::function<int(std::FILE *)> &write);

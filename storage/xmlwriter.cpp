@@ -4,12 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "model/calendar.h"
 #include "model/durationdetail.h"
@@ -640,40 +635,13 @@ int fail(std::string *error, const std::string &what, int err)
 template <typename WriteText>
 int replaceFile(const char *path, std::string *error, WriteText writeText)
 {
-    namespace fs = std::filesystem;
     if (!path || !*path)
         return fail(error, "no file name", EINVAL);
-
-    // Saving through a link replaces the file it points at, not the link.
-    std::error_code ec;
-    fs::path target(path);
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
-    // A document the user may not write stays as it is, even though the
-    // folder would let a new file take its place.
-    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
-        return fail(error, "cannot write " + target.string(), errno);
-    // Keep the permissions of the document being replaced; a new document
-    // gets what the user's umask allows.
-    struct stat old;
-    mode_t mode = stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : newFileMode();
-    if (replaceFileContents(target.string(), mode, "the folder of " + target.string(), error,
-                            [&writeText](std::FILE *file) {
-                                FileWriter writer(file);
-                                writeText(writer);
-                                return writer.failed() ? writer.error() : 0;
-                            }) != 0)
-        return -1;
-    // Make the rename itself durable; a failure here leaves a complete file.
-    int dir = open(target.parent_path().empty() ? "." : target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return 0;
+    return replaceChosenFile(path, error, [&writeText](std::FILE *file) {
+        FileWriter writer(file);
+        writeText(writer);
+        return writer.failed() ? writer.error() : 0;
+    });
 }
 
 } // namespace

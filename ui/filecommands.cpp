@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "model/coursetree.h"
+#include "model/importremap.h"
 #include "model/lessons.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
@@ -378,15 +380,27 @@ void ImportRoomsCallback(int menuBar, int menuItem, void *callbackData, int pane
     std::string path = chooseImportFile();
     if (path.empty())
         return;
+    // Read aside first: the year changes only once the planner has heard
+    // what the replacement does to the lessons, turns and tutors naming rooms.
+    std::unique_ptr<Room[]> rooms(new Room[ROOM_CAPACITY]);
+    int count = 0;
     XmlReadTargets targets;
-    targets.rooms = roomArray;
-    targets.roomCount = &roomCount;
+    targets.rooms = rooms.get();
+    targets.roomCount = &count;
     if (readImportedSections(path, targets) != 0)
         return;
+    RoomImportPlan plan = planRoomImport(rooms.get(), count);
+    if (!askYesNo(WARNING_TITLE, formatMessage(MAIN_IMPORT_ROOMS_QUESTION, plan.yearRooms, count,
+                                               plan.cleared.lessons, plan.cleared.turns, plan.cleared.tutors,
+                                               plan.moved.total())))
+        return;
+    applyRoomImport(plan, rooms.get(), count);
     fillRoomLists();
     if (roomCount > 0)
         refreshWorkspace();
     setDocumentModified(1);
+    showMessage(MESSAGE_TITLE, formatMessage(MAIN_IMPORT_ROOMS_DONE, count, plan.moved.total(),
+                                             plan.cleared.lessons, plan.cleared.turns, plan.cleared.tutors));
 }
 
 void ImportTutorsFromFileCallback(int menuBar, int menuItem, void *callbackData, int panel)
@@ -394,14 +408,28 @@ void ImportTutorsFromFileCallback(int menuBar, int menuItem, void *callbackData,
     std::string path = chooseImportFile();
     if (path.empty())
         return;
+    // The other document's rooms are read too, only so its tutors' default
+    // rooms can be followed by name; the year's rooms stay.
+    std::unique_ptr<Tutor[]> tutors(new Tutor[TUTOR_CAPACITY]);
+    std::unique_ptr<Room[]> rooms(new Room[ROOM_CAPACITY]);
+    int count = 0, roomsRead = 0;
     XmlReadTargets targets;
-    targets.tutors = tutorArray;
-    targets.tutorCount = &tutorCount;
+    targets.tutors = tutors.get();
+    targets.tutorCount = &count;
+    targets.rooms = rooms.get();
+    targets.roomCount = &roomsRead;
     if (readImportedSections(path, targets) != 0)
         return;
+    TutorImportPlan plan = planTutorImport(tutors.get(), count, rooms.get(), roomsRead);
+    if (!askYesNo(WARNING_TITLE, formatMessage(MAIN_IMPORT_TUTORS_QUESTION, plan.yearTutors, count,
+                                               plan.turnsCleared, plan.turnsMoved, plan.defaultRoomsCleared)))
+        return;
+    applyTutorImport(plan, tutors.get(), count);
     fillTutorList();
     refreshWorkspace();
     setDocumentModified(1);
+    showMessage(MESSAGE_TITLE, formatMessage(MAIN_IMPORT_TUTORS_DONE, count, plan.turnsMoved, plan.turnsCleared,
+                                             plan.defaultRoomsCleared));
 }
 
 void ImportBlocksCallback(int menuBar, int menuItem, void *callbackData, int panel)
@@ -419,22 +447,7 @@ void ImportBlocksCallback(int menuBar, int menuItem, void *callbackData, int pan
 
 int exportCsvFile(const std::string &path, std::string *error)
 {
-    // Binary: the export's line feeds are written as they are.
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        if (error != nullptr)
-            *error = std::strerror(errno);
-        return -1;
-    }
-    int result = exportBranchDuzudoders(file, csvMessageTexts());
-    int savedErrno = errno;
-    if (std::fclose(file) != 0 && result == 0) {
-        result = -1;
-        savedErrno = errno;
-    }
-    if (result != 0 && error != nullptr)
-        *error = std::strerror(savedErrno);
-    return result;
+    return exportCsvFile(path, csvMessageTexts(), error);
 }
 
 void CSVExportCallback(int menuBar, int menuItem, void *callbackData, int panel)

@@ -74,6 +74,6 @@ int SaveButtonCallback(int panel, int control, int event, void *callbackData, in
 struct CsvTexts;
 CsvTexts csvMessageTexts();
 
-// Writes the branch export of the whole timetable to `path` (created or
-// emptied). 0, or -1 with `error` saying why.
+// Writes the branch export of the whole timetable to `path` (a file there is
+// replaced only by a complete export). 0, or -1 with `error` saying why.
 int exportCsvFile(const std::string &path, std::string *error);

@@ -399,3 +399,12 @@ extern std::string SET_DATE_AFTER_WEEK_52;
 extern std::string OPT_OPTIMIZATION_STOPPED;
 extern std::string MAIN_REPLACE_FILE;
 extern std::string MAIN_HIDDEN_LESSONS;
+
+// Rooms and tutors imported from another document; lessons the optimisation left without a place
+extern std::string MAIN_IMPORT_ROOMS_QUESTION;
+extern std::string MAIN_IMPORT_ROOMS_DONE;
+extern std::string MAIN_IMPORT_TUTORS_QUESTION;
+extern std::string MAIN_IMPORT_TUTORS_DONE;
+extern std::string OPT_LESSONS_NOT_PLACED;
+extern std::string OPT_PREDICTION_NOTE;
+extern std::string OPT_ALL_LESSONS_PLACED;

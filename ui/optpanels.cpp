@@ -130,6 +130,12 @@ int OptStartCallback(int panel, int control, int event, void *callbackData, int 
     if (result.dropped.lessons > 0)
         finished += "\n\n" + formatMessage(OPT_LESSONS_REMOVED, result.dropped.lessons,
                                            droppedCourseNames(result.dropped));
+    // The removed lessons are only one reason; this is everything the plans
+    // ask for that has no place now, counted from the lessons as they stand.
+    finished += "\n\n" + (result.unplaced.lessons > 0
+                                ? formatMessage(OPT_LESSONS_NOT_PLACED, result.unplaced.lessons,
+                                                result.unplaced.hours, result.unplaced.turnParts)
+                                : OPT_ALL_LESSONS_PLACED);
     showMessage(MESSAGE_TITLE, finished);
     return 0;
 }
@@ -199,8 +205,8 @@ int OptimizeCallback(int panel, int control, int event, void *callbackData, int 
     OptDroppedLessons dropped = predictDroppedLessons();
     std::string question = MAIN_UNLOCKED_PROCESSES_LOST;
     if (dropped.lessons > 0)
-        question = formatMessage(OPT_LESSONS_WILL_BE_REMOVED, dropped.lessons, droppedCourseNames(dropped)) + "\n\n" +
-                   question;
+        question = formatMessage(OPT_LESSONS_WILL_BE_REMOVED, dropped.lessons, droppedCourseNames(dropped)) + "\n" +
+                   OPT_PREDICTION_NOTE + "\n\n" + question;
     if (askYesNo(WARNING_TITLE, question)) runOptimizerSettings();
     return 0;
 }

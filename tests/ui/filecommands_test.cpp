@@ -263,9 +263,12 @@ TEST_F(FileCommands, ImportRoomsAndTutorsFromAnotherDocument)
     roomCount = rooms;
     tutorCount = tutors;
 
+    uitest::clearPopupLog();
     uitest::answerNextFile(other);
+    uitest::answerNextGeneric(1);  // replace the rooms
     choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_ROOMS);
-    EXPECT_EQ(lastPopup().title, MAIN_ROOM_DATA_FILE_SELECT);
+    ASSERT_FALSE(uitest::popupLog().empty());
+    EXPECT_EQ(uitest::popupLog()[0].title, MAIN_ROOM_DATA_FILE_SELECT);
     EXPECT_EQ(roomCount, 1);
     EXPECT_EQ(tutorCount, tutors);
     EXPECT_EQ(saveDimmed(), 0);
@@ -275,6 +278,7 @@ TEST_F(FileCommands, ImportRoomsAndTutorsFromAnotherDocument)
 
     uitest::answerNextGeneric(1);  // discard the changes so far
     uitest::answerNextFile(other);
+    uitest::answerNextGeneric(1);  // replace the tutors
     choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_TUTORS);
     EXPECT_EQ(tutorCount, 1);
 
@@ -358,6 +362,7 @@ TEST_F(FileCommands, EveryCommandUsesExactlyTheChosenNameOnDisk)
         // Take the rooms over from it.
         roomCount = 0;
         uitest::answerNextFile(document);
+        uitest::answerNextGeneric(1);  // replace the rooms
         choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_ROOMS);
         EXPECT_EQ(roomCount, rooms);
         uitest::answerNextGeneric(1);  // the import left the year modified: discard

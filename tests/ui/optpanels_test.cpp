@@ -110,7 +110,7 @@ TEST_F(OptimizerUi, TheWarningCountsLessonsWhoseTurnPartIsGone) {
     ASSERT_EQ(uitest::commit(workspacePanel, WORKSPACE_OPTIMIZE), 0);
     ASSERT_EQ(uitest::popupLog().size(), 1u);
     EXPECT_EQ(uitest::popupLog()[0].text,
-              formatMessage(OPT_LESSONS_WILL_BE_REMOVED, 1, "Organic chemistry") + "\n\n" +
+              formatMessage(OPT_LESSONS_WILL_BE_REMOVED, 1, "Organic chemistry") + "\n" + OPT_PREDICTION_NOTE + "\n\n" +
                   MAIN_UNLOCKED_PROCESSES_LOST);
     EXPECT_EQ(scheduleEntityCount, 2);
     EXPECT_EQ(optSettingsPanel, 0);
@@ -133,13 +133,16 @@ TEST_F(OptimizerUi, ModularCourseAndOrphanLessonAreCountedBeforeAndAfterTheRun) 
     EXPECT_EQ(log[0].title, WARNING_TITLE);
     EXPECT_EQ(log[0].text,
               "2 lessons that are not locked will be removed and not placed again (a modular course, a turn part "
-              "that is gone, or no hours in their weeks), lessons of: Organic chemistry\n\n"
-              "The optimisation removes every lesson that is not locked and places the lessons the hours plans ask "
-              "for anew.\nContinue?");
+              "that is gone, or no hours in their weeks), lessons of: Organic chemistry\n" + OPT_PREDICTION_NOTE +
+                  "\n\n"
+                  "The optimisation removes every lesson that is not locked and places the lessons the hours plans ask "
+                  "for anew.\nContinue?");
     EXPECT_EQ(log[1].title, MESSAGE_TITLE);
     EXPECT_EQ(log[1].text,
               "The optimisation has finished.\nGap hours of groups: 0\nGap hours of tutors: 0\n\n"
-              "2 lessons that were not locked were removed and not placed again, lessons of: Organic chemistry");
+              "2 lessons that were not locked were removed and not placed again, lessons of: Organic chemistry\n\n"
+              "Lessons the hours plans ask for that have no place after the run: 2 (hours: 4, turn parts: 1).\n"
+              "Analysis > Lessons not placed lists them.");
     EXPECT_EQ(scheduleEntityCount, 0);
     EXPECT_EQ(saveDimmed(), 0);
 }
@@ -214,7 +217,8 @@ TEST_F(OptimizerUi, CompletedRunReplacesTheLessonsAndReportsTheGaps) {
     const uitest::PopupRecord *finished = lastPopup();
     ASSERT_NE(finished, nullptr);
     EXPECT_EQ(finished->title, MESSAGE_TITLE);
-    EXPECT_EQ(finished->text, "The optimisation has finished.\nGap hours of groups: 0\nGap hours of tutors: 0");
+    EXPECT_EQ(finished->text, "The optimisation has finished.\nGap hours of groups: 0\nGap hours of tutors: 0\n\n" +
+                                  OPT_ALL_LESSONS_PLACED);
 
     // The next opening shows a fresh panel at 20 again.
     openSettings([] {
@@ -256,7 +260,8 @@ protected:
         if (answer == 2)
             EXPECT_EQ(log[2].text, "The optimisation was stopped.\nThe lessons are as they were before it started.");
         else
-            EXPECT_EQ(log[2].text, "The optimisation has finished.\nGap hours of groups: 0\nGap hours of tutors: 0");
+            EXPECT_EQ(log[2].text, "The optimisation has finished.\nGap hours of groups: 0\nGap hours of tutors: 0\n\n" +
+                                       OPT_ALL_LESSONS_PLACED);
         EXPECT_EQ(saveDimmed(), 0);
         EXPECT_EQ(optProgressPanel, 0);
         EXPECT_FALSE(uitest::waitCursorOn());
