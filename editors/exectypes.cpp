@@ -15,6 +15,7 @@
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 
 int execTypesPanel = 0;
 
@@ -99,7 +100,7 @@ int DeleteExecTypeCallback(int panel, int control, int event, void *callbackData
 
 int ConfirmExecTypesScreen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || confirmTypedLetters(panel) != 0)
         return 0;
     SetWaitCursor(1);
     rewritePropertyList(&executionTypes, readPropertyTable(panel, EXEC_TYPE_TABLE));

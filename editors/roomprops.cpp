@@ -16,6 +16,7 @@
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/workspacecommands.h"
 
 int roomPropertiesPanel = 0;
@@ -106,7 +107,7 @@ int DeleteRoomPropertyCallback(int panel, int control, int event, void *callback
 int ConfirmRoomPropertiesScreen(int panel, int control, int event, void *callbackData, int eventData1,
                                 int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || confirmTypedLetters(panel) != 0)
         return 0;
     rewritePropertyList(&roomProperties, readPropertyTable(panel, RM_PROPS_TABLE));
     for (int i = 0; i < deletedPropertyIds.count; i++) {

@@ -91,7 +91,7 @@ void MailpostCallback(int menuBar, int menuItem, void *callbackData, int panel)
     // configured, no launcher) would otherwise leave the command silent.
     auto mailpostEnded = [path](int status) {
         if (status != 0)
-            showMessage(ERROR_TITLE, formatMessage(EML_COMPOSER_FAILED, status, path));
+            showMessage(ERROR_TITLE, formatMessage(EML_COMPOSER_FAILED, status, pathForDisplay(path)));
     };
     if (launchMailpost(path, "", "", mailpostEnded) != 0) {
         std::printf("Error occured while sending message!\n");

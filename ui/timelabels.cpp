@@ -12,6 +12,7 @@
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
+#include "ui/letterloss.h"
 #include "ui/listfills.h"
 #include "ui/langtexts.h"
 #include "ui/workspace.h"
@@ -136,7 +137,7 @@ void TimeLabelsCallback(int menuBar, int menuItem, void *callbackData, int panel
 int ConfirmTimeLabelsCallback(int panel, int control, int event, void *callbackData, int eventData1,
                               int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || confirmTypedLetters(timeLabelsPanel) != 0)
         return 0;
     for (int unit = 0; unit < TIME_LABEL_UNITS; unit++) {
         setTimeLabel(startTimeLabels[unit], shownLabel(1, unit).c_str());
