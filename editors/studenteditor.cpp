@@ -284,7 +284,9 @@ void reportImport(const StudentImportReport &report, int imported, int fullAtLin
                                                   STU_IMPORT_INVALID_BYTES_ONE),
                                          report.invalidBytes);
     if (fullAtLine > 0) {
-        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_FULL, STUDENT_CAPACITY, fullAtLine, imported) + changed);
+        showMessage(ERROR_TITLE, formatMessage(forCount(imported, STU_IMPORT_FULL, STU_IMPORT_FULL_ONE), STUDENT_CAPACITY,
+                                               fullAtLine, imported) +
+                                     changed);
         return;
     }
     switch (report.result) {

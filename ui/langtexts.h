@@ -344,6 +344,7 @@ extern std::string STU_IMPORT_MORE_LEFT_OUT_ONE;
 extern std::string STU_IMPORT_INVALID_BYTES_ONE;
 extern std::string STU_IMPORT_BAD_LINE_ONE;
 extern std::string STU_IMPORT_BAD_NUMBER_ONE;
+extern std::string STU_IMPORT_FULL_ONE;
 extern std::string MISC_FILE_DAMAGED;
 extern std::string CONFIG_FILE_DAMAGED;
 

@@ -144,6 +144,7 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&STU_IMPORT_INVALID_BYTES_ONE, "d"},
         {&STU_IMPORT_BAD_LINE_ONE, "dd"},
         {&STU_IMPORT_BAD_NUMBER_ONE, "dsd"},
+        {&STU_IMPORT_FULL_ONE, "ddd"},
         {&EPR_TOO_MANY, "d"},
         {&EXT_DELETE_USED_MESSAGE, "sd"},
         {&SET_YEAR_OUT_OF_RANGE, "dd"},
