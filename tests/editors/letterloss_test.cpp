@@ -13,6 +13,7 @@
 #include "editors/studenteditor.h"
 #include "editorwindow_fixture.h"
 #include "model/coursetree.h"
+#include "model/options.h"
 #include "model/properties.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
@@ -24,10 +25,13 @@
 #include "panels/prostor.h"
 #include "panels/roomprops.h"
 #include "panels/smeri.h"
+#include "panels/time_labels.h"
 #include "platform/textconv.h"
+#include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/panelhandles.h"
+#include "ui/timelabels.h"
 #include "ui/uifixture.h"
 
 #include "support/realpopups.h"
@@ -135,6 +139,15 @@ TEST_F(LetterLoss, EveryEditorNamesTheFieldAndItsLettersBeforeStoring)
              return std::string("(no such branch)");
          },
          "??????"},
+        {"Settings > Time labels",
+         [](LetterLoss &t) {
+             t.choose(MENUBAR_SETTINGS_TIME_LABELS);
+             ASSERT_EQ(uitest::editCell(timeLabelsPanel, TIMELABELS_TABLE, 1, 1, typed("7ч")), 0);
+         },
+         [] { uitest::commit(timeLabelsPanel, TIMELABELS_CONFIRM); },
+         {"Start, row 1: ч"},
+         [] { return std::string(startTimeLabels[0]); },
+         "7?"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -198,6 +211,41 @@ TEST_F(LetterLoss, TheRealQuestionTakesEnterAsChangeAndTabSpaceAsKeep)
     EXPECT_NE(questions[1].find("First name: Пётр"), std::string::npos) << questions[1];
     ASSERT_EQ(tutorCount, before + 1);
     EXPECT_EQ(lastTutorSurname(), "??????");
+}
+
+// A text prompt (a turn part's name) hands back what was typed whole, so the
+// same question comes before the answer is taken.
+TEST_F(LetterLoss, APromptAsksBeforeItsAnswerIsTaken)
+{
+    struct Case {
+        const char *what;
+        std::vector<int> buttons;       // the prompt's, the question's, the prompt's again...
+        std::vector<std::string> texts; // typed into each prompt
+        int result;
+        std::string answer;
+        std::size_t questions;
+    } cases[] = {
+        {"kept with ?", {1, 2}, {"Ёж 1"}, 1, "?? 1", 1},
+        {"changed, then fits", {1, 1, 1}, {"Ёж 1", "Jez 1"}, 1, "Jez 1", 1},
+        {"changed, then cancelled", {1, 1, 2}, {"Ёж 1", "Ёж 1"}, 0, "before", 1},
+        {"letters the year holds", {1}, {"Ježek"}, 1, "Je\x9E" "ek", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        uitest::clearPopupLog();
+        std::size_t typedIndex = 0;
+        for (std::size_t i = 0; i < c.buttons.size(); i++) {
+            // Prompts come at even places when every question is answered.
+            const bool prompt = i % 2 == 0;
+            uitest::answerNextGeneric(c.buttons[i], prompt && typedIndex < c.texts.size() ? typed(c.texts[typedIndex++])
+                                                                                           : std::string());
+        }
+        std::string answer = "before";
+        EXPECT_EQ(askForText(AGH_NAME_INPUT, AGH_DISPLAY_MESSAGE_INPUT_TEXT, answer, 32), c.result);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(letterQuestions().size(), c.questions);
+        EXPECT_EQ(uitest::clearPendingAnswers(), 0);
+    }
 }
 
 // The student file: each student whose surname or name lost letters is
