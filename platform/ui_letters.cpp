@@ -28,8 +28,12 @@ void noteLoss(std::vector<TypedLetterLoss> &found, const Panel &p, const Ctrl &c
               const std::string &field)
 {
     std::string letters = lettersOutsideCp1250(typed.toUtf8().toStdString());
-    if (!letters.empty())
-        found.push_back({p.handle, c.id, cell, field.empty() ? c.name : field, std::move(letters)});
+    if (letters.empty())
+        return;
+    // A password's letters are not shown, not even in a question.
+    if (c.kind == KIND_PASSWORD)
+        letters = std::string(static_cast<std::size_t>(QString::fromUtf8(letters).size()), '*');
+    found.push_back({p.handle, c.id, cell, field.empty() ? c.name : field, std::move(letters)});
 }
 
 void scanPanel(const Panel &p, std::vector<TypedLetterLoss> &found)

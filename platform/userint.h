@@ -375,7 +375,7 @@ struct TypedLetterLoss {
     int control = 0;
     Point cell;               // table: column and row from 1; else {0, 0}
     std::string field;        // the control's or the column's caption (Windows-1250)
-    std::string letters;      // the letters that would be lost, each once (UTF-8)
+    std::string letters;      // the letters that would be lost, each once (UTF-8); a '*' each for a password
 };
 // Every such text on the panel and on the panels inside it (tab pages),
 // controls in the order of their ids; indicators are not typed into.

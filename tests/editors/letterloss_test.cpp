@@ -164,6 +164,20 @@ TEST_F(LetterLoss, EveryEditorNamesTheFieldAndItsLettersBeforeStoring)
     }
 }
 
+// A password is named, its letters are not shown.
+TEST_F(LetterLoss, APasswordIsNamedWithoutItsLetters)
+{
+    newTutor("Novak", "Ana");
+    ASSERT_EQ(uitest::typeText(tutorPanel, TUTOR_PASSWORD, typed("пароль"), false), 0);
+    uitest::clearPopupLog();
+    uitest::answerNextGeneric(1);
+    ASSERT_EQ(uitest::commit(tutorPanel, TUTOR_COMMANDBUTTON), 0);
+    const std::vector<std::string> questions = letterQuestions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(": *****"), std::string::npos) << questions[0];
+    EXPECT_EQ(questions[0].find("п"), std::string::npos) << questions[0];
+}
+
 // "Change the text" stores nothing and puts the planner back in the field,
 // the letters still there; after the change, OK stores without a question.
 TEST_F(LetterLoss, ChangingTheTextStoresNothingUntilItFits)
