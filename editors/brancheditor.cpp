@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/panelhandles.h"
 #include "ui/selector.h"
 #include "ui/workspace.h"
@@ -271,7 +272,7 @@ int CopyToProgramCallback(int panel, int control, int event, void *callbackData,
 
 int ConfirmBranchCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || confirmTypedLetters(branchesPanel) != 0)
         return 0;
     if (collectBranches(branchStaging) < 0) {
         // The limits are checked at every change, so this means a staging

@@ -16,6 +16,7 @@
 #include "ui/closeguard.h"
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
+#include "ui/letterloss.h"
 #include "ui/listfills.h"
 #include "ui/panelhandles.h"
 #include "ui/resources.h"
@@ -680,7 +681,7 @@ int CourseConfirmCallback(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT || !editedCourse)
         return 0;
-    if (!validateCourse())
+    if (confirmTypedLetters(coursePanel) != 0 || !validateCourse())
         return 0;
     applyCheckedCourse();
     closeCourseScreen();
@@ -700,7 +701,7 @@ int CourseAddNextCallback(int panel, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT || !editedCourse)
         return 0;
-    if (!validateCourse())
+    if (confirmTypedLetters(coursePanel) != 0 || !validateCourse())
         return 0;
     applyCheckedCourse();
     newCourse();

@@ -5,6 +5,7 @@
 #include "ui/closeguard.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/listfills.h"
 #include "ui/resources.h"
 
@@ -98,7 +99,7 @@ void closeGroupBlocksEditor()
 
 int ConfirmGroupBlockCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || confirmTypedLetters(groupBlockPanel) != 0)
         return 0;
     if (storeBlockEditor(groupBlocks(), &editedGroup.reservations, &editedGroup.comments) != 0)
         return 0;

@@ -17,6 +17,7 @@
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/panelhandles.h"
 #include "ui/selector.h"
 #include "ui/startup.h"
@@ -282,7 +283,7 @@ int EditGroupBlockCallback(int panel, int control, int event, void *callbackData
 
 int ConfirmGroupsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event == EVENT_COMMIT && applyGroupChanges() == 1)
+    if (event == EVENT_COMMIT && confirmTypedLetters(groupsPanel) == 0 && applyGroupChanges() == 1)
         RemovePopup(groupsPanel);
     return 0;
 }

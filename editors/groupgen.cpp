@@ -16,6 +16,7 @@
 #include "ui/enterkey.h"
 #include "ui/help.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/panelhandles.h"
 #include "ui/startup.h"
 
@@ -33,7 +34,7 @@ int notCoveredStudents()
 int ProposeGroupsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     const Branch *branch = chosenGroupBranch();
-    if (event != EVENT_COMMIT || branch == nullptr)
+    if (event != EVENT_COMMIT || branch == nullptr || confirmTypedLetters(groupsGenPanel) != 0)
         return 0;
     int left = groupRoomLeft(groupStaging, branch->id);
     if (left < 1) {

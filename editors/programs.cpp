@@ -15,6 +15,7 @@
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 
 int programsPanel = 0;
 
@@ -194,7 +195,7 @@ int ProgramTableCallback(int panel, int control, int event, void *callbackData, 
 
 int ConfirmEditProgramsScreen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || confirmTypedLetters(panel) != 0)
         return 0;
     SetWaitCursor(1);
     std::vector<ProgramRow> rows = readProgramTable();

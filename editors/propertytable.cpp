@@ -8,6 +8,7 @@
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 
 void fillPropertyTable(int panel, int table, const PropertyList *list)
 {
@@ -140,7 +141,7 @@ int deletePropertyScreenRow(PropertyScreen &screen, int event)
 
 int confirmPropertyScreen(PropertyScreen &screen, int event)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || confirmTypedLetters(screen.panel) != 0)
         return 0;
     SetWaitCursor(1);
     rewritePropertyList(screen.list, readPropertyTable(screen.panel, screen.table));

@@ -16,6 +16,7 @@
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/listfills.h"
 #include "ui/panelhandles.h"
 #include "ui/workspace.h"
@@ -187,6 +188,8 @@ void loadRoomEditor()
 
 int storeRoom()
 {
+    if (confirmTypedLetters(roomPanel) != 0)
+        return 1;
     std::string name;
     int seats = 0, strict = 0;
     GetCtrlVal(roomPanel, ROOM_NAME, name);

@@ -15,6 +15,7 @@
 #include "ui/help.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/listfills.h"
 #include "ui/panelhandles.h"
 #include "ui/resources.h"
@@ -128,7 +129,7 @@ void SettingsDetailsCallback(int menuBar, int menuItem, void *callbackData, int 
 
 int ConfirmSettingsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || confirmTypedLetters(panel) != 0)
         return 0;
     int year = 0;
     GetCtrlVal(panel, SETTINGS_YEAR, year);

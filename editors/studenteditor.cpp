@@ -23,6 +23,7 @@
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/resources.h"
 #include "ui/selector.h"
 #include "ui/workspace.h"
@@ -228,9 +229,45 @@ std::string refusedLinesText(const std::vector<RefusedStudent> &refused)
             break;
         }
     }
-    if (refused.size() > NAMED)
-        lines += "\n" + formatMessage(STU_IMPORT_MORE_LEFT_OUT, static_cast<int>(refused.size() - NAMED));
-    return "\n" + formatMessage(STU_IMPORT_LEFT_OUT, static_cast<int>(refused.size()), lines);
+    if (refused.size() > NAMED) {
+        const int more = static_cast<int>(refused.size() - NAMED);
+        lines += "\n" + formatMessage(more == 1 ? STU_IMPORT_MORE_LEFT_OUT_ONE : STU_IMPORT_MORE_LEFT_OUT, more);
+    }
+    const int count = static_cast<int>(refused.size());
+    return "\n" + formatMessage(count == 1 ? STU_IMPORT_LEFT_OUT_ONE : STU_IMPORT_LEFT_OUT, count, lines);
+}
+
+// The students whose surname or name lost letters on the way in, by line
+// and field, with the letters as the file holds them.
+std::string lostLettersText(const std::vector<ImportedStudent> &students, int imported)
+{
+    constexpr int NAMED = 10;
+    std::string lines;
+    int count = 0;
+    for (int i = 0; i < imported && i < static_cast<int>(students.size()); i++) {
+        const ImportedStudent &student = students[static_cast<std::size_t>(i)];
+        if (student.surnameLetters.empty() && student.nameLetters.empty())
+            continue;
+        if (++count > NAMED)
+            continue;
+        const std::pair<const std::string *, const std::string *> fields[] = {
+            {&STU_IMPORT_FIELD_SURNAME, &student.surnameLetters}, {&STU_IMPORT_FIELD_NAME, &student.nameLetters}};
+        for (const auto &[field, letters] : fields)
+            if (!letters->empty())
+                lines += (lines.empty() ? "" : "\n") +
+                         formatMessage(STU_IMPORT_LETTERS_LINE, student.line, *field, utf8ForDisplay(*letters));
+    }
+    if (count == 0)
+        return "";
+    if (count > NAMED)
+        lines += "\n" + formatMessage(STU_IMPORT_MORE_LETTERS, count - NAMED);
+    return "\n" + formatMessage(count == 1 ? STU_IMPORT_LETTERS_ONE : STU_IMPORT_LETTERS, count, lines);
+}
+
+// The text for `count`: the "one" text for exactly one.
+const std::string &forCount(int count, const std::string &many, const std::string &one)
+{
+    return count == 1 ? one : many;
 }
 
 void reportImport(const StudentImportReport &report, int imported, int fullAtLine)
@@ -242,22 +279,32 @@ void reportImport(const StudentImportReport &report, int imported, int fullAtLin
         changed += refusedLinesText(report.refused);
     if (report.cutNames > 0)
         changed += "\n" + formatMessage(STU_IMPORT_CUT_NAMES, report.cutNames);
+    changed += lostLettersText(report.students, imported);
     if (report.invalidBytes > 0)
-        changed += "\n" + formatMessage(STU_IMPORT_INVALID_BYTES, report.invalidBytes);
+        changed += "\n" + formatMessage(forCount(report.invalidBytes, STU_IMPORT_INVALID_BYTES,
+                                                  STU_IMPORT_INVALID_BYTES_ONE),
+                                         report.invalidBytes);
     if (fullAtLine > 0) {
-        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_FULL, STUDENT_CAPACITY, fullAtLine, imported) + changed);
+        showMessage(ERROR_TITLE, formatMessage(forCount(imported, STU_IMPORT_FULL, STU_IMPORT_FULL_ONE), STUDENT_CAPACITY,
+                                               fullAtLine, imported) +
+                                     changed);
         return;
     }
     switch (report.result) {
     case STUDENT_IMPORT_BAD_LINE:
-        showMessage(ERROR_TITLE, formatMessage(STU_IMPORT_BAD_LINE, report.stopLine, imported) + changed);
+        showMessage(ERROR_TITLE, formatMessage(forCount(imported, STU_IMPORT_BAD_LINE, STU_IMPORT_BAD_LINE_ONE),
+                                               report.stopLine, imported) +
+                                     changed);
         break;
     case STUDENT_IMPORT_BAD_NUMBER:
         showMessage(ERROR_TITLE,
-                    formatMessage(STU_IMPORT_BAD_NUMBER, report.stopLine, report.stopText, imported) + changed);
+                    formatMessage(forCount(imported, STU_IMPORT_BAD_NUMBER, STU_IMPORT_BAD_NUMBER_ONE), report.stopLine,
+                                  report.stopText, imported) +
+                        changed);
         break;
     default:
-        showMessage(MESSAGE_TITLE, formatMessage(STU_IMPORT_DONE, imported) + changed);
+        showMessage(MESSAGE_TITLE, formatMessage(forCount(imported, STU_IMPORT_DONE, STU_IMPORT_DONE_ONE), imported) +
+                                       changed);
         break;
     }
 }
@@ -402,7 +449,7 @@ int CSVImportStudentsCallback(int panel, int control, int event, void *callbackD
 int ConfirmEditStudentsCallback(int panel, int control, int event, void *callbackData, int eventData1,
                                 int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || confirmTypedLetters(panel) != 0)
         return 0;
     readStudentTable();
     writeStudentsBack(&editedStudents);

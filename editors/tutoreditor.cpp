@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/listfills.h"
 #include "ui/panelhandles.h"
 #include "ui/workspace.h"
@@ -169,6 +170,8 @@ void fillTutorScreen()
 
 int storeTutorScreen()
 {
+    if (confirmTypedLetters(tutorPanel) != 0)
+        return 1;
     std::string surname, name, code, password;
     GetCtrlVal(tutorPanel, TUTOR_SURNAME, surname);
     GetCtrlVal(tutorPanel, TUTOR_NAME, name);

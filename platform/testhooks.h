@@ -101,6 +101,12 @@ int commit(int panel, int control);
 int chooseItem(int panel, int control, int index);
 // The user ticks or unticks a list item's check mark.
 int toggleCheck(int panel, int control, int index);
+// A key that types a letter Windows-1250 lacks (Cyrillic, Greek; U+0001 to
+// U+FFFF), for pressKey and pressKeyWhereFocused. The texts of typeText,
+// typeWhereFocused and editCell may give such letters as marks of
+// utf8ForDisplay: each is typed as this key.
+inline constexpr int LETTER_KEY_BASE = 0x1000000;
+inline constexpr int letterKey(char16_t letter) { return LETTER_KEY_BASE + letter; }
 // The user types `text` into a string / numeric / password, then presses
 // Enter when `commitAfter` (value changed per edit, then commit).
 int typeText(int panel, int control, const std::string &text, bool commitAfter = true);

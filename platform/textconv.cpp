@@ -1,6 +1,7 @@
 #include "platform/textconv.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
@@ -204,9 +205,133 @@ private:
 
 }  // namespace
 
+namespace {
+
+constexpr unsigned char MARK_OPEN = 0x81;
+constexpr unsigned char MARK_CLOSE = 0x98;
+constexpr std::uint32_t REPLACEMENT = 0xFFFD;
+
+// Walks a UTF-8 text character by character: `each(c, bytes)` receives the
+// character (REPLACEMENT for a broken sequence) and the bytes it came from.
+template <typename Each>
+void forEachCharacter(std::string_view utf8, Each each)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    std::size_t left = utf8.size();
+    while (left > 0) {
+        std::size_t n = p[0] < 0x80 ? 1 : sequenceLength(p, left);
+        long c = p[0] < 0x80 ? p[0] : (n > 1 ? decode(p, n) : -1);
+        each(c < 0 ? REPLACEMENT : static_cast<std::uint32_t>(c),
+             std::string_view(reinterpret_cast<const char *>(p), n));
+        p += n;
+        left -= n;
+    }
+}
+
+bool holdsInCp1250(std::uint32_t c)
+{
+    // Language tags vanish in the conversion without taking a letter.
+    return (c <= LAST_MAPPED && REVERSE.byteOf[c] != 0) || (c >= 0xE0000 && c <= 0xE007F);
+}
+
+void appendUtf8Any(std::string &out, std::uint32_t c)
+{
+    if (c < 0x10000) {
+        appendUtf8(out, c);
+        return;
+    }
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+}
+
+}  // namespace
+
+std::string lettersOutsideCp1250(std::string_view utf8)
+{
+    std::string letters;
+    forEachCharacter(utf8, [&](std::uint32_t c, std::string_view) {
+        if (holdsInCp1250(c))
+            return;
+        std::string one;
+        appendUtf8Any(one, c);
+        if (letters.find(one) == std::string::npos)
+            letters += one;
+    });
+    return letters;
+}
+
+std::string utf8ForDisplay(std::string_view utf8)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(utf8.size());
+    forEachCharacter(utf8, [&](std::uint32_t c, std::string_view) {
+        if (c >= 0xE0000 && c <= 0xE007F)
+            return;
+        if (c <= LAST_MAPPED && REVERSE.byteOf[c] != 0) {
+            out.push_back(static_cast<char>(REVERSE.byteOf[c]));
+            return;
+        }
+        out.push_back(static_cast<char>(MARK_OPEN));
+        char digits[8];
+        int n = 0;
+        do {
+            digits[n++] = HEX[c & 0xF];
+            c >>= 4;
+        } while (c != 0);
+        while (n > 0)
+            out.push_back(digits[--n]);
+        out.push_back(static_cast<char>(MARK_CLOSE));
+    });
+    return out;
+}
+
+std::string shownToUtf8(std::string_view cp1250)
+{
+    std::string out;
+    out.reserve(cp1250.size() + cp1250.size() / 4);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < cp1250.size(); i++) {
+        if (static_cast<unsigned char>(cp1250[i]) != MARK_OPEN)
+            continue;
+        // A mark is 1 to 6 hex digits between the two bytes; anything else
+        // (a mark cut short, a stray byte) is shown as cp1250ToUtf8 shows it.
+        std::size_t j = i + 1;
+        std::uint32_t c = 0;
+        while (j < cp1250.size() && j - i <= 6 && std::isxdigit(static_cast<unsigned char>(cp1250[j]))) {
+            const char d = cp1250[j];
+            c = c * 16 + static_cast<std::uint32_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+            j++;
+        }
+        if (j == i + 1 || j >= cp1250.size() || static_cast<unsigned char>(cp1250[j]) != MARK_CLOSE || c > 0x10FFFF ||
+            (c >= 0xD800 && c <= 0xDFFF))
+            continue;
+        out += cp1250ToUtf8(cp1250.substr(start, i - start));
+        appendUtf8Any(out, c);
+        start = j + 1;
+        i = j;
+    }
+    out += cp1250ToUtf8(cp1250.substr(start));
+    return out;
+}
+
+std::string cutShownText(std::string_view shown, std::size_t length)
+{
+    if (shown.size() <= length)
+        return std::string(shown);
+    std::string_view kept = shown.substr(0, length);
+    // A mark opened in the kept part and not closed there goes whole.
+    const std::size_t open = kept.rfind(static_cast<char>(MARK_OPEN));
+    if (open != std::string_view::npos && kept.find(static_cast<char>(MARK_CLOSE), open) == std::string_view::npos)
+        kept = kept.substr(0, open);
+    return std::string(kept);
+}
+
 std::string pathForDisplay(std::string_view path)
 {
-    return utf8ToCp1250(path);
+    return utf8ForDisplay(path);
 }
 
 int convertToUtf8(std::string_view text, const char *fromCharset, std::string &out, std::string &error)

@@ -36,11 +36,29 @@ std::size_t utf8ToCp1250(std::string_view utf8, char *out, TextConvLoss *loss);
 // (0x81, 0x83, 0x88, 0x90, 0x98) become '?'.
 std::string cp1250ToUtf8(std::string_view cp1250);
 
+// The letters of a UTF-8 text that Windows-1250 cannot hold, each once, in
+// the order they first appear (UTF-8); a broken byte counts as U+FFFD.
+// Empty when the text converts whole.
+std::string lettersOutsideCp1250(std::string_view utf8);
+
+// A UTF-8 text to be shown inside a text of the program (a message, a
+// window title), keeping every letter: what Windows-1250 holds becomes its
+// byte; any other character travels as a mark (byte 0x81, its code in hex,
+// byte 0x98; both bytes are undefined in Windows-1250, so no stored text
+// holds them) that only shownToUtf8 turns back. Never store the result:
+// it is for the screen.
+std::string utf8ForDisplay(std::string_view utf8);
+// Windows-1250 -> UTF-8 for the screen: as cp1250ToUtf8, and each mark of
+// utf8ForDisplay becomes its character again.
+std::string shownToUtf8(std::string_view cp1250);
+// The first `length` bytes of such a text at most, never half a mark.
+std::string cutShownText(std::string_view shown, std::size_t length);
+
 // Paths are never Windows-1250: they are the file system's own bytes (UTF-8
 // on the desktops the program runs on) from the file chooser to fopen, so a
 // name Windows-1250 cannot hold (Cyrillic, Greek) still opens and saves.
-// Only where a path is shown inside a text of the program is it converted:
-// what Windows-1250 cannot show becomes '?'; the path itself never changes.
+// Where a path is shown inside a text of the program it goes through
+// utf8ForDisplay, so the planner reads the name as the file system has it.
 std::string pathForDisplay(std::string_view path);
 
 // Any character set iconv knows (a document's declared encoding) -> UTF-8.

@@ -76,7 +76,7 @@ struct DepthScope {
 
 } // namespace
 
-QString toQ(const std::string &cp1250) { return QString::fromUtf8(cp1250ToUtf8(cp1250)); }
+QString toQ(const std::string &cp1250) { return QString::fromUtf8(shownToUtf8(cp1250)); }
 std::string fromQ(const QString &text) { return utf8ToCp1250(text.toUtf8().toStdString()); }
 QColor toColor(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 

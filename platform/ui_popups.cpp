@@ -205,7 +205,9 @@ int GenericMessagePopup(const std::string &title, const std::string &text, const
         dialog.exec();
     }
     if (!alive) return escapeButton;
-    if (response && dialog.input) *response = fromQ(dialog.input->text());
+    // Letters Windows-1250 lacks come back as marks, so the caller can name
+    // them before anything is stored.
+    if (response && dialog.input) *response = utf8ForDisplay(dialog.input->text().toUtf8().toStdString());
     const int chosen = dialog.chosen ? dialog.chosen : escapeButton;
     delete owned;
     if (inTestMode()) logPopup(response ? "prompt" : "generic", title, text, {button1, button2, button3}, chosen, true);

@@ -213,6 +213,9 @@ void sendKey(QWidget *target, int key, int modifiers) {
         } else if (key > 0 && key < 256) {
             text = QString::fromUtf8(cp1250ToUtf8(std::string(1, static_cast<char>(key))));
             qtKey = text.isEmpty() ? 0 : text.toUpper()[0].unicode();
+        } else if (key > uitest::LETTER_KEY_BASE && key <= uitest::LETTER_KEY_BASE + 0xFFFF) {
+            text = QString(QChar(static_cast<char16_t>(key - uitest::LETTER_KEY_BASE)));
+            qtKey = text.toUpper()[0].unicode();
         }
     }
     QPointer<QWidget> guard(target);
@@ -223,6 +226,21 @@ void sendKey(QWidget *target, int key, int modifiers) {
     QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
     release.setTimestamp(++g_stamp);
     QCoreApplication::sendEvent(guard, &release);
+}
+
+// The keys that type `text` (Windows-1250; a letter it lacks given as a
+// mark of utf8ForDisplay): '\n' is Enter, '\t' is Tab.
+std::vector<int> typedKeys(const std::string &text) {
+    std::vector<int> keys;
+    for (QChar ch : QString::fromUtf8(shownToUtf8(text))) {
+        const std::string byte = fromQ(QString(ch));
+        if (ch == QLatin1Char('\n')) keys.push_back(KEY_ENTER);
+        else if (ch == QLatin1Char('\t')) keys.push_back(KEY_TAB);
+        else if (byte.size() == 1 && (byte != "?" || ch == QLatin1Char('?')))
+            keys.push_back(static_cast<unsigned char>(byte[0]));
+        else keys.push_back(uitest::LETTER_KEY_BASE + ch.unicode());
+    }
+    return keys;
 }
 
 QWidget *keyTarget(QWidget *w) {
@@ -311,9 +329,9 @@ int typeText(int panel, int control, const std::string &text, bool commitAfter) 
     c->widget->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     if (text.empty()) sendKey(edit, KEY_DELETE, 0);
-    for (unsigned char ch : text) {
+    for (int key : typedKeys(text)) {
         if (!findCtrl(panel, control)) return 0;
-        sendKey(edit, ch == '\n' ? KEY_ENTER : ch, 0);
+        sendKey(edit, key, 0);
     }
     if (commitAfter && findCtrl(panel, control)) sendKey(edit, KEY_ENTER, 0);
     return 0;
@@ -357,7 +375,7 @@ int editCell(int panel, int control, int column, int row, const std::string &tex
     QTableWidgetItem *item = t->item(row - 1, column - 1);
     if (!item || !(item->flags() & Qt::ItemIsEditable)) return UIE_BAD_TYPE;
     // What the cell editor hands back when the person leaves the cell.
-    QString typed = QString::fromUtf8(cp1250ToUtf8(text));
+    QString typed = QString::fromUtf8(shownToUtf8(text));
     const int max = static_cast<std::size_t>(column - 1) < c->columns.size()
                         ? c->columns[static_cast<std::size_t>(column - 1)].maxLength
                         : 0;
@@ -417,8 +435,8 @@ int pressKeyWhereFocused(int key, int modifiers) {
 }
 
 int typeWhereFocused(const std::string &text) {
-    for (unsigned char ch : text) {
-        int status = pressKeyWhereFocused(ch == '\n' ? KEY_ENTER : ch == '\t' ? KEY_TAB : ch);
+    for (int key : typedKeys(text)) {
+        int status = pressKeyWhereFocused(key);
         if (status != 0) return status;
     }
     return 0;

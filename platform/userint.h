@@ -300,6 +300,7 @@ int GetCtrlVal(int panel, int control, std::string &value);
 int GetCtrlVal(int panel, int control, void *&value);
 // Into a fixed-width record field: cut to fit, always terminated.
 int GetCtrlVal(int panel, int control, char *buffer, std::size_t bufferSize);
+
 template <std::size_t N> int GetCtrlVal(int panel, int control, char (&buffer)[N]) {
     return GetCtrlVal(panel, control, buffer, N);
 }
@@ -365,6 +366,21 @@ struct Rect {
     int height = 0;
     int width = 0;
 };
+
+// A text typed into a string, password or text box, or into a string cell
+// of a table, holding letters Windows-1250 has no place for: reading it
+// would store each as '?'. Found on the screen, where the text is whole.
+struct TypedLetterLoss {
+    int panel = 0;
+    int control = 0;
+    Point cell;               // table: column and row from 1; else {0, 0}
+    std::string field;        // the control's or the column's caption (Windows-1250)
+    std::string letters;      // the letters that would be lost, each once (UTF-8); a '*' each for a password
+};
+// Every such text on the panel and on the panels inside it (tab pages),
+// controls in the order of their ids; indicators are not typed into.
+std::vector<TypedLetterLoss> FindTypedLetterLoss(int panel);
+
 inline Point MakePoint(int x, int y) { return Point{x, y}; }
 inline Rect MakeRect(int top, int left, int height, int width) { return Rect{top, left, height, width}; }
 
@@ -457,8 +473,10 @@ int RunPopupMenu(int menuBar, int menu, int panel, int top, int left);
 int MessagePopup(const std::string &title, const std::string &text);
 // Up to three buttons (an empty caption leaves the button out). With
 // `response` a text input is shown above the buttons (at most
-// maxResponseLength characters, focus in it); otherwise the focus is on the
-// Enter button. Enter chooses enterButton, Escape (and the close box)
+// maxResponseLength characters, focus in it; the typed text comes back
+// with each letter Windows-1250 lacks kept as a mark of utf8ForDisplay, for
+// the caller to name before it stores the text); otherwise the focus is on
+// the Enter button. Enter chooses enterButton, Escape (and the close box)
 // escapeButton. Returns the button number 1..3.
 int GenericMessagePopup(const std::string &title, const std::string &text, const std::string &button1,
                         const std::string &button2, const std::string &button3, std::string *response,

@@ -154,7 +154,16 @@ int looksLikeUtf8(std::string_view bytes)
     return multiByte ? 1 : 0;
 }
 
-int parseStudentImportLine(std::string_view line, ImportedStudent &student)
+namespace {
+
+struct StudentFields {
+    std::string_view number, surname, name;
+};
+
+// The three fields of a line, or false when it has no three. The
+// separators are ASCII, so a line splits the same before and after its
+// conversion to Windows-1250.
+bool splitStudentFields(std::string_view line, StudentFields &fields)
 {
     std::size_t commas = 0;
     std::size_t semicolons = 0;
@@ -170,12 +179,23 @@ int parseStudentImportLine(std::string_view line, ImportedStudent &student)
     else if (semicolons == 2 && commas != 2)
         separator = ';';
     else
-        return STUDENT_IMPORT_BAD_LINE;
+        return false;
     std::size_t first = line.find(separator);
     std::size_t second = line.find(separator, first + 1);
-    std::string_view number = line.substr(0, first);
-    std::string_view surname = line.substr(first + 1, second - first - 1);
-    std::string_view name = line.substr(second + 1);
+    fields.number = line.substr(0, first);
+    fields.surname = line.substr(first + 1, second - first - 1);
+    fields.name = line.substr(second + 1);
+    return true;
+}
+
+}  // namespace
+
+int parseStudentImportLine(std::string_view line, ImportedStudent &student)
+{
+    StudentFields fields;
+    if (!splitStudentFields(line, fields))
+        return STUDENT_IMPORT_BAD_LINE;
+    const std::string_view number = fields.number, surname = fields.surname, name = fields.name;
     int enrol = 0;
     if (readLeadingInt(number, enrol) != 0)
         return STUDENT_IMPORT_BAD_NUMBER;
@@ -239,6 +259,13 @@ int parseStudentImportText(std::string_view bytes, StudentImportReport &report)
             return result;
         }
         student.line = lineNumber;
+        // The letters Windows-1250 has no place for are named from the line
+        // as the file holds it: the converted one has only '?' left.
+        StudentFields typed;
+        if (report.utf8 && splitStudentFields(raw, typed)) {
+            student.surnameLetters = lettersOutsideCp1250(typed.surname);
+            student.nameLetters = lettersOutsideCp1250(typed.name);
+        }
         report.cutNames += student.cut ? 1 : 0;
         report.students.push_back(std::move(student));
     }

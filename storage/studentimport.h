@@ -5,7 +5,8 @@
 // The file may be written in Windows-1250 or in UTF-8 (with or without a
 // byte-order mark). A file whose valid multi-byte UTF-8 characters outnumber
 // its bytes that are no UTF-8 is taken as UTF-8 and converted (those few
-// bytes become '?' and are counted); any other file is taken as
+// bytes become '?' and are counted; so does every letter Windows-1250 has no
+// place for, and each student names the letters lost); any other file is taken as
 // Windows-1250. Either way, bytes no Windows-1250 text may hold (control
 // characters, the five unassigned codes) become '?', so nothing invalid
 // reaches a record.
@@ -51,6 +52,9 @@ struct ImportedStudent {
     std::string name;     // at most STUDENT_NAME_LENGTH characters
     bool cut = false;     // a name or surname was longer than its field
     bool numbered = true; // false when the number field was empty (enrolNum is then 0)
+    // Letters of a UTF-8 file's surname and name that Windows-1250 has no
+    // place for (each became '?'), each once, UTF-8; empty when none.
+    std::string surnameLetters, nameLetters;
 };
 
 // Why a line was left out (RefusedStudent::reason).

@@ -1,10 +1,12 @@
 #include "ui/dialogs.h"
 
 #include "panels/room_selector.h"
+#include "platform/textconv.h"
 #include "platform/userint.h"
 #include "ui/enterkey.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/listfills.h"
 
 namespace {
@@ -25,8 +27,12 @@ void showMessage(const std::string &title, const std::string &text) {
 
 int askForText(const std::string &title, const std::string &text, std::string &answer, int maxLength) {
     std::string typed = answer;
-    int button = GenericMessagePopup(title, text, CONFIRM_TEXT, CANCEL_TEXT, "", &typed, maxLength, 1, 2);
-    if (button != 1) return 0;
+    do {
+        if (GenericMessagePopup(title, text, CONFIRM_TEXT, CANCEL_TEXT, "", &typed, maxLength, 1, 2) != 1) return 0;
+    } while (confirmPromptLetters(title, typed) != 0);
+    // Letters Windows-1250 lacks came back as marks: the planner keeps
+    // them as '?'.
+    typed = utf8ToCp1250(shownToUtf8(typed));
     if (maxLength > 0 && typed.size() > static_cast<std::size_t>(maxLength)) typed.resize(maxLength);
     answer = typed;
     return 1;

@@ -41,8 +41,8 @@ std::string failureText(const std::string &what, const std::string &path, const 
     // its start, so the message still fits on the screen. It names files as
     // the file system does (UTF-8), so it is shown as the path is.
     if (!why.empty()) {
-        const std::string shown = utf8ToCp1250(why);
-        text += "\n" + (shown.size() > whyLength ? shown.substr(0, whyLength) + "..." : shown);
+        const std::string shown = utf8ForDisplay(why);
+        text += "\n" + (shown.size() > whyLength ? cutShownText(shown, whyLength) + "..." : shown);
     }
     return text;
 }

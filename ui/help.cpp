@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/toolbox.h"
+#include "platform/textconv.h"
 #include "platform/userint.h"
 #include "platform/msgformat.h"
 #include "ui/dialogs.h"
@@ -37,15 +38,15 @@ int openIndex(const std::string &path, int language)
     if (path.empty()) {
         std::error_code ec;
         std::filesystem::path folder = std::filesystem::current_path(ec) / helpIndexPath(language);
-        showMessage(ERROR_TITLE, formatMessage(HLP_NO_MANUAL, folder.parent_path().string()));
+        showMessage(ERROR_TITLE, formatMessage(HLP_NO_MANUAL, pathForDisplay(folder.parent_path().string())));
         return -1;
     }
     auto viewerEnded = [path](int status) {
         if (status != 0)
-            showMessage(ERROR_TITLE, formatMessage(HLP_VIEWER_FAILED, status, path));
+            showMessage(ERROR_TITLE, formatMessage(HLP_VIEWER_FAILED, status, pathForDisplay(path)));
     };
     if (ShowHtmlHelp(path, HELP_SHOW_INDEX, viewerEnded) != 0) {
-        showMessage(ERROR_TITLE, formatMessage(HLP_VIEWER_MISSING, path));
+        showMessage(ERROR_TITLE, formatMessage(HLP_VIEWER_MISSING, pathForDisplay(path)));
         return -1;
     }
     return 0;

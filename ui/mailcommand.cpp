@@ -94,7 +94,7 @@ void MailpostCallback(int menuBar, int menuItem, void *callbackData, int panel)
     auto mailpostEnded = [path](int status) {
         SetWaitCursor(0);
         if (status != 0)
-            showMessage(ERROR_TITLE, formatMessage(EML_COMPOSER_FAILED, status, path));
+            showMessage(ERROR_TITLE, formatMessage(EML_COMPOSER_FAILED, status, pathForDisplay(path)));
     };
     SetWaitCursor(1);
     if (launchMailpost(path, "", "", mailpostEnded) != 0) {

@@ -21,6 +21,7 @@
 #include "ui/filecommands.h"
 #include "ui/guitools.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/listfills.h"
 #include "ui/panelhandles.h"
 #include "ui/resources.h"
@@ -662,7 +663,7 @@ int ScheduleEditCourseCallback(int panel, int, int event, void *, int, int)
 
 int ScheduleConfirmCallback(int, int, int event, void *, int, int)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || confirmTypedLetters(schedulePanel) != 0)
         return 0;
     readScheduleEntityFields();
     if (commitScheduleEntity() == 1)

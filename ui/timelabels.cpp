@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
+#include "ui/letterloss.h"
 #include "ui/listfills.h"
 #include "ui/langtexts.h"
 #include "ui/workspace.h"
@@ -161,7 +162,7 @@ void TimeLabelsCallback(int menuBar, int menuItem, void *callbackData, int panel
 int ConfirmTimeLabelsCallback(int panel, int control, int event, void *callbackData, int eventData1,
                               int eventData2)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || confirmTypedLetters(timeLabelsPanel) != 0)
         return 0;
     // Overlapping times put two lessons of a group at once on the print
     // and the views: the planner is told, and may go back to mend them.

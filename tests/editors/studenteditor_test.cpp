@@ -247,7 +247,7 @@ TEST_F(StudentEditor, ImportAddsRowsOfTheChosenBranchAndTellsWhereItStopped)
         uitest::answerNextFile(bad);
         uitest::commit(p, EDIT_STUD_IMPORT);
         EXPECT_EQ(lastPopup().title, ERROR_TITLE);
-        EXPECT_EQ(lastPopup().text, formatMessage(STU_IMPORT_BAD_LINE, 2, 1));
+        EXPECT_EQ(lastPopup().text, formatMessage(STU_IMPORT_BAD_LINE_ONE, 2, 1));
         EXPECT_EQ(rows(), shown + 3);
         EXPECT_TRUE(uitest::savePanelPng(p, mainWindowScreenshot("students_editor")));
 
@@ -255,7 +255,7 @@ TEST_F(StudentEditor, ImportAddsRowsOfTheChosenBranchAndTellsWhereItStopped)
         // to its field is counted.
         uitest::answerNextFile(writeFile("cut.csv", "5," + std::string(35, 'S') + ",Ana\nE6,Kos,Eva\n"));
         uitest::commit(p, EDIT_STUD_IMPORT);
-        EXPECT_EQ(lastPopup().text, formatMessage(STU_IMPORT_BAD_NUMBER, 2, "E6", 1) + "\n" +
+        EXPECT_EQ(lastPopup().text, formatMessage(STU_IMPORT_BAD_NUMBER_ONE, 2, "E6", 1) + "\n" +
                                         formatMessage(STU_IMPORT_CUT_NAMES, 1));
         EXPECT_EQ(rows(), shown + 4);
 
@@ -287,18 +287,18 @@ TEST_F(StudentEditor, ImportLeavesOutLinesWithoutAUsableNumberAndNamesThem)
     };
     const Case cases[] = {
         {"empty number", ",Novak,Ana\n7001,Kos,Eva\n",
-         "1 students were imported.\n1 lines were not imported:\nline 1: no enrolment number", {7001}},
+         "1 student was imported.\n1 line was not imported:\nline 1: no enrolment number", {7001}},
         {"negative number", "-5,Novak,Ana\n",
-         "0 students were imported.\n1 lines were not imported:\nline 1: the enrolment number -5 is negative", {}},
+         "0 students were imported.\n1 line was not imported:\nline 1: the enrolment number -5 is negative", {}},
         {"one number twice in the file", "1,Novak,Ana\n1,Kos,Eva\n",
-         "1 students were imported.\n1 lines were not imported:\nline 2: the enrolment number 1 is on line 1 already",
+         "1 student was imported.\n1 line was not imported:\nline 2: the enrolment number 1 is on line 1 already",
          {1}},
         {"a number a student of another year has", "\n63253181;Novak;Ana\n",
-         "0 students were imported.\n1 lines were not imported:\nline 2: the enrolment number 63253181 belongs to "
+         "0 students were imported.\n1 line was not imported:\nline 2: the enrolment number 63253181 belongs to "
          "Babi\xE8 Ga\x9A" "per",
          {}},
         {"a number typed into a row not stored yet", "8000,Novak,Ana\n8001,Kos,Eva\n",
-         "1 students were imported.\n1 lines were not imported:\nline 1: the enrolment number 8000 belongs to "
+         "1 student was imported.\n1 line was not imported:\nline 1: the enrolment number 8000 belongs to "
          "Quorelova Eva",
          {8001},
          [] {
@@ -312,7 +312,7 @@ TEST_F(StudentEditor, ImportLeavesOutLinesWithoutAUsableNumberAndNamesThem)
          }},
         {"left out lines before a line that stops the import", "7002,A,A\n,B,B\n-1;C;C\n7002,D,D\n7003,E;E\n9,F,F\n",
          "Line 5 cannot be read: it must hold three fields separated by two commas or by two semicolons.\n"
-         "1 students were imported before it; the rest of the file was not read.\n"
+         "1 student was imported before it; the rest of the file was not read.\n"
          "3 lines were not imported:\nline 2: no enrolment number\nline 3: the enrolment number -1 is negative\n"
          "line 4: the enrolment number 7002 is on line 1 already",
          {7002}},
@@ -323,9 +323,9 @@ TEST_F(StudentEditor, ImportLeavesOutLinesWithoutAUsableNumberAndNamesThem)
          "line 8: no enrolment number\nline 9: no enrolment number\nline 10: no enrolment number\n"
          "and 2 more lines",
          {}},
-        {"zero is a number like any other", "0,Novak,Ana\n", "1 students were imported.", {0}},
+        {"zero is a number like any other", "0,Novak,Ana\n", "1 student was imported.", {0}},
         // Its number names a student with no name, as in the database import.
-        {"a line with no name", "1001;;\n", "1 students were imported.", {1001}},
+        {"a line with no name", "1001;;\n", "1 student was imported.", {1001}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -364,7 +364,7 @@ TEST_F(StudentEditor, AFullListTakesOneMoreImportedStudentAndSaysWhy)
         int shown = rows();
         uitest::answerNextFile(five);
         uitest::commit(p, EDIT_STUD_IMPORT);
-        EXPECT_EQ(lastPopup().text, formatMessage(STU_IMPORT_FULL, STUDENT_CAPACITY, 2, 1));
+        EXPECT_EQ(lastPopup().text, formatMessage(STU_IMPORT_FULL_ONE, STUDENT_CAPACITY, 2, 1));
         EXPECT_EQ(rows(), shown + 1);
         uitest::commit(p, EDIT_STUD_ADD);
         EXPECT_EQ(lastPopup().text, formatMessage(STU_LIST_FULL, STUDENT_CAPACITY));

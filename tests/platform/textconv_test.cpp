@@ -165,3 +165,47 @@ TEST(TextConv, DeclaredCharsetsConvertToUtf8) {
     EXPECT_EQ(convertToUtf8("abc", "NO-SUCH-SET", out, error), -1);
     EXPECT_NE(error.find("NO-SUCH-SET"), std::string::npos);
 }
+
+// The letters a conversion would lose, each once in the order they come;
+// a broken byte is named as the replacement character.
+TEST(TextConv, NamesTheLettersWindows1250Lacks) {
+    struct Case {
+        std::string text;
+        std::string letters;
+    } cases[] = {
+        {"Novák Šťastný – „x“ €", ""},
+        {"Иванов", "Ивано"},
+        {"Kovač Ёлка Ёлка", "Ёлка"},
+        {"a\xFF" "b", "\xEF\xBF\xBD"},
+        {"日本 😀", "日本😀"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(lettersOutsideCp1250(c.text), c.letters);
+    }
+}
+
+// A text shown on screen keeps every letter through the program's
+// Windows-1250 texts; what Windows-1250 holds stays its byte, so the shown
+// text still sorts, joins and formats as one.
+TEST(TextConv, TextsForTheScreenKeepEveryLetter) {
+    const std::string cases[] = {"/home/ана/Документы/Год 2026.xml", "Kovač", "😀 日本", "a?b", ""};
+    for (const std::string &utf8 : cases) {
+        SCOPED_TRACE(utf8);
+        EXPECT_EQ(shownToUtf8(utf8ForDisplay(utf8)), utf8);
+        EXPECT_EQ(shownToUtf8(pathForDisplay(utf8)), utf8);
+        EXPECT_EQ(utf8ForDisplay(utf8).find('\0'), std::string::npos);
+    }
+    EXPECT_EQ(utf8ForDisplay("Kovač"), "Kova\xE8");
+    // Stray or cut marks are shown as cp1250ToUtf8 shows their bytes.
+    EXPECT_EQ(shownToUtf8("a\x81" "41C"), "a?41C");
+    EXPECT_EQ(shownToUtf8("a\x81\x98"), "a??");
+    EXPECT_EQ(shownToUtf8("\x81" "D800\x98"), "?D800?");
+    // Cutting never leaves half a mark.
+    const std::string shown = utf8ForDisplay("ab Ж");
+    for (std::size_t n = 0; n <= shown.size(); n++) {
+        const std::string cut = cutShownText(shown, n);
+        EXPECT_EQ(cut.find('\x81') == std::string::npos || cut.find('\x98') != std::string::npos, true) << n;
+    }
+}

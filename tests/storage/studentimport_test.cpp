@@ -190,3 +190,33 @@ TEST(StudentImport, CutNamesAndStrayBytesAreCounted)
     EXPECT_EQ(report.utf8, 0);
     EXPECT_EQ(report.invalidBytes, 0);
 }
+
+// Letters Windows-1250 has no place for become '?', and each student names
+// them by field as the file holds them; letters it has (Czech, Slovene)
+// name nothing.
+TEST(StudentImport, LettersWindows1250LacksAreNamedByField)
+{
+    struct Case {
+        const char *line;
+        const char *surname;        // as stored
+        const char *name;
+        const char *surnameLetters; // UTF-8, each once
+        const char *nameLetters;
+    } cases[] = {
+        {"8,Москва,Ёлка", "??????", "????", "Москва", "Ёлка"},
+        {"9;Παπαδόπουλος;Anna", "????????????", "Anna", "Παπδόουλς", ""},
+        {"10,Kovač,Ярослав", "Kova\xE8", "???????", "", "Ярослав"},
+        {"11,Šťastný,Jiří", "\x8A\x9D" "astn\xFD", "Ji\xF8\xED", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        StudentImportReport report;
+        ASSERT_EQ(parseStudentImportText(c.line, report), STUDENT_IMPORT_DONE);
+        ASSERT_EQ(report.students.size(), 1u);
+        const ImportedStudent &student = report.students[0];
+        EXPECT_EQ(student.surname, c.surname);
+        EXPECT_EQ(student.name, c.name);
+        EXPECT_EQ(student.surnameLetters, c.surnameLetters);
+        EXPECT_EQ(student.nameLetters, c.nameLetters);
+    }
+}

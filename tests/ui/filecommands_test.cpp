@@ -196,7 +196,8 @@ TEST_F(FileCommands, AFailedSaveAsIsReportedAndKeepsTheOldPath)
 }
 
 // The reason names the folder as the file system spells it (UTF-8); the
-// message shows it as it shows the path, never as raw bytes.
+// message shows it as it shows the path, every letter kept, never as raw
+// bytes.
 TEST_F(FileCommands, AFailedSaveIntoAFolderWithLettersShowsTheReasonReadably)
 {
     const std::string folder = path("mapa \xC4\x8D \xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0");
@@ -209,9 +210,9 @@ TEST_F(FileCommands, AFailedSaveIntoAFolderWithLettersShowsTheReasonReadably)
     const std::string &text = lastPopup().text;
     EXPECT_EQ(text.find("\xC4\x8D"), std::string::npos) << text;  // UTF-8 of the c with caron
     EXPECT_EQ(text.find("\xD0"), std::string::npos) << text;      // UTF-8 of the Cyrillic letters
-    const std::string shown = utf8ToCp1250(target);
-    EXPECT_NE(text.find("\n" + shown + "\n"), std::string::npos) << text;  // the path line
-    EXPECT_NE(text.find(shown + ": "), std::string::npos) << text;         // the reason's line
+    const std::string shown = shownToUtf8(text);
+    EXPECT_NE(shown.find("\n" + target + "\n"), std::string::npos) << shown;  // the path line
+    EXPECT_NE(shown.find(target + ": "), std::string::npos) << shown;         // the reason's line
 }
 
 TEST_F(FileCommands, AFailedSaveLeavesTheOldFileAndTheDocumentModified)
@@ -335,8 +336,8 @@ TEST_F(FileCommands, EveryCommandUsesExactlyTheChosenNameOnDisk)
         EXPECT_TRUE(existsOnDisk(document));
         EXPECT_EQ(currentFilePath, document);
         EXPECT_EQ(saveDimmed(), 1);
-        // The title shows what Windows-1250 can show; the path stays whole.
-        EXPECT_EQ(title(), "Tulvo Duzudoder 3.0 - " + utf8ToCp1250(document));
+        // The title shows the path as the file system has it.
+        EXPECT_EQ(shownToUtf8(title()), "Tulvo Duzudoder 3.0 - " + document);
 
         // Save writes to the same name.
         std::remove(document.c_str());
@@ -371,13 +372,13 @@ TEST_F(FileCommands, EveryCommandUsesExactlyTheChosenNameOnDisk)
         EXPECT_EQ(lastPopup().kind, "file") << lastPopup().text;  // read, nothing to tell
     }
 
-    // A failure names the path as far as the message's letters can.
+    // A failure names the path with all its letters.
     const std::string missing = path("\xD0\x9D\xD0\xB5\xD1\x82 \xC4\x8D/year.xml");
     uitest::answerNextFile(missing);
     setDocumentModified(1);
     choose(MENUBAR_FILE_SAVEAS);
     EXPECT_EQ(lastPopup().title, ERROR_TITLE);
-    EXPECT_NE(lastPopup().text.find(path("??? \xE8/year.xml")), std::string::npos) << lastPopup().text;
+    EXPECT_NE(shownToUtf8(lastPopup().text).find(missing), std::string::npos) << shownToUtf8(lastPopup().text);
 }
 
 // "config.ini" keeps the last document's path whatever letters it holds.
