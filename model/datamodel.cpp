@@ -2,7 +2,10 @@
 
 #include "model/coursetree.h"
 #include "model/lessons.h"
+#include "model/programcascade.h"
+#include "model/propertyedit.h"
 #include "model/records.h"
+#include "model/studentcopy.h"
 
 #include <memory>
 
@@ -51,6 +54,7 @@ void allocDataModel()
     discardPropertyList(&roomProperties);
     preparePropertyList(&roomProperties);
     discardPropertyList(&executionTypes);  // given room by the document reader
+    forgetIdsIssued();
     allocated = true;
 }
 
@@ -80,4 +84,11 @@ void freeDataModel()
     students.reset();
     schedules.reset();
     allocated = false;
+}
+
+void forgetIdsIssued()
+{
+    forgetProgramIdsIssued();
+    forgetPropertyIdsIssued();
+    forgetStudentIdsIssued();
 }

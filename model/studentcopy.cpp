@@ -26,6 +26,11 @@ int highestStudentIdIssued()
     return studentIdMark;
 }
 
+void forgetStudentIdsIssued()
+{
+    studentIdMark = 0;
+}
+
 void loadStudentsIntoMap(StudentWorkingCopy *copy)
 {
     if (copy == nullptr)

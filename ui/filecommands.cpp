@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/courseedit.h"
 #include "model/coursetree.h"
+#include "model/datamodel.h"
 #include "model/lessons.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
@@ -58,6 +60,15 @@ std::string chooseFile(const char *pattern, const std::string &title, int button
     if (result == VAL_EXISTING_FILE_SELECTED || (newNameAllowed && result == VAL_NEW_FILE_SELECTED))
         return path;
     return {};
+}
+
+// Ids handed out or deleted in the year being replaced are that year's: the
+// next one hands out ids from its own largest.
+void forgetIdsOfReplacedYear()
+{
+    forgetIdsIssued();
+    nextTurnId = 1;
+    nextTurnPartId = 1;
 }
 
 void resetSelectionFilters()
@@ -232,6 +243,7 @@ int saveXmlFile()
 void startEmptyDocument()
 {
     emptyYear(false);
+    forgetIdsOfReplacedYear();
     recountScheduledUnits();
     currentFilePath.clear();
     resetSelectionFilters();
@@ -255,6 +267,7 @@ int loadDocument(const std::string &path, int report)
     bool emptied = false;
     if (source.load(path.c_str(), error) == 0) {
         emptied = true;
+        forgetIdsOfReplacedYear();
         studyProgramCount = 0;
         branchCount = 0;
         groupCount = 0;
@@ -309,6 +322,7 @@ void NewFileCallback(int menuBar, int menuItem, void *callbackData, int panel)
     }
     scheduleEntityCount = 0;
     studentCount = 0;
+    forgetIdsOfReplacedYear();
     recountScheduledUnits();
     currentFilePath.clear();
     setMainTitle("");

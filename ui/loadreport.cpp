@@ -40,6 +40,8 @@ constexpr const std::string *kindText(XmlLossKind kind)
     case XML_LOSS_NEGATIVE_COUNT: return &MAIN_LOAD_NEGATIVE_COUNT;
     case XML_LOSS_NOTE_DROPPED: return &MAIN_LOAD_NOTE_DROPPED;
     case XML_LOSS_HOURS_UNREADABLE: return &MAIN_LOAD_HOURS_UNREADABLE;
+    case XML_LOSS_ID_LEAVES_LITTLE_ROOM: return &MAIN_LOAD_ID_LEAVES_LITTLE_ROOM;
+    case XML_LOSS_LIST_PIECE_DROPPED: return &MAIN_LOAD_LIST_PIECE_DROPPED;
     case XML_LOSS_KIND_COUNT: break;
     }
     return nullptr;
