@@ -7,6 +7,7 @@
 #include "model/records.h"
 #include "model/studentcopy.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -88,6 +89,12 @@ void freeDataModel()
 
 void forgetIdsIssued()
 {
+    // The course map counts up from the largest course id it has held, so a
+    // deleted course never lends its id; held, that is, in this year.
+    int largest = 0;
+    for (int i = 0; i < courseMap.count; i++)
+        largest = std::max(largest, courseMap.ids[i]);
+    courseMap.lastId = largest;
     forgetProgramIdsIssued();
     forgetPropertyIdsIssued();
     forgetStudentIdsIssued();

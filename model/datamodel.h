@@ -11,5 +11,6 @@ void allocDataModel();
 void freeDataModel();
 // Ids handed out or deleted while a year is edited stay reserved in that
 // year only: the year that replaces it (New, Open, start-up) hands out ids
-// from its own largest ones. Clears every such mark of the model.
+// from its own largest ones. Clears every such mark of the model; the
+// course map's count starts again from the largest course id it holds.
 void forgetIdsIssued();

@@ -84,7 +84,9 @@ struct Reader {
     // that name them.
     std::unique_ptr<IdSet> programIds = nullptr, branchIds = nullptr;
     // The execution types the document lists, for the course parts that
-    // name them; null when it has no such list (older forms).
+    // name them; null when it lists none (older and partial documents name
+    // the kinds of their parts by number alone, and a save writes an empty
+    // list for them).
     const PropertyList *executionTypes = nullptr;
     // The turns and turn parts kept, with their elements, in document
     // order: their ids are made unique in the whole year once all are read.

@@ -311,7 +311,7 @@ void readMainSections(Reader &r, pugi::xml_node root)
         readSettings(r, root, &basic);
         readPropertyList(r, root.child("room_properties"), t.roomProperties);
         readPropertyList(r, root.child("execution_types"), t.executionTypes);
-        if (root.child("execution_types"))
+        if (t.executionTypes && t.executionTypes->count > 0)
             r.executionTypes = t.executionTypes;
         // A document with room properties but no rooms keeps the rooms the
         // year had: the properties they name must be in the new list, or a

@@ -267,7 +267,6 @@ int loadDocument(const std::string &path, int report)
     bool emptied = false;
     if (source.load(path.c_str(), error) == 0) {
         emptied = true;
-        forgetIdsOfReplacedYear();
         studyProgramCount = 0;
         branchCount = 0;
         groupCount = 0;
@@ -276,6 +275,7 @@ int loadDocument(const std::string &path, int report)
         scheduleEntityCount = 0;
         studentCount = 0;
         freeAllCourses();
+        forgetIdsOfReplacedYear();
         {
             DocumentProgressPanel progress;
             result = readXmlDocument(source, openYearTargets(), &progress, &losses);

@@ -282,7 +282,7 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
         {"weeks running backwards are told as such, and the weeks taken instead",
          faultDocument("weeks_backwards.xml"),
          {{XML_LOSS_WEEKS_CHANGED, 2}},
-         {"<course_part type=\"1\" period=\"20-35\"", "<schedule id=\"1\" course_id=\"2\" turn_part_id=\"2\" "
+         {"<course_part type=\"1\" period=\"21-36\"", "<schedule id=\"1\" course_id=\"2\" turn_part_id=\"2\" "
           "day=\"0\" units_in_day=\"2\" duration=\"2\" room_id=\"1\" period=\"3-9\""},
          {"30-20", "9-3"},
          },

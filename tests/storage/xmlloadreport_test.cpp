@@ -30,10 +30,11 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         int rooms, tutors, students, lessons;
         int line;  // of the first example
     } cases[] = {
-        // Its turn part names a group the year lacks: kept, and told.
-        {"wrong_element.xml", {{XML_LOSS_WRONG_ELEMENT, 1}, {XML_LOSS_NAMES_NOTHING, 1}}, 1, 1, 0, 0, 7},
+        // Its turn part names a group, its course a branch the year lacks:
+        // kept, and told.
+        {"wrong_element.xml", {{XML_LOSS_WRONG_ELEMENT, 1}, {XML_LOSS_NAMES_NOTHING, 2}}, 1, 1, 0, 0, 7},
         {"text_in_section.xml", {{XML_LOSS_WRONG_ELEMENT, 1}}, 1, 0, 0, 0, 7},
-        {"text_not_number.xml", {{XML_LOSS_BAD_NUMBER, 2}, {XML_LOSS_NAMES_NOTHING, 2}}, 1, 1, 0, 1, 6},
+        {"text_not_number.xml", {{XML_LOSS_BAD_NUMBER, 2}, {XML_LOSS_NAMES_NOTHING, 3}}, 1, 1, 0, 1, 6},
         {"id_past_int_max.xml", {{XML_LOSS_ID_OUT_OF_RANGE, 2}}, 1, 0, 0, 0, 8},
         {"id_below_int_min.xml", {{XML_LOSS_ID_OUT_OF_RANGE, 1}}, 1, 0, 0, 0, 8},
         {"duplicate_room.xml", {{XML_LOSS_DUPLICATE_ID, 1}}, 2, 0, 0, 0, 9},
@@ -48,7 +49,7 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         // An element the format does not have, and a second "rooms".
         {"repeated_section.xml", {{XML_LOSS_WRONG_ELEMENT, 2}}, 1, 0, 0, 0, 5},
         // Lessons keep their places; the second of an id gets a free one.
-        {"repeated_lesson_id.xml", {{XML_LOSS_LESSON_RENUMBERED, 2}}, 1, 0, 0, 4, 14},
+        {"repeated_lesson_id.xml", {{XML_LOSS_LESSON_RENUMBERED, 2}, {XML_LOSS_NAMES_NOTHING, 1}}, 1, 0, 0, 4, 14},
         {"note_outside_grid.xml", {{XML_LOSS_NOTE_DROPPED, 1}}, 1, 0, 0, 0, 8},
     };
     for (const Case &c : cases) {
