@@ -628,9 +628,12 @@ void XmlSourceDocument::indexLines()
     // Nearly every document ends its lines with "\n" alone: found a run of
     // bytes at a time. A carriage return anywhere makes every byte count.
     if (size_ == 0 || !std::memchr(text, '\r', size_)) {
-        for (const char *p = text; (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
-             ++p)
+        for (const char *p = text; p < end; ++p) {
+            p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (!p)
+                break;
             add(p);
+        }
         return;
     }
     for (const char *p = text; p < end; ++p)
