@@ -199,8 +199,7 @@ int getStudentIndexFromId(const Student *array, int count, int id);
 // MAX_ID_WITH_ROOM has NEW_ID_ROOM ids to hand out before the reader would
 // refuse one: more than any number of edits of a year can take. A year
 // whose ids pass MAX_ID_WITH_ROOM is read as it stands, and the planner is
-// told it has less room; once a record holds MAX_RECORD_ID itself, the next
-// id of its array is the lowest one no record holds.
+// told it has less room.
 constexpr int MAX_RECORD_ID = 1999999999;
 constexpr int NEW_ID_ROOM = 1000000000;
 constexpr int MAX_ID_WITH_ROOM = MAX_RECORD_ID - NEW_ID_ROOM;

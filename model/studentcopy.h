@@ -46,7 +46,7 @@ int studentCopySize(const StudentWorkingCopy *copy);
 int studentCopyHasRoom(const StudentWorkingCopy *copy);
 
 // Claims the id of a new table row: the id, or -1 (nothing claimed) when the
-// copy is full or the next id would pass MAX_RECORD_ID.
+// copy is full.
 int stageNewStudentRow(StudentWorkingCopy *copy);
 
 // Reads one table row back: the student with the row's id takes the row's
