@@ -20,6 +20,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "model/calendar.h"
 #include "model/durationdetail.h"
 #include "model/memory.h"
@@ -623,22 +627,34 @@ void XmlSourceDocument::indexLines()
     if (size_ > UINT32_MAX)
         return;
     const char *text = text_.get();
-    const char *end = text + size_;
-    auto add = [this, text](const char *p) { lineEnds_.push_back(static_cast<std::uint32_t>(p - text)); };
-    // Nearly every document ends its lines with "\n" alone: found a run of
-    // bytes at a time. A carriage return anywhere makes every byte count.
-    if (size_ == 0 || !std::memchr(text, '\r', size_)) {
-        for (const char *p = text; p < end; ++p) {
-            p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            if (!p)
-                break;
-            add(p);
-        }
+    const std::size_t n = size_;
+    auto add = [this](std::size_t at) { lineEnds_.push_back(static_cast<std::uint32_t>(at)); };
+    // A carriage return anywhere (older Mac or Windows files) makes every
+    // byte count on its own.
+    if (n > 0 && std::memchr(text, '\r', n)) {
+        for (std::size_t i = 0; i < n; i++)
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n')))
+                add(i);
         return;
     }
-    for (const char *p = text; p < end; ++p)
-        if (*p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n')))
-            add(p);
+    // Nearly every document ends its lines with "\n" alone: sixteen bytes
+    // compared at a time, and only the line breaks found looked at one by
+    // one (a call of memchr a line costs more than the lines are long).
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i newline = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
+        while (mask != 0) {
+            add(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < n; i++)
+        if (text[i] == '\n')
+            add(i);
 }
 
 int XmlSourceDocument::lineAt(std::ptrdiff_t offset) const
