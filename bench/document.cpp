@@ -7,6 +7,7 @@
 //   QUOREL_BENCH_DIR=/some/disk build/bench/bench_document   (where the files go)
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -163,6 +164,23 @@ void BM_LoadDocument(benchmark::State &state)
     setBytes(state);
 }
 
+// The same load with every section read on the calling thread: beside
+// BM_LoadDocument it shows what the students' and lessons' threads cost and
+// what they give (instructions: run both under callgrind).
+void BM_LoadDocumentOneThread(benchmark::State &state)
+{
+    year();
+    const std::size_t previous = setXmlParallelReadBytes(SIZE_MAX);
+    for (auto _ : state) {
+        state.PauseTiming();
+        freeAllCourses();
+        state.ResumeTiming();
+        readXmlFile(year().path.c_str(), openYear());
+    }
+    setXmlParallelReadBytes(previous);
+    setBytes(state);
+}
+
 // The load in its two steps: reading and parsing the file (our side of the
 // bare parse), then taking the records from the parsed document.
 void BM_LoadStepParse(benchmark::State &state)
@@ -290,7 +308,9 @@ BENCHMARK(BM_BuildDocumentInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlBareWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDocumentOneThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadDocumentOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadStepParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStepRead)->Unit(benchmark::kMillisecond);

@@ -2,8 +2,12 @@
 
 #include "model/coursetree.h"
 #include "model/lessons.h"
+#include "model/programcascade.h"
+#include "model/propertyedit.h"
 #include "model/records.h"
+#include "model/studentcopy.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -51,6 +55,7 @@ void allocDataModel()
     discardPropertyList(&roomProperties);
     preparePropertyList(&roomProperties);
     discardPropertyList(&executionTypes);  // given room by the document reader
+    forgetIdsIssued();
     allocated = true;
 }
 
@@ -80,4 +85,17 @@ void freeDataModel()
     students.reset();
     schedules.reset();
     allocated = false;
+}
+
+void forgetIdsIssued()
+{
+    // The course map counts up from the largest course id it has held, so a
+    // deleted course never lends its id; held, that is, in this year.
+    int largest = 0;
+    for (int i = 0; i < courseMap.count; i++)
+        largest = std::max(largest, courseMap.ids[i]);
+    courseMap.lastId = largest;
+    forgetProgramIdsIssued();
+    forgetPropertyIdsIssued();
+    forgetStudentIdsIssued();
 }

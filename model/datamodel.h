@@ -9,3 +9,8 @@
 void allocDataModel();
 // Frees all courses and every array. Safe to call when nothing is allocated.
 void freeDataModel();
+// Ids handed out or deleted while a year is edited stay reserved in that
+// year only: the year that replaces it (New, Open, start-up) hands out ids
+// from its own largest ones. Clears every such mark of the model; the
+// course map's count starts again from the largest course id it holds.
+void forgetIdsIssued();

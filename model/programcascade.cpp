@@ -45,6 +45,11 @@ void noteProgramIdIssued(int id)
     programIdMark = std::max(programIdMark, id);
 }
 
+void forgetProgramIdsIssued()
+{
+    programIdMark = 0;
+}
+
 int deleteGroupCascade(int groupId)
 {
     removeGroupFromCourses(groupId);

@@ -34,6 +34,8 @@ int clampProgramYears(int years);
 // this run. noteProgramIdIssued raises that mark.
 int firstFreeProgramId();
 void noteProgramIdIssued(int id);
+// The mark belongs to the year: cleared where another year replaces it.
+void forgetProgramIdsIssued();
 
 // The cascades (0, or -1 when no record has the id).
 int deleteGroupCascade(int groupId);

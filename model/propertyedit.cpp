@@ -58,6 +58,12 @@ void noteExecTypeIdIssued(int id)
     execTypeIdMark = std::max(execTypeIdMark, id);
 }
 
+void forgetPropertyIdsIssued()
+{
+    roomPropertyIdMark = 0;
+    execTypeIdMark = 0;
+}
+
 void rewritePropertyList(PropertyList *list, const std::vector<PropertyRow> &rows)
 {
     if (list == nullptr)

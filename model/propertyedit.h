@@ -28,6 +28,9 @@ int firstFreeExecTypeId();
 // Raise the mark: for ids handed out, and for ids deleted on confirm.
 void noteRoomPropertyIdIssued(int id);
 void noteExecTypeIdIssued(int id);
+// The marks belong to the year: a year that replaces it (New, Open, start)
+// starts from its own largest ids.
+void forgetPropertyIdsIssued();
 
 // The list becomes the rows, in row order (names copied; the list grows as
 // needed).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 Room *roomArray = nullptr;
 int roomCount = 0;
@@ -299,7 +300,20 @@ int nextId(const T *array, int count)
     for (int i = 0; array && i < count; ++i)
         if (array[i].id > largest)
             largest = array[i].id;
-    return largest + 1;
+    if (largest < MAX_RECORD_ID)
+        return largest + 1;
+    // A year read with an id at the limit (the planner was told it leaves no
+    // room): an id above it would be refused when the year is read again,
+    // so the new record takes the lowest id no record holds. Of 1..count+1
+    // one is always free.
+    std::vector<bool> held(static_cast<std::size_t>(count) + 2, false);
+    for (int i = 0; i < count; ++i)
+        if (array[i].id >= 1 && array[i].id <= count + 1)
+            held[static_cast<std::size_t>(array[i].id)] = true;
+    int id = 1;
+    while (held[static_cast<std::size_t>(id)])
+        id++;
+    return id;
 }
 
 // Every later record is deep-copied one place down, so each keeps storage of

@@ -193,10 +193,16 @@ int getStudentIndexFromId(const Student *array, int count, int id);
 // --- next id: the largest id in use (from 0) plus 1
 // The largest id a record of a year may hold (rooms, tutors, programmes,
 // branches, groups, students, courses, turns, turn parts, lessons and the
-// property lists): the document reader refuses larger ones. Every new id is
-// the largest plus one, made one at a time as records are created, so a
-// year starts with a billion ids to spare and none of them can overflow.
-constexpr int MAX_RECORD_ID = 999999999;
+// property lists): the document reader refuses larger ones, and no id made
+// from them can overflow. Every new id is the largest plus one, one at a
+// time as records are created, so a year read with ids up to
+// MAX_ID_WITH_ROOM has NEW_ID_ROOM ids to hand out before the reader would
+// refuse one: more than any number of edits of a year can take. A year
+// whose ids pass MAX_ID_WITH_ROOM is read as it stands, and the planner is
+// told it has less room.
+constexpr int MAX_RECORD_ID = 1999999999;
+constexpr int NEW_ID_ROOM = 1000000000;
+constexpr int MAX_ID_WITH_ROOM = MAX_RECORD_ID - NEW_ID_ROOM;
 int getNextRoomId(const Room *array, int count);
 int getNextTutorId(const Tutor *array, int count);
 int getNextTutorId();  // of the global array

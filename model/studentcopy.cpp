@@ -26,6 +26,11 @@ int highestStudentIdIssued()
     return studentIdMark;
 }
 
+void forgetStudentIdsIssued()
+{
+    studentIdMark = 0;
+}
+
 void loadStudentsIntoMap(StudentWorkingCopy *copy)
 {
     if (copy == nullptr)
@@ -69,7 +74,9 @@ int studentCopyHasRoom(const StudentWorkingCopy *copy)
 
 int stageNewStudentRow(StudentWorkingCopy *copy)
 {
-    if (!studentCopyHasRoom(copy))
+    // An id past the limit would be refused when the year is read again:
+    // a year whose ids reach it takes no new student.
+    if (!studentCopyHasRoom(copy) || copy->nextId > MAX_RECORD_ID)
         return -1;
     int id = copy->nextId++;
     copy->stagedRows++;

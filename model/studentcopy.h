@@ -79,3 +79,5 @@ int studentEditorRowMatches(const SelectionFilter *filter, const Student *studen
 // The id every later new student must stay above (the largest handed out
 // or deleted in this run); raised by stageNewStudentRow and dropStudentRow.
 int highestStudentIdIssued();
+// The mark belongs to the year: cleared where another year replaces it.
+void forgetStudentIdsIssued();

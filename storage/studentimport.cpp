@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <memory>
 
 #include "model/enrolmentcheck.h"
@@ -275,6 +276,14 @@ int parseStudentImportText(std::string_view bytes, StudentImportReport &report)
 int readStudentImportFile(const std::string &path, StudentImportReport &report)
 {
     report = StudentImportReport();
+    // Only a regular file is read: opening a named pipe waits for a writer
+    // that may never come, and a device may never end.
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        report.result = STUDENT_IMPORT_CANNOT_READ;
+        report.why = "not a file";
+        return report.result;
+    }
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) {
         report.result = STUDENT_IMPORT_CANNOT_READ;

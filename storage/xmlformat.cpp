@@ -182,8 +182,10 @@ inline int pieceValue(const char *&p, const char *end, int &unreadable)
     return value;
 }
 
-// Calls visit(value) for each piece of an id list, in order; the result is
-// how many pieces were not numbers.
+// Calls visit(value) for each piece of an id list that reads, in order; the
+// result is how many pieces were not numbers. Such a piece names no record
+// ("1;5" is neither 1 nor 5), so it is passed over rather than read as the
+// number it starts with.
 template <typename Visit>
 int forEachListPiece(std::string_view text, Visit visit)
 {
@@ -193,7 +195,10 @@ int forEachListPiece(std::string_view text, Visit visit)
     const char *p = text.data();
     const char *end = p + text.size();
     for (;;) {
-        visit(pieceValue(p, end, unreadable), p, end);
+        const int before = unreadable;
+        const int value = pieceValue(p, end, unreadable);
+        if (unreadable == before)
+            visit(value, p, end);
         if (p == end)
             return unreadable;
         p++;  // the comma
@@ -337,15 +342,17 @@ int parseIntList(std::string_view text, IntList *list)
     });
 }
 
-int parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list)
+int parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list, int *unreadable)
 {
+    if (unreadable)
+        *unreadable = 0;
     if (!list)
         return 0;
     ClearIntList(list);
     if (!properties)
         return 0;
     int leftOut = 0;
-    forEachListPiece(text, [properties, list, &leftOut](int value, const char *, const char *) {
+    const int notNumbers = forEachListPiece(text, [properties, list, &leftOut](int value, const char *, const char *) {
         for (int i = 0; i < properties->count; i++) {
             if (properties->entries[i].id == value) {
                 AddToIntList(list, value);
@@ -354,6 +361,8 @@ int parsePropertyIds(const PropertyList *properties, std::string_view text, IntL
         }
         leftOut++;
     });
+    if (unreadable)
+        *unreadable = notNumbers;
     return leftOut;
 }
 

@@ -38,17 +38,18 @@ int copyTextFromXml(char *field, std::size_t size, const char *utf8, TextConvLos
 void formatIntList(std::string &out, const int *ids, int count);
 void formatIntList(std::string &out, const IntList *list);
 // The list is emptied, then each piece between commas is read as a decimal
-// integer: leading blanks skipped, an optional sign, reading stops at the
-// first other character, so an empty piece is 0 ("1,,3" gives 1, 0, 3 and a
-// trailing comma adds a 0). Values past the int range saturate. The result
-// is how many pieces were neither a whole number nor empty ("a", "1;2",
-// "3.5", a number past the int range): each read as that rule reads it.
+// integer: leading and trailing blanks skipped, an optional sign; an empty
+// piece is 0 ("1,,3" gives 1, 0, 3 and a trailing comma adds a 0). A piece
+// that is neither a whole number in the int range nor empty ("a", "1;2",
+// "3.5", "8x") names no record and is left out; the result is how many were.
 int parseIntList(std::string_view text, IntList *list);
 // The same pieces, keeping only ids that the property list holds, in text
-// order, duplicates included; the result is how many were left out. A null
+// order, duplicates included; the result is how many numbers were left out,
+// and `unreadable` (when given) how many pieces were not numbers. A null
 // property list keeps nothing (and counts nothing: there was no list to
 // hold the ids against).
-int parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list);
+int parsePropertyIds(const PropertyList *properties, std::string_view text, IntList *list,
+                     int *unreadable = nullptr);
 
 // --- ranges
 // "%d-%d" of two integers (week ranges, unit windows).

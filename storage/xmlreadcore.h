@@ -83,6 +83,11 @@ struct Reader {
     // The same for the programmes and branches, for the branches and groups
     // that name them.
     std::unique_ptr<IdSet> programIds = nullptr, branchIds = nullptr;
+    // The execution types the document lists, for the course parts that
+    // name them; null when it lists none (older and partial documents name
+    // the kinds of their parts by number alone, and a save writes an empty
+    // list for them).
+    const PropertyList *executionTypes = nullptr;
     // The turns and turn parts kept, with their elements, in document
     // order: their ids are made unique in the whole year once all are read.
     std::vector<std::pair<Turn *, pugi::xml_node>> turnsRead = {};
@@ -155,10 +160,10 @@ inline void noteTextLoss(Reader &r, pugi::xml_node node, const TextConvLoss &los
 }
 
 // A number as the document writes it: optional blanks, an optional sign,
-// decimal digits, optional blanks. An empty text reads as 0, as it always
-// has; anything else that is not such a number is refused, and so is a
-// number past the int range (it used to be pulled to the nearest int, and
-// two different ids could become one).
+// decimal digits, optional blanks. Anything else is refused: an empty text
+// (iterations="" is no count of 0), and a number past the int range (it
+// used to be pulled to the nearest int, and two different ids could become
+// one).
 enum class NumberRead { Ok, Bad, OutOfRange };
 
 inline bool isBlank(char c)
@@ -172,10 +177,8 @@ inline NumberRead readNumberInFull(const char *text, int *value)
     const char *p = text;
     while (isBlank(*p))
         p++;
-    if (*p == '\0') {
-        *value = 0;
-        return NumberRead::Ok;
-    }
+    if (*p == '\0')
+        return NumberRead::Bad;
     bool negative = false;
     if (*p == '+' || *p == '-')
         negative = *p++ == '-';
@@ -375,12 +378,16 @@ bool idAttr(Reader &r, const Attributes<NAMES> &at, std::size_t i, int *id)
     case NumberRead::Ok:
         // The next id of every kind is the largest plus one: a year holding
         // an id near INT_MAX would soon hand out one that overflows (the
-        // second new record after 2147483646). No id the program makes
-        // comes near the limit.
+        // second new record after 2147483646), and an id past MAX_RECORD_ID
+        // would be refused when the year is read again. Ids up to the limit
+        // are kept; those that leave fewer new ids than a year may hand out
+        // are told.
         if (*id > MAX_RECORD_ID) {
             lose(r, XML_LOSS_ID_OUT_OF_RANGE, at.node());
             return false;
         }
+        if (*id > MAX_ID_WITH_ROOM)
+            lose(r, XML_LOSS_ID_LEAVES_LITTLE_ROOM, at.node());
         return true;
     case NumberRead::OutOfRange:
         lose(r, XML_LOSS_ID_OUT_OF_RANGE, at.node());
@@ -439,20 +446,25 @@ void heapText(Reader &r, HeapText &field, const Attributes<NAMES> &at, std::size
         field.reset();
 }
 
-// Room properties and prerequisites; ids no property has are dropped.
+// Room properties and prerequisites; ids no property has are dropped, and
+// so are pieces that are no number ("1;5").
 template <const auto &NAMES>
 void propertyIds(Reader &r, const Attributes<NAMES> &at, std::size_t i, IntList *list)
 {
-    int leftOut = parsePropertyIds(r.targets.roomProperties, at.text(i), list);
+    int unreadable = 0;
+    int leftOut = parsePropertyIds(r.targets.roomProperties, at.text(i), list, &unreadable);
     if (leftOut > 0)
         lose(r, XML_LOSS_UNKNOWN_PROPERTY, at.node(), leftOut);
+    if (unreadable > 0)
+        lose(r, XML_LOSS_LIST_PIECE_DROPPED, at.node(), unreadable);
 }
 
-// An id list; a piece that is not a number reads as 0 (none), and is told.
+// An id list; a piece that is not a number names nothing: it is dropped,
+// and told.
 inline void idList(Reader &r, pugi::xml_node node, std::string_view text, IntList *list)
 {
-    if (parseIntList(text, list) > 0)
-        lose(r, XML_LOSS_BAD_NUMBER, node);
+    if (int unreadable = parseIntList(text, list); unreadable > 0)
+        lose(r, XML_LOSS_LIST_PIECE_DROPPED, node, unreadable);
 }
 
 // A reference to a record of a section read here (`ids` set) that names
@@ -475,10 +487,12 @@ std::unique_ptr<IdSet> idsOf(const Record *array, const int *count)
 // The week range of a "period" attribute, pulled into 1..52; false when the
 // attribute is missing or not a range. With `unreadable` given, a range that
 // runs backwards is no range either (a lesson of weeks 30-20 would be shown
-// in no week at all), and `unreadable` is set for a range that is written
-// but does not read: its record then takes other weeks than the file holds,
-// which the planner must hear of.
-inline bool weekRange(const char *text, int *first, int *last, bool *unreadable = nullptr, bool *clipped = nullptr)
+// in no week at all): `backwards` is set for it, and `unreadable` for a
+// range that is written but does not read. Either record then takes other
+// weeks than the file holds, which the planner must hear of, each for its
+// reason.
+inline bool weekRange(const char *text, int *first, int *last, bool *unreadable = nullptr, bool *clipped = nullptr,
+                      bool *backwards = nullptr)
 {
     if (!text)
         return false;
@@ -488,9 +502,13 @@ inline bool weekRange(const char *text, int *first, int *last, bool *unreadable 
     const char *p = text;
     bool read = (plainDigits(p, &from) && *p == '-' && plainDigits(++p, &to) && *p == '\0') ||
                 parseRange(text, &from, &to) == 0;
-    if (!read || (unreadable && from > to)) {
+    if (!read) {
         if (unreadable && *text)
             *unreadable = true;
+        return false;
+    }
+    if (unreadable && from > to) {
+        *(backwards ? backwards : unreadable) = true;
         return false;
     }
     *first = clipWeek(from);

@@ -174,8 +174,9 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
         return;
     }
     CoursePart *part = allocCoursePart(type, course);
-    bool unreadableWeeks = false, clipped = false;
-    if (!weekRange(at[COURSE_PART["period"]], &part->fromWeek, &part->toWeek, &unreadableWeeks, &clipped)) {
+    bool unreadableWeeks = false, clipped = false, backwards = false;
+    if (!weekRange(at[COURSE_PART["period"]], &part->fromWeek, &part->toWeek, &unreadableWeeks, &clipped,
+                   &backwards)) {
         // The older dates; ones that run backwards would be written as a
         // backward period, which reads as no period: the default weeks
         // are taken at once, so a save and a load give the same year.
@@ -188,8 +189,10 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
     }
     if (unreadableWeeks)
         lose(r, XML_LOSS_BAD_NUMBER, node);
-    if (clipped)
+    if (clipped || backwards)
         lose(r, XML_LOSS_WEEKS_CHANGED, node);
+    if (r.executionTypes && !getPropertyNameById(r.executionTypes, type))
+        lose(r, XML_LOSS_NAMES_NOTHING, node);
     int hoursDropped = 0;
     if (const char *duration = at[COURSE_PART["duration"]]) {
         std::string hours = readText(r, node, duration);
@@ -237,6 +240,8 @@ void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position)
     }
     Course *course = allocCourse(id);
     idList(r, node, branches, &course->branches);
+    if (namesMissing(r.branchIds.get(), course->branches))
+        lose(r, XML_LOSS_NAMES_NOTHING, node);
     course->name = readText(r, node, at.text(COURSE["name"]));
     if (const char *code = at[COURSE["code"]])
         course->code = readText(r, node, code);
@@ -263,11 +268,11 @@ void renumberInPlace(Map *map, const void *element, int id)
 }
 
 // A free id above every one of `taken`, starting at `next` (wrapping to 1,
-// never INT_MAX, which no next id could follow); it is taken.
+// never past MAX_RECORD_ID, which a later read would refuse); it is taken.
 int freeIdAbove(IdSet &taken, int &next)
 {
     while (!taken.insert(next))
-        next = next < INT_MAX - 1 ? next + 1 : 1;
+        next = next < MAX_RECORD_ID ? next + 1 : 1;
     return next;
 }
 
@@ -295,7 +300,7 @@ void makeTreeIdsUnique(Reader &r, ScheduleEntity *lessons, int lessonCount)
     for (auto &entry : r.turnsRead)
         if (!turnIds.insert(entry.first->id))
             turnsAgain.push_back(entry);
-    int next = largestTurn < INT_MAX - 1 ? largestTurn + 1 : 1;
+    int next = largestTurn < MAX_RECORD_ID ? largestTurn + 1 : 1;
     for (auto &[turn, node] : turnsAgain) {
         int id = freeIdAbove(turnIds, next);
         renumberInPlace(&turn->coursePart->turns, turn, id);
@@ -316,7 +321,7 @@ void makeTreeIdsUnique(Reader &r, ScheduleEntity *lessons, int lessonCount)
         perCourse[key(turnPart->turn->coursePart->course->id, turnPart->id)]++;
     // (course, old id) -> new id, for the lessons.
     std::unordered_map<long long, int> moved;
-    next = largestPart < INT_MAX - 1 ? largestPart + 1 : 1;
+    next = largestPart < MAX_RECORD_ID ? largestPart + 1 : 1;
     for (auto &[turnPart, node] : partsAgain) {
         int courseId = turnPart->turn->coursePart->course->id;
         int id = freeIdAbove(turnPartIds, next);

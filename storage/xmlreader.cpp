@@ -20,6 +20,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "model/calendar.h"
 #include "model/durationdetail.h"
 #include "model/memory.h"
@@ -311,6 +315,8 @@ void readMainSections(Reader &r, pugi::xml_node root)
         readSettings(r, root, &basic);
         readPropertyList(r, root.child("room_properties"), t.roomProperties);
         readPropertyList(r, root.child("execution_types"), t.executionTypes);
+        if (t.executionTypes && t.executionTypes->count > 0)
+            r.executionTypes = t.executionTypes;
         // A document with room properties but no rooms keeps the rooms the
         // year had: the properties they name must be in the new list, or a
         // save and a load would drop them unseen.
@@ -344,6 +350,9 @@ void readMainSections(Reader &r, pugi::xml_node root)
                          ROOM_CAPACITY, [&r, &taken](pugi::xml_node n, Room *room, int) {
                              return readRoom(r, n, room, taken);
                          });
+        // Tutors and the course tree name rooms by id: what names none of
+        // those the year holds is told.
+        r.roomIds = idsOf(t.rooms, t.roomCount);
     }
     if (t.tutors && t.tutorCount) {
         IdSet taken;
@@ -391,10 +400,8 @@ void readMainSections(Reader &r, pugi::xml_node root)
                          });
     }
     if (t.courses) {
-        // The course tree names rooms, tutors and groups by id: what names
-        // none of those the year holds is told.
-        if (t.rooms && t.roomCount)
-            r.roomIds = idsOf(t.rooms, t.roomCount);
+        // The course tree names tutors and groups by id (and rooms, above):
+        // what names none of those the year holds is told.
         if (t.tutors && t.tutorCount)
             r.tutorIds = idsOf(t.tutors, t.tutorCount);
         if (t.groups && t.groupCount)
@@ -493,7 +500,6 @@ int XmlSourceDocument::load(const char *path, std::string &error)
 {
     if (!path)
         return failRead(error, "no file name");
-    path_ = path;
     // Only a regular file is read. A folder opens with a size no memory
     // holds; opening a named pipe waits for a writer that never comes, and a
     // device may never end: each is refused before it is opened.
@@ -523,38 +529,33 @@ int XmlSourceDocument::load(const char *path, std::string &error)
 
 int XmlSourceDocument::loadMemory(const void *data, std::size_t size, std::string &error)
 {
-    path_.clear();
     size_ = size;
     text_.reset(new char[size_ + 1]);
     if (size > 0)
         std::memcpy(text_.get(), data, size);
-    original_.assign(text_.get(), size_);
     return parse(error);
 }
 
 int XmlSourceDocument::parse(std::string &error)
 {
     encoding_.clear();
-    blockLines_.clear();
-    lineBlock_ = SIZE_MAX;
-    reread_.close();
     pugi::xml_encoding encoding = pugi::encoding_auto;
     std::string_view text(text_.get(), size_);
     if (!hasUtf16Or32Mark(text)) {
         std::string declared = declaredEncoding(text);
         if (!declared.empty() && !isUtf8Name(declared)) {
-            std::string why;
-            if (convertToUtf8(text, declared.c_str(), original_, why) != 0)
+            std::string why, converted;
+            if (convertToUtf8(text, declared.c_str(), converted, why) != 0)
                 return failRead(error, "the file says it is written in " + declared + ", but " + why);
-            // Lines are counted in what was parsed, so the converted text is
-            // kept beside the copy that is parsed in place.
-            size_ = original_.size();
+            // Lines are counted in what is parsed.
+            size_ = converted.size();
             text_.reset(new char[size_ + 1]);
-            std::memcpy(text_.get(), original_.data(), size_);
+            std::memcpy(text_.get(), converted.data(), size_);
             encoding_ = declared;
         }
         encoding = pugi::encoding_utf8;
     }
+    indexLines();
     markControlReferences();
     // The whole document is parsed before anything is changed, so a file
     // that turns out broken leaves the year as it was.
@@ -620,73 +621,49 @@ void XmlSourceDocument::markControlReferences()
     }
 }
 
-namespace {
-
-// Lines are counted in blocks of this many bytes: the count before each
-// block is kept, so a line costs at most one block counted again.
-constexpr std::size_t LINE_BLOCK = 64 * 1024;
-
-std::size_t countNewlines(std::string_view bytes)
+void XmlSourceDocument::indexLines()
 {
-    // In fixed runs of 64 bytes, which the compiler turns into vector
-    // compares: a document can be hundreds of megabytes.
-    const char *p = bytes.data();
-    const std::size_t n = bytes.size();
-    std::size_t total = 0, i = 0;
-    for (; i + 64 <= n; i += 64) {
-        unsigned char run = 0;
-        for (int j = 0; j < 64; j++)
-            run += p[i + j] == '\n';
-        total += run;
+    lineEnds_.clear();
+    if (size_ > UINT32_MAX)
+        return;
+    const char *text = text_.get();
+    const std::size_t n = size_;
+    auto add = [this](std::size_t at) { lineEnds_.push_back(static_cast<std::uint32_t>(at)); };
+    // A carriage return anywhere (older Mac or Windows files) makes every
+    // byte count on its own.
+    if (n > 0 && std::memchr(text, '\r', n)) {
+        for (std::size_t i = 0; i < n; i++)
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n')))
+                add(i);
+        return;
     }
+    // Nearly every document ends its lines with "\n" alone: sixteen bytes
+    // compared at a time, and only the line breaks found looked at one by
+    // one (a call of memchr a line costs more than the lines are long).
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i newline = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
+        while (mask != 0) {
+            add(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+            mask &= mask - 1;
+        }
+    }
+#endif
     for (; i < n; i++)
-        total += p[i] == '\n';
-    return total;
-}
-
-} // namespace
-
-std::string_view XmlSourceDocument::bytesBeforeParse(std::size_t block) const
-{
-    const std::size_t start = std::min(block * LINE_BLOCK, size_);
-    const std::size_t length = std::min(LINE_BLOCK, size_ - start);
-    if (!original_.empty())
-        return std::string_view(original_).substr(start, length);
-    if (path_.empty())
-        return {};
-    if (lineBlock_ != block) {
-        if (!reread_.is_open())
-            reread_.open(path_, std::ios::binary);
-        reread_.clear();
-        lineBytes_.resize(length);
-        std::streamsize got = 0;
-        if (reread_.seekg(static_cast<std::streamoff>(start)))
-            got = reread_.read(lineBytes_.data(), static_cast<std::streamsize>(length)).gcount();
-        lineBytes_.resize(static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
-        lineBlock_ = block;
-    }
-    return std::string_view(lineBytes_.data(), lineBytes_.size());
+        if (text[i] == '\n')
+            add(i);
 }
 
 int XmlSourceDocument::lineAt(std::ptrdiff_t offset) const
 {
-    if (offset < 0)
+    if (offset < 0 || (lineEnds_.empty() && size_ > UINT32_MAX))
         return 0;
-    // The parse changed the text in place, so lines are counted in the bytes
-    // as they were: kept for documents from memory or converted, read again
-    // from the file otherwise, and only as far as the line asked for. A
-    // report names a few places, so a big file costs no more than a small
-    // one until a place far into it is asked for, and each block is counted
-    // once.
     const std::size_t at = std::min(static_cast<std::size_t>(offset), size_);
-    const std::size_t block = at / LINE_BLOCK;
-    if (blockLines_.empty())
-        blockLines_.push_back(0);
-    while (blockLines_.size() <= block)
-        blockLines_.push_back(blockLines_.back() + countNewlines(bytesBeforeParse(blockLines_.size() - 1)));
-    std::string_view bytes = bytesBeforeParse(block);
-    const std::size_t inBlock = std::min(at - block * LINE_BLOCK, bytes.size());
-    const std::size_t before = blockLines_[block] + countNewlines(bytes.substr(0, inBlock));
+    // Lines ended before the offset, plus its own.
+    auto before = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), at) - lineEnds_.begin();
     return static_cast<int>(before + 1);
 }
 

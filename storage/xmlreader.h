@@ -19,7 +19,8 @@
 // with its first places, so that a year read and saved is what the planner
 // was shown: a saved year reads back to the same bytes. Turn and turn-part
 // ids come out unique in the whole year, and no id is above MAX_RECORD_ID,
-// so no next id made from them can overflow.
+// so no next id made from them can overflow; a year with ids above
+// MAX_ID_WITH_ROOM is told it has less room for new ones.
 //
 // A file that is not exactly one well-formed XML document (a second root
 // element, text after the root) is refused, as is anything that is not a
@@ -70,21 +71,24 @@ enum XmlLossKind {
     XML_LOSS_CHANGED_TEXT,       // a text with characters Windows-1250 cannot hold: each shown as '?'
     XML_LOSS_UNKNOWN_PROPERTY,   // a room property or prerequisite no property has: dropped
     XML_LOSS_PERIOD_DROPPED,     // a blocked period or note period overlapping another: dropped
-    XML_LOSS_LESSON_RENUMBERED,  // a lesson whose id an earlier lesson holds, or INT_MAX: given a free id
+    XML_LOSS_LESSON_RENUMBERED,  // a lesson whose id an earlier lesson holds, or past MAX_RECORD_ID: given a free id
     XML_LOSS_GRID_CELLS,         // week-grid cells that do not read: left free, the rest of the grid kept
     XML_LOSS_PERIOD_SHARED,      // a period for a week an earlier period covers: kept, the earlier one shows
     XML_LOSS_HOURS_DROPPED,      // hours-plan entries that do not read or name weeks outside 1..52: dropped
     XML_LOSS_WEEKS_CHANGED,      // weeks missing, outside 1..52 or backwards: given other weeks
     XML_LOSS_TURN_RENUMBERED,    // a turn or turn part whose id another one holds: given a new id
-    XML_LOSS_NAMES_NOTHING,      // a lesson or turn naming something the year lacks: kept as it is
+    XML_LOSS_NAMES_NOTHING,      // a record naming a record or execution type the year lacks: kept as it is
     XML_LOSS_REPEATED_GROUP,     // a group named twice by one turn part: the repeat dropped
     XML_LOSS_VALUE_REPLACED,     // a setting, option, time label or count outside its range: replaced
     XML_LOSS_GROUP_TOO_LARGE,    // a group larger than any room can seat: kept as written
     XML_LOSS_CONTROL_REFERENCE,  // a reference to a control character no text can hold: removed
     XML_LOSS_PERIOD_BACKWARDS,   // a blocked period or note period whose weeks run backwards: dropped
-    XML_LOSS_NEGATIVE_COUNT,     // seats, a group size or a number of students below 0: kept as written
-    XML_LOSS_NOTE_DROPPED,       // a cell note whose day or unit does not read, or a second one for a cell: dropped
+    XML_LOSS_NEGATIVE_COUNT,     // seats, a group size, a number of students or groups below 0: kept as written
+    XML_LOSS_NOTE_DROPPED,       // a cell note whose cell is missing, does not read, lies outside the grid or
+                                 // has a note already: dropped
     XML_LOSS_HOURS_UNREADABLE,   // hours-plan hours that do not read (they plan nothing): kept as written
+    XML_LOSS_ID_LEAVES_LITTLE_ROOM,  // an id above MAX_ID_WITH_ROOM: kept, fewer new ids left after it
+    XML_LOSS_LIST_PIECE_DROPPED, // a piece of an id list that is no number ("a", "1;5"): dropped
     XML_LOSS_KIND_COUNT
 };
 
@@ -126,7 +130,8 @@ struct XmlReadReport {
     static bool keptAsWritten(int kind)
     {
         return kind == XML_LOSS_PERIOD_SHARED || kind == XML_LOSS_NAMES_NOTHING || kind == XML_LOSS_GROUP_TOO_LARGE ||
-               kind == XML_LOSS_NEGATIVE_COUNT || kind == XML_LOSS_HOURS_UNREADABLE;
+               kind == XML_LOSS_NEGATIVE_COUNT || kind == XML_LOSS_HOURS_UNREADABLE ||
+               kind == XML_LOSS_ID_LEAVES_LITTLE_ROOM;
     }
     // Anything at all that the year in memory holds otherwise than the file.
     bool lossy() const
@@ -189,7 +194,7 @@ public:
     // The bytes parsed.
     std::size_t size() const { return size_; }
     // The line of a byte offset of the parsed text, from 1; 0 when unknown.
-    // Counted as far as asked, so not to be called from two threads.
+    // A line ends at "\n", "\r\n" or a "\r" alone (older Mac files).
     int lineAt(std::ptrdiff_t offset) const;
     // Where the text holds character references to control characters that
     // no text of the program can hold (byte offsets, in order).
@@ -198,21 +203,17 @@ public:
 private:
     int parse(std::string &error);
     void markControlReferences();
-    // One block of the text as it was before the parse changed it.
-    std::string_view bytesBeforeParse(std::size_t block) const;
+    void indexLines();
 
-    std::string path_;
     std::unique_ptr<char[]> text_;  // parsed in place, so no longer the file's bytes
     std::size_t size_ = 0;
-    std::string original_;  // the bytes parsed, kept where the file cannot be read again
     std::string encoding_;
     pugi::xml_document doc_;
-    // Lines before each block counted so far, and the block last read
-    // again from the file to count its lines.
-    mutable std::vector<std::size_t> blockLines_;
-    mutable std::ifstream reread_;
-    mutable std::vector<char> lineBytes_;
-    mutable std::size_t lineBlock_ = SIZE_MAX;
+    // Where each line ends in the text as it was before the parse changed
+    // it, taken in one pass before the parse: the report's lines need
+    // neither the file read again nor a copy of the text. Empty for a text
+    // past 4 GB (its lines are unknown).
+    std::vector<std::uint32_t> lineEnds_;
     std::vector<std::ptrdiff_t> controlReferences_;
 };
 
@@ -256,7 +257,7 @@ int readTimeLabels(pugi::xml_node labelElement, char (*labels)[TIME_LABEL_LENGTH
 struct XmlPeriodIssues {
     int dropped = 0;       // all dropped periods, those running backwards too
     int backwards = 0;     // periods dropped because their weeks run backwards
-    int notesDropped = 0;  // notes whose cell does not read or already has a note
+    int notesDropped = 0;  // notes whose cell is missing, does not read, lies outside the grid or has a note
     int gridCells = 0;     // week-grid texts with cells that did not read
     int shared = 0;        // periods kept for a week an earlier one covers
     int weeksChanged = 0;  // periods without weeks (week 1) or outside 1..52
@@ -268,10 +269,11 @@ int readReservationsAndComments(pugi::xml_node record, PeriodGridList *reservati
 int readReservation(pugi::xml_node reservation, PeriodGridList *reservations, XmlPeriodIssues *issues = nullptr);
 int readComment(pugi::xml_node comment, PeriodGridList *comments, TextConvLoss *loss = nullptr,
                 XmlPeriodIssues *issues = nullptr);
-// A note is taken for the cell its "day" and "units_in_day" name; one
-// whose cell does not read (day="x", units_in_day="3.7") or that names a
-// cell an earlier note of the comment names is dropped and counted in
-// `notesDropped`; one outside the grid is skipped.
+// A note is taken for the cell its "day" and "units_in_day" name, with all
+// its text; one whose cell is missing, does not read (day="x",
+// units_in_day="3.7") or lies outside the grid, or that names a cell an
+// earlier note of the comment names, is dropped and counted in
+// `notesDropped`.
 void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss = nullptr,
                       int *notesDropped = nullptr);
 // The older 180-digit "weektable" attribute of a room, tutor or group.

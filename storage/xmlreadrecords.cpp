@@ -12,9 +12,10 @@
 namespace xmlread {
 
 // What becomes of a note of a comment: taken for its cell, or not: its cell
-// lies outside the week grid, its "day" or "units_in_day" does not read (a
-// note of day "x" or unit "3.7" would land on Monday or unit 3), or an
-// earlier note of the comment has the cell (the later one would replace it).
+// lies outside the week grid, its "day" or "units_in_day" is missing or does
+// not read (a note of day "x" or unit "3.7", or without a day, would land on
+// Monday or unit 3), or an earlier note of the comment has the cell (the
+// later one would replace it).
 enum class NoteCell { Taken, Outside, Unreadable, Repeated };
 
 // visit(note, day, unit, cell) for each note element of a comment, in order.
@@ -120,16 +121,20 @@ void reportStrangers(Reader &r, pugi::xml_node node, std::string_view tag)
     }
 }
 
-// A note for a cell outside the week grid has nowhere to go: the reader
-// skips it, and the planner hears of it; so of a note whose cell does not
-// read or already has a note.
+// A note whose cell lies outside the week grid, is not given or does not
+// read, or already has a note, has nowhere to go: the reader drops it, and
+// the planner hears of it. An element inside a note is no part of its text:
+// it is skipped (the text around it is kept), and told.
 void reportNotesNotTaken(Reader &r, pugi::xml_node comment)
 {
     forEachNote(comment, [&r](pugi::xml_node note, int, int, NoteCell cell) {
-        if (cell == NoteCell::Outside)
-            lose(r, XML_LOSS_WRONG_ELEMENT, note);
-        else if (cell != NoteCell::Taken)
+        if (cell != NoteCell::Taken) {
             lose(r, XML_LOSS_NOTE_DROPPED, note);
+            return;
+        }
+        for (pugi::xml_node part = note.first_child(); part; part = part.next_sibling())
+            if (part.type() == pugi::node_element)
+                lose(r, XML_LOSS_WRONG_ELEMENT, part);
     });
 }
 
@@ -194,6 +199,8 @@ bool readTutor(Reader &r, pugi::xml_node node, Tutor *tutor, IdSet &taken)
     heapText(r, tutor->code, at, TUTOR["code"]);
     heapText(r, tutor->password, at, TUTOR["password"]);
     tutor->default_room = number(r, at, TUTOR["default_room"]);
+    if (namesMissingId(r.roomIds.get(), tutor->default_room))
+        lose(r, XML_LOSS_NAMES_NOTHING, node);
     periodsOf(r, node, &tutor->reservations, &tutor->comments);
     return true;
 }
@@ -231,6 +238,8 @@ bool readBranch(Reader &r, pugi::xml_node node, Branch *branch, int position, Id
     branch->year = number(r, at, BRANCH["year"]);
     branch->students = number(r, at, BRANCH["students"]);
     branch->groups = number(r, at, BRANCH["groups"]);
+    if (branch->students < 0 || branch->groups < 0)
+        lose(r, XML_LOSS_NEGATIVE_COUNT, node);
     branch->program_id = number(r, at, BRANCH["program_id"]);
     if (namesMissingId(r.programIds.get(), branch->program_id))
         lose(r, XML_LOSS_NAMES_NOTHING, node);
@@ -321,12 +330,12 @@ bool readLesson(Reader &r, pugi::xml_node node, ScheduleEntity *lesson, bool *re
     lesson->units_in_day = number(r, at, LESSON["units_in_day"]);
     lesson->duration = number(r, at, LESSON["duration"]);
     lesson->room_id = number(r, at, LESSON["room_id"]);
-    bool unreadableWeeks = false, clipped = false;
-    bool hasWeeks =
-        weekRange(at[LESSON["period"]], &lesson->fromWeek, &lesson->toWeek, &unreadableWeeks, &clipped);
+    bool unreadableWeeks = false, clipped = false, backwards = false;
+    bool hasWeeks = weekRange(at[LESSON["period"]], &lesson->fromWeek, &lesson->toWeek, &unreadableWeeks, &clipped,
+                              &backwards);
     if (unreadableWeeks)
         lose(r, XML_LOSS_BAD_NUMBER, node);
-    if (clipped)
+    if (clipped || backwards)
         lose(r, XML_LOSS_WEEKS_CHANGED, node);
     lesson->locked = number(r, at, LESSON["locked"]);
     // Older documents listed the lesson's groups here too; the turn part
@@ -561,18 +570,30 @@ int readReservation(pugi::xml_node reservation, PeriodGridList *reservations, Xm
     return insertReadPeriod(reservations, first, last, &grid, issues);
 }
 
+// A note's text: all of its text, also what follows an element inside it
+// (pugixml's text() gives only the first piece).
+std::string noteText(pugi::xml_node note)
+{
+    pugi::xml_node first = note.first_child();
+    if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
+    std::string text;
+    for (pugi::xml_node part = first; part; part = part.next_sibling())
+        if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata)
+            text += part.value();
+    return text;
+}
+
 void readCommentNotes(pugi::xml_node comment, WeekGrid *grid, TextConvLoss *loss, int *notesDropped)
 {
     forEachNote(comment, [grid, loss, notesDropped](pugi::xml_node note, int day, int unit, NoteCell cell) {
-        if (cell == NoteCell::Outside)
-            return;
         if (cell != NoteCell::Taken) {
             if (notesDropped)
                 ++*notesDropped;
             return;
         }
         TextConvLoss one;
-        std::string text = textFromXml(note.text().get(), &one);
+        std::string text = textFromXml(noteText(note), &one);
         if (loss) {
             loss->invalid += one.invalid;
             loss->unmappable += one.unmappable;

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/courseedit.h"
 #include "model/coursetree.h"
+#include "model/datamodel.h"
 #include "model/importremap.h"
 #include "model/lessons.h"
 #include "model/records.h"
@@ -60,6 +62,15 @@ std::string chooseFile(const char *pattern, const std::string &title, int button
     if (result == VAL_EXISTING_FILE_SELECTED || (newNameAllowed && result == VAL_NEW_FILE_SELECTED))
         return path;
     return {};
+}
+
+// Ids handed out or deleted in the year being replaced are that year's: the
+// next one hands out ids from its own largest.
+void forgetIdsOfReplacedYear()
+{
+    forgetIdsIssued();
+    nextTurnId = 1;
+    nextTurnPartId = 1;
 }
 
 void resetSelectionFilters()
@@ -234,6 +245,7 @@ int saveXmlFile()
 void startEmptyDocument()
 {
     emptyYear(false);
+    forgetIdsOfReplacedYear();
     recountScheduledUnits();
     currentFilePath.clear();
     resetSelectionFilters();
@@ -265,6 +277,7 @@ int loadDocument(const std::string &path, int report)
         scheduleEntityCount = 0;
         studentCount = 0;
         freeAllCourses();
+        forgetIdsOfReplacedYear();
         {
             DocumentProgressPanel progress;
             result = readXmlDocument(source, openYearTargets(), &progress, &losses);
@@ -311,6 +324,7 @@ void NewFileCallback(int menuBar, int menuItem, void *callbackData, int panel)
     }
     scheduleEntityCount = 0;
     studentCount = 0;
+    forgetIdsOfReplacedYear();
     recountScheduledUnits();
     currentFilePath.clear();
     setMainTitle("");

@@ -408,6 +408,8 @@ extern std::string MAIN_LOAD_PERIOD_BACKWARDS;
 extern std::string MAIN_LOAD_NEGATIVE_COUNT;
 extern std::string MAIN_LOAD_NOTE_DROPPED;
 extern std::string MAIN_LOAD_HOURS_UNREADABLE;
+extern std::string MAIN_LOAD_ID_LEAVES_LITTLE_ROOM;
+extern std::string MAIN_LOAD_LIST_PIECE_DROPPED;
 extern std::string DET_WRONG_HOURS;
 extern std::string ECO_WRONG_HOURS_TEXT;
 // School-year settings: a date field without day.month

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editors/exectypes.h"
+#include "editors/programs.h"
 #include "editors/roomprops.h"
 #include "editors/schoolyear.h"
 #include "model/calendar.h"
@@ -18,6 +19,7 @@
 #include "model/propertyedit.h"
 #include "model/records.h"
 #include "panels/exec_type.h"
+#include "panels/programs.h"
 #include "panels/roomprops.h"
 #include "panels/opt_settings.h"
 #include "panels/settingspanel.h"
@@ -405,6 +407,84 @@ TEST_F(SettingsEditors, OpeningADocumentShowsTheWeekDatesOfItsYear)
     const std::string expected = formatMessage("%d.%d. - %d.%d.  (%d)", fromDay, fromMonth, toDay, toMonth, week);
     EXPECT_NE(expected, otherYearLabel);
     EXPECT_EQ(weekLabel(), expected);
+}
+
+// An id handed out and cancelled is reserved only in its year: a year that
+// replaces it (Open, New with or without the master data) hands out ids
+// from its own largest, on each screen that keeps such a reservation.
+TEST_F(SettingsEditors, IdsHandedOutInOneYearAreNotReservedInTheNext)
+{
+    struct Screen {
+        const char *name;
+        int menu;
+        const int *panel;
+        int table, idColumn, add, quit;
+        bool idAsText;
+    };
+    const Screen screens[] = {
+        {"room properties", MENUBAR_SETTINGS_ROOM_PROPERTIES, &roomPropertiesPanel, RM_PROPS_TABLE, 2, RM_PROPS_ADD,
+         RM_PROPS_QUIT, false},
+        {"execution types", MENUBAR_SETTINGS_EXECTYPES, &execTypesPanel, EXEC_TYPE_TABLE, 2, EXEC_TYPE_ADD,
+         EXEC_TYPE_QUIT, false},
+        {"programmes", MENUBAR_EDIT_PROGRAMS, &programsPanel, PROGRAMS_TABLE, 4, PROGRAMS_ADD, PROGRAMS_QUIT, true},
+    };
+    // The id of a row added now (the largest in the table), the screen then
+    // cancelled.
+    auto addedId = [&](const Screen &screen) {
+        EXPECT_EQ(uitest::chooseMenuItem(menuBar(), screen.menu), 0);
+        const int p = *screen.panel;
+        EXPECT_GT(p, 0);
+        uitest::commit(p, screen.add);
+        int largest = 0;
+        for (int row = 1; row <= rows(p, screen.table); row++) {
+            int id = 0;
+            if (screen.idAsText) {
+                std::string text;
+                GetTableCellVal(p, screen.table, MakePoint(screen.idColumn, row), text);
+                id = text.empty() ? 0 : std::stoi(text);
+            } else {
+                GetTableCellVal(p, screen.table, MakePoint(screen.idColumn, row), id);
+            }
+            largest = std::max(largest, id);
+        }
+        uitest::commit(p, screen.quit);
+        EXPECT_EQ(*screen.panel, 0);
+        return largest;
+    };
+    const std::string document = currentFilePath;
+    ASSERT_FALSE(document.empty());
+    std::vector<int> first;
+    for (const Screen &screen : screens) {
+        SCOPED_TRACE(screen.name);
+        first.push_back(addedId(screen));
+        EXPECT_EQ(addedId(screen), first.back() + 1);  // the cancelled row's id stays reserved
+    }
+    ASSERT_EQ(first[0], roomProperties.count + 1);  // the sample's ids run 1..count
+
+    uitest::answerNextFile(document);
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_FILE_LOAD), 0);
+    ASSERT_EQ(currentFilePath, document);
+    for (size_t i = 0; i < std::size(screens); i++) {
+        SCOPED_TRACE(screens[i].name);
+        EXPECT_EQ(addedId(screens[i]), first[i]);
+        EXPECT_EQ(addedId(screens[i]), first[i] + 1);
+    }
+
+    uitest::answerNextGeneric(1);  // keep the master data
+    choose(MENUBAR_FILE_NEW);
+    for (size_t i = 0; i < std::size(screens); i++) {
+        SCOPED_TRACE(screens[i].name);
+        EXPECT_EQ(addedId(screens[i]), first[i]);
+    }
+
+    uitest::answerNextGeneric(1);  // the kept data may go
+    uitest::answerNextGeneric(2);  // an empty year
+    choose(MENUBAR_FILE_NEW);
+    ASSERT_EQ(roomProperties.count + executionTypes.count, 0);
+    for (const Screen &screen : screens) {
+        SCOPED_TRACE(screen.name);
+        EXPECT_EQ(addedId(screen), 1);
+    }
 }
 
 TEST_F(SettingsEditors, EveryCallbackIsRegisteredAndBound)

@@ -86,6 +86,22 @@ TEST_F(CourseTree, IdRules)
     EXPECT_EQ(getNextTurnId(), 3);
 }
 
+// Course ids never come back within a year; the year that replaces it
+// (New keeping the master data, or Open) counts from its own largest course.
+TEST_F(CourseTree, CourseIdsDeletedInOneYearAreNotReservedInTheNext)
+{
+    addCourse();
+    Course *second = addCourse();
+    ASSERT_EQ(second->id, 2);
+    ASSERT_EQ(deleteCourseById(2), 0);
+    ASSERT_EQ(getNextCourseId(), 3);  // handed out: 3 is now reserved too
+    forgetIdsIssued();                // New, keeping course 1
+    EXPECT_EQ(getNextCourseId(), 2);
+    freeAllCourses();
+    forgetIdsIssued();                // Open of a year without courses
+    EXPECT_EQ(getNextCourseId(), 1);
+}
+
 TEST_F(CourseTree, RequiredAndScheduledUnits)
 {
     Course *semester = addCourse(1, "1-15:3");

@@ -84,6 +84,19 @@ TEST_F(DataModel, NextIdIsLargestPlusOne)
     EXPECT_EQ(tutorCount, 2);
 }
 
+// No new id passes the largest the document reader takes back: at the limit
+// the lowest free id is given instead.
+TEST_F(DataModel, NextIdNeverPassesTheLimit)
+{
+    addTutor(MAX_RECORD_ID - 1, "A", "Ana");
+    EXPECT_EQ(getNextTutorId(), MAX_RECORD_ID);
+    addTutor(MAX_RECORD_ID, "B", "Bor");
+    addTutor(1, "C", "Cene");
+    EXPECT_EQ(getNextTutorId(), 2);
+    addTutor(2, "D", "Dana");
+    EXPECT_EQ(getNextTutorId(), 3);
+}
+
 TEST_F(DataModel, DeletingATutorKeepsOthersWithTheirOwnCopies)
 {
     const WeekGrid blocked = gridWithCode(GRID_BLOCKED);

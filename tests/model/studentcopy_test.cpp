@@ -118,6 +118,31 @@ TEST_F(StudentCopy, TheLargestStoredIdDeletedIsNotHandedOutByALaterOpening)
     EXPECT_GT(stageNewStudentRow(&copy), 1000000);
 }
 
+// Ids reserved in one year are that year's: the next year (the data model
+// prepared again, as start-up does, or the marks forgotten, as New and Open
+// do) starts from its own largest id.
+TEST_F(StudentCopy, IdsReservedInOneYearAreNotReservedInTheNext)
+{
+    for (bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared);
+        loadStudentsIntoMap(&copy);
+        int added = stageNewStudentRow(&copy);
+        dropStudentRow(&copy, added, 1);
+        freeStudentWorkingCopy(&copy);
+        ASSERT_EQ(highestStudentIdIssued(), added);
+        if (prepared) {
+            allocDataModel();
+            addStudent(5, "Novak", "RIN", 2, {});
+        } else {
+            forgetIdsIssued();
+        }
+        EXPECT_EQ(highestStudentIdIssued(), 0);
+        loadStudentsIntoMap(&copy);
+        EXPECT_EQ(stageNewStudentRow(&copy), 6);  // the largest stored, 5, plus one
+        freeStudentWorkingCopy(&copy);
+    }
+}
+
 TEST_F(StudentCopy, AFullCopyRefusesNewRowsAndNeverWritesPastTheArray)
 {
     for (int id = 6; studentCount < STUDENT_CAPACITY - 1; id++)

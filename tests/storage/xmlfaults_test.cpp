@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -95,6 +96,9 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
         std::vector<std::string> saved;     // texts the saved file holds
         std::vector<std::string> notSaved;  // texts it must not hold
         bool refused = false;               // not read at all: the year stays as it was
+        // What the saved file tells again, when not just the kinds kept as
+        // written (ids given out again leave fewer places to tell).
+        std::optional<std::map<int, int>> again = std::nullopt;
     } cases[] = {
         {"a stray digit in a week grid keeps the rest of the period",
          document(rooms("<room id=\"1\" name=\"A\"><reservation period=\"1-52\" weektable=\"7000011,,,,,\" /></room>")),
@@ -251,17 +255,52 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
          {"day=\"1\" units_in_day=\"2\">note3</note>"},
          {"note1", "note2", "note4"},
          },
-        {"id-list pieces that are not numbers",
+        {"id-list pieces that are not numbers name nothing: dropped, not read as 0 or as their first digits",
          faultDocument("id_lists_unreadable.xml"),
-         {{XML_LOSS_BAD_NUMBER, 4}, {XML_LOSS_NAMES_NOTHING, 2}},
-         {"branches=\"1,0,2\"", "tutors=\"1\"", "groups=\"1,0\"", "course_id=\"1,0\""},
-         {},
+         {{XML_LOSS_LIST_PIECE_DROPPED, 4}},
+         {"branches=\"1,2\"", "tutors=\"\"", "groups=\"1\"", "group_id=\"1\" course_id=\"1\""},
+         {"branches=\"1,0", "groups=\"1,0\"", "course_id=\"1,0\""},
          },
         {"counts below 0 are kept and told, as nothing larger",
          faultDocument("negative_counts.xml"),
-         {{XML_LOSS_NEGATIVE_COUNT, 3}},
-         {"num_of_seats=\"-5\"", "size=\"-3\"", "actual_students=\"-2\""},
+         {{XML_LOSS_NEGATIVE_COUNT, 4}},
+         {"num_of_seats=\"-5\"", "size=\"-3\"", "actual_students=\"-2\"", "students=\"-4\" groups=\"-1\""},
          {},
+         },
+        {"a tutor's default room, a course's branch and a part's execution type the year lacks",
+         faultDocument("more_records_naming_nothing.xml"),
+         {{XML_LOSS_NAMES_NOTHING, 3}},
+         {"default_room=\"6\"", "default_room=\"1\"", "branches=\"1,5\"", "<course_part type=\"4\""},
+         {},
+         },
+        {"an empty number is none; property lists keep no piece that is no number",
+         faultDocument("empty_numbers_and_lists.xml"),
+         {{XML_LOSS_VALUE_REPLACED, 1}, {XML_LOSS_BAD_NUMBER, 1}, {XML_LOSS_LIST_PIECE_DROPPED, 3}},
+         {"iterations=\"100\"", "name=\"B\" num_of_seats=\"20\" strict=\"0\" room_properties=\"2\""},
+         {"iterations=\"\"", "room_properties=\"1\"", "prerequisites=\"1\""},
+         },
+        {"weeks running backwards are told as such, and the weeks taken instead",
+         faultDocument("weeks_backwards.xml"),
+         {{XML_LOSS_WEEKS_CHANGED, 2}},
+         {"<course_part type=\"1\" period=\"21-36\"", "<schedule id=\"1\" course_id=\"2\" turn_part_id=\"2\" "
+          "day=\"0\" units_in_day=\"2\" duration=\"2\" room_id=\"1\" period=\"3-9\""},
+         {"30-20", "9-3"},
+         },
+        {"notes without a cell or outside the grid are dropped; markup in a note is skipped, its text kept",
+         faultDocument("notes_without_a_cell_or_with_markup.xml"),
+         {{XML_LOSS_NOTE_DROPPED, 4}, {XML_LOSS_WRONG_ELEMENT, 1}},
+         {"<note day=\"1\" units_in_day=\"2\">first and after</note>"},
+         {"note1", "note2", "note3", "note4", "bold", "<b>"},
+         },
+        {"ids at the limit are kept and told; repeated ones there get free ids below it",
+         faultDocument("ids_at_the_limit.xml"),
+         {{XML_LOSS_ID_LEAVES_LITTLE_ROOM, 7}, {XML_LOSS_TURN_RENUMBERED, 2}, {XML_LOSS_LESSON_RENUMBERED, 1}},
+         {"<room id=\"1999999999\"", "<turn id=\"1\" ", "<turn_part id=\"1\" ",
+          "<schedule id=\"1999999999\" course_id=\"2\" turn_part_id=\"1\" ",
+          "<schedule id=\"1\" course_id=\"1\" turn_part_id=\"1999999999\" "},
+         {"2000000000"},
+         false,
+         std::map<int, int>{{XML_LOSS_ID_LEAVES_LITTLE_ROOM, 4}},
          },
         {"a branch, a group and a student naming what the year lacks",
          faultDocument("records_naming_nothing.xml"),
@@ -335,7 +374,7 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
         testing::internal::CaptureStdout();
         ASSERT_EQ(readXmlMemory(saved.data(), saved.size(), openYearTargets(), nullptr, &again), 0);
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(lossesOf(again), keptKinds(c.losses));
+        EXPECT_EQ(lossesOf(again), c.again ? *c.again : keptKinds(c.losses));
         EXPECT_EQ(openYearText(), saved);
     }
 }
@@ -379,6 +418,51 @@ TEST_F(XmlFaults, NewIdsAfterIdsNearTheTopDoNotOverflow)
     }
 }
 
+// A year whose largest ids are MAX_ID_WITH_ROOM reads without a word, and the
+// records added after them (each the largest id plus one) are read back from
+// the saved file, not refused: the reader takes every id the program may
+// hand out. Saved once more, the year is the same.
+TEST_F(XmlFaults, RecordsAddedAfterIdsAtTheLimitSurviveASaveAndALoad)
+{
+    const std::string top = std::to_string(MAX_ID_WITH_ROOM);
+    std::string text = document(rooms("<room id=\"" + top + "\" name=\"A\" />") + "<courses>" +
+                                course(MAX_ID_WITH_ROOM, MAX_ID_WITH_ROOM, MAX_ID_WITH_ROOM) + "</courses><schedules>" +
+                                lesson(MAX_ID_WITH_ROOM, MAX_ID_WITH_ROOM, MAX_ID_WITH_ROOM, "period=\"1-15\"") +
+                                "</schedules>");
+    XmlReadReport report;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(readXmlMemory(text.data(), text.size(), openYearTargets(), nullptr, &report), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lossesOf(report), (std::map<int, int>{}));
+
+    const int roomId = getNextRoomId(roomArray, roomCount);
+    ASSERT_EQ(roomId, MAX_ID_WITH_ROOM + 1);
+    initRoom(&roomArray[roomCount]);
+    roomArray[roomCount].id = roomId;
+    std::strcpy(roomArray[roomCount].name, "B");
+    roomCount++;
+    const int lessonId = getNextScheduleId(scheduleEntityArray, scheduleEntityCount);
+    ASSERT_EQ(lessonId, MAX_ID_WITH_ROOM + 1);
+    scheduleEntityArray[scheduleEntityCount] = scheduleEntityArray[0];
+    scheduleEntityArray[scheduleEntityCount].id = lessonId;
+    scheduleEntityArray[scheduleEntityCount].day = 1;
+    scheduleEntityCount++;
+    const std::string saved = openYearText();
+
+    XmlReadReport again;
+    freeAllCourses();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(readXmlMemory(saved.data(), saved.size(), openYearTargets(), nullptr, &again), 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(roomCount, 2);
+    EXPECT_EQ(roomArray[1].id, roomId);
+    ASSERT_EQ(scheduleEntityCount, 2);
+    EXPECT_EQ(scheduleEntityArray[1].id, lessonId);
+    // Kept, and the planner hears the year has less room left.
+    EXPECT_EQ(lossesOf(again), (std::map<int, int>{{XML_LOSS_ID_LEAVES_LITTLE_ROOM, 2}}));
+    EXPECT_EQ(openYearText(), saved);
+}
+
 // A named pipe opens only once something writes into it: the reader used
 // to wait there for ever. It is refused without being opened, by the Open
 // command's check and by an import of rooms alike; the other thread here
@@ -407,6 +491,13 @@ TEST_F(XmlFaults, APipeOrADeviceIsRefusedWithoutBeingOpened)
          }},
         {"a device", "/dev/zero",
          [](const std::string &path, std::string &error) { return XmlSourceDocument().load(path.c_str(), error); }},
+        {"an import of students from a pipe", fifo,
+         [](const std::string &path, std::string &error) {
+             StudentImportReport report;
+             int result = readStudentImportFile(path, report);
+             error = report.why;
+             return result == STUDENT_IMPORT_CANNOT_READ ? -1 : result;
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

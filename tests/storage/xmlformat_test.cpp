@@ -46,10 +46,11 @@ TEST(XmlFormat, IdListsAreReadPieceByPiece)
         {"5", {5}},
         {"1,,3", {1, 0, 3}},
         {"5,", {5, 0}},
-        {" 4, 8x,9", {4, 8, 9}},
+        {" 4, 8x,9", {4, 9}},  // a piece that is no number names nothing
         {"-2,+3", {-2, 3}},
-        {"abc", {0}},
-        {"99999999999,-99999999999", {2147483647, -2147483647 - 1}},
+        {"abc", {}},
+        {"1;5,2", {2}},
+        {"99999999999,-99999999999,7", {7}},
     };
     for (const Case &c : cases) {
         ListGuard g;
@@ -67,8 +68,14 @@ TEST(XmlFormat, PropertyIdsKeepOnlyKnownIdsInTextOrder)
     properties.entries[1] = {3, nullptr};
     properties.count = 2;
     ListGuard g;
-    parsePropertyIds(&properties, "1,7,3,1", &g.list);
+    int unreadable = -1;
+    EXPECT_EQ(parsePropertyIds(&properties, "1,7,3,1", &g.list, &unreadable), 1);
     EXPECT_EQ(values(g.list), (std::vector<int>{1, 3, 1}));
+    EXPECT_EQ(unreadable, 0);
+    // "1;3" is neither property: it is counted apart from the unknown 7.
+    EXPECT_EQ(parsePropertyIds(&properties, "1;3,7,3", &g.list, &unreadable), 1);
+    EXPECT_EQ(values(g.list), (std::vector<int>{3}));
+    EXPECT_EQ(unreadable, 1);
     parsePropertyIds(nullptr, "1,3", &g.list);
     EXPECT_TRUE(values(g.list).empty());
     discardPropertyList(&properties);

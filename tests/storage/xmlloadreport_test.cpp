@@ -30,10 +30,11 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         int rooms, tutors, students, lessons;
         int line;  // of the first example
     } cases[] = {
-        // Its turn part names a group the year lacks: kept, and told.
-        {"wrong_element.xml", {{XML_LOSS_WRONG_ELEMENT, 1}, {XML_LOSS_NAMES_NOTHING, 1}}, 1, 1, 0, 0, 7},
+        // Its turn part names a group, its course a branch the year lacks:
+        // kept, and told.
+        {"wrong_element.xml", {{XML_LOSS_WRONG_ELEMENT, 1}, {XML_LOSS_NAMES_NOTHING, 2}}, 1, 1, 0, 0, 7},
         {"text_in_section.xml", {{XML_LOSS_WRONG_ELEMENT, 1}}, 1, 0, 0, 0, 7},
-        {"text_not_number.xml", {{XML_LOSS_BAD_NUMBER, 2}, {XML_LOSS_NAMES_NOTHING, 2}}, 1, 1, 0, 1, 6},
+        {"text_not_number.xml", {{XML_LOSS_BAD_NUMBER, 2}, {XML_LOSS_NAMES_NOTHING, 3}}, 1, 1, 0, 1, 6},
         {"id_past_int_max.xml", {{XML_LOSS_ID_OUT_OF_RANGE, 2}}, 1, 0, 0, 0, 8},
         {"id_below_int_min.xml", {{XML_LOSS_ID_OUT_OF_RANGE, 1}}, 1, 0, 0, 0, 8},
         {"duplicate_room.xml", {{XML_LOSS_DUPLICATE_ID, 1}}, 2, 0, 0, 0, 9},
@@ -41,14 +42,15 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
         {"invalid_utf8.xml", {{XML_LOSS_INVALID_UTF8, 2}}, 2, 0, 0, 0, 6},
         {"iso_8859_2.xml", {}, 0, 1, 0, 0, 0},
         {"other_scripts.xml", {{XML_LOSS_CHANGED_TEXT, 4}}, 0, 3, 0, 0, 6},
-        // Weeks that do not read, or run backwards: the course part's and
-        // the lessons'.
-        {"bad_period.xml", {{XML_LOSS_BAD_NUMBER, 3}}, 1, 0, 0, 2, 8},
+        // Weeks that do not read (the course part's and a lesson's), or run
+        // backwards (a lesson's); the course names a branch the year lacks.
+        {"bad_period.xml", {{XML_LOSS_BAD_NUMBER, 2}, {XML_LOSS_WEEKS_CHANGED, 1}, {XML_LOSS_NAMES_NOTHING, 1}}, 1, 0, 0,
+         2, 8},
         // An element the format does not have, and a second "rooms".
         {"repeated_section.xml", {{XML_LOSS_WRONG_ELEMENT, 2}}, 1, 0, 0, 0, 5},
         // Lessons keep their places; the second of an id gets a free one.
-        {"repeated_lesson_id.xml", {{XML_LOSS_LESSON_RENUMBERED, 2}}, 1, 0, 0, 4, 14},
-        {"note_outside_grid.xml", {{XML_LOSS_WRONG_ELEMENT, 1}}, 1, 0, 0, 0, 8},
+        {"repeated_lesson_id.xml", {{XML_LOSS_LESSON_RENUMBERED, 2}, {XML_LOSS_NAMES_NOTHING, 1}}, 1, 0, 0, 4, 14},
+        {"note_outside_grid.xml", {{XML_LOSS_NOTE_DROPPED, 1}}, 1, 0, 0, 0, 8},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -243,21 +245,32 @@ TEST_F(XmlLoadReport, LinesAreThoseOfTheFileHoweverFarIn)
         referenceLines.push_back(lineOf(references[i]));
     for (std::size_t at : wrongElements)
         wrongLines.push_back(lineOf(at));
-    const std::string path = scratch("far.xml");
-    writeFileText(path, text);
-
+    // Lines end as the file ends them: "\n", "\r\n", or a "\r" alone (older
+    // Mac files, whose places all used to be told at line 1).
+    auto ending = [&text](const char *end) {
+        std::string out;
+        for (char ch : text)
+            out += ch == '\n' ? std::string(end) : std::string(1, ch);
+        return out;
+    };
     struct Case {
         const char *how;
         bool fromFile;
-    } cases[] = {{"from the file", true}, {"from memory", false}};
+        std::string text;
+    } cases[] = {{"from the file", true, text},
+                 {"from memory", false, text},
+                 {"from a file of CR-LF lines", true, ending("\r\n")},
+                 {"from a file of CR lines", true, ending("\r")}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.how);
+        const std::string path = scratch("far.xml");
+        writeFileText(path, c.text);
         freeDataModel();
         allocDataModel();
         XmlReadReport report;
         testing::internal::CaptureStdout();
         int result = c.fromFile ? readOpenYear(path, &report)
-                                : readXmlMemory(text.data(), text.size(), openYearTargets(), nullptr, &report);
+                                : readXmlMemory(c.text.data(), c.text.size(), openYearTargets(), nullptr, &report);
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(result, 0) << report.error;
         EXPECT_EQ(report.losses[XML_LOSS_BAD_NUMBER].count, 3);

@@ -193,6 +193,8 @@ TEST_F(MessageTable, EnglishPlaceholdersMatchWhatTheProgramPasses) {
         {&MAIN_LOAD_NEGATIVE_COUNT, "d"},
         {&MAIN_LOAD_NOTE_DROPPED, "d"},
         {&MAIN_LOAD_HOURS_UNREADABLE, "d"},
+        {&MAIN_LOAD_ID_LEAVES_LITTLE_ROOM, "d"},
+        {&MAIN_LOAD_LIST_PIECE_DROPPED, "d"},
         {&DET_WRONG_HOURS, "d"},
         {&MAIN_REPLACE_FILE, "s"},
         {&MAIN_HIDDEN_LESSONS, "d"},
