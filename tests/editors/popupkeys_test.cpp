@@ -237,6 +237,10 @@ TEST_F(PopupKeys, AKeyInAQuestionOrMessageIsThePopupsOwn)
         // until then); the other editors are plain popups.
         if (settingsPanel > 0)
             uitest::commit(settingsPanel, SETTINGS_QUIT);
+        // The room properties keep their screen loaded until their own
+        // Cancel: a screen only hidden would be the one the next test opens.
+        if (roomPropertiesPanel > 0)
+            uitest::commit(roomPropertiesPanel, RM_PROPS_QUIT);
         closeAll();
     }
     EXPECT_EQ(branchCount, branchesBefore);

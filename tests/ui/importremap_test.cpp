@@ -242,6 +242,9 @@ TEST_F(ImportRemap, TurnsFollowTheirTutorsByNameOrLoseThem)
         const char *what;
         std::function<void()> change;
         bool accept;
+        // The other document names a room it does not have: its load
+        // report comes before the question.
+        bool reported = false;
     } cases[] = {
         {"the same tutors under other ids",
          [] {
@@ -261,7 +264,7 @@ TEST_F(ImportRemap, TurnsFollowTheirTutorsByNameOrLoseThem)
              setFixedText(tutorArray[0].surname, "Somebody");
              tutorArray[1].default_room = 9999;
          },
-         true},
+         true, true},
         {"answered No", [] { tutorCount = 1; }, false},
     };
     for (const Case &c : cases) {
@@ -307,21 +310,24 @@ TEST_F(ImportRemap, TurnsFollowTheirTutorsByNameOrLoseThem)
             roomsCleared += !room.empty() && !yearRoomNames.count(room);
 
         uitest::answerNextFile(other);
+        if (c.reported)
+            uitest::answerNextGeneric(1);
         uitest::answerNextGeneric(c.accept ? 1 : 2);
         choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_TUTORS);
         const auto &log = uitest::popupLog();
-        ASSERT_GE(log.size(), 2u);
-        EXPECT_EQ(log[1].text, formatMessage(MAIN_IMPORT_TUTORS_QUESTION, yearTutors, otherTutors, turnsCleared,
+        const std::size_t q = c.reported ? 2 : 1;
+        ASSERT_GE(log.size(), q + 1);
+        EXPECT_EQ(log[q].text, formatMessage(MAIN_IMPORT_TUTORS_QUESTION, yearTutors, otherTutors, turnsCleared,
                                              turnsMoved, roomsCleared));
         if (!c.accept) {
-            EXPECT_EQ(log.size(), 2u);
+            EXPECT_EQ(log.size(), q + 1);
             EXPECT_EQ(tutorCount, yearTutors);
             EXPECT_EQ(saveDimmed(), 1);
             EXPECT_EQ(namesOfYear().turnTutors, before.turnTutors);
             continue;
         }
-        ASSERT_EQ(log.size(), 3u);
-        EXPECT_EQ(log[2].text,
+        ASSERT_EQ(log.size(), q + 2);
+        EXPECT_EQ(log[q + 1].text,
                   formatMessage(MAIN_IMPORT_TUTORS_DONE, otherTutors, turnsMoved, turnsCleared, roomsCleared));
         EXPECT_EQ(tutorCount, otherTutors);
         EXPECT_EQ(saveDimmed(), 0);
