@@ -10,6 +10,7 @@
 #include "ui/datecheck.h"
 #include "ui/dialogs.h"
 #include "ui/langtexts.h"
+#include "ui/letterloss.h"
 #include "ui/resources.h"
 #include "ui/weektable.h"
 #include "ui/workspacecommands.h"
@@ -140,6 +141,11 @@ int blockTableCallback(const BlockEditorScreen &screen, int event, int eventData
     if (click && *screen.notesMode)
         return 0;
     const int panel = *screen.panel;
+    // A note goes into the week's buffer as it is typed, and the week shown
+    // may change long before OK: letters it cannot keep are told now, while
+    // the note is still on screen to be changed.
+    if (event == EVENT_VAL_CHANGED && *screen.notesMode && confirmTypedLetters(panel) != 0)
+        return 0;
     const int code = screen.paintCode ? screen.paintCode() : GRID_BLOCKED;
     handleWeekTableMouse(panel, screen.controls.table, event, eventData1, eventData2, gridCodeToColor(code));
     readShownWeek(screen);

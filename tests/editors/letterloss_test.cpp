@@ -11,7 +11,9 @@
 #include "editors/exectypes.h"
 #include "editors/roomprops.h"
 #include "editors/studenteditor.h"
+#include "editors/tutoreditor.h"
 #include "editorwindow_fixture.h"
+#include "model/blockedit.h"
 #include "model/coursetree.h"
 #include "model/options.h"
 #include "model/properties.h"
@@ -199,6 +201,31 @@ TEST_F(LetterLoss, ChangingTheTextStoresNothingUntilItFits)
     EXPECT_TRUE(letterQuestions().empty());
     EXPECT_EQ(tutorCount, before + 1);
     EXPECT_EQ(lastTutorSurname(), "Ivanov");
+}
+
+// A note of a blocked-period table goes into the week's buffer as it is
+// typed, and another week may be shown before OK: the question comes with
+// the typed note, while it can still be changed.
+TEST_F(LetterLoss, ANoteIsToldAsItIsTypedNotOnlyAtOk)
+{
+    newTutor("Notes", "Nina");
+    ASSERT_EQ(uitest::setValueByUser(tutorPanel, TUTOR_WEEKSLIDE, 7), 0);
+    ASSERT_EQ(uitest::setValueByUser(tutorPanel, TUTOR_NOTES_CB, 1), 0);
+    const auto noteOfWeek7 = [] { return blockWeek(&tutorWeekBuffer, 7)->notes[3][3].value_or(""); };
+
+    uitest::clearPopupLog();
+    uitest::answerNextGeneric(1);  // change the text
+    ASSERT_EQ(uitest::editCell(tutorPanel, TUTOR_TABLE, 4, 4, typed("Приём")), 0);
+    ASSERT_EQ(letterQuestions().size(), 1u);
+    EXPECT_NE(letterQuestions()[0].find("\nThursday, row 4: Приём\n"), std::string::npos) << letterQuestions()[0];
+    EXPECT_EQ(noteOfWeek7(), "") << "nothing is stored while the planner changes the note";
+
+    uitest::clearPopupLog();
+    uitest::answerNextGeneric(2);  // keep it with '?'
+    ASSERT_EQ(uitest::editCell(tutorPanel, TUTOR_TABLE, 4, 4, typed("Приём 2")), 0);
+    EXPECT_EQ(letterQuestions().size(), 1u);
+    ASSERT_EQ(uitest::setValueByUser(tutorPanel, TUTOR_WEEKSLIDE, 8), 0);
+    EXPECT_EQ(noteOfWeek7(), "????? 2");
 }
 
 // The question as the planner meets it: a real window over the editor,
