@@ -21,5 +21,15 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${PACKAGES[@]}"
+# Another package run on the machine (an update, another checkout's set-up)
+# holds apt's locks for a while: wait for them rather than fail the run.
+APT=($SUDO apt-get -o DPkg::Lock::Timeout=600)
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+  if "${APT[@]}" update -q; then
+    break
+  fi
+  [ "$attempt" = 10 ] && exit 1
+  echo "apt-get update failed (attempt $attempt); trying again in 15 s" >&2
+  sleep 15
+done
+"${APT[@]}" install -y -q --no-install-recommends "${PACKAGES[@]}"
