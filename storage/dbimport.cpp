@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -305,8 +306,17 @@ struct Import {
 int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report, const DbExchangeControl &control)
 {
     Import<TutorRow> im(report, control, "DBX_IMPORTING_TUTORS");
+    // What the rows are checked against is read before the statement runs,
+    // while the window's thread waits for the exchange: a row still being
+    // read after the exchange was given up at its bound must not touch the
+    // year, which the window's thread is free to change by then.
+    const int held = count;
+    std::set<std::string> yearCodes;
+    for (int i = 0; i < count; i++)
+        if (array[i].code)
+            yearCodes.insert(*array[i].code);
     auto readRow = [&](ImportQuery &q) {
-        if (!hasFreeSlot(im.held(count), TUTOR_CAPACITY))
+        if (!hasFreeSlot(im.held(held), TUTOR_CAPACITY))
             return ROW_LIMIT;
         std::optional<std::string> name, surname, code;
         if (!q.text(1, name, TUTOR_NAME_LENGTH, "first name") || !q.text(2, surname, TUTOR_SURNAME_LENGTH, "surname") ||
@@ -314,9 +324,8 @@ int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report, c
             return ROW_ERROR;
         if (blank(name) && blank(surname))
             return q.leaveOut("no first name and no surname");
-        const std::string holder = im.taken.claim(code, q.rowNumber(), [&] {
-            return std::any_of(array, array + count, [&](const Tutor &tutor) { return tutor.code == code; });
-        }, "a tutor of the year");
+        const std::string holder =
+            im.taken.claim(code, q.rowNumber(), [&] { return yearCodes.count(*code) > 0; }, "a tutor of the year");
         if (!holder.empty())
             return q.leaveOutRepeated(quotedCode("code", *code), holder);
         im.staged.push_back({orEmpty(name), orEmpty(surname), code});
@@ -346,8 +355,9 @@ int importStudentsFromDatabase(Student *array, int &count, long long value, DbIm
     for (int i = 0; i < count; i++)
         inYear.emplace(array[i].enrol_num, cp1250ToUtf8(enrolmentHolderLabel(array[i].surname, array[i].name)));
     EnrolmentCheck enrolments(std::move(inYear));
+    const int held = count;
     auto readRow = [&](ImportQuery &q) {
-        if (!hasFreeSlot(im.held(count), STUDENT_CAPACITY))
+        if (!hasFreeSlot(im.held(held), STUDENT_CAPACITY))
             return ROW_LIMIT;
         StudentRow row;
         std::optional<std::string> surname, name, code;
@@ -406,21 +416,23 @@ int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImp
 {
     Import<BranchRow> im(report, control, "DBX_IMPORTING_BRANCHES");
     constexpr int YEARS = 4;
+    // Read before the statement runs, as the tutors' codes are.
+    const int held = count;
+    std::set<std::string> yearCodes;
+    for (int i = 0; i < count; i++)
+        if (array[i].year >= 1 && array[i].year <= YEARS)
+            yearCodes.insert(array[i].code);
     auto readRow = [&](ImportQuery &q) {
         // A row becomes four branches: all four must fit, or the row waits.
-        if (count + YEARS * (static_cast<int>(im.staged.size()) + 1) > BRANCH_CAPACITY)
+        if (held + YEARS * (static_cast<int>(im.staged.size()) + 1) > BRANCH_CAPACITY)
             return ROW_LIMIT;
         std::optional<std::string> name, code;
         if (!q.text(1, name, BRANCH_NAME_LENGTH, "name") || !q.text(2, code, BRANCH_CODE_LENGTH, "code"))
             return ROW_ERROR;
         if (blank(name) && blank(code))
             return q.leaveOut("no name and no code");
-        const std::string holder = im.taken.claim(code, q.rowNumber(), [&] {
-            for (int year = 1; year <= YEARS; year++)
-                if (findBranchByCodeAndYear(array, count, code->c_str(), year))
-                    return true;
-            return false;
-        }, "a branch of the year");
+        const std::string holder =
+            im.taken.claim(code, q.rowNumber(), [&] { return yearCodes.count(*code) > 0; }, "a branch of the year");
         if (!holder.empty())
             return q.leaveOutRepeated(quotedCode("code", *code), holder);
         im.staged.push_back({orEmpty(name), orEmpty(code)});
@@ -453,6 +465,16 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
         return -1;
     }
     Import<CourseRow> im(report, control, "DBX_IMPORTING_COURSES");
+    // Read before the statement runs, as the tutors' codes are: the courses'
+    // codes, and the branch of each code and year (the first, as
+    // findBranchByCodeAndYear finds it).
+    std::set<std::string> yearCodes;
+    for (int i = 0; i < courses->count; i++)
+        if (const TreeText &code = static_cast<const Course *>(GetElementByIndex(courses, i))->code)
+            yearCodes.insert(*code);
+    std::map<std::pair<std::string, int>, int> branchOf;
+    for (int i = 0; branches && i < branchCount; i++)
+        branchOf.emplace(std::make_pair(std::string(branches[i].code), branches[i].year), branches[i].id);
     auto readRow = [&](ImportQuery &q) {
         std::optional<long long> yearOfStudy;
         std::string yearProblem;
@@ -467,12 +489,8 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
         if (blank(row.name))
             return q.leaveOut("no name");
         // Taken now: a row that fails later fails the whole import.
-        const std::string holder = im.taken.claim(row.code, q.rowNumber(), [&] {
-            for (int i = 0; i < courses->count; i++)
-                if (static_cast<const Course *>(GetElementByIndex(courses, i))->code == row.code)
-                    return true;
-            return false;
-        }, "a course of the year");
+        const std::string holder = im.taken.claim(
+            row.code, q.rowNumber(), [&] { return yearCodes.count(*row.code) > 0; }, "a course of the year");
         if (!holder.empty())
             return q.leaveOutRepeated(quotedCode("code", *row.code), holder);
         const int year = static_cast<int>(*yearOfStudy);
@@ -492,15 +510,16 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
                 std::optional<std::string> code;
                 if (!b.text(1, code))
                     return ROW_ERROR;
-                Branch *branch = findBranchByCodeAndYear(branches, branchCount, orEmpty(code).c_str(), year);
+                const auto found = branchOf.find({orEmpty(code), year});
+                const int branchId = found == branchOf.end() ? 0 : found->second;
                 // A branch code with replaced letters may no longer be the
                 // code of its branch: the planner hears of it.
                 if (b.lastReplaced() > 0)
-                    changedCodes.push_back(branch ? std::string("branch code")
+                    changedCodes.push_back(branchId ? std::string("branch code")
                                                   : quotedCode("branch code", orEmpty(code)) + " (names no branch)");
                 // A branch listed twice is still one branch of the course.
-                if (branch && std::find(row.branchIds.begin(), row.branchIds.end(), branch->id) == row.branchIds.end())
-                    row.branchIds.push_back(branch->id);
+                if (branchId && std::find(row.branchIds.begin(), row.branchIds.end(), branchId) == row.branchIds.end())
+                    row.branchIds.push_back(branchId);
                 return ROW_TAKEN;
             });
         if (branchRc != 0) {
