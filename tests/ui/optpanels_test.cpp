@@ -141,7 +141,7 @@ TEST_F(OptimizerUi, ModularCourseAndOrphanLessonAreCountedBeforeAndAfterTheRun) 
     EXPECT_EQ(log[1].text,
               "The optimisation has finished.\nGap hours of groups: 0\nGap hours of tutors: 0\n\n"
               "2 lessons that were not locked were removed and not placed again, lessons of: Organic chemistry\n\n"
-              "Lessons the hours plans ask for that have no place after the run: 2 (hours: 4, turn parts: 1).\n"
+              "Lessons the hours plans ask for, counted week by week, that have no place after the run: 2 (hours: 4, turn parts: 1).\n"
               "Analysis > Lessons not placed lists them.");
     EXPECT_EQ(scheduleEntityCount, 0);
     EXPECT_EQ(saveDimmed(), 0);
