@@ -161,10 +161,12 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
         DbExchangeState state = shared->state;
         lock.unlock();
         if (watcher.poll(state) && !out.stopped) {
+            // Logged before the flag and the cancel: once it sees either, the
+            // exchange may end and close the log before this thread writes.
+            logSql("Stopped by the planner: the running statement is cancelled and the transaction rolled back");
             out.stopped = true;
             shared->stop = true;
             endNow();
-            logSql("Stopped by the planner: the running statement is cancelled and the transaction rolled back");
         }
         const long long waited = connection.runningCallMilliseconds();
         // A call begun after the end was asked (the work had read the flags
@@ -174,12 +176,12 @@ int runDbExchange(DbConnection &connection, int boundSeconds,
         // The bound holds for the exchange: the first call to wait past it
         // ends the whole exchange, which runs nothing more but its rollback.
         if (!ending && waited > boundMs) {
-            out.timedOut = true;
-            shared->timedOut = true;
-            endNow();
             logSql("No answer within " + std::to_string(boundSeconds) +
                    " seconds (timeout in dbsettings.ini): the running statement is cancelled and the transaction "
                    "rolled back");
+            out.timedOut = true;
+            shared->timedOut = true;
+            endNow();
         }
         // A call that still waits a while after the end was asked (or after
         // it began, when it began later: the rollback) is given up.
