@@ -15,6 +15,17 @@
 
 namespace {
 
+// The rows of table t, read over `connection`; nothing when they cannot be.
+std::optional<long long> rowsOfT(DbConnection &connection)
+{
+    DbStatement count(connection);
+    std::optional<long long> n;
+    if (count.prepare("SELECT count(*) FROM t") != DB_SUCCESS || count.execute() != DB_SUCCESS ||
+        count.fetch() != DB_SUCCESS || count.getInt(1, n) != DB_SUCCESS)
+        return std::nullopt;
+    return n;
+}
+
 class ToolkitTest : public ::testing::TestWithParam<Engine> {};
 
 TEST_P(ToolkitTest, TextsNullsAndDatesComeBackAsTheyWent)
@@ -111,13 +122,7 @@ TEST_P(ToolkitTest, DisconnectInsideATransactionRollsBackAndFreesTheConnection)
     }
     DbConnection check;
     ASSERT_EQ(check.connect(cs), DB_SUCCESS);
-    DbStatement count(check);
-    ASSERT_EQ(count.prepare("SELECT count(*) FROM t"), DB_SUCCESS);
-    ASSERT_EQ(count.execute(), DB_SUCCESS);
-    ASSERT_EQ(count.fetch(), DB_SUCCESS);
-    std::optional<long long> n;
-    ASSERT_EQ(count.getInt(1, n), DB_SUCCESS);
-    EXPECT_EQ(n, 0);
+    EXPECT_EQ(rowsOfT(check), 0);
 }
 
 TEST_P(ToolkitTest, TheFailureSwitchFailsExactlyTheNthCall)
@@ -236,13 +241,7 @@ TEST(ToolkitCancel, AfterACancelOnlyTheRollbackAndTheDisconnectRun)
 
     // A new connection is a new exchange.
     ASSERT_EQ(connection.connect(cs), DB_SUCCESS);
-    DbStatement count(connection);
-    ASSERT_EQ(count.prepare("SELECT count(*) FROM t"), DB_SUCCESS);
-    ASSERT_EQ(count.execute(), DB_SUCCESS);
-    ASSERT_EQ(count.fetch(), DB_SUCCESS);
-    std::optional<long long> n;
-    ASSERT_EQ(count.getInt(1, n), DB_SUCCESS);
-    EXPECT_EQ(n, 0);
+    EXPECT_EQ(rowsOfT(connection), 0);
 }
 
 // SQLite rolls a transaction back by itself after some errors (an
@@ -272,13 +271,7 @@ TEST(ToolkitDisconnect, ATransactionTheDatabaseEndedBehindTheDriverStillLetsTheC
     EXPECT_EQ(open, 0);
     DbConnection check;
     ASSERT_EQ(check.connect(cs), DB_SUCCESS);
-    DbStatement count(check);
-    ASSERT_EQ(count.prepare("SELECT count(*) FROM t"), DB_SUCCESS);
-    ASSERT_EQ(count.execute(), DB_SUCCESS);
-    ASSERT_EQ(count.fetch(), DB_SUCCESS);
-    std::optional<long long> n;
-    ASSERT_EQ(count.getInt(1, n), DB_SUCCESS);
-    EXPECT_EQ(n, 0);
+    EXPECT_EQ(rowsOfT(check), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, ToolkitTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
