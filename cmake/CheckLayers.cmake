@@ -3,8 +3,14 @@
 # compiler's preprocessor resolved for each of its sources (the -M listings),
 # so a relative path, a quoted Qt name, a lower-case Qt file, a macro include
 # or a header reached through another header counts like any include line.
+# A header is judged by the path the compiler used and, when that is a
+# link, by the file it leads to, so a link inside a layer to a header above
+# it counts as that header.
 # Fails when a source of the layer reads
 #   - a header of a layer above its own,
+#   - a header of the checkout outside the seven layers (tests/, mailpost/,
+#     bench/, ...): the programs and tests build on the layers, not the
+#     other way round,
 #   - a generated panel header, below ui,
 #   - one of platform's private headers, outside platform/,
 #   - a Qt or ODBC header, outside platform/.
@@ -19,6 +25,36 @@ list(FIND layers ${LAYER} rank)
 set(platformPublic
   platform/userint.h platform/msgformat.h platform/textconv.h platform/toolbox.h
   platform/inifile.h platform/odbc.h platform/runtime.h)
+# The checkout as the links inside it resolve; the build folder (which may
+# lie inside the checkout) holds no header of a layer.
+file(REAL_PATH ${SOURCE_DIR} realSourceDir)
+if(DEFINED BINARY_DIR)
+  file(REAL_PATH ${BINARY_DIR} realBinaryDir)
+endif()
+
+# The name of one of the checkout's files, "" for a file outside it or in
+# the build folder.
+function(name_in_checkout path out)
+  set(name "")
+  cmake_path(IS_PREFIX SOURCE_DIR "${path}" NORMALIZE inSource)
+  cmake_path(IS_PREFIX realSourceDir "${path}" NORMALIZE inRealSource)
+  set(inBinary FALSE)
+  if(BINARY_DIR)
+    cmake_path(IS_PREFIX BINARY_DIR "${path}" NORMALIZE inBinary)
+    if(NOT inBinary)
+      cmake_path(IS_PREFIX realBinaryDir "${path}" NORMALIZE inBinary)
+    endif()
+  endif()
+  if(inBinary)
+    set(name "")
+  elseif(inSource)
+    file(RELATIVE_PATH name ${SOURCE_DIR} ${path})
+  elseif(inRealSource)
+    file(RELATIVE_PATH name ${realSourceDir} ${path})
+  endif()
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
 set(odbcHeaders sql.h sqlext.h sqltypes.h sqlucode.h sqlspi.h odbcinst.h odbcinstext.h
   unixodbc.h unixodbc_conf.h uodbc_stats.h uodbc_extras.h)
 
@@ -41,22 +77,41 @@ foreach(listing IN LISTS listings)
       continue()
     endif()
     cmake_path(NORMAL_PATH header)
-    cmake_path(IS_PREFIX SOURCE_DIR "${header}" NORMALIZE ours)
     cmake_path(IS_PREFIX GENERATED_DIR "${header}" NORMALIZE generated)
+    name_in_checkout("${header}" name)
+    # A link is judged by where it leads: in the checkout, the file it
+    # names; outside, as that file.
+    file(REAL_PATH "${header}" real)
+    set(shownName "${name}")
+    if(NOT real STREQUAL header AND NOT generated)
+      name_in_checkout("${real}" realName)
+      if(NOT realName STREQUAL name)
+        if(NOT name STREQUAL "" AND NOT realName STREQUAL "")
+          set(shownName "${name} (a link to ${realName})")
+        elseif(NOT realName STREQUAL "")
+          set(shownName "${realName}")
+        endif()
+        set(name "${realName}")
+        set(header "${real}")
+      endif()
+    endif()
     if(generated)
       file(RELATIVE_PATH name ${GENERATED_DIR} ${header})
       if(name MATCHES "^panels/" AND rank LESS 4)
         string(APPEND problems "  ${shown}: reads ${name}; the panel constants belong to ui and above\n")
       endif()
-    elseif(ours)
-      file(RELATIVE_PATH name ${SOURCE_DIR} ${header})
-      if(name MATCHES "^([a-z]+)/")
-        list(FIND layers ${CMAKE_MATCH_1} used)
-        if(used GREATER rank)
-          string(APPEND problems "  ${shown}: reads ${name}, from the layer above it (${CMAKE_MATCH_1})\n")
-        elseif(used EQUAL 0 AND rank GREATER 0 AND NOT name IN_LIST platformPublic)
-          string(APPEND problems "  ${shown}: reads ${name}, which is platform's own\n")
-        endif()
+    elseif(NOT name STREQUAL "")
+      set(folder "")
+      if(name MATCHES "^([^/]+)/")
+        set(folder ${CMAKE_MATCH_1})
+      endif()
+      list(FIND layers "${folder}" used)
+      if(used EQUAL -1)
+        string(APPEND problems "  ${shown}: reads ${shownName}, which belongs to no layer\n")
+      elseif(used GREATER rank)
+        string(APPEND problems "  ${shown}: reads ${shownName}, from the layer above it (${folder})\n")
+      elseif(used EQUAL 0 AND rank GREATER 0 AND NOT name IN_LIST platformPublic)
+        string(APPEND problems "  ${shown}: reads ${shownName}, which is platform's own\n")
       endif()
     elseif(rank GREATER 0)
       get_filename_component(base ${header} NAME)

@@ -50,6 +50,11 @@ set(cases
   "model/private_header.cpp: reads .*/QtCore/.*; only platform/ reads Qt"
   "storage/odbc_quoted.cpp: reads .*/sql.h; only platform/ reads ODBC"
   "engine/odbc_installer.cpp: reads .*/odbcinst.h; only platform/ reads ODBC"
+  "model/linked_upward.cpp: reads model/closeguard_link.h \\(a link to ui/closeguard.h\\), from the layer above it \\(ui\\)"
+  "model/closeguard_link.h: reads model/closeguard_link.h \\(a link to ui/closeguard.h\\), from the layer above it \\(ui\\)"
+  "storage/folder_link.cpp: reads storage/ui_folder/closeguard.h \\(a link to ui/closeguard.h\\), from the layer above it \\(ui\\)"
+  "model/reads_tests.cpp: reads tests/support/fixture.h, which belongs to no layer"
+  "model/reads_mailpost.cpp: reads mailpost/mailjob.h, which belongs to no layer"
   "\\[model: 1\\]" "\\[storage: 1\\]" "\\[engine: 1\\]"
   "\\[platform: 0\\]" "\\[ui: 0\\]")
 set(problems "")

@@ -1,0 +1,3 @@
+// The mail sender's own header: no layer reads it.
+#pragma once
+inline int mailJob() { return 2; }

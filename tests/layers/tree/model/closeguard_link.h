@@ -1,0 +1,1 @@
+../ui/closeguard.h
