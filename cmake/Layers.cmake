@@ -53,12 +53,17 @@ function(quorel_layer_check layer target)
   foreach(src IN LISTS srcs)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
     set(out ${QUOREL_LAYER_DEPS}/${rel}.d)
+    # The compiler writes the listing but makes no folder for it; Ninja makes
+    # the folders of a command's outputs, the Makefiles generator does not.
+    get_filename_component(outDir ${out} DIRECTORY)
+    file(MAKE_DIRECTORY ${outDir})
     set(language "")
     if(src MATCHES "\\.h$")
       set(language -x c++)
     endif()
-    # The listing is also the command's depfile; ninja reads (and deletes)
-    # the copy CMake makes of it, so the listing stays for the check.
+    # The listing is also the command's depfile; Ninja reads (and deletes)
+    # the copy CMake makes of it, and Make reads CMake's translation of it, so
+    # the listing stays for the check under either generator.
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_CXX_COMPILER} -std=c++${CMAKE_CXX_STANDARD} ${configFlags} "${options}"
               "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>" "-I$<JOIN:${ourDirs},;-I>"
@@ -94,6 +99,7 @@ function(quorel_layer_checks)
   set(qtDirs "$<REMOVE_DUPLICATES:$<FILTER:${qtDirs},INCLUDE,(/[Qq]t[0-9]*|/Qt[A-Za-z]+|/mkspecs/.*)$>>")
   file(GENERATE OUTPUT ${QUOREL_LAYER_CONFIG} CONTENT
 "set(GENERATED_DIR \"${PROJECT_BINARY_DIR}/generated\")
+set(BINARY_DIR \"${PROJECT_BINARY_DIR}\")
 set(QT_DIRS \"${qtDirs}\")
 set(CXX_COMPILER \"${CMAKE_CXX_COMPILER}\")
 set(CXX_STANDARD \"c++${CMAKE_CXX_STANDARD}\")
