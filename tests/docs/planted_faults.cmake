@@ -1,5 +1,5 @@
 # The two Docs checks against planted faults: each edit below, made to a copy
-# of the page, must fail the menu check with its message; the folder check
+# of the page, must fail the menu and controls check with its message; the folder check
 # must pass an untracked folder and fail a tracked one the README lacks.
 #   cmake -D SOURCE_DIR=<checkout> -D WORK=<scratch folder> -P planted_faults.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -38,7 +38,29 @@ set(cases
   "a control's file" "`MainZoomCallback` | `ui/workspaceviews.cpp`" "`MainZoomCallback` | `ui/startup.cpp`"
       "MainZoomCallback is not defined in ui/startup.cpp"
   "a popup table's bar unnamed" "(`zasedenost.uir`, menu bar `POPUPMENU`," "(`zasedenost.uir`,"
-      "a menu table whose menu bar the paragraph before does not name")
+      "a menu table whose menu bar the paragraph before does not name"
+  # The main window's controls table, row by row against the panel file.
+  "Save control row deleted" "| `WORKSPACE_SAVE` | command | Save | `SaveButtonCallback` | `ui/filecommands.cpp` |\n" ""
+      "the control \"WORKSPACE_SAVE\\|command\\|Save\\|SaveButtonCallback\" \\(control\\|kind\\|label\\|callback\\) has no row"
+  "a control's label" "| `WORKSPACE_SAVE` | command | Save |" "| `WORKSPACE_SAVE` | command | Store |"
+      "WORKSPACE_SAVE's label is \"Store\" on the page, \"Save\" in workspace.uir:WORKSPACE"
+  "a control's kind" "| `WORKSPACE_WEEKSLIDE` | slider |" "| `WORKSPACE_WEEKSLIDE` | numeric |"
+      "WORKSPACE_WEEKSLIDE's kind is \"numeric\" on the page, \"slider\" in workspace.uir:WORKSPACE"
+  "a control's callback its file also defines" "| Room, Tutor, Year | `RefreshWorkspaceCallback` |"
+      "| Room, Tutor, Year | `MainSelectLookCallback` |"
+      "WORKSPACE_ROOM's callback is \"MainSelectLookCallback\" on the page, \"RefreshWorkspaceCallback\""
+  "labels of a shared row swapped" "| Room, Tutor, Year |" "| Tutor, Room, Year |"
+      "WORKSPACE_ROOM's label is \"Tutor\" on the page, \"Room\""
+  "a label of a shared row left out" "| Room, Tutor, Year |" "| Room, Tutor |"
+      "a row that cannot be read: \\| `WORKSPACE_ROOM`, `_TUTOR`, `_YEAR` \\| ring \\| Room, Tutor \\|"
+  "a control without a callback" "`WORKSPACE_TABLE`, `WORKSPACE_TABLE_2` |" "`WORKSPACE_TABLE`, `WORKSPACE_TABLE_2`, `_LEGEND` |"
+      "WORKSPACE_LEGEND is no control of workspace.uir:WORKSPACE with a callback"
+  "the controls table's heading renamed" "| control | kind | label | callback | file |" "| control | kind | label | handler | file |"
+      "a table whose heading the check does not know .*: \\| control \\| kind \\| label \\| handler \\| file \\|"
+  "the controls table's panel unnamed" "(`workspace.uir`, panel `WORKSPACE`)" "(`workspace.uir`)"
+      "a controls table whose panel the paragraph before does not name"
+  "the controls table given to another panel" "(`workspace.uir`, panel `WORKSPACE`)" "(`workspace.uir`, panel `WORKSPACE_2`)"
+      "workspace.uir:WORKSPACE: the panel's controls have no table on the page")
 list(LENGTH cases count)
 math(EXPR last "${count} - 1")
 foreach(at RANGE 0 ${last} 4)
