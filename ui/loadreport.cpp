@@ -5,76 +5,71 @@
 #include "ui/dialogs.h"
 #include "ui/langtexts.h"
 
-#include <string_view>
-
 namespace {
 
-// The message text of each kind, chosen by the kind itself: a kind added to
-// the reader, or the kinds put in another order, cannot give another kind's
-// text. Every kind must have a text of its own (checked below as the
-// program is built). The check compares the texts' names, not their
-// addresses: a sanitizer build places globals where no constant expression
-// can compare them, and the check holds there too.
+// The message text of each kind is named after the kind: XML_LOSS_<X> shows
+// MAIN_LOAD_<X>, the name made from the kind's own (so no kind can be given
+// another kind's text, or an unrelated one, through this table). A kind
+// listed twice is a duplicate case; a kind left out has no text, which the
+// check below turns into a build failure. The test of the load report
+// compares each kind's text with the message table's entry of that name, by
+// address, so a case written by hand cannot slip past either.
+// `listed` is what the check reads: a sanitizer build places globals where
+// no constant expression can compare their addresses, even with nullptr.
 struct KindText {
-    const std::string *text;
-    std::string_view name;
+    const std::string *text = nullptr;
+    bool listed = false;
 };
 
-#define KIND_TEXT(kind, text) \
-    case kind: return {&text, #text}
+#define KIND_TEXT(kind) \
+    case XML_LOSS_##kind: return {&MAIN_LOAD_##kind, true}
 
 constexpr KindText kindText(XmlLossKind kind)
 {
     switch (kind) {
-        KIND_TEXT(XML_LOSS_BEYOND_CAPACITY, MAIN_LOAD_BEYOND_CAPACITY);
-        KIND_TEXT(XML_LOSS_WRONG_ELEMENT, MAIN_LOAD_WRONG_ELEMENT);
-        KIND_TEXT(XML_LOSS_BAD_NUMBER, MAIN_LOAD_BAD_NUMBER);
-        KIND_TEXT(XML_LOSS_ID_OUT_OF_RANGE, MAIN_LOAD_ID_OUT_OF_RANGE);
-        KIND_TEXT(XML_LOSS_DUPLICATE_ID, MAIN_LOAD_DUPLICATE_ID);
-        KIND_TEXT(XML_LOSS_LESSON_OUTSIDE_GRID, MAIN_LOAD_LESSON_OUTSIDE_GRID);
-        KIND_TEXT(XML_LOSS_CUT_TEXT, MAIN_LOAD_CUT_TEXT);
-        KIND_TEXT(XML_LOSS_INVALID_UTF8, MAIN_LOAD_INVALID_UTF8);
-        KIND_TEXT(XML_LOSS_CHANGED_TEXT, MAIN_LOAD_CHANGED_TEXT);
-        KIND_TEXT(XML_LOSS_UNKNOWN_PROPERTY, MAIN_LOAD_UNKNOWN_PROPERTY);
-        KIND_TEXT(XML_LOSS_PERIOD_DROPPED, MAIN_LOAD_PERIOD_DROPPED);
-        KIND_TEXT(XML_LOSS_LESSON_RENUMBERED, MAIN_LOAD_LESSON_RENUMBERED);
-        KIND_TEXT(XML_LOSS_GRID_CELLS, MAIN_LOAD_GRID_CELLS);
-        KIND_TEXT(XML_LOSS_PERIOD_SHARED, MAIN_LOAD_PERIOD_SHARED);
-        KIND_TEXT(XML_LOSS_HOURS_DROPPED, MAIN_LOAD_HOURS_DROPPED);
-        KIND_TEXT(XML_LOSS_WEEKS_CHANGED, MAIN_LOAD_WEEKS_CHANGED);
-        KIND_TEXT(XML_LOSS_TURN_RENUMBERED, MAIN_LOAD_TURN_RENUMBERED);
-        KIND_TEXT(XML_LOSS_NAMES_NOTHING, MAIN_LOAD_NAMES_NOTHING);
-        KIND_TEXT(XML_LOSS_REPEATED_GROUP, MAIN_LOAD_REPEATED_GROUP);
-        KIND_TEXT(XML_LOSS_VALUE_REPLACED, MAIN_LOAD_VALUE_REPLACED);
-        KIND_TEXT(XML_LOSS_GROUP_TOO_LARGE, MAIN_LOAD_GROUP_TOO_LARGE);
-        KIND_TEXT(XML_LOSS_CONTROL_REFERENCE, MAIN_LOAD_CONTROL_REFERENCE);
-        KIND_TEXT(XML_LOSS_PERIOD_BACKWARDS, MAIN_LOAD_PERIOD_BACKWARDS);
-        KIND_TEXT(XML_LOSS_NEGATIVE_COUNT, MAIN_LOAD_NEGATIVE_COUNT);
-        KIND_TEXT(XML_LOSS_NOTE_DROPPED, MAIN_LOAD_NOTE_DROPPED);
-        KIND_TEXT(XML_LOSS_HOURS_UNREADABLE, MAIN_LOAD_HOURS_UNREADABLE);
-        KIND_TEXT(XML_LOSS_ID_LEAVES_LITTLE_ROOM, MAIN_LOAD_ID_LEAVES_LITTLE_ROOM);
-        KIND_TEXT(XML_LOSS_LIST_PIECE_DROPPED, MAIN_LOAD_LIST_PIECE_DROPPED);
+        KIND_TEXT(BEYOND_CAPACITY);
+        KIND_TEXT(WRONG_ELEMENT);
+        KIND_TEXT(BAD_NUMBER);
+        KIND_TEXT(ID_OUT_OF_RANGE);
+        KIND_TEXT(DUPLICATE_ID);
+        KIND_TEXT(LESSON_OUTSIDE_GRID);
+        KIND_TEXT(CUT_TEXT);
+        KIND_TEXT(INVALID_UTF8);
+        KIND_TEXT(CHANGED_TEXT);
+        KIND_TEXT(UNKNOWN_PROPERTY);
+        KIND_TEXT(PERIOD_DROPPED);
+        KIND_TEXT(LESSON_RENUMBERED);
+        KIND_TEXT(GRID_CELLS);
+        KIND_TEXT(PERIOD_SHARED);
+        KIND_TEXT(HOURS_DROPPED);
+        KIND_TEXT(WEEKS_CHANGED);
+        KIND_TEXT(TURN_RENUMBERED);
+        KIND_TEXT(NAMES_NOTHING);
+        KIND_TEXT(REPEATED_GROUP);
+        KIND_TEXT(VALUE_REPLACED);
+        KIND_TEXT(GROUP_TOO_LARGE);
+        KIND_TEXT(CONTROL_REFERENCE);
+        KIND_TEXT(PERIOD_BACKWARDS);
+        KIND_TEXT(NEGATIVE_COUNT);
+        KIND_TEXT(NOTE_DROPPED);
+        KIND_TEXT(HOURS_UNREADABLE);
+        KIND_TEXT(ID_LEAVES_LITTLE_ROOM);
+        KIND_TEXT(LIST_PIECE_DROPPED);
     case XML_LOSS_KIND_COUNT: break;
     }
-    return {nullptr, {}};
+    return {};
 }
 
 #undef KIND_TEXT
 
-// Every kind has a text, and no two kinds share one.
-constexpr bool everyKindHasItsOwnText()
+constexpr bool everyKindHasAText()
 {
-    for (int k = 0; k < XML_LOSS_KIND_COUNT; k++) {
-        const std::string_view name = kindText(static_cast<XmlLossKind>(k)).name;
-        if (name.empty())
+    for (int k = 0; k < XML_LOSS_KIND_COUNT; k++)
+        if (!kindText(static_cast<XmlLossKind>(k)).listed)
             return false;
-        for (int other = 0; other < k; other++)
-            if (kindText(static_cast<XmlLossKind>(other)).name == name)
-                return false;
-    }
     return true;
 }
-static_assert(everyKindHasItsOwnText(), "a kind of load loss without a message text of its own");
+static_assert(everyKindHasAText(), "a kind of load loss without a message text");
 
 // "tutors 12, courses 9": the sections whose texts changed, with the names
 // the language file gives them (one comma-separated text).
@@ -114,6 +109,11 @@ std::string quotedStart(const std::string &utf8)
 }
 
 }  // namespace
+
+const std::string *loadLossText(int kind)
+{
+    return kind >= 0 && kind < XML_LOSS_KIND_COUNT ? kindText(static_cast<XmlLossKind>(kind)).text : nullptr;
+}
 
 std::string loadReportText(const XmlReadReport &report)
 {

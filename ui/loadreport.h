@@ -8,6 +8,10 @@
 
 #include "storage/xmlreader.h"
 
+// The message text a kind of loss (XmlLossKind) is told with; nullptr for
+// no kind.
+const std::string *loadLossText(int kind);
+
 // The message for `report`, or "" when nothing was lost.
 std::string loadReportText(const XmlReadReport &report);
 
