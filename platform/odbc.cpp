@@ -543,14 +543,16 @@ int DbConnection::disconnect()
     DbError injected;
     const bool failing = injectedFailure(injected);
     bool closed = succeeded(SQLDisconnect(impl_->connection.handle));
+    // The driver's reason for refusing, kept for the caller's message and log.
+    DbError refusal;
     if (!closed) {
-        const DbError refusal = diagnose(SQL_HANDLE_DBC, impl_->connection.handle, "Disconnecting");
+        refusal = diagnose(SQL_HANDLE_DBC, impl_->connection.handle, "Disconnecting");
         if (impl_->settleTransaction()) {
             rolledBack = true;
             closed = succeeded(SQLDisconnect(impl_->connection.handle));
+            if (!closed)
+                refusal = diagnose(SQL_HANDLE_DBC, impl_->connection.handle, "Disconnecting");
         }
-        if (!closed)
-            impl_->error = refusal;
     }
     int result = DB_SUCCESS;
     impl_->error = {};
@@ -558,6 +560,7 @@ int DbConnection::disconnect()
         impl_->error = injected;
         result = DB_FAILURE;
     } else if (!closed) {
+        impl_->error = refusal;
         result = DB_FAILURE;
     } else if (!rolledBack) {
         impl_->error = rollbackError;

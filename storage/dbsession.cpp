@@ -331,14 +331,18 @@ int connectDatabase(DbConnection &connection, std::string &connectionString, boo
 
 int disconnectDatabase(DbConnection &connection)
 {
+    // The handles are gone either way (DbConnection::disconnect), so the
+    // exchange is over and its log is closed either way too.
+    int result = 0;
     if (connection.disconnect() != DB_SUCCESS) {
         setDbLastError(connection.lastError().text);
         logSqlWithError("Error while disconnecting", session().lastError);
-        return -1;
+        result = -1;
+    } else {
+        logSql("Disconnected...");
     }
-    logSql("Disconnected...");
     closeSqlLogFile();
-    return 0;
+    return result;
 }
 
 } // namespace

@@ -8,11 +8,12 @@
 //   IDLE --connectExportDatabase()--> EXPORT_OPEN --disconnectExportDatabase()--> IDLE
 //
 //  1. The log file is opened by the first connect of a run, whether logging
-//     is on or not, and closed by a successful disconnect.
+//     is on or not, and closed by the disconnect, whether it succeeds or not.
 //  2. Logging is on while the last connect read a "logger" value other than
 //     0; a missing "logger" keeps the state it had.
 //  3. A failed connect stays IDLE with no handle kept; a failed disconnect
-//     also ends in IDLE (the handles are freed) but leaves the log open.
+//     also ends in IDLE (the handles are freed), its reason logged and in
+//     dbLastErrorText().
 //  4. Secrets (a password in the connection string, the value of a secret
 //     parameter) never reach the log, a question or a message: every text
 //     leaving the session is masked first.

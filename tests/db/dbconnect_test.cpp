@@ -63,6 +63,25 @@ TEST_P(ConnectTest, AMissingSqliteFileIsNamedWithItsFolder)
     }
 }
 
+// A disconnect that fails still lets the connection go: the log says why,
+// the message holds the same reason, and the log is closed like after a
+// disconnect that went well (another exchange may rename or open it next).
+TEST_P(ConnectTest, AFailedDisconnectLogsItsReasonAndClosesTheLog)
+{
+    writeSettings("[connection]\nexport_db_conn_str=" + database("refused") + "\n[logging]\nlogger=1\n");
+    ASSERT_EQ(connectExportDatabase(), 0) << dbLastErrorUtf8();
+    ASSERT_TRUE(sqlLogOpen());
+    dbtest::failNthCall(1, "08S01");
+    EXPECT_EQ(disconnectExportDatabase(), -1);
+    EXPECT_FALSE(exportConnection().isConnected());
+    EXPECT_FALSE(sqlLogOpen());
+    const std::string log = logText();
+    const std::size_t line = log.find("Error while disconnecting");
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_NE(log.find("injected failure", line), std::string::npos) << log;
+    EXPECT_NE(dbLastErrorUtf8().find("injected failure"), std::string::npos) << dbLastErrorUtf8();
+}
+
 INSTANTIATE_TEST_SUITE_P(SQLiteOnly, ConnectTest, ::testing::Values(Engine::SQLite), engineParamName);
 
 } // namespace
