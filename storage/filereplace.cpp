@@ -17,13 +17,42 @@ int fail(std::string *error, const std::string &what, int err)
     return -1;
 }
 
+// The umask the program started with. umask() is read only by setting it,
+// and for that moment a file any other thread creates (the exchange's
+// thread opens "sql.log") would get the mask set meanwhile; here that
+// happens once, as the program is loaded, before any thread of its own runs.
+const mode_t startingUmask = [] {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}();
+
+// The umask as it is now, read without changing it: Linux shows it in
+// /proc/self/status ("Umask:\t0022"); without that line, the one the
+// program started with (nothing in the program sets another).
+mode_t currentUmask()
+{
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return startingUmask;
+    mode_t mask = startingUmask;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        unsigned value = 0;
+        if (std::sscanf(line, "Umask: %o", &value) == 1) {
+            mask = static_cast<mode_t>(value & 0777);
+            break;
+        }
+    }
+    std::fclose(status);
+    return mask;
+}
+
 }  // namespace
 
 mode_t newFileMode()
 {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~currentUmask();
 }
 
 int replaceFileContents(const std::string &path, mode_t mode, const std::string &folder, std::string *error,

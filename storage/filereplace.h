@@ -11,7 +11,8 @@
 #include <functional>
 #include <string>
 
-// The mode the user's umask allows a new file.
+// The mode the user's umask allows a new file. The process's umask is read,
+// never set, so a file another thread creates meanwhile gets what it should.
 mode_t newFileMode();
 
 // Writes `path` anew, with `mode`, through `write`, which returns 0 or the
