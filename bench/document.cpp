@@ -222,6 +222,65 @@ void BM_PugixmlBareParse(benchmark::State &state)
     setBytes(state);
 }
 
+// The capacity year as a Windows editor saves it, every line ended with
+// "\r\n": it must load as fast, beside its own bare parse, as the "\n" file.
+struct CrlfYear {
+    std::string path;
+    std::size_t bytes = 0;
+
+    CrlfYear()
+    {
+        path = (benchDir() / "quorel-bench-crlf.xml").string();
+        const std::string text = readAll(year().path);
+        std::string crlf;
+        crlf.reserve(text.size() + text.size() / 16);
+        for (char c : text) {
+            if (c == '\n')
+                crlf += '\r';
+            crlf += c;
+        }
+        std::ofstream(path, std::ios::binary) << crlf;
+        bytes = crlf.size();
+        // The same year must come back from it.
+        freeAllCourses();
+        if (readXmlFile(path.c_str(), openYear()) != 0 || saveOpenYear(year().copyPath) != 0 ||
+            readAll(year().copyPath) != text) {
+            std::fprintf(stderr, "the CR-LF capacity year does not load as the year it was made from\n");
+            std::exit(1);
+        }
+        std::fprintf(stderr, "CR-LF file: %s, %zu bytes\n", path.c_str(), bytes);
+    }
+    ~CrlfYear() { std::remove(path.c_str()); }
+};
+
+CrlfYear &crlfYear()
+{
+    static CrlfYear instance;
+    return instance;
+}
+
+void BM_LoadCrlfDocument(benchmark::State &state)
+{
+    crlfYear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        freeAllCourses();
+        state.ResumeTiming();
+        readXmlFile(crlfYear().path.c_str(), openYear());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(crlfYear().bytes));
+}
+
+void BM_PugixmlBareParseCrlf(benchmark::State &state)
+{
+    crlfYear();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_file(crlfYear().path.c_str()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(crlfYear().bytes));
+}
+
 // The capacity year with its lessons written LARGE_COPIES times over (all
 // past the first copy are beyond the capacity: left out and told), a room
 // whose seats do not read near the start and an element out of place at the
@@ -312,6 +371,8 @@ BENCHMARK(BM_LoadDocumentOneThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadDocumentOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadCrlfDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlBareParseCrlf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStepParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStepRead)->Unit(benchmark::kMillisecond);
 // A first load of a file just written runs beside the system writing it
@@ -373,6 +434,7 @@ int main(int argc, char **argv)
     reporter.printRatio("load / bare parse", "BM_LoadDocument", "BM_PugixmlBareParse");
     reporter.printCpuRatio("load / bare parse, processor time of all threads", "BM_LoadDocument/process_time",
                            "BM_PugixmlBareParse/process_time");
+    reporter.printRatio("CR-LF document: load / bare parse", "BM_LoadCrlfDocument", "BM_PugixmlBareParseCrlf");
     reporter.printRatio("save / bare write", "BM_SaveDocument", "BM_PugixmlBareWrite");
     reporter.printRatio("large document with a load report: load / bare parse", "BM_LoadLargeDocumentWithReport",
                         "BM_PugixmlBareParseLarge");

@@ -629,31 +629,36 @@ void XmlSourceDocument::indexLines()
     const char *text = text_.get();
     const std::size_t n = size_;
     auto add = [this](std::size_t at) { lineEnds_.push_back(static_cast<std::uint32_t>(at)); };
-    // A carriage return anywhere (older Mac or Windows files) makes every
-    // byte count on its own.
-    if (n > 0 && std::memchr(text, '\r', n)) {
-        for (std::size_t i = 0; i < n; i++)
-            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n')))
-                add(i);
-        return;
-    }
-    // Nearly every document ends its lines with "\n" alone: sixteen bytes
-    // compared at a time, and only the line breaks found looked at one by
-    // one (a call of memchr a line costs more than the lines are long).
+    // A line ends at "\n" (the "\n" of a "\r\n", as Windows saves) or at a
+    // "\r" alone (older Mac files). Sixteen bytes are compared at a time, and
+    // only the line ends found are looked at one by one (a call of memchr a
+    // line costs more than the lines are long); a "\r" is a line end of its
+    // own only when no "\n" follows it, so "\r\n" files take the same path
+    // and the same time as "\n" ones.
     std::size_t i = 0;
 #ifdef __SSE2__
     const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
     for (; i + 16 <= n; i += 16) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
-        while (mask != 0) {
-            add(i + static_cast<std::size_t>(__builtin_ctz(mask)));
-            mask &= mask - 1;
+        auto newlines = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
+        auto returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, carriageReturn)));
+        unsigned ends = newlines;
+        if (returns != 0) {
+            // The "\n" after a block's last byte lies in the next block.
+            unsigned followedByNewline = newlines >> 1;
+            if (i + 16 < n && text[i + 16] == '\n')
+                followedByNewline |= 1u << 15;
+            ends |= returns & ~followedByNewline;
+        }
+        while (ends != 0) {
+            add(i + static_cast<std::size_t>(__builtin_ctz(ends)));
+            ends &= ends - 1;
         }
     }
 #endif
     for (; i < n; i++)
-        if (text[i] == '\n')
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n')))
             add(i);
 }
 

@@ -4,6 +4,7 @@
 // the general one gives.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,4 +124,51 @@ TEST_F(XmlFastPaths, SavedTextIsTheTreesSaveForEveryCharacter)
     std::string error;
     ASSERT_EQ(writeOpenYear(path, &error), 0) << error;
     EXPECT_EQ(fileText(path), openYearText());
+}
+
+// The line of every offset, as the load report gives it, counted by the
+// quick index and by a plain count of the line ends before the offset: the
+// same for files ending their lines with "\n", "\r\n", "\r" or a mix, with
+// line ends on every side of the index's sixteen-byte blocks.
+TEST(XmlLineIndex, EveryOffsetIsOnTheLineAPlainCountGives)
+{
+    auto plainLine = [](const std::string &text, std::size_t offset) {
+        int line = 1;
+        for (std::size_t i = 0; i < offset && i < text.size(); i++)
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+                line++;
+        return line;
+    };
+    struct Case {
+        const char *name;
+        std::vector<std::string> endings;
+    };
+    const Case cases[] = {{"LF", {"\n"}},
+                          {"CR-LF", {"\r\n"}},
+                          {"CR", {"\r"}},
+                          {"mixed", {"\n", "\r\n", "\r", "\r\r", "\n\r", "\r\r\n"}}};
+    std::mt19937 random(20261215);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int run = 0; run < 60; run++) {
+            // Lines of 0 to 40 bytes, so that line ends fall on each place of
+            // a block and a "\r\n" is split between two blocks.
+            std::string text = "<root>";
+            const int lines = static_cast<int>(random() % 40);
+            for (int l = 0; l < lines; l++) {
+                text.append(random() % 41, 'a');
+                text += c.endings[random() % c.endings.size()];
+            }
+            // Every length modulo 16, and a document whose last byte ends a line.
+            text += "</root>" + std::string(random() % 16, ' ');
+            if (run % 3 == 0)
+                text += c.endings[random() % c.endings.size()];
+            XmlSourceDocument source;
+            std::string error;
+            ASSERT_EQ(source.loadMemory(text.data(), text.size(), error), 0) << error;
+            for (std::size_t offset = 0; offset <= text.size() + 1; offset++)
+                ASSERT_EQ(source.lineAt(static_cast<std::ptrdiff_t>(offset)), plainLine(text, offset))
+                    << "offset " << offset << " of " << text.size() << ", run " << run;
+        }
+    }
 }
