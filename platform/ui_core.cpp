@@ -33,6 +33,7 @@ int g_modifiers = -1;
 
 using AnyCallback = std::variant<CtrlCallbackPtr, PanelCallbackPtr, MenuCallbackPtr>;
 std::map<std::string, AnyCallback> &registry() {
+    UI_THREAD_CHECK();
     static std::map<std::string, AnyCallback> r;
     return r;
 }
@@ -466,8 +467,14 @@ PanelCallbackPtr lookupPanelCallback(const std::string &name) {
 
 QWidget *newPanelWindow(int handle) { return new PanelWindow(handle); }
 
-void setPanelDirectory(const std::string &d) { g_panelDir = d; }
-std::string panelDirectory() { return g_panelDir; }
+void setPanelDirectory(const std::string &d) {
+    UI_THREAD_CHECK();
+    g_panelDir = d;
+}
+std::string panelDirectory() {
+    UI_THREAD_CHECK();
+    return g_panelDir;
+}
 int loadPanel(int parent, const std::string &f, int id, const std::string *lf) { return loadPanelFrom(parent, f, id, lf); }
 int loadMenuBar(int panel, const std::string &f, int id, const std::string *lf) { return loadMenuBarFrom(panel, f, id, lf); }
 int currentModifiers() {
@@ -805,6 +812,7 @@ int ProcessSystemEvents() {
 }
 
 int GetActivePanel() {
+    UI_THREAD_CHECK();
     QWidget *w = QApplication::activeWindow();
     for (const auto &[h, p] : panels())
         if (p->window == w) return h;
@@ -823,5 +831,8 @@ int SetActivePanel(int panel) {
 
 int GetKeyModifiers() { return currentModifiers(); }
 
-int FocusMovedByMouse() { return ui::lastFocusOutByMouse() ? 1 : 0; }
+int FocusMovedByMouse() {
+    UI_THREAD_CHECK();
+    return ui::lastFocusOutByMouse() ? 1 : 0;
+}
 

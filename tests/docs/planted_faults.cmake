@@ -96,6 +96,56 @@ if(failed)
   string(APPEND problems "  the unchanged page: the menu check failed:\n${err}\n")
 endif()
 
+# The check of the names on the page, in a scratch checkout of its own: the
+# real folders beside an edited page.
+set(names ${WORK}/names)
+file(MAKE_DIRECTORY ${names}/docs)
+file(GLOB folders LIST_DIRECTORIES true ${SOURCE_DIR}/*)
+foreach(folder IN LISTS folders)
+  get_filename_component(base ${folder} NAME)
+  if(IS_DIRECTORY ${folder} AND NOT base STREQUAL "docs" AND NOT base MATCHES "^\\.")
+    file(CREATE_LINK ${folder} ${names}/${base} SYMBOLIC)
+  endif()
+endforeach()
+set(nameCases
+  "a file renamed" "`ui/loadreport.*`" "`ui/loadreports.*`" "the page names ui/loadreports.\\*, which matches no file"
+  "a source named that is gone" "`storage/xmlreadrecords.cpp`" "`storage/xmlreadrecord.cpp`"
+      "the page names storage/xmlreadrecord.cpp, which does not exist"
+  "a message prefix left out" "`LTR_` letters" "letters" "the message prefix LTR_ \\(6 keys\\) is not on the page")
+list(LENGTH nameCases count)
+math(EXPR last "${count} - 1")
+foreach(at RANGE 0 ${last} 4)
+  math(EXPR at1 "${at} + 1")
+  math(EXPR at2 "${at} + 2")
+  math(EXPR at3 "${at} + 3")
+  list(GET nameCases ${at} name)
+  list(GET nameCases ${at1} before)
+  list(GET nameCases ${at2} after)
+  list(GET nameCases ${at3} said)
+  string(FIND "${page}" "${before}" where)
+  if(where EQUAL -1)
+    string(APPEND problems "  ${name}: the page no longer holds the text to change\n")
+    continue()
+  endif()
+  string(REPLACE "${before}" "${after}" planted "${page}")
+  file(WRITE ${names}/docs/design.md "${planted}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${names} -P ${CMAKE_CURRENT_LIST_DIR}/design_names.cmake
+                  RESULT_VARIABLE failed ERROR_VARIABLE err)
+  string(REPLACE "\n" " " err "${err}")
+  string(REGEX REPLACE "  +" " " err "${err}")
+  if(NOT failed)
+    string(APPEND problems "  ${name}: the names check passed\n")
+  elseif(NOT err MATCHES "${said}")
+    string(APPEND problems "  ${name}: the names check failed without saying \"${said}\":\n${err}\n")
+  endif()
+endforeach()
+file(WRITE ${names}/docs/design.md "${page}")
+execute_process(COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${names} -P ${CMAKE_CURRENT_LIST_DIR}/design_names.cmake
+                RESULT_VARIABLE failed ERROR_VARIABLE err)
+if(failed)
+  string(APPEND problems "  the unchanged page: the names check failed:\n${err}\n")
+endif()
+
 # The folder check in a scratch repository.
 set(repo ${WORK}/repo)
 file(WRITE ${repo}/README.md "| folder | what |\n|---|---|\n| `src/` | the code |\n")

@@ -637,6 +637,11 @@ TEST_F(UserInterface, CallsFromAnotherThreadStopTheProgram) {
         {"Beep", [] { Beep(); }},
         {"GetKeyModifiers", [] { GetKeyModifiers(); }},
         {"ProcessDrawEvents", [] { ProcessDrawEvents(); }},
+        {"GetActivePanel", [] { GetActivePanel(); }},
+        {"FocusMovedByMouse", [] { FocusMovedByMouse(); }},
+        {"SetPanelDirectory", [] { SetPanelDirectory("elsewhere"); }},
+        {"GetPanelDirectory", [] { GetPanelDirectory(); }},
+        {"RegisterCallback", [] { RegisterCallback("OffThreadCallback", static_cast<CtrlCallbackPtr>(nullptr)); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
