@@ -71,6 +71,23 @@ int isModular()
     return editedCourse && editedCourse->type == MODULAR_COURSE ? 1 : 0;
 }
 
+// How the planner chose to see a semester course's hours (HRS_DISP_TYPE:
+// 0 by week range, 1 the total). A modular course shows its total, the
+// choice dimmed, without changing it: the next semester course shows the
+// hours as the planner chose them. Kept for the panel it was made on; a
+// panel loaded afresh starts from its first item.
+struct HoursDisplayChoice {
+    int panel = 0;
+    int index = 0;
+} hoursDisplayChoice;
+
+int hoursDisplayShown()
+{
+    if (isModular())
+        return 1;
+    return hoursDisplayChoice.panel == coursePanel ? hoursDisplayChoice.index : 0;
+}
+
 void dim(int control, int dimmed)
 {
     SetCtrlAttribute(coursePanel, control, ATTR_DIMMED, dimmed ? 1 : 0);
@@ -389,10 +406,9 @@ void refreshCourseScreen()
     show(COURSE_DURATION, !isModular());
     show(COURSE_HOURS, isModular());
     dim(COURSE_HRS_DISP_TYPE, isModular());
-    // A modular course's hours are one total; the choice is dimmed, so it
-    // must not stay on the per-week form another course left behind.
-    if (isModular())
-        SetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, 1);
+    // The screen shows one course after another: the display is this
+    // course's, never what the course before it left behind.
+    SetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, hoursDisplayShown());
 
     int students = 0;
     for (int i = 0; i < editedCourse->branches.count; ++i) {
@@ -508,17 +524,20 @@ int ExecutionTypeCallback(int panel, int control, int event, void *, int, int)
     GetCtrlIndex(panel, control, index);
     setCourseKind(editedCourse, index == 1 ? MODULAR_COURSE : SEMESTER_COURSE);
     enableCoursePartControls();
-    if (isModular())
-        SetCtrlIndex(panel, COURSE_HRS_DISP_TYPE, 1);
+    SetCtrlIndex(panel, COURSE_HRS_DISP_TYPE, hoursDisplayShown());
     dim(COURSE_DETAIL_DURATION, isModular() || !getSelectedCoursePart());
     fillTurnTable(getSelectedCoursePart());
     return 0;
 }
 
-int HrsDisplayTypeCallback(int, int, int event, void *, int, int)
+int HrsDisplayTypeCallback(int panel, int control, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT || !editedCourse)
         return 0;
+    if (!isModular()) {
+        hoursDisplayChoice.panel = panel;
+        GetCtrlIndex(panel, control, hoursDisplayChoice.index);
+    }
     fillTurnTable(getSelectedCoursePart());
     return 0;
 }

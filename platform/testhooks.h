@@ -205,4 +205,11 @@ std::vector<int> visiblePanels();
 // Number of live panels (loaded and not discarded).
 int livePanelCount();
 
+// --- programs started -------------------------------------------------------
+// How many programs LaunchExecutable has started in this process (a child
+// spawned), counted when it returns: a test that waits for what the started
+// programs do knows how many to wait for, and one that expects nothing
+// started sees it at once.
+int programsStarted();
+
 } // namespace uitest

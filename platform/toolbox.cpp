@@ -1,7 +1,10 @@
 #include "platform/toolbox.h"
 
+#include "platform/testhooks.h"
+
 #include <QCoreApplication>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -25,6 +28,8 @@ int FileExists(const std::string &path, long long *size) {
 
 namespace {
 
+std::atomic<int> g_programsStarted{0};
+
 // Hands the exit status to the event loop's thread; a loop that has ended
 // (the program is closing) hears nothing.
 void tellEnded(const ProgramEnded &ended, int status) {
@@ -43,6 +48,7 @@ int LaunchExecutable(const std::vector<std::string> &argv, ProgramEnded ended) {
     args.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    ++g_programsStarted;
     // The program never waits for what it starts; a detached waiter keeps
     // finished children from lingering as zombies.
     std::thread([pid, ended = std::move(ended)] {
@@ -54,6 +60,10 @@ int LaunchExecutable(const std::vector<std::string> &argv, ProgramEnded ended) {
     }).detach();
     return 0;
 }
+
+namespace uitest {
+int programsStarted() { return g_programsStarted.load(); }
+} // namespace uitest
 
 std::string GetProgramDirectory() {
     std::string path(4096, '\0');

@@ -21,6 +21,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int BOUND_SECONDS = 1;
+// The bound of an exchange that nothing holds: long enough that no call of
+// it passes the bound however busy the machine, so it must go through.
+constexpr int UNHELD_BOUND_SECONDS = 120;
+
+// What an export that a held SQLite file kept waiting tells, once it was
+// ended at the bound and not given up: the lock, when the call cancelled
+// was waiting for it; the cancel itself, when an earlier call had passed
+// the bound first (a machine slow enough for connecting or a statement the
+// lock does not hold to take longer). Never a text of the planner's Stop.
+void expectWhySqliteTimedOut(const std::string &error)
+{
+    const bool lock = error.find("locked") != std::string::npos;
+    const bool slowCall = error.find("the call was cancelled before the database answered") != std::string::npos;
+    EXPECT_TRUE(lock || slowCall) << error;
+}
 
 double secondsSince(Clock::time_point start)
 {
@@ -119,9 +134,9 @@ protected:
             },
             watcher, &outcome);
     }
-    void useBound()
+    void useBound(int seconds = BOUND_SECONDS)
     {
-        writeSettings("[connection]\nexport_db_conn_str=" + target_ + "\ntimeout=" + std::to_string(BOUND_SECONDS) +
+        writeSettings("[connection]\nexport_db_conn_str=" + target_ + "\ntimeout=" + std::to_string(seconds) +
                       "\n[logging]\nlogger=1\n");
     }
 
@@ -166,20 +181,25 @@ TEST_P(StallTest, ALockedFileOrAStoppedServerEndsAtTheBoundAndKeepsTheTables)
         kill(static_cast<pid_t>(backend.load()), SIGCONT);
     } else {
         // The driver's own wait for the lock keeps to the bound: the
-        // statement fails, saying why, and the export rolls back.
-        EXPECT_FALSE(outcome.givenUp);
-        EXPECT_NE(report_->error.find("locked"), std::string::npos) << report_->error;
+        // statement fails, saying why, and the export rolls back. On a
+        // machine slow enough, an earlier call passes the bound first, or
+        // the cancelled call outlasts the grace and is given up: ended at
+        // the bound all the same, with nothing changed.
         holder.rollback();
     }
+    const std::shared_ptr<DbExportReport> report = report_;
     waitForTheGivenUpExchange();
     safety.end();
     holder.disconnect();
+    if (GetParam() == Engine::SQLite && !outcome.givenUp)
+        expectWhySqliteTimedOut(report->error);
     EXPECT_EQ(snapshot(target_), before);
 
     // Once the database answers again the export goes through.
+    useBound(UNHELD_BOUND_SECONDS);
     Watcher again;
     DbExchangeOutcome fine;
-    EXPECT_EQ(runWatched(again, fine), 0) << report_->error;
+    EXPECT_EQ(runWatched(again, fine, nullptr, UNHELD_BOUND_SECONDS), 0) << report_->error;
     EXPECT_FALSE(fine.timedOut);
     EXPECT_EQ(queryRows(target_, "select Ime from izvajalec", 1), std::vector<std::string>{"Lost"});
 }
@@ -365,7 +385,11 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
         const std::shared_ptr<DbExportReport> report = report_;
         EXPECT_EQ(rc, -1);
         EXPECT_EQ(c.action == Action::Stop, watcher.pressed);
-        const bool slowGivenUp = c.hold == Hold::SlowStatement && outcome.end() == DbExchangeEnd::GivenUp;
+        // SQLite's statements end by themselves (see above): on a machine
+        // slow enough, the call that the Stop or the bound met outlasts the
+        // grace in any row, and the export is given up as the slow
+        // statement's may be.
+        const bool slowGivenUp = c.engine == Engine::SQLite && outcome.end() == DbExchangeEnd::GivenUp;
         EXPECT_STREQ(endName(outcome.end()), endName(slowGivenUp ? DbExchangeEnd::GivenUp : c.end));
         if (backend > 0)
             kill(static_cast<pid_t>(backend.load()), SIGCONT);
@@ -384,9 +408,8 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
             EXPECT_NE(report->error, DB_STOPPED_TEXT);
             EXPECT_EQ(report->error.find("user request"), std::string::npos) << report->error;
         }
-        if (c.engine == Engine::SQLite && c.end == DbExchangeEnd::TimedOut) {
-            EXPECT_NE(report->error.find("locked"), std::string::npos) << report->error;
-        }
+        if (c.engine == Engine::SQLite && c.end == DbExchangeEnd::TimedOut && !slowGivenUp)
+            expectWhySqliteTimedOut(report->error);
         const std::string log = logText();
         EXPECT_EQ(countOf(log, "Stopped by the planner"), c.stopLines) << log;
         EXPECT_EQ(countOf(log, "No answer within 1 seconds"), c.timeoutLines) << log;

@@ -545,6 +545,71 @@ TEST_F(CourseScreen, AStoredModularCourseShowsItsHoursWhole)
     });
 }
 
+// A planner opens one course after another from the course list: a modular
+// course shows its hours whole, and the semester course opened next shows
+// them as the planner chose for semester courses, not as the modular one
+// left the screen. Each row opens the course of a list row and may choose a
+// display; the hours of the turn (column 3) and the display shown follow.
+TEST_F(CourseScreen, AModularCourseLeavesTheNextSemesterCourseItsHoursAsChosen)
+{
+    course2->type = MODULAR_COURSE;  // "Databases": 30 hours, whole
+    freeDurationDetail(&storedPart(course2, 1)->dur_str);
+    parseDurStr(&storedPart(course2, 1)->dur_str, "0:30");
+    course2->branches.items[0] = BRANCH_1;
+    courseSelectionFilter = {scheduleui::PROGRAM_1, 1, 0, -1, -1, -1};
+    enum { ALGORITHMS = 1, DATABASES = 2, BY_WEEKS = 0, TOTAL = 1, NONE = -1 };
+    struct Case {
+        const char *step;
+        int row;
+        int typeSwitch;  // 1: semester -> modular -> semester on the open screen
+        int choose;      // display the planner chooses, or NONE
+        int shown;
+        const char *hours;  // column 3; nullptr where the switch rewrote the plan
+    };
+    const Case cases[] = {
+        {"modular first", DATABASES, 0, NONE, TOTAL, "30"},
+        {"then semester", ALGORITHMS, 0, NONE, BY_WEEKS, "1-10:4"},
+        {"the planner chooses the total", ALGORITHMS, 0, TOTAL, TOTAL, "20"},
+        {"modular again", DATABASES, 0, NONE, TOTAL, "30"},
+        {"semester keeps the planner's total", ALGORITHMS, 0, NONE, TOTAL, "20"},
+        {"the planner chooses by weeks", ALGORITHMS, 0, BY_WEEKS, BY_WEEKS, "1-10:4"},
+        {"modular and back on one screen", ALGORITHMS, 1, NONE, BY_WEEKS, nullptr},
+        {"modular once more", DATABASES, 0, NONE, TOTAL, "30"},
+        {"semester by weeks", ALGORITHMS, 0, NONE, BY_WEEKS, "1-10:4"},
+    };
+    auto displayShown = [] {
+        int index = -1;
+        GetCtrlIndex(coursePanel, COURSE_HRS_DISP_TYPE, index);
+        return index;
+    };
+    openCourseList();
+    ASSERT_EQ(tableRows(courseSelPanel, COURSE_SEL_TABLE), 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        whenAtLeastDepth(2, [&c, displayShown] {
+            if (c.typeSwitch) {
+                ASSERT_EQ(uitest::chooseItem(coursePanel, COURSE_EXEC_TYPE, 1), 0);
+                EXPECT_EQ(displayShown(), TOTAL);
+                ASSERT_EQ(uitest::chooseItem(coursePanel, COURSE_EXEC_TYPE, 0), 0);
+            }
+            if (c.choose != NONE) {
+                ASSERT_EQ(uitest::chooseItem(coursePanel, COURSE_HRS_DISP_TYPE, c.choose), 0);
+            }
+            EXPECT_EQ(displayShown(), c.shown);
+            EXPECT_EQ(ctrlDimmed(coursePanel, COURSE_HRS_DISP_TYPE), c.row == DATABASES ? 1 : 0);
+            if (c.hours) {
+                EXPECT_EQ(cellText(coursePanel, COURSE_TABLE, 3, 1), c.hours);
+            }
+            ASSERT_EQ(uitest::commit(coursePanel, COURSE_CLOSE), 0);
+        });
+        ASSERT_EQ(uitest::clickCell(courseSelPanel, COURSE_SEL_TABLE, 1, c.row), 0);
+        ASSERT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_EDIT), 0);
+        EXPECT_EQ(uitest::popupDepth(), 1) << "the course screen closed";
+    }
+    EXPECT_EQ(uitest::commit(courseSelPanel, COURSE_SEL_QUIT), 0);
+    EXPECT_EQ(course->type, SEMESTER_COURSE) << "closed without applying";
+}
+
 TEST_F(CourseScreen, AMoveToABusyTutorAsksAndNoKeepsTheChooserOpen)
 {
     // Turn part 2 teaches on Tuesday, units 4 and 5; the other turn's tutor

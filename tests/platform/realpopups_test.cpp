@@ -7,12 +7,15 @@
 #include "test_panels/uitest.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -42,6 +45,26 @@ void whenUp(std::function<void(QWidget *)> act) {
         act(w);
     });
     timer->start();
+}
+
+// Serves events until the dialog is the active window and its focus
+// widget has been told it has the focus, as a person's next look at it
+// would find it. The bound (below the layer's own limit on a popup left
+// waiting) only stops a run that would never get there.
+void waitForFocusDelivered(QWidget *dialog) {
+    QPointer<QWidget> alive(dialog);
+    auto delivered = [&alive] {
+        QWidget *focus = alive ? alive->focusWidget() : nullptr;
+        return focus && alive->isActiveWindow() && QApplication::focusWidget() == focus;
+    };
+    QElapsedTimer bound;
+    bound.start();
+    while (alive && !delivered() && bound.elapsed() < 10000) {
+        QEventLoop serve;
+        QTimer::singleShot(10, &serve, &QEventLoop::quit);
+        serve.exec();
+    }
+    EXPECT_TRUE(delivered()) << "the dialog never became active with its focus delivered";
 }
 
 void key(QWidget *w, int qtKey, const QString &text = QString()) {
@@ -131,6 +154,10 @@ TEST_F(RealPopups, EnterPressesTheFocusedButtonWhichIsDrawnAsTheDefault)
             };
             for (auto [k, mods] : c.before)
                 send(k, mods);
+            // A button draws itself as the default when its focus-in event
+            // arrives, and a window that is not active yet gets that event
+            // only once it is; on a busy machine that is after the keys.
+            waitForFocusDelivered(dialog);
             drawn.clear();
             for (QPushButton *b : dialog->findChildren<QPushButton *>())
                 if (b->isDefault())

@@ -1,7 +1,9 @@
 // Stand-ins for outside programs (xdg-open, Mailpost): small shell scripts
 // in a private folder, put first on PATH while the object lives. Each call
 // records its arguments in a file of its own; the program being tested does
-// not wait for what it starts, so the reader waits for the calls to arrive.
+// not wait for what it starts, so the reader waits for the calls to arrive:
+// one for each program started while the stubs are up, every one of which
+// must be a stub.
 #pragma once
 
 #include <unistd.h>
@@ -76,18 +78,27 @@ public:
         return all;
     }
 
-    // Waits until `count` calls have arrived (at most a minute: a started
-    // program may take its time on a busy machine, and the wait ends as soon
-    // as they are there), then a little longer, so a call too many would be
-    // seen as well.
+    // The calls, once `count` have arrived and so has the call of every
+    // program started since these stubs were put on PATH (a minute at most:
+    // a started program may take its time on a busy machine, and the wait
+    // ends as soon as they are there). A call too many is seen, however
+    // late it comes: its program was started, so it is waited for.
     std::vector<std::vector<std::string>> waitForCalls(std::size_t count) const
     {
         using namespace std::chrono;
         auto deadline = steady_clock::now() + seconds(60);
-        while (calls().size() < count && steady_clock::now() < deadline)
-            std::this_thread::sleep_for(milliseconds(20));
-        std::this_thread::sleep_for(milliseconds(150));
+        auto arrived = [this, count] {
+            const std::size_t have = calls().size();
+            return have >= count && have >= startedSince();
+        };
+        while (!arrived() && steady_clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(10));
         return calls();
+    }
+    // Programs started since the stubs were put on PATH.
+    std::size_t startedSince() const
+    {
+        return static_cast<std::size_t>(uitest::programsStarted() - startedBefore_);
     }
 
     // The messages shown so far, after serving the event loop until `count`
@@ -115,4 +126,5 @@ private:
     std::filesystem::path folder_;
     std::string oldPath_;
     bool hadPath_ = false;
+    int startedBefore_ = uitest::programsStarted();
 };
