@@ -4,15 +4,18 @@
 #include "platform/textconv.h"
 #include "platform/ui_internal.h"
 
+#include <QBuffer>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace ui;
@@ -229,26 +232,28 @@ void printControls(QPainter &painter, const Panel &p, const PageMap &map)
 
 } // namespace
 
-int PrintPanel(int panel)
+int PrintPanel(int panel, PrintedPdf *pdf)
 {
     Panel *p = findPanel(panel);
     if (!p || !p->window || !p->area)
         return fail(UIE_BAD_HANDLE);
+    if (pdf)
+        *pdf = PrintedPdf{};
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(toQ(p->title));
     if (inTestMode()) {
         auto &queue = answers().prints;
         bool answered = !queue.empty();
-        std::string pdf;
+        std::string file;
         if (answered) {
-            pdf = queue.front();
+            file = queue.front();
             queue.pop_front();
         }
-        logPopup("print", p->title, pdf, {}, pdf.empty() ? 0 : 1, answered);
-        if (pdf.empty())
+        logPopup("print", p->title, file, {}, file.empty() ? 0 : 1, answered);
+        if (file.empty())
             return 0;
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromUtf8(pdf));
+        printer.setOutputFileName(QString::fromUtf8(file));
     } else {
         // The print panel is never shown: the dialog opens over the window
         // the planner printed from.
@@ -256,20 +261,40 @@ int PrintPanel(int panel)
         if (dialog.exec() != QDialog::Accepted)
             return 0;
     }
+    // A PDF file the caller writes itself is made in memory, on the page
+    // the dialog set up; the printer would write the file in place.
+    QBuffer bytes;
+    std::unique_ptr<QPdfWriter> writer;
+    QPagedPaintDevice *device = &printer;
+    int resolution = printer.resolution();
+    if (pdf && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        bytes.open(QIODevice::WriteOnly);
+        writer = std::make_unique<QPdfWriter>(&bytes);
+        writer->setTitle(printer.docName());
+        writer->setResolution(resolution);
+        writer->setPageLayout(printer.pageLayout());
+        device = writer.get();
+    }
     QWidget *area = p->area;
     area->ensurePolished();
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(device))
         return fail(UIE_PRINT_FAILED, "cannot start the printer");
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // The panel as designed, on one page, its proportions kept.
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRectF page = device->pageLayout().paintRectPixels(resolution);
     const QSize size = area->size();
     PageMap map;
     map.scale = std::min(page.width() / std::max(1, size.width()), page.height() / std::max(1, size.height()));
     map.origin = QPointF((page.width() - size.width() * map.scale) / 2, 0);
     printControls(painter, *p, map);
-    painter.end();
+    if (!painter.end())
+        return fail(UIE_PRINT_FAILED, "the printer stopped");
+    if (writer) {
+        writer.reset();  // finishes the file
+        pdf->path = printer.outputFileName().toStdString();
+        pdf->bytes.assign(bytes.data().constData(), static_cast<std::size_t>(bytes.data().size()));
+    }
     return 0;
 }

@@ -498,7 +498,14 @@ int FileSelectPopup(const std::string &directory, const std::string &pattern, co
 // a picture: a table's cells that no line separates share one box for their
 // texts, set smaller where they would not fit. 0 printed or cancelled by the
 // user, negative when the printer failed.
-int PrintPanel(int panel);
+// With `pdf` given, a PDF file the planner prints to is not written here:
+// its path (as the file system names it) and its bytes are handed back for
+// the caller to write safely; the path stays empty for a printer or a cancel.
+struct PrintedPdf {
+    std::string path;
+    std::string bytes;
+};
+int PrintPanel(int panel, PrintedPdf *pdf = nullptr);
 
 // ---------------------------------------------------------------------------
 // Other services

@@ -504,6 +504,7 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
         DbImportReport inner;
         ImportQuery branchQuery(inner, control);
         std::vector<std::string> changedCodes;
+        std::string unknownCodes;  // codes that name no branch of the year: the course is added without them
         int branchRc = branchQuery.run(
             "import_course_branches", {im.settings.importCourseBranches, {codeValue, sqlInt(secondValue)}}, false,
             [&](ImportQuery &b) {
@@ -512,6 +513,8 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
                     return ROW_ERROR;
                 const auto found = branchOf.find({orEmpty(code), year});
                 const int branchId = found == branchOf.end() ? 0 : found->second;
+                if (!branchId)
+                    unknownCodes += (unknownCodes.empty() ? "" : ", ") + quotedCode("branch code", orEmpty(code));
                 // A branch code with replaced letters may no longer be the
                 // code of its branch: the planner hears of it.
                 if (b.lastReplaced() > 0)
@@ -533,6 +536,11 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
             if (std::find(changedCodes.begin(), changedCodes.begin() + static_cast<std::ptrdiff_t>(k),
                           changedCodes[k]) == changedCodes.begin() + static_cast<std::ptrdiff_t>(k))
                 q.noteReplaced(changedCodes[k]);
+        if (!unknownCodes.empty()) {
+            im.report.unlinked++;
+            if (static_cast<int>(im.report.unlinkedRows.size()) < DB_IMPORT_ROWS_NAMED)
+                im.report.unlinkedRows.push_back(q.rowName() + ": " + unknownCodes);
+        }
         im.staged.push_back(std::move(row));
         return ROW_TAKEN;
     };

@@ -74,6 +74,8 @@ struct DbImportReport {
     std::vector<std::string> repeatedRows;  // the first of them: "row 4: code \"AN\" is held by row 1"
     int replaced = 0;           // taken rows with letters replaced by '?'
     std::vector<std::string> replacedRows;  // the first of them: "row 2: surname, first name"
+    int unlinked = 0;           // taken course rows with branch codes that name no branch of the year
+    std::vector<std::string> unlinkedRows;  // the first of them: "row 5: branch code \"XY\""
     bool stopped = false;       // ended by the stop flag
 };
 
@@ -99,6 +101,7 @@ struct DbImportTexts {
     std::string repeated, repeatedOne;
     std::string cut, cutOne;
     std::string replaced, replacedOne;
+    std::string unlinked, unlinkedOne;
 };
 
 // The message an import that succeeded closes with: the finished text, the

@@ -38,6 +38,7 @@ std::string dbImportClosingText(const DbImportReport &report, const DbImportText
         {report.repeated, report.repeatedRows, texts.repeated, texts.repeatedOne},
         {report.cut, report.cutRows, texts.cut, texts.cutOne},
         {report.replaced, report.replacedRows, texts.replaced, texts.replacedOne},
+        {report.unlinked, report.unlinkedRows, texts.unlinked, texts.unlinkedOne},
     };
     for (const Kind &kind : kinds)
         if (kind.count > 0)

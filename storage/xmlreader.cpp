@@ -115,7 +115,7 @@ int sectionIsRead(const XmlReadTargets &t, std::string_view name)
                                                      "end_times",       "room_properties",     "execution_types"};
     for (std::string_view known : settingsGroup)
         if (name == known)
-            return t.settings ? 1 : 0;
+            return t.settings || (name == "room_properties" && t.roomProperties) ? 1 : 0;
     const struct {
         std::string_view name;
         bool read;
@@ -342,6 +342,10 @@ void readMainSections(Reader &r, pugi::xml_node root)
                                          basic) != 0)
                 lose(r, XML_LOSS_VALUE_REPLACED, labels);
         }
+    } else if (t.roomProperties) {
+        // An import of rooms from another document: their properties are
+        // named by that document's list, read into a list of its own.
+        readPropertyList(r, root.child("room_properties"), t.roomProperties);
     }
 
     if (t.rooms && t.roomCount) {

@@ -153,7 +153,9 @@ struct XmlReadReport {
 
 // Where a read puts what it reads. A null array (with its null count) leaves
 // that section unread; `settings` 1 reads the settings, options, time labels
-// and the two property lists.
+// and the two property lists. Without `settings`, a room-property list
+// given is read all the same (the rooms of another document name their
+// properties by that document's list); the other settings are not.
 struct XmlReadTargets {
     Room *rooms = nullptr;
     int *roomCount = nullptr;

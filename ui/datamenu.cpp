@@ -194,7 +194,8 @@ void showImportResult(int result, const DbImportReport &report)
     const DbImportTexts texts = {MAIN_IMPORT_FINISHED,  DBI_IMPORT_ADDED,     DBI_IMPORT_ADDED_ONE,
                                  DBI_ROWS_LEFT_OUT,     DBI_ROWS_LEFT_OUT_ONE, DBI_ROWS_REPEATED,
                                  DBI_ROWS_REPEATED_ONE, DBI_TEXTS_CUT,        DBI_TEXTS_CUT_ONE,
-                                 DBI_LETTERS_REPLACED,  DBI_LETTERS_REPLACED_ONE};
+                                 DBI_LETTERS_REPLACED,  DBI_LETTERS_REPLACED_ONE, DBI_BRANCH_CODES_UNKNOWN,
+                                 DBI_BRANCH_CODES_UNKNOWN_ONE};
     showMessage(MESSAGE_TITLE, dbImportClosingText(report, texts));
 }
 

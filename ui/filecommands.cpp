@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/courseedit.h"
 #include "model/coursetree.h"
 #include "model/datamodel.h"
 #include "model/importremap.h"
 #include "model/lessons.h"
+#include "model/map.h"
+#include "model/properties.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
 #include "panels/workspace.h"
@@ -365,11 +369,11 @@ void SaveAsXmlCallback(int menuBar, int menuItem, void *callbackData, int panel)
 
 namespace {
 
-std::string chooseImportFile()
+std::string chooseImportFile(const std::string &title)
 {
     if (!confirmDiscardChanges())
         return {};
-    return chooseFile("*.xml", MAIN_ROOM_DATA_FILE_SELECT, VAL_LOAD_BUTTON, false);
+    return chooseFile("*.xml", title, VAL_LOAD_BUTTON, false);
 }
 
 // Reads the sections `targets` names from another document; 0 when read,
@@ -387,26 +391,98 @@ int readImportedSections(const std::string &path, const XmlReadTargets &targets)
     return result;
 }
 
+// The other document's room-property list, for as long as its rooms are
+// looked at.
+struct OtherPropertyList {
+    PropertyList list = {};
+    OtherPropertyList() { preparePropertyList(&list); }
+    ~OtherPropertyList() { discardPropertyList(&list); }
+    OtherPropertyList(const OtherPropertyList &) = delete;
+    OtherPropertyList &operator=(const OtherPropertyList &) = delete;
+};
+
+// The other document's courses, for the weeks of lessons stored without them.
+struct OtherCourses {
+    Map map = newCourseMap(64, 64);
+    OtherCourses() = default;
+    ~OtherCourses()
+    {
+        PurgeElementsFromMap(&map);
+        DiscardMap(&map);
+    }
+    OtherCourses(const OtherCourses &) = delete;
+    OtherCourses &operator=(const OtherCourses &) = delete;
+};
+
+// Names joined for a message; past the first few, how many more.
+std::string namesForMessage(const std::vector<std::string> &names)
+{
+    constexpr std::size_t SHOWN = 10;
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < SHOWN; i++)
+        text += (i ? ", " : "") + names[i];
+    if (names.size() > SHOWN)
+        text += " " + formatMessage(LTR_LOST_MORE, static_cast<int>(names.size() - SHOWN));
+    return text;
+}
+
+std::string recordChangesText(const std::string &format, const ImportRecordCounts &r)
+{
+    return formatMessage(format, r.gone, r.come, r.changed, r.blocked.gone, r.blocked.come, r.blocked.records,
+                         r.notes.gone, r.notes.come, r.notes.records);
+}
+
+// What the room import changes beyond the references: the same lines in
+// the question and in the closing message.
+std::string roomRecordChangesText(const RoomImportPlan &plan)
+{
+    std::string text = recordChangesText(MAIN_IMPORT_ROOMS_RECORDS, plan.records);
+    if (!plan.addedProperties.empty())
+        text += "\n" + formatMessage(MAIN_IMPORT_ROOMS_PROPERTIES, static_cast<int>(plan.addedProperties.size()),
+                                      namesForMessage(plan.addedProperties));
+    return text;
+}
+
+// The rooms a block import blocks, each with its cells.
+std::string blockedRoomsText(const BlockImportPlan &plan)
+{
+    std::vector<std::string> rooms;
+    for (const BlockImportRoom &room : plan.rooms)
+        if (const Room *record = getRoomById(roomArray, roomCount, room.roomId))
+            rooms.push_back(std::string(record->name) + " (" + std::to_string(room.cells) + ")");
+    return namesForMessage(rooms);
+}
+
 }  // namespace
 
 void ImportRoomsCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    std::string path = chooseImportFile();
+    std::string path = chooseImportFile(MAIN_ROOM_DATA_FILE_SELECT);
     if (path.empty())
         return;
     // Read aside first: the year changes only once the planner has heard
-    // what the replacement does to the lessons, turns and tutors naming rooms.
+    // what the replacement does to the lessons, turns and tutors naming
+    // rooms, and to the rooms themselves. Their properties are named by the
+    // other document's list, which is read with them.
     std::unique_ptr<Room[]> rooms(new Room[ROOM_CAPACITY]);
-    int count = 0;
+    OtherPropertyList properties;
+    int count = -1;  // stays so when the document has no list of rooms
     XmlReadTargets targets;
     targets.rooms = rooms.get();
     targets.roomCount = &count;
+    targets.roomProperties = &properties.list;
     if (readImportedSections(path, targets) != 0)
         return;
-    RoomImportPlan plan = planRoomImport(rooms.get(), count);
+    if (count < 0) {
+        showMessage(MESSAGE_TITLE, MAIN_IMPORT_ROOMS_MISSING);
+        return;
+    }
+    RoomImportPlan plan = planRoomImport(rooms.get(), count, &properties.list);
+    const std::string changes = roomRecordChangesText(plan);
     if (!askYesNo(WARNING_TITLE, formatMessage(MAIN_IMPORT_ROOMS_QUESTION, plan.yearRooms, count,
                                                plan.cleared.lessons, plan.cleared.turns, plan.cleared.tutors,
-                                               plan.moved.total())))
+                                               plan.moved.total()) +
+                                     "\n" + changes))
         return;
     applyRoomImport(plan, rooms.get(), count);
     fillRoomLists();
@@ -414,19 +490,20 @@ void ImportRoomsCallback(int menuBar, int menuItem, void *callbackData, int pane
         refreshWorkspace();
     setDocumentModified(1);
     showMessage(MESSAGE_TITLE, formatMessage(MAIN_IMPORT_ROOMS_DONE, count, plan.moved.total(),
-                                             plan.cleared.lessons, plan.cleared.turns, plan.cleared.tutors));
+                                             plan.cleared.lessons, plan.cleared.turns, plan.cleared.tutors) +
+                                   "\n" + changes);
 }
 
 void ImportTutorsFromFileCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    std::string path = chooseImportFile();
+    std::string path = chooseImportFile(MAIN_IMPORT_TUTORS_FILE_SELECT);
     if (path.empty())
         return;
     // The other document's rooms are read too, only so its tutors' default
     // rooms can be followed by name; the year's rooms stay.
     std::unique_ptr<Tutor[]> tutors(new Tutor[TUTOR_CAPACITY]);
     std::unique_ptr<Room[]> rooms(new Room[ROOM_CAPACITY]);
-    int count = 0, roomsRead = 0;
+    int count = -1, roomsRead = 0;
     XmlReadTargets targets;
     targets.tutors = tutors.get();
     targets.tutorCount = &count;
@@ -434,29 +511,62 @@ void ImportTutorsFromFileCallback(int menuBar, int menuItem, void *callbackData,
     targets.roomCount = &roomsRead;
     if (readImportedSections(path, targets) != 0)
         return;
+    if (count < 0) {
+        showMessage(MESSAGE_TITLE, MAIN_IMPORT_TUTORS_MISSING);
+        return;
+    }
     TutorImportPlan plan = planTutorImport(tutors.get(), count, rooms.get(), roomsRead);
+    const std::string changes = recordChangesText(MAIN_IMPORT_TUTORS_RECORDS, plan.records);
     if (!askYesNo(WARNING_TITLE, formatMessage(MAIN_IMPORT_TUTORS_QUESTION, plan.yearTutors, count,
-                                               plan.turnsCleared, plan.turnsMoved, plan.defaultRoomsCleared)))
+                                               plan.turnsCleared, plan.turnsMoved, plan.defaultRoomsCleared) +
+                                     "\n" + changes))
         return;
     applyTutorImport(plan, tutors.get(), count);
     fillTutorList();
     refreshWorkspace();
     setDocumentModified(1);
     showMessage(MESSAGE_TITLE, formatMessage(MAIN_IMPORT_TUTORS_DONE, count, plan.turnsMoved, plan.turnsCleared,
-                                             plan.defaultRoomsCleared));
+                                             plan.defaultRoomsCleared) +
+                                   "\n" + changes);
 }
 
 void ImportBlocksCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    std::string path = chooseImportFile();
+    std::string path = chooseImportFile(MAIN_IMPORT_BLOCKS_FILE_SELECT);
     if (path.empty())
         return;
-    // The other document's lessons are read but, as the import has always
-    // done, nothing of them is recorded; a file that is no document is
-    // still reported.
-    if (readImportedSections(path, XmlReadTargets{}) != 0)
+    // The other document's rooms give its lessons' rooms their names and
+    // its courses the weeks of lessons stored without them; neither is
+    // taken (their properties are not read).
+    std::unique_ptr<Room[]> rooms(new Room[ROOM_CAPACITY]);
+    std::unique_ptr<ScheduleEntity[]> lessons(new ScheduleEntity[SCHEDULE_CAPACITY]);
+    OtherCourses courses;
+    int roomsRead = 0, lessonsRead = 0;
+    XmlReadTargets targets;
+    targets.rooms = rooms.get();
+    targets.roomCount = &roomsRead;
+    targets.lessons = lessons.get();
+    targets.lessonCount = &lessonsRead;
+    targets.courses = &courses.map;
+    if (readImportedSections(path, targets) != 0)
         return;
+    BlockImportPlan plan = planBlockImport(rooms.get(), roomsRead, lessons.get(), lessonsRead);
+    const std::string leftOut = formatMessage(MAIN_IMPORT_BLOCKS_LEFT_OUT, plan.lessonsInMissingRooms,
+                                              namesForMessage(plan.missingRooms), plan.lessonsWithoutRoom);
+    if (plan.cells == 0) {
+        showMessage(MESSAGE_TITLE, formatMessage(MAIN_IMPORT_BLOCKS_NOTHING, plan.alreadyBlocked) + "\n" + leftOut);
+        return;
+    }
+    const std::string blockedRooms = blockedRoomsText(plan);
+    if (!askYesNo(WARNING_TITLE, formatMessage(MAIN_IMPORT_BLOCKS_QUESTION, plan.cells, blockedRooms, plan.clashes,
+                                               plan.alreadyBlocked) +
+                                     "\n" + leftOut))
+        return;
+    applyBlockImport(plan);
+    refreshWorkspace();
     setDocumentModified(1);
+    showMessage(MESSAGE_TITLE,
+                formatMessage(MAIN_IMPORT_BLOCKS_DONE, plan.cells, blockedRooms, plan.clashes) + "\n" + leftOut);
 }
 
 int exportCsvFile(const std::string &path, std::string *error)

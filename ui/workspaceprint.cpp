@@ -1,6 +1,9 @@
 // Printing the shown timetable: the lesson grid is copied onto a print panel
 // (with or without Saturday) under a header naming the object, and the
 // panel is printed on one page.
+#include <cerrno>
+#include <cstdio>
+
 #include "model/options.h"
 #include "model/records.h"
 #include "model/coursetree.h"
@@ -9,6 +12,9 @@
 #include "panels/printhelpwsat.h"
 #include "panels/workspace.h"
 #include "platform/userint.h"
+#include "storage/filereplace.h"
+#include "ui/dialogs.h"
+#include "ui/filecommands.h"
 #include "ui/langtexts.h"
 #include "ui/listfills.h"
 #include "ui/panelhandles.h"
@@ -90,6 +96,19 @@ void PrintCallback(int menuBar, int menuItem, void *callbackData, int panel)
     fillUnitTable(printPanel, table, 40);
     copyCells(printPanel, table, workspacePanel, WORKSPACE_TABLE);
     SetWaitCursor(1);
-    PrintPanel(printPanel);
+    // A PDF file is written beside the chosen one and renamed over it, as a
+    // document is saved: a disk that fills half way leaves the older file
+    // whole.
+    PrintedPdf pdf;
+    int result = PrintPanel(printPanel, &pdf);
+    std::string error;
+    if (result == 0 && !pdf.path.empty())
+        result = replaceChosenFile(pdf.path, &error, [&pdf](std::FILE *file) {
+            if (std::fwrite(pdf.bytes.data(), 1, pdf.bytes.size(), file) != pdf.bytes.size())
+                return errno ? errno : EIO;
+            return 0;
+        });
     SetWaitCursor(0);
+    if (result != 0)
+        showMessage(ERROR_TITLE, failureText(MAIN_PRINT_FAILED, pdf.path, error));
 }

@@ -71,7 +71,8 @@ DbImportTexts englishTexts()
             englishText("DBI_ROWS_LEFT_OUT_ONE"), englishText("DBI_ROWS_REPEATED"),
             englishText("DBI_ROWS_REPEATED_ONE"), englishText("DBI_TEXTS_CUT"),
             englishText("DBI_TEXTS_CUT_ONE"), englishText("DBI_LETTERS_REPLACED"),
-            englishText("DBI_LETTERS_REPLACED_ONE")};
+            englishText("DBI_LETTERS_REPLACED_ONE"), englishText("DBI_BRANCH_CODES_UNKNOWN"),
+            englishText("DBI_BRANCH_CODES_UNKNOWN_ONE")};
 }
 
 // A branch of the year, as the planner or an earlier import left it.
@@ -550,7 +551,8 @@ TEST_P(ImportTest, LettersThatBecomeQuestionMarksAndRepeatedKeysAreNamedInTheClo
          "In 1 row a text held letters the program cannot show; each became ?:\n"
          "row 2: code"},
         // MATЖ keeps its branch though the stored code is MAT?; a branch
-        // code that became "???" names no branch and is told.
+        // code that became "???" names no branch and is told, as the
+        // course that goes without that branch is.
         {"courses",
          std::string("INSERT INTO kcrs VALUES (1, '1', 'Matematika', '") + MAT_ZH + "'), (2, '1', 'Fizika', 'FIZ'), "
              "(3, '1', 'Fizika 2', 'FIZ'), (4, '1', 'Old', 'OLD'), (5, '1', 'Logika', NULL), (6, '1', 'Etika', NULL);\n"
@@ -585,7 +587,9 @@ TEST_P(ImportTest, LettersThatBecomeQuestionMarksAndRepeatedKeysAreNamedInTheClo
          "row 4: code \"OLD\" is held by a course of the year\n\n"
          "In 2 rows a text held letters the program cannot show; each became ?, among them:\n"
          "row 1: code\n"
-         "row 2: branch code \"???\" (names no branch)"},
+         "row 2: branch code \"???\" (names no branch)\n\n"
+         "In 1 course row a branch code names no branch of that year of study; the course was added without it:\n"
+         "row 2: branch code \"???\""},
     };
     const DbImportTexts texts = englishTexts();
     for (const Case &c : cases) {

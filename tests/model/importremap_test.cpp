@@ -1,5 +1,6 @@
 // The rooms or tutors of another document in place of the year's: the
 // references follow names, never ids, and the plan changes nothing.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "model/importremap.h"
 #include "model/lessons.h"
 #include "model/records.h"
+#include "model/weekgrid.h"
 
 namespace {
 
@@ -86,7 +88,13 @@ TEST_F(ImportPlan, RoomReferencesFollowTheRoomName)
             incoming[i].id = c.rooms[i].id;
             setFixedText(incoming[i].name, c.rooms[i].name);
         }
-        const RoomImportPlan plan = planRoomImport(incoming.data(), static_cast<int>(incoming.size()));
+        // Room C of the year holds a blocked period and a note.
+        WeekGrid grid;
+        grid.codes[0][0] = GRID_OTHER_USE;
+        grid.notes[0][0] = "boiler";
+        ASSERT_EQ(insertPeriodGrid(&roomArray[2].reservations, 1, 5, &grid), 0);
+        ASSERT_EQ(insertPeriodGrid(&roomArray[2].comments, 1, 5, &grid), 0);
+        const RoomImportPlan plan = planRoomImport(incoming.data(), static_cast<int>(incoming.size()), nullptr);
         EXPECT_EQ(lessonRooms(), (std::vector<int>{1, 2, 3, 0, 7}));  // the plan changes nothing
         EXPECT_EQ(roomCount, 3);
         EXPECT_EQ(plan.yearRooms, 3);
@@ -98,6 +106,13 @@ TEST_F(ImportPlan, RoomReferencesFollowTheRoomName)
         EXPECT_EQ(lessonRooms(), c.lessons);
         EXPECT_EQ(turn->room_id, c.turn);
         EXPECT_EQ(tutorArray[0].default_room, c.tutor);
+        // The rooms past the new count hold nothing any more.
+        for (int i = roomCount; i < 3; i++) {
+            EXPECT_EQ(roomArray[i].reservations.count, 0) << i;
+            EXPECT_EQ(roomArray[i].reservations.capacity, 0) << i;
+            EXPECT_TRUE(roomArray[i].reservations.items.empty()) << i;
+            EXPECT_TRUE(roomArray[i].comments.items.empty()) << i;
+        }
     }
 }
 
@@ -137,4 +152,71 @@ TEST_F(ImportPlan, TurnTutorsFollowTheShownNameAndDefaultRoomsTheRoomName)
     EXPECT_EQ(tutorArray[0].default_room, 3);
     EXPECT_EQ(tutorArray[1].default_room, 0);
     EXPECT_EQ(tutorArray[2].default_room, 0);
+}
+
+// The blocked-period import: the other document's lessons block the free
+// cells of the year's room of the same name, week by week; what it cannot
+// place is counted, and the plan changes nothing.
+TEST_F(ImportPlan, BlockedPeriodsTakeTheFreeCellsOfTheRoomOfTheSameName)
+{
+    // The year's lesson in A: Tuesday units 4-5, the whole year. A has
+    // Tuesday unit 3 of week 2 blocked for regular students.
+    ScheduleEntity &own = scheduleEntityArray[0];
+    ASSERT_EQ(own.room_id, 1);
+    own.day = 1;
+    own.units_in_day = 4;
+    own.duration = 2;
+    own.fromWeek = 1;
+    own.toWeek = WEEKS_IN_YEAR;
+    WeekGrid grid;
+    grid.codes[1][3] = GRID_BLOCKED;
+    ASSERT_EQ(insertPeriodGrid(&roomArray[0].reservations, 2, 2, &grid), 0);
+
+    // The other document: its rooms 10 "A" and 11 "Q" (the year has no Q).
+    Room otherRooms[2];
+    otherRooms[0].id = 10;
+    setFixedText(otherRooms[0].name, "A");
+    otherRooms[1].id = 11;
+    setFixedText(otherRooms[1].name, "Q");
+    struct Lesson {
+        int room, day, unit, duration, from, to;
+    } lessons[] = {
+        {10, 1, 3, 4, 2, 3},  // A, Tuesday units 3-6, weeks 2-3: 8 cells
+        {10, 1, 3, 2, 3, 3},  // within the first: nothing more
+        {11, 0, 0, 2, 1, 1},  // Q: the year lacks it
+        {0, 0, 0, 2, 1, 1},   // no room
+        {99, 0, 0, 2, 1, 1},  // a room the other document does not have
+    };
+    std::vector<ScheduleEntity> other(std::size(lessons));
+    for (std::size_t i = 0; i < other.size(); i++) {
+        other[i].room_id = lessons[i].room;
+        other[i].day = lessons[i].day;
+        other[i].units_in_day = lessons[i].unit;
+        other[i].duration = lessons[i].duration;
+        other[i].fromWeek = lessons[i].from;
+        other[i].toWeek = lessons[i].to;
+    }
+
+    const BlockImportPlan plan = planBlockImport(otherRooms, 2, other.data(), static_cast<int>(other.size()));
+    EXPECT_EQ(getWeekGridCode(&roomArray[0].reservations, 3, 1, 3), GRID_FREE);  // the plan changes nothing
+    EXPECT_EQ(plan.cells, 7);           // unit 3 of week 2 is blocked already
+    EXPECT_EQ(plan.alreadyBlocked, 1);
+    EXPECT_EQ(plan.clashes, 4);         // units 4 and 5 of weeks 2 and 3
+    EXPECT_EQ(plan.lessonsInMissingRooms, 1);
+    EXPECT_EQ(plan.missingRooms, std::vector<std::string>{"Q"});
+    EXPECT_EQ(plan.lessonsWithoutRoom, 2);
+    ASSERT_EQ(plan.rooms.size(), 1u);
+    EXPECT_EQ(plan.rooms[0].roomId, 1);
+
+    applyBlockImport(plan);
+    const PeriodGridList *a = &roomArray[0].reservations;
+    for (int week = 1; week <= 4; week++)
+        for (int unit = 2; unit <= 7; unit++) {
+            SCOPED_TRACE("week " + std::to_string(week) + ", unit " + std::to_string(unit));
+            const bool taken = (week == 2 || week == 3) && unit >= 3 && unit <= 6;
+            const int expected = week == 2 && unit == 3 ? GRID_BLOCKED : taken ? GRID_OTHER_USE : GRID_FREE;
+            EXPECT_EQ(getWeekGridCode(a, week, 1, unit), expected);
+        }
+    EXPECT_EQ(roomArray[1].reservations.count, 0);
+    EXPECT_EQ(roomArray[2].reservations.count, 0);
 }

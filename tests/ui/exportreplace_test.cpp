@@ -68,3 +68,48 @@ TEST_F(ExportReplace, AWriteThatFailsHalfWayKeepsTheOldFileAndSaysSo)
         EXPECT_EQ(saveDimmed(), 1);
     }
 }
+
+// File > Print into a PDF file that is there: the same rule as the export.
+TEST_F(ExportReplace, APrintToAPdfFileThatFailsHalfWayKeepsTheOldFileAndSaysSo)
+{
+    const std::string old = "%PDF-1.4 the timetable printed last week\n";
+    struct Case {
+        const char *what;
+        rlim_t limit;
+        bool fails;
+    } cases[] = {
+        {"disk full after a few bytes", 200, true},
+        {"disk full before the first byte", 0, true},
+        {"room enough", RLIM_INFINITY, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = path(std::string("pdf_") + std::to_string(&c - cases));
+        std::filesystem::create_directory(folder);
+        const std::string pdf = (folder / "timetable.pdf").string();
+        std::ofstream(pdf, std::ios::binary) << old;
+        uitest::clearPopupLog();
+
+        int result = -1;
+        ASSERT_NO_FATAL_FAILURE(saveWithShortWrites(c.limit, [&] {
+            uitest::answerNextPrint(pdf);
+            return uitest::chooseMenuItem(menuBar(), MENUBAR_FILE_PRINT);
+        }, &result));
+        ASSERT_EQ(result, 0);
+
+        const auto &log = uitest::popupLog();
+        ASSERT_FALSE(log.empty());
+        if (c.fails) {
+            EXPECT_EQ(fileText(pdf), old);
+            EXPECT_EQ(log.back().title, ERROR_TITLE);
+            EXPECT_EQ(log.back().text.rfind(MAIN_PRINT_FAILED, 0), 0u) << log.back().text;
+            EXPECT_NE(log.back().text.find("timetable.pdf"), std::string::npos) << log.back().text;
+        } else {
+            const std::string printed = fileText(pdf);
+            EXPECT_EQ(printed.rfind("%PDF", 0), 0u);
+            EXPECT_GT(printed.size(), 200u);  // so the limit above cuts it
+            EXPECT_EQ(log.back().kind, "print");  // no message after it
+        }
+        EXPECT_EQ(filesIn(folder), std::vector<std::string>{"timetable.pdf"});
+    }
+}

@@ -368,8 +368,9 @@ TEST_F(FileCommands, EveryCommandUsesExactlyTheChosenNameOnDisk)
         EXPECT_EQ(roomCount, rooms);
         uitest::answerNextGeneric(1);  // the import left the year modified: discard
         uitest::answerNextFile(document);
+        uitest::answerNextGeneric(2);  // its lessons would block the rooms they stand in: No
         choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_BLOCKS);
-        EXPECT_EQ(lastPopup().kind, "file") << lastPopup().text;  // read, nothing to tell
+        EXPECT_EQ(lastPopup().title, WARNING_TITLE) << lastPopup().text;  // read, and asked
     }
 
     // A failure names the path with all its letters.

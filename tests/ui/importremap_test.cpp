@@ -198,8 +198,13 @@ TEST_F(ImportRemap, RoomsFollowTheirNameOrAreCleared)
         const auto &log = uitest::popupLog();
         ASSERT_GE(log.size(), 2u);
         EXPECT_EQ(log[1].title, WARNING_TITLE);
-        EXPECT_EQ(log[1].text, formatMessage(MAIN_IMPORT_ROOMS_QUESTION, yearRooms, otherRooms, clearedLessons,
-                                             clearedTurns, clearedTutors, moved));
+        // Followed by what goes and comes with the rooms themselves.
+        EXPECT_EQ(log[1].text.rfind(formatMessage(MAIN_IMPORT_ROOMS_QUESTION, yearRooms, otherRooms, clearedLessons,
+                                                  clearedTurns, clearedTutors, moved) +
+                                        "\n",
+                                    0),
+                  0u)
+            << log[1].text;
 
         if (!c.accept) {
             EXPECT_EQ(log.size(), 2u);
@@ -212,8 +217,12 @@ TEST_F(ImportRemap, RoomsFollowTheirNameOrAreCleared)
             continue;
         }
         ASSERT_EQ(log.size(), 3u);
-        EXPECT_EQ(log[2].text, formatMessage(MAIN_IMPORT_ROOMS_DONE, otherRooms, moved, clearedLessons, clearedTurns,
-                                             clearedTutors));
+        EXPECT_EQ(log[2].text.rfind(formatMessage(MAIN_IMPORT_ROOMS_DONE, otherRooms, moved, clearedLessons,
+                                                  clearedTurns, clearedTutors) +
+                                        "\n",
+                                    0),
+                  0u)
+            << log[2].text;
         EXPECT_EQ(roomCount, otherRooms);
         EXPECT_EQ(saveDimmed(), 0);
         int ringItems = -1;
@@ -317,8 +326,12 @@ TEST_F(ImportRemap, TurnsFollowTheirTutorsByNameOrLoseThem)
         const auto &log = uitest::popupLog();
         const std::size_t q = c.reported ? 2 : 1;
         ASSERT_GE(log.size(), q + 1);
-        EXPECT_EQ(log[q].text, formatMessage(MAIN_IMPORT_TUTORS_QUESTION, yearTutors, otherTutors, turnsCleared,
-                                             turnsMoved, roomsCleared));
+        EXPECT_EQ(log[q].text.rfind(formatMessage(MAIN_IMPORT_TUTORS_QUESTION, yearTutors, otherTutors, turnsCleared,
+                                                  turnsMoved, roomsCleared) +
+                                        "\n",
+                                    0),
+                  0u)
+            << log[q].text;
         if (!c.accept) {
             EXPECT_EQ(log.size(), q + 1);
             EXPECT_EQ(tutorCount, yearTutors);
@@ -327,8 +340,11 @@ TEST_F(ImportRemap, TurnsFollowTheirTutorsByNameOrLoseThem)
             continue;
         }
         ASSERT_EQ(log.size(), q + 2);
-        EXPECT_EQ(log[q + 1].text,
-                  formatMessage(MAIN_IMPORT_TUTORS_DONE, otherTutors, turnsMoved, turnsCleared, roomsCleared));
+        EXPECT_EQ(log[q + 1].text.rfind(
+                      formatMessage(MAIN_IMPORT_TUTORS_DONE, otherTutors, turnsMoved, turnsCleared, roomsCleared) + "\n",
+                      0),
+                  0u)
+            << log[q + 1].text;
         EXPECT_EQ(tutorCount, otherTutors);
         EXPECT_EQ(saveDimmed(), 0);
 
