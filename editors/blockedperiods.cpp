@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/calendar.h"
+#include "model/options.h"
 #include "platform/msgformat.h"
 #include "platform/toolbox.h"
 #include "platform/userint.h"
@@ -65,6 +66,88 @@ void readShownWeek(const BlockEditorScreen &screen)
     readWeekGridFromTable(*screen.panel, screen.controls.table, shownGrid(screen));
 }
 
+LessonMask lessonsOfWeek(const BlockEditorScreen &screen, int week)
+{
+    return screen.lessonCells ? lessonMaskOf(screen.lessonCells(week)) : LessonMask{};
+}
+
+// The shown week's codes, notes and lesson marks in the table again.
+void redrawShownWeek(const BlockEditorScreen &screen)
+{
+    const int week = shownBlockWeek(screen);
+    showWeekGridInTable(*screen.panel, screen.controls.table, blockWeek(screen.buffer, week));
+    if (screen.markLessons)
+        screen.markLessons(*screen.panel, screen.controls.table, week);
+}
+
+// The week as it was when the mouse gesture began (its first click), so
+// that going back from a rectangle or a double click undoes the whole
+// gesture. Codes and held codes only: a paint changes no note.
+struct GestureStart {
+    const BlockWeekBuffer *buffer = nullptr;
+    int week = 0;
+    int codes[GRID_DAYS][GRID_UNITS] = {};
+    BlockHeldCell held[GRID_DAYS][GRID_UNITS];
+};
+GestureStart gestureStart;
+
+void rememberGestureStart(const BlockEditorScreen &screen, int week)
+{
+    gestureStart.buffer = screen.buffer;
+    gestureStart.week = week;
+    const WeekGrid *grid = blockWeek(screen.buffer, week);
+    for (int day = 0; day < GRID_DAYS; day++)
+        for (int unit = 0; unit < GRID_UNITS; unit++) {
+            gestureStart.codes[day][unit] = grid->codes[day][unit];
+            gestureStart.held[day][unit] = screen.buffer->held[week - 1][day][unit];
+        }
+}
+
+void undoGesture(const BlockEditorScreen &screen, int week)
+{
+    if (gestureStart.buffer != screen.buffer || gestureStart.week != week)
+        return;
+    WeekGrid *grid = blockWeek(screen.buffer, week);
+    for (int day = 0; day < GRID_DAYS; day++)
+        for (int unit = 0; unit < GRID_UNITS; unit++) {
+            grid->codes[day][unit] = gestureStart.codes[day][unit];
+            screen.buffer->held[week - 1][day][unit] = gestureStart.held[day][unit];
+        }
+}
+
+// The cells left open, a line for each day's run of units in a run of
+// weeks; the first ones tell enough to find the rest.
+std::string openCellLines(const std::vector<BlockOpenCell> &cells)
+{
+    std::vector<BlockOpenCell> closing;
+    for (const BlockOpenCell &cell : cells)
+        if (closesCell(cell.code))
+            closing.push_back(cell);
+    const std::vector<BlockOpenRun> runs = openRunsOf(closing);
+    constexpr std::size_t NAMED = 12;
+    std::string lines;
+    for (std::size_t i = 0; i < runs.size() && i < NAMED; i++) {
+        const BlockOpenRun &run = runs[i];
+        const std::string &day = MAIN_FULL_DOW[run.day];
+        const char *from = startTimeLabels[run.firstUnit];
+        const char *to = endTimeLabels[run.firstUnit + run.unitCount - 1];
+        const std::string line = run.firstWeek == run.lastWeek
+                                     ? formatMessage(BLK_OPEN_IN_WEEK, run.firstWeek, day, from, to)
+                                     : formatMessage(BLK_OPEN_IN_WEEKS, run.firstWeek, run.lastWeek, day, from, to);
+        lines += (lines.empty() ? "" : "\n") + line;
+    }
+    if (runs.size() > NAMED)
+        lines += "\n" + formatMessage(BLK_OPEN_MORE, static_cast<int>(runs.size() - NAMED));
+    return lines;
+}
+
+// Enter and Escape both go back: nothing changes unless the planner
+// chooses to go on.
+bool goOnWithCellsOpen(const std::string &text)
+{
+    return GenericMessagePopup(WARNING_TITLE, text, BLK_GO_ON, BLK_GO_BACK, "", nullptr, 0, 2, 2) == 1;
+}
+
 }  // namespace
 
 void showBlockWeek(const BlockEditorScreen &screen)
@@ -86,6 +169,17 @@ void showBlockWeek(const BlockEditorScreen &screen)
     if (screen.afterShow)
         screen.afterShow();
     ProcessDrawEvents();
+}
+
+int confirmCellsLeftOpen(const BlockEditorScreen &screen)
+{
+    const std::vector<BlockOpenCell> untold = untoldOpenCells(screen.buffer);
+    if (untold.empty())
+        return 0;
+    if (!goOnWithCellsOpen(formatMessage(BLK_LEFT_OPEN_STORE, closingCellCount(untold), openCellLines(untold))))
+        return 1;
+    markOpenCellsTold(screen.buffer);
+    return 0;
 }
 
 int storeBlockEditor(const BlockEditorScreen &screen, PeriodGridList *reservations, PeriodGridList *comments)
@@ -146,9 +240,39 @@ int blockTableCallback(const BlockEditorScreen &screen, int event, int eventData
     // the note is still on screen to be changed.
     if (event == EVENT_VAL_CHANGED && *screen.notesMode && confirmTypedLetters(panel) != 0)
         return 0;
+    if (event == EVENT_VAL_CHANGED) {
+        readShownWeek(screen);
+        noteUnconfirmedChange(panel);
+        return 0;
+    }
     const int code = screen.paintCode ? screen.paintCode() : GRID_BLOCKED;
-    handleWeekTableMouse(panel, screen.controls.table, event, eventData1, eventData2, gridCodeToColor(code));
-    readShownWeek(screen);
+    const WeekTableStroke stroke =
+        planWeekTableMouse(panel, screen.controls.table, event, eventData1, eventData2, gridCodeToColor(code));
+    if (stroke.cells.empty())
+        return 0;
+    const int week = shownBlockWeek(screen);
+    if (stroke.startsGesture)
+        rememberGestureStart(screen, week);
+    std::vector<BlockCell> cells;
+    for (const Point &cell : stroke.cells)
+        cells.push_back(BlockCell{cell.x - 1, cell.y - 1});
+    const BlockPaintPlan plan =
+        planBlockPaint(screen.buffer, week, cells, colorToGridCode(stroke.color), lessonsOfWeek(screen, week));
+    // A plain click may be the first of a double click, which a question
+    // would swallow: what it left open is told when the gesture completes,
+    // or at the latest when the editor stores.
+    const int open = closingCellCount(plan.leftOpen);
+    bool told = false;
+    if (open > 0 && stroke.completesGesture) {
+        if (!goOnWithCellsOpen(formatMessage(BLK_LEFT_OPEN_PAINT, open, openCellLines(plan.leftOpen)))) {
+            undoGesture(screen, week);
+            redrawShownWeek(screen);
+            return 0;
+        }
+        told = true;
+    }
+    applyBlockPaint(screen.buffer, plan, told);
+    redrawShownWeek(screen);
     noteUnconfirmedChange(panel);
     return 0;
 }
@@ -229,9 +353,22 @@ int blockDistributeCallback(const BlockEditorScreen &screen, int event)
                     formatMessage(BLK_NO_WEEKS, range.first, range.last));
         return 0;
     }
-    WeekGrid shown;
-    readWeekGridFromTable(panel, c.table, &shown);
-    distributeBlockWeek(screen.buffer, &shown, range.first, range.last);
+    // The table and the shown week's grid agree after every step; the copy
+    // is planned from the buffer, where the cells lessons keep open hold
+    // the code painted onto them.
+    readShownWeek(screen);
+    const int week = shownBlockWeek(screen);
+    const BlockCopyPlan plan = planBlockCopy(
+        screen.buffer, week, range.first, range.last,
+        screen.lessonCells ? LessonCellsOfWeek(screen.lessonCells) : LessonCellsOfWeek());
+    const int open = closingCellCount(plan.leftOpen);
+    if (open > 0 &&
+        !goOnWithCellsOpen(formatMessage(BLK_LEFT_OPEN_COPY, week, range.first, range.last, plan.blockedCells, open,
+                                         openCellLines(plan.leftOpen))))
+        return 0;
+    applyBlockCopy(screen.buffer, plan, true);
+    // The shown week, when inside the range, shows what it received.
+    redrawShownWeek(screen);
     noteUnconfirmedChange(panel);
     return 0;
 }

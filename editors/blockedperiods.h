@@ -13,6 +13,10 @@
 //  - nothing here touches a record: loadBlockEditor reads the period lists
 //    given, storeBlockEditor writes them only when the planner confirmed;
 //  - a wrong week or date is told to the planner and changes nothing;
+//  - a paint or a copy that a lesson keeps from a cell says how many cells
+//    stay open, in which weeks and days, and why, and lets the planner go
+//    back (model/blockplan.h); a plain click, which a double click may
+//    follow, is told at the latest when the editor stores;
 //  - every callback acts only on its own event and returns 0.
 #pragma once
 
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "model/blockedit.h"
+#include "model/blockplan.h"
 
 // The controls of an editor's panel that take part (its generated
 // constants).
@@ -46,6 +51,9 @@ struct BlockEditorScreen {
     int (*paintCode)() = nullptr;
     // Marks the lessons of the week in the table; NULL: no lesson marks.
     void (*markLessons)(int panel, int table, int week) = nullptr;
+    // The cells of the week's lessons, those markLessons marks; NULL: none.
+    // A paint or a copy leaves a marked cell open and says so.
+    std::vector<LessonCells> (*lessonCells)(int week) = nullptr;
     // Further settings at every showing of a week; NULL: none.
     void (*afterShow)() = nullptr;
 };
@@ -70,6 +78,12 @@ int shownBlockWeek(const BlockEditorScreen &screen);
 // Shows the shown week: codes and notes, lesson marks, the notes mode's
 // dimming and table mode, and the editor's own settings.
 void showBlockWeek(const BlockEditorScreen &screen);
+
+// Before an editor stores anything: the cells painted that lessons keep
+// open, and that the planner has not been told of yet (a plain click on a
+// lesson's cell), are told with a question. 0: nothing to tell, or the
+// planner goes on; 1: the planner goes back to the editor.
+int confirmCellsLeftOpen(const BlockEditorScreen &screen);
 
 // Compresses the buffer into the two lists (the working copy's). 0; -1
 // after telling the planner "RSV_CANNOT_INSERT", the lists unchanged.

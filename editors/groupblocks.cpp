@@ -99,7 +99,8 @@ void closeGroupBlocksEditor()
 
 int ConfirmGroupBlockCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event != EVENT_COMMIT || confirmTypedLetters(groupBlockPanel) != 0)
+    if (event != EVENT_COMMIT || confirmTypedLetters(groupBlockPanel) != 0 ||
+        confirmCellsLeftOpen(groupBlocks()) != 0)
         return 0;
     if (storeBlockEditor(groupBlocks(), &editedGroup.reservations, &editedGroup.comments) != 0)
         return 0;

@@ -110,6 +110,7 @@ const BlockEditorScreen &roomBlocks()
         s.distributeTitle = &WARNING_TITLE;
         s.paintCode = roomPaintCode;
         s.markLessons = paintRoomScheduledLessons;
+        s.lessonCells = [](int week) { return roomLessonCells(editedRoom.id, week); };
         s.afterShow = showRoomSettings;
         return s;
     }();
@@ -188,7 +189,7 @@ void loadRoomEditor()
 
 int storeRoom()
 {
-    if (confirmTypedLetters(roomPanel) != 0)
+    if (confirmTypedLetters(roomPanel) != 0 || confirmCellsLeftOpen(roomBlocks()) != 0)
         return 1;
     std::string name;
     int seats = 0, strict = 0;

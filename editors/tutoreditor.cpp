@@ -83,6 +83,7 @@ const BlockEditorScreen &tutorBlocks()
         s.distributeTitle = &ERROR_TITLE;
         s.paintCode = tutorPaintCode;
         s.markLessons = markTutorLessonsInWeek;
+        s.lessonCells = [](int week) { return tutorLessonCells(editedTutor.id, week); };
         return s;
     }();
     return screen;
@@ -170,7 +171,7 @@ void fillTutorScreen()
 
 int storeTutorScreen()
 {
-    if (confirmTypedLetters(tutorPanel) != 0)
+    if (confirmTypedLetters(tutorPanel) != 0 || confirmCellsLeftOpen(tutorBlocks()) != 0)
         return 1;
     std::string surname, name, code, password;
     GetCtrlVal(tutorPanel, TUTOR_SURNAME, surname);

@@ -27,6 +27,10 @@ void loadBlockWeeks(BlockWeekBuffer *buffer, const PeriodGridList *reservations,
         return;
     for (WeekGrid &week : buffer->weeks)
         freeWeekGridNotes(&week);
+    for (auto &week : buffer->held)
+        for (auto &day : week)
+            for (BlockHeldCell &cell : day)
+                cell = BlockHeldCell{};
     // Codes first: expanding them empties every week; the notes then go on
     // top without touching the codes.
     if (reservations)
@@ -140,8 +144,12 @@ int distributeBlockWeek(BlockWeekBuffer *buffer, const WeekGrid *shown, int firs
     // so that it is never read while it is being written.
     WeekGrid source;
     copyWeekGrid(&source, shown);
-    for (int week = first; week <= last; week++)
+    for (int week = first; week <= last; week++) {
         copyWeekGrid(&buffer->weeks[week - 1], &source);
+        for (auto &day : buffer->held[week - 1])
+            for (BlockHeldCell &cell : day)
+                cell = BlockHeldCell{};
+    }
     return last - first + 1;
 }
 

@@ -22,16 +22,30 @@
 
 // The 52 week grids of one open editor; week n at index n - 1. Each editor
 // owns one for the whole run.
+//
+// A cell where a lesson of the edited tutor or room stands is never blocked
+// by painting (the lesson hides the block). What the planner painted onto
+// such a cell is held beside the week, so that a copy of the week carries
+// the block as painted, not the holes the lessons made, and so that the
+// planner hears of every such cell before anything is stored. The held
+// codes live only while the editor is open; they are never stored.
+struct BlockHeldCell {
+    int code = 0;        // the code painted onto the cell; 0: nothing held
+    bool told = false;   // the planner was told that the cell stays open
+};
+
 struct BlockWeekBuffer {
     WeekGrid weeks[WEEKS_IN_YEAR];
+    BlockHeldCell held[WEEKS_IN_YEAR][GRID_DAYS][GRID_UNITS];
 };
 
 // The grid of week 1..52, or NULL for any other week.
 WeekGrid *blockWeek(BlockWeekBuffer *buffer, int week);
 const WeekGrid *blockWeek(const BlockWeekBuffer *buffer, int week);
 
-// Empties the buffer and fills it from the codes of `reservations` and the
-// notes of `comments` (either may be NULL: nothing of that kind).
+// Empties the buffer (held codes included) and fills it from the codes of
+// `reservations` and the notes of `comments` (either may be NULL: nothing
+// of that kind).
 void loadBlockWeeks(BlockWeekBuffer *buffer, const PeriodGridList *reservations, const PeriodGridList *comments);
 
 // Rebuilds `reservations` from the buffer's codes and `comments` from its
@@ -72,7 +86,8 @@ struct BlockRange {
 int blockDistributionRange(int choice, const char *fromText, const char *toText, BlockRange *range);
 
 // Copies the codes and notes of `shown` into every week first..last of the
-// buffer. The number of weeks written: 0 when first > last; -1, nothing
+// buffer, as they are (the editors plan a copy with planBlockCopy,
+// model/blockplan.h, which keeps the block painted where lessons stand). The number of weeks written: 0 when first > last; -1, nothing
 // written, when a week of a non-empty range lies outside 1..52.
 int distributeBlockWeek(BlockWeekBuffer *buffer, const WeekGrid *shown, int first, int last);
 

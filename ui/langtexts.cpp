@@ -368,6 +368,14 @@ std::string ETU_TOO_MANY_TUTORS;
 std::string ERO_TOO_MANY_ROOMS;
 std::string BLK_BAD_SEMESTER_DATES;
 std::string BLK_NO_WEEKS;
+std::string BLK_LEFT_OPEN_PAINT;
+std::string BLK_LEFT_OPEN_COPY;
+std::string BLK_LEFT_OPEN_STORE;
+std::string BLK_OPEN_IN_WEEK;
+std::string BLK_OPEN_IN_WEEKS;
+std::string BLK_OPEN_MORE;
+std::string BLK_GO_ON;
+std::string BLK_GO_BACK;
 
 // Mailing a tutor's timetable
 std::string EML_PREPARE_FAILED;
@@ -696,6 +704,14 @@ const MessageKey messageKeys[] = {
     {"ERO_TOO_MANY_ROOMS", &ERO_TOO_MANY_ROOMS},
     {"BLK_BAD_SEMESTER_DATES", &BLK_BAD_SEMESTER_DATES},
     {"BLK_NO_WEEKS", &BLK_NO_WEEKS},
+    {"BLK_LEFT_OPEN_PAINT", &BLK_LEFT_OPEN_PAINT},
+    {"BLK_LEFT_OPEN_COPY", &BLK_LEFT_OPEN_COPY},
+    {"BLK_LEFT_OPEN_STORE", &BLK_LEFT_OPEN_STORE},
+    {"BLK_OPEN_IN_WEEK", &BLK_OPEN_IN_WEEK},
+    {"BLK_OPEN_IN_WEEKS", &BLK_OPEN_IN_WEEKS},
+    {"BLK_OPEN_MORE", &BLK_OPEN_MORE},
+    {"BLK_GO_ON", &BLK_GO_ON},
+    {"BLK_GO_BACK", &BLK_GO_BACK},
     // Mailing a tutor's timetable
     {"EML_PREPARE_FAILED", &EML_PREPARE_FAILED},
     {"EML_SEND_FAILED", &EML_SEND_FAILED},

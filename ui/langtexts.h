@@ -370,6 +370,14 @@ extern std::string ETU_TOO_MANY_TUTORS;
 extern std::string ERO_TOO_MANY_ROOMS;
 extern std::string BLK_BAD_SEMESTER_DATES;
 extern std::string BLK_NO_WEEKS;
+extern std::string BLK_LEFT_OPEN_PAINT;
+extern std::string BLK_LEFT_OPEN_COPY;
+extern std::string BLK_LEFT_OPEN_STORE;
+extern std::string BLK_OPEN_IN_WEEK;
+extern std::string BLK_OPEN_IN_WEEKS;
+extern std::string BLK_OPEN_MORE;
+extern std::string BLK_GO_ON;
+extern std::string BLK_GO_BACK;
 
 // Mailing a tutor's timetable
 extern std::string EML_PREPARE_FAILED;

@@ -129,13 +129,18 @@ void readWeekGridFromTable(int panel, int table, WeekGrid *grid)
     }
 }
 
+int weekTableCellShowsLesson(int panel, int table, int column, int row)
+{
+    int current = VAL_TRANSPARENT;
+    if (GetTableCellAttribute(panel, table, MakePoint(column, row), ATTR_TEXT_BGCOLOR, current) < 0)
+        return 0;
+    return current == occupiedColor || current == overOccupiedColor ? 1 : 0;
+}
+
 void paintWeekTableCell(int panel, int table, int column, int row, int color)
 {
     Point cell = MakePoint(column, row);
-    int current = VAL_TRANSPARENT;
-    if (GetTableCellAttribute(panel, table, cell, ATTR_TEXT_BGCOLOR, current) < 0)
-        return;
-    if (current == occupiedColor || current == overOccupiedColor)
+    if (weekTableCellShowsLesson(panel, table, column, row))
         return;
     SetTableCellAttribute(panel, table, cell, ATTR_TEXT_BGCOLOR, color);
 }
@@ -157,56 +162,78 @@ namespace {
 // One click (left paints, right erases): a plain click paints the cell; with
 // a modifier the first click sets the anchor and the second paints the
 // rectangle between the two.
-void paintClick(int panel, int table, Point cell, int color)
+void clickStroke(int panel, int table, Point cell, WeekTableStroke &stroke)
 {
     GetTableCellAttribute(panel, table, cell, ATTR_TEXT_BGCOLOR, lastCellColour);
     if (GetKeyModifiers() == 0) {
         anchorColumn = 0;
         anchorRow = 0;
-        paintWeekTableCell(panel, table, cell.x, cell.y, color);
+        stroke.cells.push_back(cell);
+        stroke.startsGesture = true;
         return;
     }
     if (anchorColumn == 0) {
         anchorColumn = cell.x;
         anchorRow = cell.y;
-        paintWeekTableCell(panel, table, cell.x, cell.y, color);
+        stroke.cells.push_back(cell);
+        stroke.startsGesture = true;
         return;
     }
     for (int column = std::min(anchorColumn, cell.x); column <= std::max(anchorColumn, cell.x); column++)
         for (int row = std::min(anchorRow, cell.y); row <= std::max(anchorRow, cell.y); row++)
-            paintWeekTableCell(panel, table, column, row, color);
+            stroke.cells.push_back(MakePoint(column, row));
+    stroke.completesGesture = true;
     anchorColumn = 0;
     anchorRow = 0;
 }
 
 }  // namespace
 
-void handleWeekTableMouse(int panel, int table, int event, int eventData1, int eventData2, int paintColor)
+WeekTableStroke planWeekTableMouse(int panel, int table, int event, int eventData1, int eventData2, int paintColor)
 {
+    WeekTableStroke stroke;
+    stroke.color = paintColor;
     if (event != EVENT_LEFT_CLICK && event != EVENT_RIGHT_CLICK && event != EVENT_LEFT_DOUBLE_CLICK &&
         event != EVENT_RIGHT_DOUBLE_CLICK)
-        return;
+        return stroke;
     Point cell;
     if (GetTableCellFromPoint(panel, table, MakePoint(eventData2, eventData1), cell) < 0 || cell.x <= 0 ||
         cell.y <= 0)
-        return;
+        return stroke;
     // A double click repeats the choice of its own click: it clears the line
     // when the cell already had the paint colour before that click.
-    int fill = lastCellColour == paintColor ? VAL_TRANSPARENT : paintColor;
+    const int fill = lastCellColour == paintColor ? VAL_TRANSPARENT : paintColor;
     switch (event) {
     case EVENT_LEFT_CLICK:
-        paintClick(panel, table, cell, paintColor);
+        clickStroke(panel, table, cell, stroke);
         break;
     case EVENT_RIGHT_CLICK:
-        paintClick(panel, table, cell, VAL_TRANSPARENT);
+        stroke.color = VAL_TRANSPARENT;
+        clickStroke(panel, table, cell, stroke);
         break;
     case EVENT_LEFT_DOUBLE_CLICK:
+        stroke.color = fill;
+        stroke.completesGesture = true;
         for (int row = 1; row <= GRID_UNITS; row++)
-            paintWeekTableCell(panel, table, cell.x, row, fill);
+            stroke.cells.push_back(MakePoint(cell.x, row));
         break;
     case EVENT_RIGHT_DOUBLE_CLICK:
+        stroke.color = fill;
+        stroke.completesGesture = true;
         for (int column = 1; column <= GRID_DAYS; column++)
-            paintWeekTableCell(panel, table, column, cell.y, fill);
+            stroke.cells.push_back(MakePoint(column, cell.y));
         break;
     }
+    return stroke;
+}
+
+void paintWeekTableStroke(int panel, int table, const WeekTableStroke &stroke)
+{
+    for (const Point &cell : stroke.cells)
+        paintWeekTableCell(panel, table, cell.x, cell.y, stroke.color);
+}
+
+void handleWeekTableMouse(int panel, int table, int event, int eventData1, int eventData2, int paintColor)
+{
+    paintWeekTableStroke(panel, table, planWeekTableMouse(panel, table, event, eventData1, eventData2, paintColor));
 }

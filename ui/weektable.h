@@ -7,6 +7,10 @@
 // Column c, row r (both from 1) is day c - 1, unit r - 1.
 #pragma once
 
+#include <vector>
+
+#include "platform/userint.h"
+
 struct WeekGrid;
 
 // Painting state shared by every week table: the colour the last clicked
@@ -42,8 +46,29 @@ void paintWeekTableCell(int panel, int table, int column, int row, int color);
 // cells down: the colour goes where the background is white or transparent.
 void paintEmptyCells(int panel, int table, int columnIndex, int firstRowIndex, int count, int color);
 
+// What one mouse event paints: the cells it reaches (columns and rows from
+// 1) and the colour (transparent erases). Cells that show a lesson are
+// among the cells; painting skips them.
+struct WeekTableStroke {
+    std::vector<Point> cells;
+    int color = 0;
+    // A click that a double click or a modifier click may complete: the
+    // gesture starts here.
+    bool startsGesture = false;
+    // A rectangle's second corner, or a double click over the day or unit.
+    bool completesGesture = false;
+};
+
 // The mouse painting rules for left click, right click (erase), left double
 // click (fill or clear the day) and right double click (fill or clear the
-// unit in all six days). eventData1/2 are the vertical and horizontal panel
-// coordinates of the event.
+// unit in all six days), worked out without painting: the painting state
+// (lastCellColour, the anchor) moves on as the click says. eventData1/2 are
+// the vertical and horizontal panel coordinates of the event. Any other
+// event, or a point outside the cells, reaches no cell.
+WeekTableStroke planWeekTableMouse(int panel, int table, int event, int eventData1, int eventData2, int paintColor);
+// Paints the stroke's cells through paintWeekTableCell.
+void paintWeekTableStroke(int panel, int table, const WeekTableStroke &stroke);
+// planWeekTableMouse, then paintWeekTableStroke.
 void handleWeekTableMouse(int panel, int table, int event, int eventData1, int eventData2, int paintColor);
+// 1 when the cell shows a lesson (occupiedColor or overOccupiedColor).
+int weekTableCellShowsLesson(int panel, int table, int column, int row);

@@ -14,6 +14,7 @@
 #include "model/calendar.h"
 #include "model/coursetree.h"
 #include "model/lessons.h"
+#include "model/options.h"
 #include "model/tutorroomedit.h"
 #include "panels/izberi_izvajalec.h"
 #include "panels/izvajalec.h"
@@ -468,7 +469,15 @@ TEST_F(TutorEditor, LessonsOfTheShownWeekAreMarkedAndNeverStored)
     ASSERT_EQ(uitest::editCell(tutorPanel, TUTOR_TABLE, 1, 2, "consultations"), 0);
     ASSERT_EQ(uitest::setValueByUser(tutorPanel, TUTOR_NOTES_CB, 0), 0);
     uitest::savePanelPng(tutorPanel, mainWindowScreenshot("tutor_editor_marks_and_notes"));
+    // The click on the mark painted nothing; OK says so before storing.
+    uitest::clearPopupLog();
+    uitest::answerNextGeneric(1);
     ASSERT_EQ(uitest::commit(tutorPanel, TUTOR_COMMANDBUTTON), 0);
+    ASSERT_EQ(uitest::popupLog().size(), 1u);
+    EXPECT_EQ(uitest::popupLog()[0].text,
+              formatMessage(BLK_LEFT_OPEN_STORE, 1,
+                            formatMessage(BLK_OPEN_IN_WEEK, lesson.fromWeek, MAIN_FULL_DOW[lesson.day],
+                                          startTimeLabels[lesson.units_in_day], endTimeLabels[lesson.units_in_day])));
     const Tutor *stored = getTutorById(tutorId);
     EXPECT_EQ(getWeekGridCode(&stored->reservations, lesson.fromWeek, 0, 3), GRID_BLOCKED);
     const WeekGrid *notes = getWeekGridForWeek(&stored->comments, lesson.fromWeek);
