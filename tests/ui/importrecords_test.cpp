@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "mainwinfixture.h"
+#include "importfixture.h"
 #include "model/blockedit.h"
 #include "model/coursetree.h"
 #include "model/lessons.h"
@@ -105,47 +105,7 @@ bool endsWith(const std::string &text, const std::string &tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-class ImportRecords : public MainWindowTest {
-protected:
-    void choose(int item) { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), item), 0); }
-
-    // Saves the year as it is under `name`; it is then that file, saved.
-    void saveYearAs(const std::string &name)
-    {
-        currentFilePath = path(name);
-        ASSERT_EQ(saveXmlToCurrentFile(0), 0);
-        ASSERT_EQ(loadDocument(currentFilePath, LOAD_SILENT), 0);
-    }
-
-    // The bytes the open year saves to.
-    std::string yearBytes()
-    {
-        const std::string kept = currentFilePath;
-        const int dimmed = saveDimmed();
-        currentFilePath = path("bytes_" + std::to_string(++saves) + ".xml");
-        EXPECT_EQ(saveXmlToCurrentFile(0), 0);
-        std::string bytes = fileText(currentFilePath);
-        currentFilePath = kept;
-        setDocumentModified(dimmed ? 0 : 1);
-        return bytes;
-    }
-
-    // Save as, then open what was saved: the open report must say nothing.
-    void saveAndReopen()
-    {
-        const std::string saved = path("after_" + std::to_string(++saves) + ".xml");
-        uitest::answerNextFile(saved);
-        choose(MENUBAR_FILE_SAVEAS);
-        uitest::clearPopupLog();
-        uitest::answerNextFile(saved);
-        choose(MENUBAR_FILE_LOAD);
-        EXPECT_EQ(currentFilePath, saved);
-        for (const auto &popup : uitest::popupLog())
-            if (popup.kind != "file")
-                ADD_FAILURE() << "opening the saved year said: " << popup.text;
-    }
-    int saves = 0;
-};
+using ImportRecords = ImportFixture;
 
 }  // namespace
 
