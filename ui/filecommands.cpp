@@ -551,22 +551,27 @@ void ImportBlocksCallback(int menuBar, int menuItem, void *callbackData, int pan
     if (readImportedSections(path, targets) != 0)
         return;
     BlockImportPlan plan = planBlockImport(rooms.get(), roomsRead, lessons.get(), lessonsRead);
-    const std::string leftOut = formatMessage(MAIN_IMPORT_BLOCKS_LEFT_OUT, plan.lessonsInMissingRooms,
-                                              namesForMessage(plan.missingRooms), plan.lessonsWithoutRoom);
+    // The lessons that block nothing, each kind on a line of its own.
+    std::string leftOut;
+    if (plan.lessonsInMissingRooms > 0)
+        leftOut += "\n" + formatMessage(MAIN_IMPORT_BLOCKS_LEFT_OUT, plan.lessonsInMissingRooms,
+                                        namesForMessage(plan.missingRooms));
+    if (plan.lessonsWithoutRoom > 0)
+        leftOut += "\n" + formatMessage(MAIN_IMPORT_BLOCKS_NO_ROOM, plan.lessonsWithoutRoom);
     if (plan.cells == 0) {
-        showMessage(MESSAGE_TITLE, formatMessage(MAIN_IMPORT_BLOCKS_NOTHING, plan.alreadyBlocked) + "\n" + leftOut);
+        showMessage(MESSAGE_TITLE, formatMessage(MAIN_IMPORT_BLOCKS_NOTHING, plan.alreadyBlocked) + leftOut);
         return;
     }
     const std::string blockedRooms = blockedRoomsText(plan);
     if (!askYesNo(WARNING_TITLE, formatMessage(MAIN_IMPORT_BLOCKS_QUESTION, plan.cells, blockedRooms, plan.clashes,
                                                plan.alreadyBlocked) +
-                                     "\n" + leftOut))
+                                     leftOut))
         return;
     applyBlockImport(plan);
     refreshWorkspace();
     setDocumentModified(1);
     showMessage(MESSAGE_TITLE,
-                formatMessage(MAIN_IMPORT_BLOCKS_DONE, plan.cells, blockedRooms, plan.clashes) + "\n" + leftOut);
+                formatMessage(MAIN_IMPORT_BLOCKS_DONE, plan.cells, blockedRooms, plan.clashes) + leftOut);
 }
 
 int exportCsvFile(const std::string &path, std::string *error)

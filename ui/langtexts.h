@@ -445,6 +445,7 @@ extern std::string MAIN_IMPORT_TUTORS_FILE_SELECT;
 extern std::string MAIN_IMPORT_BLOCKS_FILE_SELECT;
 extern std::string MAIN_IMPORT_BLOCKS_QUESTION;
 extern std::string MAIN_IMPORT_BLOCKS_LEFT_OUT;
+extern std::string MAIN_IMPORT_BLOCKS_NO_ROOM;
 extern std::string MAIN_IMPORT_BLOCKS_DONE;
 extern std::string MAIN_IMPORT_BLOCKS_NOTHING;
 extern std::string MAIN_PRINT_FAILED;

@@ -104,6 +104,7 @@ void PrintCallback(int menuBar, int menuItem, void *callbackData, int panel)
     std::string error;
     if (result == 0 && !pdf.path.empty())
         result = replaceChosenFile(pdf.path, &error, [&pdf](std::FILE *file) {
+            errno = 0;
             if (std::fwrite(pdf.bytes.data(), 1, pdf.bytes.size(), file) != pdf.bytes.size())
                 return errno ? errno : EIO;
             return 0;

@@ -5,6 +5,10 @@
 #include "xmldocument_support.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
+
+#include "model/properties.h"
 
 namespace {
 
@@ -378,4 +382,40 @@ TEST_F(XmlWriter, WritesOnlyWhatEachListCarries)
     // An empty display name is no name: the reader would not take it back.
     EXPECT_NE(text.find("<turn_part id=\"1\" use_cust_stud_num=\"0\""), std::string::npos);
     EXPECT_NE(text.find("<turn id=\"1\" index=\"0\" tutors=\"\">"), std::string::npos);  // room 0: no room_id
+}
+
+// The room import reads the rooms of another document with that document's
+// room-property list, into a list of its own: the rooms keep the properties
+// the list names, and no other setting of the document is taken.
+TEST_F(XmlReader, ARoomPropertyListIsReadWithoutTheOtherSettings)
+{
+    const std::string text = "<root><settings year=\"2031\" winter_semester=\"1.10. - 15.1.\" "
+                             "summer_semester=\"15.2. - 31.5.\" /><misc view_mode=\"3\" />"
+                             "<room_properties><property id=\"9\" name=\"klima\" /><property id=\"3\" name=\"projektor\" />"
+                             "</room_properties><execution_types><type id=\"5\" name=\"Vaje\" /></execution_types>"
+                             "<rooms><room id=\"1\" name=\"A\" num_of_seats=\"10\" room_properties=\"3,4,9\" /></rooms></root>";
+    const int view = viewMode;
+    std::unique_ptr<Room[]> rooms(new Room[ROOM_CAPACITY]);
+    int count = -1;
+    PropertyList properties = {};
+    preparePropertyList(&properties);
+    XmlReadTargets targets;
+    targets.rooms = rooms.get();
+    targets.roomCount = &count;
+    targets.roomProperties = &properties;
+    XmlReadReport report;
+    ASSERT_EQ(readXmlMemory(text.data(), text.size(), targets, nullptr, &report), 0);
+    ASSERT_EQ(count, 1);
+    ASSERT_EQ(properties.count, 2);
+    EXPECT_STREQ(getPropertyNameById(&properties, 9), "klima");
+    EXPECT_STREQ(getPropertyNameById(&properties, 3), "projektor");
+    EXPECT_EQ(std::vector<int>(rooms[0].room_properties.items, rooms[0].room_properties.items + rooms[0].room_properties.count),
+              (std::vector<int>{3, 9}));
+    EXPECT_EQ(report.losses[XML_LOSS_UNKNOWN_PROPERTY].count, 1);  // property 4 is in no list
+    EXPECT_EQ(report.losses[XML_LOSS_WRONG_ELEMENT].count, 0);
+    EXPECT_EQ(schoolYear, 2025);
+    EXPECT_EQ(viewMode, view);
+    EXPECT_EQ(roomProperties.count, 0);  // the year's own list is not touched
+    EXPECT_EQ(executionTypes.count, 0);
+    discardPropertyList(&properties);
 }

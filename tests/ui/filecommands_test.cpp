@@ -328,6 +328,11 @@ TEST_F(FileCommands, EveryCommandUsesExactlyTheChosenNameOnDisk)
         const std::string folder = path(c.folder);
         ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
         const std::string base = folder + "/" + c.name, document = base + ".xml", csv = base + ".csv";
+        // Whether the lessons saved below stand in rooms (the room import
+        // further down clears them: the year has no rooms then).
+        bool inRooms = false;
+        for (int i = 0; i < scheduleEntityCount; i++)
+            inRooms = inRooms || scheduleEntityArray[i].room_id > 0;
 
         // Save as, typed without the extension.
         uitest::answerNextFile(base);
@@ -368,9 +373,11 @@ TEST_F(FileCommands, EveryCommandUsesExactlyTheChosenNameOnDisk)
         EXPECT_EQ(roomCount, rooms);
         uitest::answerNextGeneric(1);  // the import left the year modified: discard
         uitest::answerNextFile(document);
-        uitest::answerNextGeneric(2);  // its lessons would block the rooms they stand in: No
+        if (inRooms)
+            uitest::answerNextGeneric(2);  // its lessons would block the rooms they stand in: No
         choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_BLOCKS);
-        EXPECT_EQ(lastPopup().title, WARNING_TITLE) << lastPopup().text;  // read, and asked
+        // Read, and asked; or told that its lessons, in no room, block nothing.
+        EXPECT_EQ(lastPopup().title, inRooms ? WARNING_TITLE : MESSAGE_TITLE) << lastPopup().text;
     }
 
     // A failure names the path with all its letters.

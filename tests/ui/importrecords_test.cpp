@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "mainwinfixture.h"
+#include "importfixture.h"
 #include "model/blockedit.h"
 #include "model/coursetree.h"
 #include "model/lessons.h"
@@ -105,47 +105,7 @@ bool endsWith(const std::string &text, const std::string &tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-class ImportRecords : public MainWindowTest {
-protected:
-    void choose(int item) { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), item), 0); }
-
-    // Saves the year as it is under `name`; it is then that file, saved.
-    void saveYearAs(const std::string &name)
-    {
-        currentFilePath = path(name);
-        ASSERT_EQ(saveXmlToCurrentFile(0), 0);
-        ASSERT_EQ(loadDocument(currentFilePath, LOAD_SILENT), 0);
-    }
-
-    // The bytes the open year saves to.
-    std::string yearBytes()
-    {
-        const std::string kept = currentFilePath;
-        const int dimmed = saveDimmed();
-        currentFilePath = path("bytes_" + std::to_string(++saves) + ".xml");
-        EXPECT_EQ(saveXmlToCurrentFile(0), 0);
-        std::string bytes = fileText(currentFilePath);
-        currentFilePath = kept;
-        setDocumentModified(dimmed ? 0 : 1);
-        return bytes;
-    }
-
-    // Save as, then open what was saved: the open report must say nothing.
-    void saveAndReopen()
-    {
-        const std::string saved = path("after_" + std::to_string(++saves) + ".xml");
-        uitest::answerNextFile(saved);
-        choose(MENUBAR_FILE_SAVEAS);
-        uitest::clearPopupLog();
-        uitest::answerNextFile(saved);
-        choose(MENUBAR_FILE_LOAD);
-        EXPECT_EQ(currentFilePath, saved);
-        for (const auto &popup : uitest::popupLog())
-            if (popup.kind != "file")
-                ADD_FAILURE() << "opening the saved year said: " << popup.text;
-    }
-    int saves = 0;
-};
+using ImportRecords = ImportFixture;
 
 }  // namespace
 
@@ -401,7 +361,8 @@ TEST_F(ImportRecords, BlockedPeriodsComeFromTheOtherDocumentsLessonsInRoomsOfThe
             for (int code = 1; code <= GRID_WANTED; code++)
                 already += before.at(room).blocked.count({std::get<0>(cell), std::get<1>(cell), std::get<2>(cell), code});
     std::string missingNames = missing[0] + ", " + missing[1];
-    const std::string leftOut = formatMessage(MAIN_IMPORT_BLOCKS_LEFT_OUT, inMissingRooms, missingNames, withoutRoom);
+    const std::string leftOut = "\n" + formatMessage(MAIN_IMPORT_BLOCKS_LEFT_OUT, inMissingRooms, missingNames) +
+                                "\n" + formatMessage(MAIN_IMPORT_BLOCKS_NO_ROOM, withoutRoom);
 
     // No: nothing changes, nothing is marked.
     uitest::clearPopupLog();
@@ -462,8 +423,8 @@ TEST_F(ImportRecords, BlockedPeriodsComeFromTheOtherDocumentsLessonsInRoomsOfThe
     EXPECT_EQ(blocked + already, takenCells);
     EXPECT_GT(blocked, 0);
     EXPECT_GT(clashes, 0);
-    EXPECT_EQ(question, formatMessage(MAIN_IMPORT_BLOCKS_QUESTION, blocked, rooms, clashes, already) + "\n" + leftOut);
-    EXPECT_EQ(done, formatMessage(MAIN_IMPORT_BLOCKS_DONE, blocked, rooms, clashes) + "\n" + leftOut);
+    EXPECT_EQ(question, formatMessage(MAIN_IMPORT_BLOCKS_QUESTION, blocked, rooms, clashes, already) + leftOut);
+    EXPECT_EQ(done, formatMessage(MAIN_IMPORT_BLOCKS_DONE, blocked, rooms, clashes) + leftOut);
 
     // Taken again: every cell is blocked already, so nothing is asked and
     // the year stays as saved.
@@ -472,7 +433,7 @@ TEST_F(ImportRecords, BlockedPeriodsComeFromTheOtherDocumentsLessonsInRoomsOfThe
     choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_BLOCKS);
     ASSERT_EQ(uitest::popupLog().size(), 2u);
     EXPECT_EQ(uitest::popupLog()[1].text,
-              formatMessage(MAIN_IMPORT_BLOCKS_NOTHING, takenCells) + "\n" + leftOut);
+              formatMessage(MAIN_IMPORT_BLOCKS_NOTHING, takenCells) + leftOut);
     EXPECT_EQ(saveDimmed(), 1);
 }
 
@@ -482,8 +443,9 @@ TEST_F(ImportRecords, TheRealBlockedPeriodQuestionAnswersToEscapeAndEnter)
 {
     ASSERT_EQ(loadDocument(SAMPLE, LOAD_SILENT), 0);
     makeBlockSource();
-    const std::string other = path("other_blocks.xml");
-    currentFilePath = other;
+    // In the folder the chooser opens on, so its name is what is typed.
+    const std::string name = "other_blocks.xml";
+    currentFilePath = path("samples/" + name);
     ASSERT_EQ(saveXmlToCurrentFile(0), 0);
     ASSERT_EQ(loadDocument(SAMPLE, LOAD_SILENT), 0);
     const std::string bytesBefore = yearBytes();
@@ -491,7 +453,7 @@ TEST_F(ImportRecords, TheRealBlockedPeriodQuestionAnswersToEscapeAndEnter)
     std::vector<std::string> titles;
     {
         realpopups::Shown shown;
-        realpopups::Answerer answers({realpopups::typedThenEnter(other), realpopups::key(KEY_ESCAPE)});
+        realpopups::Answerer answers({realpopups::typedThenEnter(name), realpopups::key(KEY_ESCAPE)});
         choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_BLOCKS);
         titles = answers.titles();
     }
@@ -501,8 +463,10 @@ TEST_F(ImportRecords, TheRealBlockedPeriodQuestionAnswersToEscapeAndEnter)
     {
         realpopups::Shown shown;
         realpopups::Answerer answers(
-            {realpopups::typedThenEnter(other), realpopups::key(KEY_ENTER), realpopups::key(KEY_ENTER)});
-        answers.screenshotsAs(mainWindowScreenshot("import_blocks"));
+            {realpopups::typedThenEnter(name), realpopups::key(KEY_ENTER), realpopups::key(KEY_ENTER)});
+        std::string shots = mainWindowScreenshot("import_blocks");
+        shots.resize(shots.size() - 4);  // the popups' numbers and ".png" follow
+        answers.screenshotsAs(shots);
         choose(MENUBAR_DATA_FILEIMPORT_SUBMENU_2_BLOCKS);
         titles = answers.titles();
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwinfixture.h"
+#include "importfixture.h"
 #include "model/coursetree.h"
 #include "model/intlist.h"
 #include "model/lessons.h"
@@ -66,10 +66,8 @@ Names namesOfYear()
     return n;
 }
 
-class ImportRemap : public MainWindowTest {
+class ImportRemap : public ImportFixture {
 protected:
-    void choose(int item) { ASSERT_EQ(uitest::chooseMenuItem(menuBar(), item), 0); }
-
     // Writes another document: the sample changed by `change`; the sample
     // is then open again, unchanged and saved.
     std::string otherDocument(const std::string &name, const std::function<void()> &change)
@@ -82,22 +80,6 @@ protected:
         uitest::clearPopupLog();
         return other;
     }
-
-    // Save as, then open what was saved: the open report must say nothing.
-    void saveAndReopen()
-    {
-        const std::string saved = path("after_" + std::to_string(++saves) + ".xml");
-        uitest::answerNextFile(saved);
-        choose(MENUBAR_FILE_SAVEAS);
-        uitest::clearPopupLog();
-        uitest::answerNextFile(saved);
-        choose(MENUBAR_FILE_LOAD);
-        EXPECT_EQ(currentFilePath, saved);
-        for (const auto &popup : uitest::popupLog())
-            if (popup.kind != "file")
-                ADD_FAILURE() << "opening the saved year said: " << popup.text;
-    }
-    int saves = 0;
 };
 
 // Every reference names a record the year has.
