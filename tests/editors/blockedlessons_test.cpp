@@ -18,7 +18,9 @@
 #include "editors/groupeditor.h"
 #include "editors/roomeditor.h"
 #include "editors/tutoreditor.h"
+#include "engine/editschedulehandler.h"
 #include "engine/optrandom.h"
+#include "engine/schedulechecks.h"
 #include "editorwindow_fixture.h"
 #include "model/blockedit.h"
 #include "model/coursetree.h"
@@ -532,4 +534,14 @@ TEST_F(BlockedLessons, TheOptimiserPlacesNothingWhereTheRenovationClosedTheRoom)
                 closed += getWeekGridCode(storedBlocks(Owner::Room), week, day, unit) == GRID_OTHER_USE;
         EXPECT_EQ(closed, 180 - 8) << week;
     }
+
+    // By hand, the lesson dialog's checks warn of the reservation (and the
+    // planner may still place the lesson there, as always).
+    const ScheduleEntity &any = scheduleEntityArray[0];
+    prepareScheduleEntityForNew(any.course_id, any.turn_part_id, ROOM_P3, 0, 12, 2);
+    editedScheduleEntity.fromWeek = editedScheduleEntity.toWeek = 26;
+    bool warned = false;
+    for (const ScheduleFinding &finding : collectScheduleConflicts(&editedScheduleEntity))
+        warned = warned || std::string(finding.messageKey) == "ESC_ROOM_RESERVED";
+    EXPECT_TRUE(warned);
 }
