@@ -18,7 +18,9 @@
 #include "editors/groupeditor.h"
 #include "editors/roomeditor.h"
 #include "editors/tutoreditor.h"
+#include "engine/editschedulehandler.h"
 #include "engine/optrandom.h"
+#include "engine/schedulechecks.h"
 #include "editorwindow_fixture.h"
 #include "model/blockedit.h"
 #include "model/coursetree.h"
@@ -235,7 +237,7 @@ std::string openLine(int week, int day, int firstUnit, int lastUnit)
 // lessons, so its cells are all blocked and nothing is asked.
 TEST_F(BlockedLessons, PaintsAndCopiesOverLessonsAreToldAndStoredAsTheWeekShows)
 {
-    enum class Action { Click, Rectangle, DayDoubleClick, CopyWeek };
+    enum class Action { Click, Rectangle, DayDoubleClick, UnitDoubleClick, CopyWeek };
     struct Case {
         Owner owner;
         Action action;
@@ -243,11 +245,13 @@ TEST_F(BlockedLessons, PaintsAndCopiesOverLessonsAreToldAndStoredAsTheWeekShows)
     };
     std::vector<Case> cases;
     for (Owner owner : {Owner::Room, Owner::Tutor, Owner::Group})
-        for (Action action : {Action::Click, Action::Rectangle, Action::DayDoubleClick, Action::CopyWeek})
+        for (Action action :
+             {Action::Click, Action::Rectangle, Action::DayDoubleClick, Action::UnitDoubleClick, Action::CopyWeek})
             for (bool overLessons : {true, false})
                 cases.push_back(Case{owner, action, overLessons});
 
-    const char *actionNames[] = {"click", "rectangle", "double click on the day", "copy week 21 to weeks 18-23"};
+    const char *actionNames[] = {"click", "rectangle", "double click on the day",
+                                 "right double click on the half hour", "copy week 21 to weeks 18-23"};
     int row = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(ownerName(c.owner)) + ", " + actionNames[static_cast<int>(c.action)] +
@@ -278,6 +282,13 @@ TEST_F(BlockedLessons, PaintsAndCopiesOverLessonsAreToldAndStoredAsTheWeekShows)
                 for (int unit = 0; unit <= 11; unit++)
                     reached[week].emplace_back(day - 1, unit);
         }
+        // The half hour 08:30 (or 17:00) on all six days.
+        const int halfHour = c.overLessons ? 3 : 20;
+        if (c.action == Action::UnitDoubleClick) {
+            reached[21].clear();
+            for (int d = 0; d < GRID_DAYS; d++)
+                reached[21].emplace_back(d, halfHour);
+        }
         // The periods the sample has already (group 1: weeks 1-15), and in
         // the weeks reached, the cells reached less those a lesson keeps.
         std::map<int, int> expected = blockedPerWeek(c.owner);
@@ -299,6 +310,13 @@ TEST_F(BlockedLessons, PaintsAndCopiesOverLessonsAreToldAndStoredAsTheWeekShows)
             case Action::Rectangle:
             case Action::DayDoubleClick:
                 asked.push_back(formatMessage(BLK_LEFT_OPEN_PAINT, 4, openLine(21, WEDNESDAY, 2, 5)));
+                break;
+            case Action::UnitDoubleClick:
+                // Room P3 has a lesson on Thursday at that time too.
+                asked.push_back(c.owner == Owner::Room
+                                    ? formatMessage(BLK_LEFT_OPEN_PAINT, 2,
+                                                    openLine(21, WEDNESDAY, 3, 3) + "\n" + openLine(21, THURSDAY, 3, 3))
+                                    : formatMessage(BLK_LEFT_OPEN_PAINT, 1, openLine(21, WEDNESDAY, 3, 3)));
                 break;
             case Action::CopyWeek:
                 asked.push_back(formatMessage(BLK_LEFT_OPEN_PAINT, 4, openLine(21, WEDNESDAY, 2, 5)));
@@ -323,6 +341,11 @@ TEST_F(BlockedLessons, PaintsAndCopiesOverLessonsAreToldAndStoredAsTheWeekShows)
         case Action::DayDoubleClick:
             click(c.owner, day, 10, true);
             break;
+        case Action::UnitDoubleClick: {
+            const Screen s = screenOf(c.owner);
+            ASSERT_EQ(uitest::clickCell(s.panel, s.table, 1, halfHour + 1, uitest::Button::Right, true), 0);
+            break;
+        }
         case Action::CopyWeek:
             click(c.owner, day, 10, true);
             copyWeek(c.owner, 18, 23);
@@ -511,4 +534,14 @@ TEST_F(BlockedLessons, TheOptimiserPlacesNothingWhereTheRenovationClosedTheRoom)
                 closed += getWeekGridCode(storedBlocks(Owner::Room), week, day, unit) == GRID_OTHER_USE;
         EXPECT_EQ(closed, 180 - 8) << week;
     }
+
+    // By hand, the lesson dialog's checks warn of the reservation (and the
+    // planner may still place the lesson there, as always).
+    const ScheduleEntity &any = scheduleEntityArray[0];
+    prepareScheduleEntityForNew(any.course_id, any.turn_part_id, ROOM_P3, 0, 12, 2);
+    editedScheduleEntity.fromWeek = editedScheduleEntity.toWeek = 26;
+    bool warned = false;
+    for (const ScheduleFinding &finding : collectScheduleConflicts(&editedScheduleEntity))
+        warned = warned || std::string(finding.messageKey) == "ESC_ROOM_RESERVED";
+    EXPECT_TRUE(warned);
 }
