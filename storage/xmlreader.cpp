@@ -637,15 +637,13 @@ void XmlSourceDocument::indexLines()
     // and the same time as "\n" ones.
     std::size_t i = 0;
 #ifdef __SSE2__
-    // A file with no "\r" at all (one scan) skips that compare altogether.
-    const bool anyReturn = n > 0 && std::memchr(text, '\r', n) != nullptr;
     const __m128i newline = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     for (; i + 16 <= n; i += 16) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
         auto newlines = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
+        auto returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, carriageReturn)));
         unsigned ends = newlines;
-        auto returns = anyReturn ? static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, carriageReturn))) : 0u;
         if (returns != 0) {
             // The "\n" after a block's last byte lies in the next block.
             unsigned followedByNewline = newlines >> 1;
