@@ -271,6 +271,22 @@ void BM_LoadCrlfDocument(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(crlfYear().bytes));
 }
 
+// As BM_LoadDocumentOneThread: every section on the calling thread, so a
+// run under callgrind counts the whole load's instructions in one place.
+void BM_LoadCrlfDocumentOneThread(benchmark::State &state)
+{
+    crlfYear();
+    const std::size_t previous = setXmlParallelReadBytes(SIZE_MAX);
+    for (auto _ : state) {
+        state.PauseTiming();
+        freeAllCourses();
+        state.ResumeTiming();
+        readXmlFile(crlfYear().path.c_str(), openYear());
+    }
+    setXmlParallelReadBytes(previous);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(crlfYear().bytes));
+}
+
 void BM_PugixmlBareParseCrlf(benchmark::State &state)
 {
     crlfYear();
@@ -373,6 +389,7 @@ BENCHMARK(BM_LoadDocumentOneThread)->Unit(benchmark::kMillisecond)->MeasureProce
 BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadCrlfDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlBareParseCrlf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCrlfDocumentOneThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStepParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStepRead)->Unit(benchmark::kMillisecond);
 // A first load of a file just written runs beside the system writing it

@@ -34,6 +34,15 @@ else
   bash scripts/build.sh
 fi
 
+# The layer check once more with CMake's default generator (Makefiles), as a
+# packager or an IDE builds the project: a fault only that generator shows
+# (a folder Ninja makes by itself) stays out of Ninja's build. Only the
+# check is built, not the program again; it runs here rather than under
+# CTest because a whole configure can take minutes on a busy machine.
+if [ "$SANITIZE" = 0 ]; then
+  cmake -D SOURCE_DIR="$PWD" -D WORK="$BUILD_DIR/makefiles" -D JOBS="$(nproc)" -P tests/layers/makefiles.cmake
+fi
+
 # Bounded fuzzing runs of the targets that exist (each about a minute);
 # before the suites, so the test summary is the last thing printed.
 if [ -f scripts/fuzz.sh ] && [ "$SANITIZE" = 0 ]; then

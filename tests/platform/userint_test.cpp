@@ -624,6 +624,9 @@ TEST_F(UserInterface, CallsFromAnotherThreadStopTheProgram) {
     struct Case {
         const char *what;
         std::function<void()> call;
+        // Where the check stops it, when that must be before the call asks
+        // Qt or reads the layer's state: the entry point itself.
+        const char *checkedIn = nullptr;
     };
     const Case cases[] = {
         {"SetCtrlVal", [&] { SetCtrlVal(panel, MAINP_NUM, 3); }},
@@ -637,15 +640,17 @@ TEST_F(UserInterface, CallsFromAnotherThreadStopTheProgram) {
         {"Beep", [] { Beep(); }},
         {"GetKeyModifiers", [] { GetKeyModifiers(); }},
         {"ProcessDrawEvents", [] { ProcessDrawEvents(); }},
-        {"GetActivePanel", [] { GetActivePanel(); }},
-        {"FocusMovedByMouse", [] { FocusMovedByMouse(); }},
-        {"SetPanelDirectory", [] { SetPanelDirectory("elsewhere"); }},
-        {"GetPanelDirectory", [] { GetPanelDirectory(); }},
-        {"RegisterCallback", [] { RegisterCallback("OffThreadCallback", static_cast<CtrlCallbackPtr>(nullptr)); }},
+        {"GetActivePanel", [] { GetActivePanel(); }, "GetActivePanel"},
+        {"FocusMovedByMouse", [] { FocusMovedByMouse(); }, "FocusMovedByMouse"},
+        {"SetPanelDirectory", [] { SetPanelDirectory("elsewhere"); }, "setPanelDirectory"},
+        {"GetPanelDirectory", [] { GetPanelDirectory(); }, "panelDirectory"},
+        {"RegisterCallback",
+         [] { RegisterCallback("OffThreadCallback", static_cast<CtrlCallbackPtr>(nullptr)); }, "registry"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_DEATH(std::thread(c.call).join(), "off the window's thread");
+        EXPECT_DEATH(std::thread(c.call).join(),
+                     std::string("off the window's thread") + (c.checkedIn ? std::string(": ") + c.checkedIn : ""));
     }
     // On the window's thread the same calls go through.
     EXPECT_EQ(SetCtrlVal(panel, MAINP_NUM, 3), 0);
