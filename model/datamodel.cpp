@@ -2,10 +2,8 @@
 
 #include "model/coursetree.h"
 #include "model/lessons.h"
-#include "model/programcascade.h"
-#include "model/propertyedit.h"
+#include "model/newid.h"
 #include "model/records.h"
-#include "model/studentcopy.h"
 
 #include <algorithm>
 #include <memory>
@@ -95,7 +93,6 @@ void forgetIdsIssued()
     for (int i = 0; i < courseMap.count; i++)
         largest = std::max(largest, courseMap.ids[i]);
     courseMap.lastId = largest;
-    forgetProgramIdsIssued();
-    forgetPropertyIdsIssued();
-    forgetStudentIdsIssued();
+    for (int kind = 0; kind < ID_KIND_COUNT; kind++)
+        forgetIssuedIds(static_cast<IdKind>(kind));
 }
