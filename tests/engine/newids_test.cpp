@@ -77,7 +77,8 @@ std::string yearText(IdKind kind, int x, int r)
          "<turn id=\"3\" tutors=\"1\"><turn_part id=\"3\" groups=\"1\" /></turn></course_part></course></courses>\n";
     t += "<students>";
     for (int id = 1; id <= 7; id++) {
-        std::string sid = std::to_string(kind == ID_STUDENT && id == 5 ? x : id);
+        // The moved student is student 5 (2 is the ordinary row's "not moved").
+        std::string sid = std::to_string(kind == ID_STUDENT && id == 5 && x != 2 ? x : id);
         t += "<student id=\"" + sid + "\" name=\"N" + std::to_string(id) + "\" surname=\"S" + std::to_string(id) +
              "\" enrol_num=\"" + std::to_string(100 + id) + "\" code=\"FI\" year=\"1\" group_id=\"" +
              (id == 1 ? "1," + ref(ID_GROUP, 1) : std::string("1")) + "\" course_id=\"" +
