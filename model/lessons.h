@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/map.h"
+#include "model/newid.h"
 
 constexpr int SCHEDULE_CAPACITY = 17500;
 

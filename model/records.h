@@ -13,6 +13,7 @@
 #pragma once
 
 #include "model/intlist.h"
+#include "model/newid.h"
 #include "model/weekgrid.h"
 
 #include <cstddef>
