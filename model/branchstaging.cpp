@@ -1,6 +1,7 @@
 #include "model/branchstaging.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "model/coursetree.h"
@@ -140,7 +141,9 @@ int nextStagedBranchOrder(const BranchStaging &staging)
 {
     int largest = 0;
     forEachStaged(staging, [&](const Branch &b) { largest = std::max(largest, b.order); });
-    return largest + 1;
+    // A document may hold an order at INT_MAX: the new branch goes last
+    // beside it rather than wrap to the front.
+    return largest < INT_MAX ? largest + 1 : INT_MAX;
 }
 
 Branch *newBranchRecord(BranchStaging &staging, int programId, int year)

@@ -37,6 +37,19 @@ struct StudentSnapshot {
     bool operator==(const StudentSnapshot &) const = default;
 };
 
+// Readable in a failure message.
+void PrintTo(const StudentSnapshot &s, std::ostream *out)
+{
+    *out << "{" << s.id << " " << s.enrol << " " << s.surname << " " << s.name << " " << s.code << " " << s.year
+         << " groups";
+    for (int g : s.groups)
+        *out << " " << g;
+    *out << " courses";
+    for (int c : s.courses)
+        *out << " " << c;
+    *out << "}";
+}
+
 std::vector<StudentSnapshot> snapshot()
 {
     std::vector<StudentSnapshot> all;
@@ -393,7 +406,7 @@ TEST_F(StudentEditor, NewStudentsInAYearAtTheIdLimitOverwriteNobody)
             ASSERT_NE(found, after.end());
             EXPECT_EQ(*found, was);
         }
-        std::string saved = path("limit.xml");
+        std::string saved = path(std::string("limit_") + (c.message ? "import" : "add") + ".xml");
         uitest::answerNextFile(saved);
         ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_FILE_SAVEAS), 0);
         ASSERT_EQ(loadDocument(saved, 1), 0);
