@@ -123,6 +123,9 @@ void tellBranchRoomRefusal(int result)
     case BRANCH_SAME_PLACE:
         showMessage(ERROR_TITLE, MAIN_CANNOT_COPY_ON_SELF);
         break;
+    case BRANCH_NO_FREE_ID:
+        tellNoFreeId();
+        break;
     default:
         break;
     }
@@ -187,7 +190,11 @@ int NewBranchCallback(int panel, int control, int event, void *callbackData, int
         return 0;
     }
     Branch *branch = newBranchRecord(branchStaging, shownProgram(), shownYear());
-    int id = branch != nullptr ? branch->id : 0;
+    if (branch == nullptr) {
+        tellNoFreeId();
+        return 0;
+    }
+    int id = branch->id;
     noteUnconfirmedChange(branchesPanel);
     refreshBranchTable();
     setActiveBranchRow(id);

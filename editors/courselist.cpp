@@ -126,7 +126,8 @@ int AddCourseCallback(int, int, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     SetCtrlAttribute(coursePanel, COURSE_ADD_NEXT, ATTR_VISIBLE, 1);
-    newCourse();
+    if (newCourse() != 0)
+        return 0;
     runCourseScreen();
     return 0;
 }

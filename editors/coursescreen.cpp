@@ -292,14 +292,18 @@ void doubleClickedCell(Point cell)
 
 // --- entry points
 
-void newCourse()
+int newCourse()
 {
     installCourseEditHooks();
     fillPartLists();
-    beginNewCourse(courseSelectionFilter.branchId, getSelectedWeek());
+    if (beginNewCourse(courseSelectionFilter.branchId, getSelectedWeek()) != 0) {
+        tellNoFreeId();
+        return -1;
+    }
     takeCourseBaseline();
     selectedTurnCell = Point{0, 0};
     refreshCourseScreen();
+    return 0;
 }
 
 void runCourseScreen()
@@ -633,7 +637,10 @@ int AddTurnCallback(int, int, int event, void *, int, int)
     if (!part)
         return 0;
     if (!addTurnWithOnePart(part)) {
-        tellByKey("ERROR_TITLE", "ECO_TOO_MANY_TURNS");
+        if (part->turns.count < MAX_TURNS_PER_PART)
+            tellNoFreeId();
+        else
+            tellByKey("ERROR_TITLE", "ECO_TOO_MANY_TURNS");
         return 0;
     }
     selectedTurnCell = MakePoint(1, part->turns.count);
@@ -723,7 +730,10 @@ int CourseAddNextCallback(int panel, int, int event, void *, int, int)
     if (confirmTypedLetters(coursePanel) != 0 || !validateCourse())
         return 0;
     applyCheckedCourse();
-    newCourse();
+    if (newCourse() != 0) {
+        closeCourseScreen();
+        return 0;
+    }
     SetActiveCtrl(panel, COURSE_NAME);
     return 0;
 }

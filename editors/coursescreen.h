@@ -26,8 +26,9 @@
 extern Point selectedTurnCell;
 
 // --- entry points
-// A new course on the screen (the screen is not shown here).
-void newCourse();
+// A new course on the screen (the screen is not shown here); -1, told,
+// when no course id is free.
+int newCourse();
 // Opens the course of the table's active row (course id in hidden column 2)
 // and returns when the screen closes.
 void editCourse(int panel, int table);

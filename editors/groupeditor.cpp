@@ -141,6 +141,8 @@ void tellGroupRoomRefusal(int result)
         showMessage(ERROR_TITLE, formatMessage(MAIN_GROUPS_BRANCH_FULL, GROUPS_PER_BRANCH));
     else if (result == GROUP_ROOM_ARRAY_FULL)
         showMessage(ERROR_TITLE, formatMessage(MAIN_GROUPS_FULL, GROUP_CAPACITY));
+    else if (result == GROUP_NO_FREE_ID)
+        tellNoFreeId();
 }
 
 void updateGroupCounters()
@@ -238,7 +240,10 @@ int AddGroupCallback(int panel, int control, int event, void *callbackData, int 
         tellGroupRoomRefusal(room);
         return 0;
     }
-    newGroupRecord(groupStaging, branch->id);
+    if (newGroupRecord(groupStaging, branch->id) == nullptr) {
+        tellGroupRoomRefusal(GROUP_NO_FREE_ID);
+        return 0;
+    }
     noteUnconfirmedChange(groupsPanel);
     refreshGroupTable();
     setActiveGroupRow(rowCount());

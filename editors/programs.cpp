@@ -5,6 +5,7 @@
 
 #include "editors/editorrefresh.h"
 #include "editors/propertytable.h"
+#include "model/newid.h"
 #include "model/programcascade.h"
 #include "model/records.h"
 #include "panels/programs.h"
@@ -25,7 +26,6 @@ enum ProgramColumn { COL_NAME = 1, COL_YEARS, COL_CODE, COL_ID };
 
 // The id of the next added row; rows added and deleted again while the
 // editor is open never give theirs out twice.
-int nextProgramId = 1;
 
 int tableRows()
 {
@@ -138,7 +138,6 @@ void EditProgramsCallback(int menuBar, int menuItem, void *callbackData, int pan
         return;
     programsPanel = handle;
     SetTableColumnAttribute(handle, PROGRAMS_TABLE, COL_NAME, ATTR_MAX_ENTRY_LENGTH, STUDY_PROGRAM_NAME_LENGTH - 1);
-    nextProgramId = firstFreeProgramId();
     fillProgramTable();
     rowsAtOpening = readProgramTable();
     setCloseGuard(handle, programsDiffer);
@@ -155,10 +154,14 @@ int AddNewProgramCallback(int panel, int control, int event, void *callbackData,
         showMessage(ERROR_TITLE, formatMessage(EPR_TOO_MANY, MAX_PROGRAM_ROWS));
         return 0;
     }
+    const int id = firstFreeProgramId();
+    if (id == NO_FREE_ID) {
+        tellNoFreeId();
+        return 0;
+    }
     int row = getActiveProgramRow() + 1;
     InsertTableRows(panel, PROGRAMS_TABLE, row, 1);
-    noteProgramIdIssued(nextProgramId);
-    setRow(row, EPR_DEFAULT_NAME, 4, "", nextProgramId++);
+    setRow(row, EPR_DEFAULT_NAME, 4, "", id);
     SetActiveCtrl(panel, PROGRAMS_TABLE);
     SetActiveTableCell(panel, PROGRAMS_TABLE, MakePoint(COL_NAME, row));
     return 0;

@@ -1,6 +1,7 @@
 #include "editors/propertytable.h"
 
 #include "editors/editorrefresh.h"
+#include "model/newid.h"
 #include "model/properties.h"
 #include "platform/userint.h"
 #include "ui/closeguard.h"
@@ -90,7 +91,6 @@ void openPropertyScreen(PropertyScreen &screen)
         return;
     screen.panel = handle;
     screen.deleted = NewIntList(1, 1);
-    screen.nextId = screen.firstFreeId();
     fillPropertyTable(handle, screen.table, screen.list);
     setCloseGuard(handle, screen.held);
     ProcessDrawEvents();
@@ -117,8 +117,14 @@ int addPropertyScreenRow(PropertyScreen &screen, int event)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    screen.noteIdIssued(screen.nextId);
-    insertPropertyRow(screen.panel, screen.table, screen.nextId++);
+    // Each id is noted as handed out when it is taken, so the next row
+    // gets another.
+    const int id = screen.firstFreeId();
+    if (id == NO_FREE_ID) {
+        tellNoFreeId();
+        return 0;
+    }
+    insertPropertyRow(screen.panel, screen.table, id);
     return 0;
 }
 

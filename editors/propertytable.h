@@ -43,7 +43,6 @@ struct PropertyScreen {
     void (*removeDeleted)(int id);  // on OK, for each deleted id; may be null
     void (*afterConfirm)();         // on OK, before the views refresh; may be null
     int (*held)();                  // the close guard: calls propertyScreenHeld
-    int nextId = 1;
     IntList deleted = {};
 };
 

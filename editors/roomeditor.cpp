@@ -143,8 +143,11 @@ void showRoomWeek()
 
 int newRoom()
 {
-    if (prepareNewRoom(&editedRoom) != 0) {
-        tellRoomsFull();
+    if (int refused = prepareNewRoom(&editedRoom); refused != 0) {
+        if (refused == EDIT_REFUSED_NO_ID)
+            tellNoFreeId();
+        else
+            tellRoomsFull();
         return -1;
     }
     SetCtrlAttribute(roomPanel, ROOM_ADD_NEXT, ATTR_VISIBLE, 1);

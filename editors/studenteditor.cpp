@@ -135,13 +135,14 @@ void fillStudentEditTable()
     ProcessDrawEvents();
 }
 
-// A new row at the end with a fresh id; -1 when the list is full.
+// A new row at the end with a fresh id; STUDENT_ROW_COPY_FULL when the list
+// is full, STUDENT_ROW_NO_FREE_ID when no id is left.
 int appendStudentRow(int enrolNum, const std::string &surname, const std::string &name, const std::string &code,
                      int year)
 {
     int id = stageNewStudentRow(&editedStudents);
     if (id < 0)
-        return -1;
+        return id;
     int row = tableRows() + 1;
     InsertTableRows(editStudentsPanel, EDIT_STUD_TABLE, -1, 1);
     setRowValues(row, enrolNum, surname, name, code, year, id);
@@ -365,7 +366,10 @@ int AddStudentCallback(int panel, int control, int event, void *callbackData, in
 {
     if (event != EVENT_COMMIT)
         return 0;
-    if (appendStudentRow(0, "", "", branchCode(), studentEditorFilter.year) < 0)
+    int row = appendStudentRow(0, "", "", branchCode(), studentEditorFilter.year);
+    if (row == STUDENT_ROW_NO_FREE_ID)
+        tellNoFreeId();
+    else if (row < 0)
         showMessage(ERROR_TITLE, formatMessage(STU_LIST_FULL, STUDENT_CAPACITY));
     return 0;
 }
@@ -435,7 +439,13 @@ int CSVImportStudentsCallback(int panel, int control, int event, void *callbackD
     int imported = 0;
     int fullAtLine = 0;
     for (const ImportedStudent &student : report.students) {
-        if (appendStudentRow(student.enrolNum, student.surname, student.name, code, studentEditorFilter.year) < 0) {
+        int row = appendStudentRow(student.enrolNum, student.surname, student.name, code, studentEditorFilter.year);
+        if (row == STUDENT_ROW_NO_FREE_ID) {
+            SetWaitCursor(0);
+            tellNoFreeId();
+            break;
+        }
+        if (row < 0) {
             fullAtLine = student.line;
             break;
         }

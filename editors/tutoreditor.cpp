@@ -120,8 +120,11 @@ void refreshTutorWeekTable()
 
 int startNewTutor()
 {
-    if (prepareNewTutor(&editedTutor) != 0) {
-        tellTutorsFull();
+    if (int refused = prepareNewTutor(&editedTutor); refused != 0) {
+        if (refused == EDIT_REFUSED_NO_ID)
+            tellNoFreeId();
+        else
+            tellTutorsFull();
         return -1;
     }
     SetCtrlAttribute(tutorPanel, TUTOR_ADD_NEXT, ATTR_VISIBLE, 1);

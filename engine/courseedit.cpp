@@ -7,6 +7,7 @@
 #include "model/coursetree.h"
 #include "model/durationdetail.h"
 #include "model/lessons.h"
+#include "model/newid.h"
 #include "model/properties.h"
 #include "model/records.h"
 
@@ -53,45 +54,47 @@ void listTurnPartsAsDeleted(const Turn *turn)
         AddToIntListIN(&deletedTurnPartIds, elementAt<TurnPart>(turn->turnParts, k)->id);
 }
 
-// A new turn part under the counter's id; the counter moves on only when the
-// turn took it, so a refused id is offered again.
+// A new id of the turn tree by the one rule (model/newid.h): clear of the
+// year's tree, of the lessons, of the working copy (turns and turn parts it
+// added that the tree does not hold yet) and of every id the screen handed
+// out before (the counter). The counter then stands above the id.
+int takeTreeId(IdKind kind, int *counter)
+{
+    IdClaims claims = yearIdClaims(kind);
+    claimCourseTreeIds(claims, kind, editedCourse);
+    if (counter && *counter > 1)
+        claims.add(*counter - 1);
+    const int id = claims.take();
+    if (id == NO_FREE_ID)
+        return NO_FREE_ID;
+    noteIdIssued(kind, id);
+    if (counter)
+        *counter = std::max(*counter, id + 1);  // id <= MAX_RECORD_ID: no overflow
+    return id;
+}
+
+// A new turn part under a fresh id; nothing is taken when the turn refuses
+// it.
 TurnPart *addNewTurnPart(Turn *turn)
 {
-    TurnPart *turnPart = allocTurnPart(nextTurnPartId, turn);
+    const int id = takeNewTurnPartId(&nextTurnPartId);
+    if (id == NO_FREE_ID)
+        return nullptr;
+    TurnPart *turnPart = allocTurnPart(id, turn);
     if (AddElement(&turn->turnParts, turnPart->id, turnPart) != MAP_ADDED) {
         std::printf("CourseTableCallback\n");
         freeTurnPart(turnPart);
         return nullptr;
     }
-    nextTurnPartId++;
     return turnPart;
 }
 
-// Lessons may still name a course or turn part that is gone (a document
-// from elsewhere); a new record must never take such an id and inherit them.
-int largestLessonCourseId()
-{
-    int largest = 0;
-    for (int i = 0; i < scheduleEntityCount; ++i)
-        largest = std::max(largest, scheduleEntityArray[i].course_id);
-    return largest;
-}
-
-int freshTurnPartId()
-{
-    int largest = 0;
-    for (int i = 0; i < scheduleEntityCount; ++i)
-        largest = std::max(largest, scheduleEntityArray[i].turn_part_id);
-    return std::max(getNextTurnPartId(), largest + 1);
-}
-
-int freshCourseId()
-{
-    courseMap.lastId = std::max(courseMap.lastId, largestLessonCourseId());
-    return getNextCourseId();
-}
-
 } // namespace
+
+int takeNewTurnPartId(int *counter)
+{
+    return takeTreeId(ID_TURN_PART, counter);
+}
 
 void setCourseEditHooks(const CourseEditHooks *newHooks)
 {
@@ -121,19 +124,25 @@ void refreshNextTurnId()
     nextTurnId = std::max(nextTurnId, getNextTurnId());
 }
 
-void beginNewCourse(int branchId, int selectedWeek)
+int beginNewCourse(int branchId, int selectedWeek)
 {
+    // Course ids are clear of every course, lesson and student that names
+    // one (a document from elsewhere may hold such names of courses gone).
+    const int courseId = getNextCourseId();
+    if (courseId == NO_FREE_ID)
+        return -1;
     refreshNextTurnId();
-    nextTurnPartId = freshTurnPartId();
+    nextTurnPartId = getNextTurnPartId();
     courseScreenState = COURSE_SCREEN_NEW;
     storedCourse = nullptr;
     ClearIntList(&deletedTurnPartIds);
-    replaceEditedCourse(allocCourse(freshCourseId()));
+    replaceEditedCourse(allocCourse(courseId));
     if (executionTypes.count > 0)
         newCoursePart(editedCourse, executionTypes.entries[0].id, selectedWeek);
     if (branchId > 0)
         AddToIntList(&editedCourse->branches, branchId);
     selectedCoursePartId = firstPartKey(editedCourse);
+    return 0;
 }
 
 int beginEditCourse(Course *stored)
@@ -141,7 +150,7 @@ int beginEditCourse(Course *stored)
     if (!stored)
         return -1;
     refreshNextTurnId();
-    nextTurnPartId = freshTurnPartId();
+    nextTurnPartId = getNextTurnPartId();
     courseScreenState = COURSE_SCREEN_STORED;
     storedCourse = stored;
     Course *copy = allocCourse(stored->id);
@@ -302,13 +311,15 @@ Turn *addTurnWithOnePart(CoursePart *part)
 {
     if (!part || part->turns.count >= MAX_TURNS_PER_PART)
         return nullptr;
-    Turn *turn = allocTurn(nextTurnId, part);
+    const int id = takeTreeId(ID_TURN, &nextTurnId);
+    if (id == NO_FREE_ID)
+        return nullptr;
+    Turn *turn = allocTurn(id, part);
     if (AddElement(&part->turns, turn->id, turn) != MAP_ADDED) {
         std::printf("AddTurnCallback\n");
         freeTurn(turn);
         return nullptr;
     }
-    nextTurnId++;
     numberTurns(part);
     addNewTurnPart(turn);
     return turn;

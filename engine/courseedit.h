@@ -16,9 +16,12 @@
 //   COURSE_SCREEN_NEW     from beginNewCourse until the first apply
 //   COURSE_SCREEN_STORED  from beginEditCourse, and after the first apply
 //
-// Ids: nextTurnId and nextTurnPartId count up from the largest ids of the tree
-// when the screen opens; the turn editor takes turn-part ids from the same
-// counter, so an id is never handed out twice while a course is being edited.
+// Ids: every new course, turn and turn-part id follows the one rule of
+// model/newid.h, clear of the year, of the working copy and of every id
+// handed out before in this run. nextTurnId and nextTurnPartId stand above
+// the last ones the screen handed out (the turn editor takes turn-part ids
+// through the same counter), so an id is never handed out twice while a
+// course is being edited.
 #pragma once
 
 #include <string>
@@ -75,7 +78,11 @@ void refreshNextTurnId();
 // A new working copy: course id from courseMap, one part of the first
 // execution type (none when there is none), the branch when above 0; the
 // previous copy is freed. `selectedWeek` is the main window's week.
-void beginNewCourse(int branchId, int selectedWeek);
+// 0, or -1 with nothing changed when no course id is free (NO_FREE_ID).
+int beginNewCourse(int branchId, int selectedWeek);
+// The id of a new turn part by the one rule, noted as handed out, the
+// counter raised above it; NO_FREE_ID (nothing changed) when none is free.
+int takeNewTurnPartId(int *counter);
 // A working copy of the stored course (ids included). -1 for NULL.
 int beginEditCourse(Course *stored);
 // Frees the working copy and forgets the stored course; deleted ids dropped.
@@ -112,7 +119,7 @@ int hoursTextIsPlan(const CoursePart *part, const char *text, int modular);
 
 // --- turns and turn parts
 // A new turn with one turn part at the end of the part's turns; NULL (nothing
-// changed) at MAX_TURNS_PER_PART or for NULL.
+// changed) at MAX_TURNS_PER_PART, for NULL, or when no id is free.
 Turn *addTurnWithOnePart(CoursePart *part);
 // Results of setTurnPartCount.
 enum { TURN_PART_COUNT_SET = 0, TURN_PART_COUNT_REFUSED = -1 };

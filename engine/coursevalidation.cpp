@@ -1,6 +1,7 @@
 #include "engine/coursevalidation.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "engine/courseedit.h"
@@ -241,5 +242,6 @@ int nextCourseOrder()
 {
     int largest = 0;
     visitCourses([&](const Course *course) { largest = std::max(largest, course->order); });
-    return largest + 1;
+    // An order at INT_MAX (from a document) leaves the new course last beside it.
+    return largest < INT_MAX ? largest + 1 : INT_MAX;
 }

@@ -325,8 +325,15 @@ int commitScheduleEntity()
         tell("ERROR_TITLE", ESC_TOO_MANY_SCHEDULES_KEY);
         return 0;
     }
-    if (scheduleEditMode == SCHEDULE_MODE_NEW)
+    if (scheduleEditMode == SCHEDULE_MODE_NEW) {
+        // Lessons are at most the array's capacity, far below the id limit,
+        // so one is always free; the refusal is the full timetable's.
         edited.id = getNextScheduleId(scheduleEntityArray, scheduleEntityCount);
+        if (edited.id == NO_FREE_ID) {
+            tell("ERROR_TITLE", ESC_TOO_MANY_SCHEDULES_KEY);
+            return 0;
+        }
+    }
     if (!checkScheduleConflicts(edited.day, edited.units_in_day, edited.duration, edited.fromWeek, edited.toWeek))
         return 0;
     // OK on a lesson left as it was stores nothing and marks nothing

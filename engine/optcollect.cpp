@@ -37,7 +37,7 @@ OptResultBuffer::OptResultBuffer() : lessons(SCHEDULE_CAPACITY) {}
 void OptResultBuffer::clear()
 {
     count = 0;
-    maxId = 0;
+    ids = IdClaims{};
     byPlacement.clear();
 }
 
@@ -45,8 +45,8 @@ int OptResultBuffer::addOrMerge(const ScheduleEntity &lesson)
 {
     if (optReferenceMode) {
         int at = addOrMergeSchedule(lessons.data(), count, &lesson, SCHEDULE_CAPACITY);
-        if (at >= 0 && lessons[at].id > maxId)
-            maxId = lessons[at].id;
+        if (at >= 0)
+            ids.add(lessons[at].id);
         return at;
     }
     Placement key{lesson.course_id, lesson.turn_part_id, lesson.room_id, lesson.day,
@@ -63,10 +63,12 @@ int OptResultBuffer::addOrMerge(const ScheduleEntity &lesson)
     }
     if (count >= SCHEDULE_CAPACITY)
         return -1;
+    const int id = ids.take();
+    if (id == NO_FREE_ID)
+        return -1;
     ScheduleEntity &slot = lessons[count];
     slot = lesson;
-    slot.id = maxId + 1;  // the largest id so far plus 1, as getNextScheduleId gives
-    maxId = slot.id;
+    slot.id = id;
     byPlacement[key].push_back(count);
     return count++;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/optweek.h"
 #include "model/lessons.h"
+#include "model/newid.h"
 
 #include <unordered_map>
 #include <vector>
@@ -38,7 +39,9 @@ struct OptResultBuffer {
 private:
     // Buffer indices of the lessons with one placement, ascending.
     std::unordered_map<Placement, std::vector<int>, PlacementHash> byPlacement;
-    int maxId = 0;
+    // The ids of the lessons in the buffer: a new lesson takes the next by
+    // the one rule (model/newid.h), as addOrMergeSchedule does.
+    IdClaims ids;
 };
 
 void itemToScheduleEntity(ScheduleEntity *lesson, int item, int slot, int week);

@@ -6,6 +6,7 @@
 #include "model/calendar.h"
 #include "model/coursetree.h"
 #include "model/lessons.h"
+#include "model/newid.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
 
@@ -226,13 +227,17 @@ TurnPart *addEditedTurnPart()
 {
     if (!editedTurn || !turnPartIdCounter || editedTurn->turnParts.count >= MAX_TURN_PARTS_PER_TURN)
         return nullptr;
-    TurnPart *turnPart = allocTurnPart(*turnPartIdCounter, editedTurn);
+    // The course screen's rule and counter: clear of the year, the screen's
+    // working copy and every id handed out before.
+    const int id = takeNewTurnPartId(turnPartIdCounter);
+    if (id == NO_FREE_ID)
+        return nullptr;
+    TurnPart *turnPart = allocTurnPart(id, editedTurn);
     if (AddElement(&editedTurn->turnParts, turnPart->id, turnPart) != MAP_ADDED) {
         std::printf("AddTurnpartCallback\n");
         freeTurnPart(turnPart);
         return nullptr;
     }
-    (*turnPartIdCounter)++;
     return turnPart;
 }
 

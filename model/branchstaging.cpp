@@ -1,10 +1,12 @@
 #include "model/branchstaging.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "model/coursetree.h"
 #include "model/map.h"
+#include "model/newid.h"
 
 namespace {
 
@@ -24,18 +26,14 @@ void forEachStaged(const BranchStaging &staging, F visit)
         visit(branch);
 }
 
-int largestBranchIdNamed()
+// The year's branches and every branch id a group or a course names, then
+// what the editor holds: staged, held aside, deleted.
+IdClaims branchIdClaims(const BranchStaging &staging)
 {
-    int largest = 0;
-    for (int i = 0; i < branchCount; i++)
-        largest = std::max(largest, branchArray[i].id);
-    for (int i = 0; i < groupCount; i++)
-        largest = std::max(largest, groupArray[i].branch_id);
-    visitCourses([&](const Course *course) {
-        for (int b = 0; b < course->branches.count; b++)
-            largest = std::max(largest, course->branches.items[b]);
-    });
-    return largest;
+    IdClaims claims = yearIdClaims(ID_BRANCH);
+    forEachStaged(staging, [&](const Branch &b) { claims.add(b.id); });
+    claims.add(staging.deletedBranchIds);
+    return claims;
 }
 
 std::vector<Branch> *slotOf(BranchStaging &staging, const Branch &branch)
@@ -136,26 +134,27 @@ int checkBranchRoom(const BranchStaging &staging, int programId, int year, int a
 
 int nextStagedBranchId(const BranchStaging &staging)
 {
-    int largest = largestBranchIdNamed();
-    forEachStaged(staging, [&](const Branch &b) { largest = std::max(largest, b.id); });
-    for (int i = 0; i < staging.deletedBranchIds.count; i++)
-        largest = std::max(largest, staging.deletedBranchIds.items[i]);
-    return largest + 1;
+    return branchIdClaims(staging).take();
 }
 
 int nextStagedBranchOrder(const BranchStaging &staging)
 {
     int largest = 0;
     forEachStaged(staging, [&](const Branch &b) { largest = std::max(largest, b.order); });
-    return largest + 1;
+    // A document may hold an order at INT_MAX: the new branch goes last
+    // beside it rather than wrap to the front.
+    return largest < INT_MAX ? largest + 1 : INT_MAX;
 }
 
 Branch *newBranchRecord(BranchStaging &staging, int programId, int year)
 {
     if (checkBranchRoom(staging, programId, year, 1) != BRANCH_ROOM_OK)
         return nullptr;
+    const int id = nextStagedBranchId(staging);
+    if (id == NO_FREE_ID)
+        return nullptr;
     Branch branch;
-    branch.id = nextStagedBranchId(staging);
+    branch.id = id;
     branch.order = nextStagedBranchOrder(staging);
     branch.program_id = programId;
     branch.year = year;
@@ -288,6 +287,14 @@ int copyStagedBranches(BranchStaging &staging, int fromProgramId, int fromYear, 
     }
     if (countStagedBranches(staging) + added * static_cast<int>(toYears.size()) > BRANCH_CAPACITY)
         return BRANCH_ROOM_ARRAY_FULL;
+    // Every copy must get an id before the first is made: the rule hands
+    // them out in this same order as the copies are made.
+    {
+        IdClaims claims = branchIdClaims(staging);
+        for (int n = added * static_cast<int>(toYears.size()); n > 0; n--)
+            if (claims.take() == NO_FREE_ID)
+                return BRANCH_NO_FREE_ID;
+    }
     for (const Branch &source : sources) {
         for (int year : toYears) {
             Branch *copy = newBranchRecord(staging, toProgramId, year);

@@ -44,6 +44,7 @@ enum {
     BRANCH_ROOM_ARRAY_FULL = -2,         // the branch array would pass its capacity
     BRANCH_NO_SLOT = -3,                 // no such programme, or a year outside 1..9
     BRANCH_SAME_PLACE = -4,              // moving onto the shown programme and year
+    BRANCH_NO_FREE_ID = -5,              // every id up to the reader's limit is held or named
 };
 
 // Index of a programme id in the programme array (id 0: index 0), or -1.
@@ -68,6 +69,7 @@ int countStagedBranches(const BranchStaging &staging);
 // BRANCH_ROOM_ / BRANCH_NO_SLOT results.
 int checkBranchRoom(const BranchStaging &staging, int programId, int year, int added);
 
+// The id of the next new branch (model/newid.h), or NO_FREE_ID.
 int nextStagedBranchId(const BranchStaging &staging);
 int nextStagedBranchOrder(const BranchStaging &staging);
 

@@ -1,6 +1,7 @@
 #include "model/coursetree.h"
 
 #include "model/records.h"
+#include "model/newid.h"
 
 #include <algorithm>
 
@@ -135,21 +136,17 @@ Course *getCourseById(int id)
 
 int getNextCourseId()
 {
-    return GetNextId(&courseMap);
+    return newYearId(ID_COURSE);
 }
 
 int getNextTurnId()
 {
-    int largest = 0;
-    visitCourseParts([&](CoursePart *part) { largest = std::max(largest, part->turns.lastId); });
-    return largest + 1;
+    return yearIdClaims(ID_TURN).take();
 }
 
 int getNextTurnPartId()
 {
-    int largest = 0;
-    visitTurns([&](Turn *turn) { largest = std::max(largest, turn->turnParts.lastId); });
-    return largest + 1;
+    return yearIdClaims(ID_TURN_PART).take();
 }
 
 // --- deleting

@@ -10,9 +10,9 @@
 // function), and deleting a record deletes everything below it. Lessons refer
 // to a turn part by course id and turn-part id.
 //
-// Ids: course ids come from GetNextId(courseMap) and never come back during
-// a run; a new turn or turn part takes the largest lastId of all turn (or
-// turn-part) Maps of the tree, plus 1.
+// Ids: new course, turn and turn-part ids follow the one rule of
+// model/newid.h; a course id never comes back during a run, and a new turn
+// or turn part stays above the lastId of every turn (or turn-part) Map.
 #pragma once
 
 #include "model/durationdetail.h"
@@ -145,6 +145,10 @@ Turn *allocTurn(int id, CoursePart *coursePart);
 TurnPart *allocTurnPart(int id, Turn *turn);
 
 Course *getCourseById(int id);
+// New ids by the one rule of model/newid.h over everything the year holds
+// or names of the kind; NO_FREE_ID when there is none. A course id is noted
+// as handed out (it never comes back in this run); the turn and turn-part
+// ids are what the next new one would get, noted by whoever takes it.
 int getNextCourseId();
 int getNextTurnId();
 int getNextTurnPartId();

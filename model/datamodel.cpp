@@ -2,10 +2,8 @@
 
 #include "model/coursetree.h"
 #include "model/lessons.h"
-#include "model/programcascade.h"
-#include "model/propertyedit.h"
+#include "model/newid.h"
 #include "model/records.h"
-#include "model/studentcopy.h"
 
 #include <algorithm>
 #include <memory>
@@ -87,15 +85,24 @@ void freeDataModel()
     allocated = false;
 }
 
+namespace {
+int generation = 0;
+}  // namespace
+
+int yearGeneration()
+{
+    return generation;
+}
+
 void forgetIdsIssued()
 {
+    generation++;
     // The course map counts up from the largest course id it has held, so a
     // deleted course never lends its id; held, that is, in this year.
     int largest = 0;
     for (int i = 0; i < courseMap.count; i++)
         largest = std::max(largest, courseMap.ids[i]);
     courseMap.lastId = largest;
-    forgetProgramIdsIssued();
-    forgetPropertyIdsIssued();
-    forgetStudentIdsIssued();
+    for (int kind = 0; kind < ID_KIND_COUNT; kind++)
+        forgetIssuedIds(static_cast<IdKind>(kind));
 }

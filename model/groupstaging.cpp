@@ -7,6 +7,7 @@
 #include "model/branchstaging.h"
 #include "model/coursetree.h"
 #include "model/map.h"
+#include "model/newid.h"
 #include "model/studentgroups.h"
 
 namespace {
@@ -38,23 +39,6 @@ void forEachGroup(const GroupStaging &staging, F visit)
             visit(group);
     for (const Group &group : staging.heldAside)
         visit(group);
-}
-
-int largestGroupIdNamed()
-{
-    int largest = 0;
-    for (int i = 0; i < groupCount; i++)
-        largest = std::max(largest, groupArray[i].id);
-    for (int s = 0; s < studentCount; s++) {
-        const IntList &ids = studentArray[s].group_id;
-        for (int i = 0; i < ids.count; i++)
-            largest = std::max(largest, ids.items[i]);
-    }
-    visitTurnParts([&](const TurnPart *turnPart) {
-        for (int g = 0; g < turnPart->groups.count; g++)
-            largest = std::max(largest, turnPart->groups.items[g]);
-    });
-    return largest;
 }
 
 // Branch positions in the order the group array is rebuilt: programme
@@ -152,13 +136,19 @@ int groupRoomLeft(const GroupStaging &staging, int branchId)
     return std::max(left, 0);
 }
 
+// The year's groups and every group id a student or a turn part names, then
+// what the editor holds: staged, held aside, deleted.
+IdClaims groupIdClaims(const GroupStaging &staging)
+{
+    IdClaims claims = yearIdClaims(ID_GROUP);
+    forEachGroup(staging, [&](const Group &group) { claims.add(group.id); });
+    claims.add(staging.deletedGroupIds);
+    return claims;
+}
+
 int nextStagedGroupId(const GroupStaging &staging)
 {
-    int largest = largestGroupIdNamed();
-    forEachGroup(staging, [&](const Group &group) { largest = std::max(largest, group.id); });
-    for (int i = 0; i < staging.deletedGroupIds.count; i++)
-        largest = std::max(largest, staging.deletedGroupIds.items[i]);
-    return largest + 1;
+    return groupIdClaims(staging).take();
 }
 
 Group *newGroupRecord(GroupStaging &staging, int branchId)
@@ -166,6 +156,8 @@ Group *newGroupRecord(GroupStaging &staging, int branchId)
     if (checkGroupRoom(staging, branchId, 1) != GROUP_ROOM_OK)
         return nullptr;
     int id = nextStagedGroupId(staging);
+    if (id == NO_FREE_ID)
+        return nullptr;
     std::vector<Group> *slots = stagedGroupsOfBranch(staging, branchId);
     slots->emplace_back();
     Group &group = slots->back();
@@ -231,10 +223,18 @@ int generateGroups(GroupStaging &staging, int branchId, const std::string &prefi
     int room = checkGroupRoom(staging, branchId, groups);
     if (room != GROUP_ROOM_OK)
         return room;
+    // Every group must get an id before the first is made: the rule hands
+    // them out in this same order as the groups are made.
+    IdClaims claims = groupIdClaims(staging);
+    for (int i = 0; i < groups; i++)
+        if (claims.take() == NO_FREE_ID)
+            return GROUP_NO_FREE_ID;
     int existing = static_cast<int>(stagedGroupsOfBranch(staging, branchId)->size());
     std::vector<int> sizes = generatedGroupSizes(students, groups);
     for (int i = 0; i < groups; i++) {
         Group *group = newGroupRecord(staging, branchId);
+        if (group == nullptr)
+            return GROUP_NO_FREE_ID;  // taken above; cannot happen
         char name[GROUP_NAME_LENGTH + 1];
         std::snprintf(name, sizeof name, "%s%d", prefix.c_str(), existing + i + 1);
         setFixedText(group->name, name);

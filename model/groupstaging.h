@@ -45,6 +45,7 @@ enum {
     GROUP_ROOM_ARRAY_FULL = -2,   // the group array would pass GROUP_CAPACITY
     GROUP_NO_BRANCH = -3,         // the branch has no staging slots
     GROUP_BAD_COUNT = -4,         // a generated count below 1
+    GROUP_NO_FREE_ID = -5,        // every id up to the reader's limit is held or named
 };
 
 // Empties the staging, the deleted ids included.
@@ -64,6 +65,7 @@ int checkGroupRoom(const GroupStaging &staging, int branchId, int added);
 // How many groups the branch can still take (0 when it can take none).
 int groupRoomLeft(const GroupStaging &staging, int branchId);
 
+// The id of the next new group (model/newid.h), or NO_FREE_ID.
 int nextStagedGroupId(const GroupStaging &staging);
 
 // A new group of the branch (empty name and note, size 0) with the next id;

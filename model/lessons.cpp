@@ -1,6 +1,7 @@
 #include "model/lessons.h"
 
 #include "model/calendar.h"
+#include "model/newid.h"
 
 ScheduleEntity *scheduleEntityArray = nullptr;
 int scheduleEntityCount = 0;
@@ -44,19 +45,21 @@ int getScheduleIndexFromId(const ScheduleEntity *array, int count, int id)
 
 int getNextScheduleId(const ScheduleEntity *array, int count)
 {
-    int largest = 0;
+    IdClaims claims;
     for (int i = 0; array && i < count; ++i)
-        if (array[i].id > largest)
-            largest = array[i].id;
-    return largest + 1;
+        claims.add(array[i].id);
+    return claims.take();
 }
 
 ScheduleEntity *appendSchedule(ScheduleEntity *array, int &count, int capacity)
 {
     if (!array || count < 0 || count >= capacity)
         return nullptr;
+    const int id = getNextScheduleId(array, count);
+    if (id == NO_FREE_ID)
+        return nullptr;
     ScheduleEntity *slot = &array[count];
-    slot->id = getNextScheduleId(array, count);
+    slot->id = id;
     count += 1;
     return slot;
 }
@@ -145,9 +148,12 @@ int addOrMergeSchedule(ScheduleEntity *array, int &count, const ScheduleEntity *
     }
     if (count < 0 || count >= capacity)
         return -1;
+    const int id = getNextScheduleId(array, count);
+    if (id == NO_FREE_ID)
+        return -1;
     ScheduleEntity *slot = &array[count];
     *slot = *lesson;
-    slot->id = getNextScheduleId(array, count);
+    slot->id = id;
     count += 1;
     return count - 1;
 }

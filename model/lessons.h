@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/map.h"
+#include "model/newid.h"
 
 constexpr int SCHEDULE_CAPACITY = 17500;
 
@@ -37,10 +38,10 @@ void copyScheduleEntityData(ScheduleEntity *destination, const ScheduleEntity *s
 void copyScheduleEntity(ScheduleEntity *destination, const ScheduleEntity *source);
 
 int getScheduleIndexFromId(const ScheduleEntity *array, int count, int id);
-int getNextScheduleId(const ScheduleEntity *array, int count);  // largest id + 1
+int getNextScheduleId(const ScheduleEntity *array, int count);  // the rule of newid.h; NO_FREE_ID when none
 
 // Gives slot count the next id, raises the count and returns the slot for the
-// caller to fill; NULL (nothing changed) when the array is full.
+// caller to fill; NULL (nothing changed) when the array is full or no id is free.
 ScheduleEntity *appendSchedule(ScheduleEntity *array, int &count, int capacity = SCHEDULE_CAPACITY);
 
 // Later lessons move down one place; the vacated slot is reset. 0, or -1

@@ -5,15 +5,11 @@
 
 #include "model/coursetree.h"
 #include "model/lessons.h"
+#include "model/newid.h"
 #include "model/records.h"
 #include "model/studentgroups.h"
 
 namespace {
-
-// The largest programme id handed out or deleted in this run: a programme
-// deleted from the end of the array must not lend its id to the next one
-// added.
-int programIdMark = 0;
 
 // Every lesson of the course, the course itself, and its id from every
 // student's courses.
@@ -34,20 +30,19 @@ int clampProgramYears(int years)
 
 int firstFreeProgramId()
 {
-    int largest = getNextStudyProgramId(studyProgramArray, studyProgramCount) - 1;
-    for (int i = 0; i < branchCount; i++)
-        largest = std::max(largest, branchArray[i].program_id);
-    return std::max(largest, programIdMark) + 1;
+    // A programme deleted in this run (even from the end of the array) is
+    // among the ids handed out: it never lends its id to the next one.
+    return newYearId(ID_PROGRAM);
 }
 
 void noteProgramIdIssued(int id)
 {
-    programIdMark = std::max(programIdMark, id);
+    noteIdIssued(ID_PROGRAM, id);
 }
 
 void forgetProgramIdsIssued()
 {
-    programIdMark = 0;
+    forgetIssuedIds(ID_PROGRAM);
 }
 
 int deleteGroupCascade(int groupId)

@@ -29,9 +29,10 @@ constexpr int MAX_PROGRAM_YEARS = 9;
 // Years of study kept within 1..9.
 int clampProgramYears(int years);
 
-// The id the editor hands to its first new row: above every programme id
-// stored, every id a branch still names and every id handed out earlier in
-// this run. noteProgramIdIssued raises that mark.
+// The id of a new row of the editor, by the one rule of model/newid.h:
+// above every programme id stored, every id a branch still names and every
+// id handed out (and so noted) or deleted earlier in this run; NO_FREE_ID
+// when there is none.
 int firstFreeProgramId();
 void noteProgramIdIssued(int id);
 // The mark belongs to the year: cleared where another year replaces it.

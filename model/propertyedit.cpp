@@ -5,63 +5,34 @@
 
 #include "model/coursetree.h"
 #include "model/memory.h"
+#include "model/newid.h"
 #include "model/properties.h"
 #include "model/records.h"
 
-namespace {
-
-// Largest ids handed out in this run (see the header).
-int roomPropertyIdMark = 0;
-int execTypeIdMark = 0;
-
-int largestListId(const PropertyList &list)
-{
-    int largest = 0;
-    for (int i = 0; list.entries != nullptr && i < list.count; i++)
-        largest = std::max(largest, list.entries[i].id);
-    return largest;
-}
-
-int largestIdIn(const IntList &list)
-{
-    int largest = 0;
-    for (int i = 0; i < list.count; i++)
-        largest = std::max(largest, list.items[i]);
-    return largest;
-}
-
-}  // namespace
-
 int firstFreeRoomPropertyId()
 {
-    int largest = std::max(largestListId(roomProperties), roomPropertyIdMark);
-    for (int i = 0; i < roomCount; i++)
-        largest = std::max(largest, largestIdIn(roomArray[i].room_properties));
-    visitCourseParts([&](const CoursePart *part) { largest = std::max(largest, largestIdIn(part->prerequisites)); });
-    return largest + 1;
+    return newYearId(ID_ROOM_PROPERTY);
 }
 
 int firstFreeExecTypeId()
 {
-    int largest = std::max(largestListId(executionTypes), execTypeIdMark);
-    visitCourseParts([&](const CoursePart *part) { largest = std::max(largest, part->type); });
-    return largest + 1;
+    return newYearId(ID_EXEC_TYPE);
 }
 
 void noteRoomPropertyIdIssued(int id)
 {
-    roomPropertyIdMark = std::max(roomPropertyIdMark, id);
+    noteIdIssued(ID_ROOM_PROPERTY, id);
 }
 
 void noteExecTypeIdIssued(int id)
 {
-    execTypeIdMark = std::max(execTypeIdMark, id);
+    noteIdIssued(ID_EXEC_TYPE, id);
 }
 
 void forgetPropertyIdsIssued()
 {
-    roomPropertyIdMark = 0;
-    execTypeIdMark = 0;
+    forgetIssuedIds(ID_ROOM_PROPERTY);
+    forgetIssuedIds(ID_EXEC_TYPE);
 }
 
 void rewritePropertyList(PropertyList *list, const std::vector<PropertyRow> &rows)

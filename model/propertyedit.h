@@ -19,10 +19,11 @@ struct PropertyRow {
     int id = 0;
 };
 
-// The id for the first new row of the room-property editor: above every id
-// in the list, every id a room or a course part still names, and every id
-// handed out in this run. The same for execution types, whose ids key the
-// course parts.
+// The id of a new row of the room-property editor, by the one rule of
+// model/newid.h: above every id in the list, every id a room or a course
+// part still names, and every id handed out (so noted) in this run;
+// NO_FREE_ID when there is none. The same for execution types, whose ids
+// key the course parts.
 int firstFreeRoomPropertyId();
 int firstFreeExecTypeId();
 // Raise the mark: for ids handed out, and for ids deleted on confirm.

@@ -1,6 +1,7 @@
 #include "model/records.h"
 
 #include "model/lessons.h"
+#include "model/newid.h"
 
 #include <cstring>
 #include <memory>
@@ -293,27 +294,15 @@ T *recordById(T *array, int count, int id)
     return index < 0 ? nullptr : &array[index];
 }
 
+// The one rule over the array's own ids (newid.h); NO_FREE_ID when every
+// id up to the reader's limit is held.
 template <typename T>
 int nextId(const T *array, int count)
 {
-    int largest = 0;
+    IdClaims claims;
     for (int i = 0; array && i < count; ++i)
-        if (array[i].id > largest)
-            largest = array[i].id;
-    if (largest < MAX_RECORD_ID)
-        return largest + 1;
-    // A year read with an id at the limit (the planner was told it leaves no
-    // room): an id above it would be refused when the year is read again,
-    // so the new record takes the lowest id no record holds. Of 1..count+1
-    // one is always free.
-    std::vector<bool> held(static_cast<std::size_t>(count) + 2, false);
-    for (int i = 0; i < count; ++i)
-        if (array[i].id >= 1 && array[i].id <= count + 1)
-            held[static_cast<std::size_t>(array[i].id)] = true;
-    int id = 1;
-    while (held[static_cast<std::size_t>(id)])
-        id++;
-    return id;
+        claims.add(array[i].id);
+    return claims.take();
 }
 
 // Every later record is deep-copied one place down, so each keeps storage of
@@ -396,8 +385,11 @@ StudyProgram *appendStudyProgram(StudyProgram *array, int &count, int capacity)
 {
     if (!array || !hasFreeSlot(count, capacity))
         return nullptr;
+    const int id = nextId(array, count);
+    if (id == NO_FREE_ID)
+        return nullptr;
     StudyProgram *slot = &array[count];
-    slot->id = nextId(array, count);
+    slot->id = id;
     count += 1;
     return slot;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "model/intlist.h"
+#include "model/newid.h"
 #include "model/weekgrid.h"
 
 #include <cstddef>
@@ -190,16 +191,19 @@ int getGroupIndexFromId(const Group *array, int count, int id);
 int getGroupIndexFromId(int id);  // in the global array
 int getStudentIndexFromId(const Student *array, int count, int id);
 
-// --- next id: the largest id in use (from 0) plus 1
+// --- next id of the array alone, by the one rule of model/newid.h: the
+// largest id plus 1 while that stays within MAX_RECORD_ID, else the lowest
+// id no record of the array holds; NO_FREE_ID (-1) when there is none. A
+// new record of the open year takes newYearId, which also keeps clear of
+// the ids that other records name.
+//
 // The largest id a record of a year may hold (rooms, tutors, programmes,
 // branches, groups, students, courses, turns, turn parts, lessons and the
-// property lists): the document reader refuses larger ones, and no id made
-// from them can overflow. Every new id is the largest plus one, one at a
-// time as records are created, so a year read with ids up to
-// MAX_ID_WITH_ROOM has NEW_ID_ROOM ids to hand out before the reader would
-// refuse one: more than any number of edits of a year can take. A year
-// whose ids pass MAX_ID_WITH_ROOM is read as it stands, and the planner is
-// told it has less room.
+// property lists): the document reader refuses larger ones. A year read
+// with ids (or references) up to MAX_ID_WITH_ROOM has NEW_ID_ROOM ids above
+// them to hand out: more than any number of edits of a year can take. A
+// year whose ids or references pass MAX_ID_WITH_ROOM is read as it stands,
+// and the planner is told that fewer new records can follow.
 constexpr int MAX_RECORD_ID = 1999999999;
 constexpr int NEW_ID_ROOM = 1000000000;
 constexpr int MAX_ID_WITH_ROOM = MAX_RECORD_ID - NEW_ID_ROOM;

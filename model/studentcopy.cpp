@@ -4,15 +4,11 @@
 #include <cstring>
 
 #include "model/coursetree.h"
+#include "model/newid.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
 
 namespace {
-
-// Ids handed out to new students during this run. A student that was added
-// and deleted again (or deleted from the top of the array) keeps its id
-// reserved: the student view may still name it.
-int studentIdMark = 0;
 
 void destroyStudent(void *element)
 {
@@ -23,12 +19,12 @@ void destroyStudent(void *element)
 
 int highestStudentIdIssued()
 {
-    return studentIdMark;
+    return largestIdIssued(ID_STUDENT);
 }
 
 void forgetStudentIdsIssued()
 {
-    studentIdMark = 0;
+    forgetIssuedIds(ID_STUDENT);
 }
 
 void loadStudentsIntoMap(StudentWorkingCopy *copy)
@@ -46,8 +42,6 @@ void loadStudentsIntoMap(StudentWorkingCopy *copy)
         if (AddNonUniqueElement(&copy->students, student->id, student) != MAP_ADDED)
             delete student;
     }
-    int largest = getNextStudentId(studentArray, studentCount) - 1;
-    copy->nextId = std::max(largest, studentIdMark) + 1;
     copy->stagedRows = 0;
     copy->open = 1;
 }
@@ -74,13 +68,20 @@ int studentCopyHasRoom(const StudentWorkingCopy *copy)
 
 int stageNewStudentRow(StudentWorkingCopy *copy)
 {
-    // An id past the limit would be refused when the year is read again:
-    // a year whose ids reach it takes no new student.
-    if (!studentCopyHasRoom(copy) || copy->nextId > MAX_RECORD_ID)
-        return -1;
-    int id = copy->nextId++;
+    if (!studentCopyHasRoom(copy))
+        return STUDENT_ROW_COPY_FULL;
+    // Every student of the year and of the copy, and every id handed out or
+    // deleted in this run: the rows not read back yet hold ids noted so. A
+    // year whose ids reach the reader's limit gets the lowest free id, never
+    // one a student holds.
+    IdClaims claims = yearIdClaims(ID_STUDENT);
+    for (int i = 0; i < copy->students.count; i++)
+        claims.add(copy->students.ids[i]);
+    int id = claims.take();
+    if (id == NO_FREE_ID)
+        return STUDENT_ROW_NO_FREE_ID;
     copy->stagedRows++;
-    studentIdMark = std::max(studentIdMark, id);
+    noteIdIssued(ID_STUDENT, id);
     return id;
 }
 
@@ -129,7 +130,7 @@ void dropStudentRow(StudentWorkingCopy *copy, int id, int pending)
     }
     // Its id stays reserved even after Confirm: a later opening must not
     // give it to a newcomer.
-    studentIdMark = std::max(studentIdMark, id);
+    noteIdIssued(ID_STUDENT, id);
     DeleteElementById(&copy->students, id);
 }
 

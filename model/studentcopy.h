@@ -7,9 +7,11 @@
 // not yet read back included, so writing it back can never run past the
 // student array. Adding refuses (-1) once the copy is full.
 //
-// Ids: a new row takes an id above every student id stored, staged or
-// deleted during this run, so a student deleted earlier never lends its id
-// to a newcomer that a view or a list might still mistake for it.
+// Ids: a new row takes its id by the one rule of model/newid.h: above every
+// student id stored, staged or deleted during this run, so a student
+// deleted earlier never lends its id to a newcomer that a view or a list
+// might still mistake for it; in a year whose ids reach the reader's limit,
+// the lowest id no student holds. Never the id of another student.
 #pragma once
 
 #include <string>
@@ -21,7 +23,6 @@ struct SelectionFilter;
 
 struct StudentWorkingCopy {
     Map students = {};   // Student copies by id; the Map owns them
-    int nextId = 1;      // id of the next new row
     int stagedRows = 0;  // rows added since the table was last read back
     int open = 0;
 };
@@ -45,8 +46,10 @@ void freeStudentWorkingCopy(StudentWorkingCopy *copy);
 int studentCopySize(const StudentWorkingCopy *copy);
 int studentCopyHasRoom(const StudentWorkingCopy *copy);
 
-// Claims the id of a new table row: the id, or -1 (nothing claimed) when the
-// copy is full.
+// Claims the id of a new table row: the id, or (nothing claimed)
+// STUDENT_ROW_COPY_FULL when the copy is full, STUDENT_ROW_NO_FREE_ID when
+// every id up to the reader's limit is held.
+enum { STUDENT_ROW_COPY_FULL = -1, STUDENT_ROW_NO_FREE_ID = -2 };
 int stageNewStudentRow(StudentWorkingCopy *copy);
 
 // Reads one table row back: the student with the row's id takes the row's

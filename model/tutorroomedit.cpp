@@ -6,6 +6,7 @@
 
 #include "model/coursetree.h"
 #include "model/lessons.h"
+#include "model/newid.h"
 #include "model/options.h"
 #include "model/records.h"
 
@@ -19,27 +20,8 @@ std::vector<int (*)(int)> &stagedTutorUseChecks()
 
 // An import of rooms or tutors replaces the array, and lessons, turns and
 // default rooms may still name ids that no record has now. A new record
-// with such an id would silently inherit them, so its id is above those too.
-int nextFreeTutorId()
-{
-    int largest = 0;
-    visitTurns([&](const Turn *turn) {
-        for (int i = 0; i < turn->tutors.count; ++i)
-            largest = std::max(largest, turn->tutors.items[i]);
-    });
-    return std::max(getNextTutorId(), largest + 1);
-}
-
-int nextFreeRoomId()
-{
-    int largest = 0;
-    for (int i = 0; i < scheduleEntityCount; ++i)
-        largest = std::max(largest, scheduleEntityArray[i].room_id);
-    visitTurns([&](const Turn *turn) { largest = std::max(largest, turn->room_id); });
-    for (int i = 0; i < tutorCount; ++i)
-        largest = std::max(largest, tutorArray[i].default_room);
-    return std::max(getNextRoomId(roomArray, roomCount), largest + 1);
-}
+// with such an id would silently inherit them: the one rule keeps clear of
+// them (newYearId).
 
 }  // namespace
 
@@ -54,9 +36,12 @@ int prepareNewTutor(Tutor *working)
         return EDIT_NOT_FOUND;
     if (!canAddTutor())
         return EDIT_REFUSED_FULL;
+    const int id = yearIdClaims(ID_TUTOR).take();  // taken only once written back
+    if (id == NO_FREE_ID)
+        return EDIT_REFUSED_NO_ID;
     clearTutor(working);
     working->weekGrid = nullptr;
-    working->id = nextFreeTutorId();
+    working->id = id;
     return 0;
 }
 
@@ -116,9 +101,12 @@ int prepareNewRoom(Room *working)
         return EDIT_NOT_FOUND;
     if (!canAddRoom())
         return EDIT_REFUSED_FULL;
+    const int id = yearIdClaims(ID_ROOM).take();  // taken only once written back
+    if (id == NO_FREE_ID)
+        return EDIT_REFUSED_NO_ID;
     clearRoom(working);
     working->weekGrid = nullptr;
-    working->id = nextFreeRoomId();
+    working->id = id;
     working->num_of_seats = defaultSeats;
     return 0;
 }

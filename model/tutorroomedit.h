@@ -6,9 +6,10 @@
 // What callers may rely on:
 //  - a new record is prepared in a working copy only; the array is written
 //    when the planner confirms, and then only below its capacity;
-//  - a new id is above every id stored and every id that lessons, turns
-//    or default rooms still name (ids of deleted records come back only
-//    once nothing names them any more);
+//  - a new id follows the one rule of model/newid.h: above every id stored,
+//    handed out in this run, or that lessons, turns or default rooms still
+//    name, within the reader's limit (else the lowest such id that is free;
+//    EDIT_REFUSED_NO_ID with the copy untouched when there is none);
 //  - a write-back to a record that no longer exists is refused (-1).
 #pragma once
 
@@ -17,6 +18,7 @@ struct Room;
 
 // Results of the write-back and prepare operations besides an index.
 enum {
+    EDIT_REFUSED_NO_ID = -3, // every id up to the reader's limit is held or named (model/newid.h)
     EDIT_REFUSED_FULL = -2,  // the array holds its capacity of records
     EDIT_NOT_FOUND = -1,     // no record with the id
 };
@@ -25,7 +27,8 @@ enum {
 // 1 when another tutor can be added.
 int canAddTutor();
 // The working copy becomes an empty tutor with the next id. 0, or
-// EDIT_REFUSED_FULL (the copy untouched) when the array is full.
+// EDIT_REFUSED_FULL (the copy untouched) when the array is full, or
+// EDIT_REFUSED_NO_ID.
 int prepareNewTutor(Tutor *working);
 // A new tutor (isNew 1) is appended; an existing one replaces the tutor
 // with its id. The index written, or EDIT_REFUSED_FULL / EDIT_NOT_FOUND.
@@ -44,7 +47,7 @@ int deleteTutorEverywhere(int tutorId);
 // --- rooms
 int canAddRoom();
 // An empty room with the next id and the option's default seats. 0, or
-// EDIT_REFUSED_FULL.
+// EDIT_REFUSED_FULL / EDIT_REFUSED_NO_ID.
 int prepareNewRoom(Room *working);
 int writeBackRoom(const Room *working, int isNew);
 // Deletes the room: turns that used it have no room, its lessons are

@@ -9,6 +9,7 @@
 #include "model/records.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -280,8 +281,26 @@ private:
             error = connection_.lastError();
             return -1;
         }
+        // The rows this export adds count up from there: a table whose ids
+        // reach the int range leaves none to count with.
+        if (maximum && *maximum >= INT_MAX) {
+            error.text = "the largest id of that table is " + std::to_string(*maximum) + ": no new id can follow it";
+            return -1;
+        }
         next = maximum ? *maximum + 1 : 1;
         return 0;
+    }
+
+    // The next id of a row this export adds to a table (the counter moves
+    // on); -1, told, when the counter has reached the int range.
+    int takeRowId(int &counter)
+    {
+        if (counter == INT_MAX) {
+            setDbLastError("no new id can follow " + std::to_string(counter));
+            logSqlWithError("SQL error", "no new id can follow " + std::to_string(counter));
+            return -1;
+        }
+        return counter++;
     }
 
     // A savepoint the database does not know (rather than one that failed).
@@ -539,8 +558,11 @@ private:
         return 0;
     }
 
-    int exportCoursePart(const Course &course, const CoursePart &part, int &executionId)
+    int exportCoursePart(const Course &course, const CoursePart &part, int &nextExecutionId)
     {
+        const int executionId = takeRowId(nextExecutionId);
+        if (executionId < 0)
+            return -1;
         SqlValue type = getPropertyNameById(&executionTypes, part.type) ? sqlInt(part.type) : sqlNull();
         if (insertRow("izvedba", "Izvedba_Id, Predmet_Id, Tip_Izvedbe_Id, Velja_Od, Velja_Do",
                           {sqlInt(executionId), sqlInt(course.id), type, sqlDate(weekStart(part.fromWeek)),
@@ -551,7 +573,6 @@ private:
             if (turn && exportTurn(*turn, executionId) != 0)
                 return -1;
         }
-        executionId++;
         return 0;
     }
 
@@ -562,7 +583,9 @@ private:
             if (nextTurnId_ < 0)
                 return -1;
         }
-        const int turnId = nextTurnId_++;
+        const int turnId = takeRowId(nextTurnId_);
+        if (turnId < 0)
+            return -1;
         logSql("[Info] id = " + std::to_string(turnId));
         turnIds_[turn.id] = turnId;
         if (insertRow("turnus", "Turnus_Id, Izvedba_Id, St_Skupin",

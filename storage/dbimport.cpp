@@ -3,6 +3,7 @@
 #include "model/coursetree.h"
 #include "model/enrolmentcheck.h"
 #include "model/map.h"
+#include "model/newid.h"
 #include "model/records.h"
 #include "platform/textconv.h"
 
@@ -267,10 +268,36 @@ struct CourseRow {
 };
 
 // What every import shares: its section of the progress, the settings, the
-// rows staged so far and the codes they took. run() reads the statement's
+// rows staged so far and the codes they took.
+//
+// addAll gives NO_IDS_LEFT, having written nothing, when the new records
+// cannot all get an id (newRecordIds). run() reads the statement's
 // rows through readRow; addAll then puts the staged rows into the year on
 // the window's thread and gives how many records it made. `logged`: the
 // statement and that count go to the log.
+constexpr int NO_IDS_LEFT = -1;
+
+// The ids of `n` new records by the one rule (model/newid.h), all taken
+// before the first record is written: clear of every id the year holds or
+// names of the kind when `array` is the year's own, else of the array's
+// ids. Fewer than `n` when there are not that many.
+template <class T>
+std::vector<int> newRecordIds(IdKind kind, const T *array, int count, bool yearsOwn, std::size_t n)
+{
+    IdClaims claims = yearsOwn ? yearIdClaims(kind) : IdClaims{};
+    for (int i = 0; array && i < count; i++)
+        claims.add(array[i].id);
+    std::vector<int> ids;
+    ids.reserve(n);
+    while (ids.size() < n) {
+        const int id = claims.take();
+        if (id == NO_FREE_ID)
+            break;
+        ids.push_back(id);
+    }
+    return ids;
+}
+
 template <class Row>
 struct Import {
     Import(DbImportReport *given, const DbExchangeControl &control, const char *section)
@@ -287,6 +314,13 @@ struct Import {
         ImportQuery query(report, control);
         if (query.run(key, call, logged, readRow) != 0 || !control.apply([&] { report.added = addAll(); }))
             return -1;
+        if (report.added == NO_IDS_LEFT) {
+            // Refused before the first record was written.
+            report.added = 0;
+            report.error = "every id from 1 to " + std::to_string(MAX_RECORD_ID) +
+                           " is held or named by a record of the school year: nothing was added";
+            return -1;
+        }
         if (logged)
             logSql(std::to_string(report.added) + " records processed");
         return 0;
@@ -332,11 +366,13 @@ int importTutorsFromDatabase(Tutor *array, int &count, DbImportReport *report, c
         return ROW_TAKEN;
     };
     return im.run("import_tutors", {im.settings.importTutors, {}}, true, readRow, [&] {
-        const int firstId = getNextTutorId(array, count);
+        const std::vector<int> ids = newRecordIds(ID_TUTOR, array, count, array == tutorArray, im.staged.size());
+        if (ids.size() < im.staged.size())
+            return NO_IDS_LEFT;
         for (std::size_t k = 0; k < im.staged.size(); k++) {
             Tutor *tutor = &array[count];
             initTutor(tutor);
-            tutor->id = firstId + static_cast<int>(k);
+            tutor->id = ids[k];
             setFixedText(tutor->name, im.staged[k].name);
             setFixedText(tutor->surname, im.staged[k].surname);
             tutor->code = im.staged[k].code;
@@ -395,11 +431,14 @@ int importStudentsFromDatabase(Student *array, int &count, long long value, DbIm
         return ROW_TAKEN;
     };
     return im.run("import_students", {im.settings.importStudents, {sqlInt(value)}}, true, readRow, [&] {
-        const int firstId = getNextStudentId(array, count);
+        const std::vector<int> ids =
+            newRecordIds(ID_STUDENT, array, count, array == studentArray, im.staged.size());
+        if (ids.size() < im.staged.size())
+            return NO_IDS_LEFT;
         for (std::size_t k = 0; k < im.staged.size(); k++) {
             Student *student = &array[count];
             initStudent(student);
-            student->id = firstId + static_cast<int>(k);
+            student->id = ids[k];
             student->enrol_num = static_cast<int>(im.staged[k].enrolment);
             student->year = static_cast<int>(im.staged[k].year);
             setFixedText(student->surname, im.staged[k].surname);
@@ -439,12 +478,16 @@ int importBranchesFromDatabase(Branch *array, int &count, long long value, DbImp
         return ROW_TAKEN;
     };
     return im.run("import_branches", {im.settings.importBranches, {sqlInt(value)}}, false, readRow, [&] {
-        int id = getNextBranchId(array, count);
+        const std::size_t n = YEARS * im.staged.size();
+        const std::vector<int> ids = newRecordIds(ID_BRANCH, array, count, array == branchArray, n);
+        if (ids.size() < n)
+            return NO_IDS_LEFT;
+        std::size_t k = 0;
         for (const BranchRow &row : im.staged) {
             for (int year = 1; year <= YEARS; year++) {
                 Branch *branch = &array[count];
                 initBranch(branch);
-                branch->id = id++;
+                branch->id = ids[k++];
                 setFixedText(branch->name, row.name);
                 setFixedText(branch->code, row.code);
                 branch->year = year;
@@ -546,9 +589,23 @@ int importCoursesFromDatabase(Map *courses, long long firstValue, long long seco
     };
     return im.run("import_courses", {im.settings.importCourses, {sqlInt(firstValue), sqlInt(secondValue)}}, false,
                   readRow, [&] {
+        // The year's course map: clear of every course id lessons and
+        // students name too; another map: of its own ids and mark.
+        IdClaims claims = courses == &courseMap ? yearIdClaims(ID_COURSE) : IdClaims{};
+        claims.add(courses->lastId);
+        for (int i = 0; i < courses->count; i++)
+            claims.add(courses->ids[i]);
+        std::vector<int> ids;
+        for (std::size_t k = 0; k < im.staged.size(); k++) {
+            const int id = claims.take();
+            if (id == NO_FREE_ID)
+                return NO_IDS_LEFT;
+            ids.push_back(id);
+        }
         int added = 0;
+        std::size_t k = 0;
         for (CourseRow &row : im.staged) {
-            const int id = GetNextId(courses);
+            const int id = ids[k++];
             Course *course = allocCourse(id);
             course->name = row.name;
             course->code = row.code;

@@ -392,6 +392,31 @@ int parseRange(std::string_view text, int *first, int *last)
     return 0;
 }
 
+int parseWeekRange(std::string_view text, int *first, int *last, bool *moreText)
+{
+    const char *p = text.data();
+    const char *end = p + text.size();
+    int a = 0, b = 0;
+    if (!readDecimal(p, end, a))
+        return -1;
+    const char *afterFirst = p;
+    bool range = expect(p, end, '-') && readDecimal(p, end, b);
+    if (!range)
+        p = afterFirst;
+    while (p < end && isBlank(*p))
+        p++;
+    if (p < end) {
+        // One number followed by anything but a range is no week.
+        if (!range)
+            return -1;
+        if (moreText)
+            *moreText = true;
+    }
+    *first = a;
+    *last = range ? b : a;
+    return 0;
+}
+
 void formatSemester(std::string &out, int fromDay, int fromMonth, int toDay, int toMonth)
 {
     appendInt(out, fromDay);

@@ -57,6 +57,11 @@ void formatRange(std::string &out, int first, int last);
 // Reads "%d-%d" (blanks before each number allowed, text after the second
 // number ignored). 0, or -1 when the text has not that shape.
 int parseRange(std::string_view text, int *first, int *last);
+// A range of weeks: "%d-%d" as parseRange reads it, or one number alone
+// (first = last, as the hours input takes a single week). `moreText` is set
+// when text other than blanks follows the range ("1-2-3"): the range read
+// is not all the text says. 0, or -1 when the text has neither shape.
+int parseWeekRange(std::string_view text, int *first, int *last, bool *moreText);
 // Week numbers run 1..52; anything outside is pulled to the nearer end.
 inline int clipWeek(int week)
 {

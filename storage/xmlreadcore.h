@@ -361,7 +361,16 @@ template <const auto &NAMES>
     int value;
     if (readNumber(text, &value) == NumberRead::Ok)
         return value;
+    // The planner hears what the year now holds in its place (an empty
+    // "day" is Monday, an empty "num_of_seats" no seats).
+    std::vector<XmlLossExample> &examples = r.report.losses[XML_LOSS_BAD_NUMBER].examples;
+    const std::size_t before = examples.size();
     lose(r, XML_LOSS_BAD_NUMBER, at.node());
+    if (examples.size() > before) {
+        examples.back().attribute = std::string(NAMES.names[i]);
+        examples.back().written = text;
+        examples.back().taken = missing;
+    }
     return missing;
 }
 
@@ -485,12 +494,14 @@ std::unique_ptr<IdSet> idsOf(const Record *array, const int *count)
 }
 
 // The week range of a "period" attribute, pulled into 1..52; false when the
-// attribute is missing or not a range. With `unreadable` given, a range that
-// runs backwards is no range either (a lesson of weeks 30-20 would be shown
-// in no week at all): `backwards` is set for it, and `unreadable` for a
-// range that is written but does not read. Either record then takes other
-// weeks than the file holds, which the planner must hear of, each for its
-// reason.
+// attribute is missing or not a range. A single week ("15") is the range of
+// that week. With `unreadable` given, a range that runs backwards is no
+// range either (a lesson of weeks 30-20 would be shown in no week at all):
+// `backwards` is set for it, and `unreadable` for a range that is written
+// but does not read. Either record then takes other weeks than the file
+// holds, which the planner must hear of, each for its reason. A range
+// followed by more ("1-2-3") is read as its first two numbers and
+// `clipped` is set: the weeks taken are not all the file says.
 inline bool weekRange(const char *text, int *first, int *last, bool *unreadable = nullptr, bool *clipped = nullptr,
                       bool *backwards = nullptr)
 {
@@ -500,8 +511,9 @@ inline bool weekRange(const char *text, int *first, int *last, bool *unreadable 
     // The writer's shape, plain digits around a "-", read inline; anything
     // else by the general rules.
     const char *p = text;
+    bool more = false;
     bool read = (plainDigits(p, &from) && *p == '-' && plainDigits(++p, &to) && *p == '\0') ||
-                parseRange(text, &from, &to) == 0;
+                parseWeekRange(text, &from, &to, &more) == 0;
     if (!read) {
         if (unreadable && *text)
             *unreadable = true;
@@ -513,7 +525,7 @@ inline bool weekRange(const char *text, int *first, int *last, bool *unreadable 
     }
     *first = clipWeek(from);
     *last = clipWeek(to);
-    if (clipped && (*first != from || *last != to))
+    if (clipped && (*first != from || *last != to || more))
         *clipped = true;
     return true;
 }
@@ -574,5 +586,13 @@ void readCourse(Reader &r, pugi::xml_node node, Map *courses, int position);
 void makeTreeIdsUnique(Reader &r, ScheduleEntity *lessons, int lessonCount);
 void reportStudentsNamingNothing(Reader &r, const std::vector<pugi::xml_node> &studentNodes);
 void reportLessonsNamingNothing(Reader &r, const std::vector<pugi::xml_node> &lessonNodes);
+
+// The last steps, once every section is in (xmlreadids.cpp). Records that
+// name an id above MAX_ID_WITH_ROOM are told as leaving little room (their
+// own ids were told as they were read); records whose id is 0 or below get
+// new ids by the one rule of model/newid.h, what names them following.
+void reportReferencesLeavingLittleRoom(Reader &r, pugi::xml_node root, const std::vector<pugi::xml_node> &studentNodes,
+                                       const std::vector<pugi::xml_node> &lessonNodes);
+void renumberNonPositiveIds(Reader &r, pugi::xml_node root);
 
 } // namespace xmlread

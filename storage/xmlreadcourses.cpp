@@ -5,6 +5,7 @@
 
 #include "model/calendar.h"
 #include "model/durationdetail.h"
+#include "model/newid.h"
 #include "storage/xmlreadcore.h"
 
 namespace xmlread {
@@ -165,6 +166,21 @@ void legacyPartWeeks(std::string_view beginDate, std::string_view endDate, int *
     *last = week >= 1 ? week : WEEKS_IN_YEAR;
 }
 
+// The weeks of a part's hours plan, from its first entry's first week to
+// its last entry's last week; nothing for a plan without real weeks (a
+// modular course's week 0).
+void takePlanWeeks(CoursePart *part)
+{
+    const DurationDetail &plan = part->dur_str;
+    if (plan.count < 1)
+        return;
+    int first = plan.entries[0].fromWeek, last = plan.entries[plan.count - 1].toWeek;
+    if (first < 1 || last > 52 || first > last)
+        return;
+    part->fromWeek = first;
+    part->toWeek = last;
+}
+
 void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
 {
     Attributes<COURSE_PART> at(node);
@@ -175,8 +191,9 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
     }
     CoursePart *part = allocCoursePart(type, course);
     bool unreadableWeeks = false, clipped = false, backwards = false;
-    if (!weekRange(at[COURSE_PART["period"]], &part->fromWeek, &part->toWeek, &unreadableWeeks, &clipped,
-                   &backwards)) {
+    const bool weeksRead = weekRange(at[COURSE_PART["period"]], &part->fromWeek, &part->toWeek, &unreadableWeeks,
+                                     &clipped, &backwards);
+    if (!weeksRead) {
         // The older dates; ones that run backwards would be written as a
         // backward period, which reads as no period: the default weeks
         // are taken at once, so a save and a load give the same year.
@@ -211,6 +228,10 @@ void readCoursePart(Reader &r, pugi::xml_node node, Course *course)
         lose(r, XML_LOSS_HOURS_UNREADABLE, node, unreadable);
     if (hoursDropped > 0)
         lose(r, XML_LOSS_HOURS_DROPPED, node, hoursDropped);
+    // Weeks written but not read (backwards, or not a range): the part
+    // takes the weeks its hours plan gives, so plan and part stay together.
+    if (!weeksRead && (unreadableWeeks || backwards))
+        takePlanWeeks(part);
     propertyIds(r, at, COURSE_PART["prerequisites"], &part->prerequisites);
     // The index is the turn's place among the turns kept: a refused one
     // takes none, or the next save would write other indexes than this.
@@ -267,15 +288,6 @@ void renumberInPlace(Map *map, const void *element, int id)
     }
 }
 
-// A free id above every one of `taken`, starting at `next` (wrapping to 1,
-// never past MAX_RECORD_ID, which a later read would refuse); it is taken.
-int freeIdAbove(IdSet &taken, int &next)
-{
-    while (!taken.insert(next))
-        next = next < MAX_RECORD_ID ? next + 1 : 1;
-    return next;
-}
-
 // Turn and turn-part ids name one turn or turn part in the whole year: the
 // database export links lessons to turns by them alone, and new ones are the
 // largest plus one. A later turn or turn part holding an id an earlier one
@@ -288,29 +300,34 @@ int freeIdAbove(IdSet &taken, int &next)
 // this course's turn parts get new ids; the lessons then name a turn part
 // their course no longer has, and are kept as they are and told with the
 // lessons that name nothing (reportLessonsNamingNothing).
+// A turn or turn part whose id is 0 or below is given a new id as well
+// (told as such), its lessons following it in the same way.
+// New ids follow the one rule of model/newid.h over every id read of the
+// kind (and, for turn parts, every one a lesson names).
 void makeTreeIdsUnique(Reader &r, ScheduleEntity *lessons, int lessonCount)
 {
     IdSet turnIds, turnPartIds;
-    int largestTurn = 0, largestPart = 0;
+    IdClaims turnClaims, partClaims;
     for (auto &[turn, node] : r.turnsRead)
-        largestTurn = std::max(largestTurn, turn->id);
+        turnClaims.add(turn->id);
     for (auto &[turnPart, node] : r.turnPartsRead)
-        largestPart = std::max(largestPart, turnPart->id);
+        partClaims.add(turnPart->id);
+    for (int i = 0; lessons && i < lessonCount; i++)
+        partClaims.add(lessons[i].turn_part_id);
     std::vector<std::pair<Turn *, pugi::xml_node>> turnsAgain;
     for (auto &entry : r.turnsRead)
-        if (!turnIds.insert(entry.first->id))
+        if (entry.first->id <= 0 || !turnIds.insert(entry.first->id))
             turnsAgain.push_back(entry);
-    int next = largestTurn < MAX_RECORD_ID ? largestTurn + 1 : 1;
     for (auto &[turn, node] : turnsAgain) {
-        int id = freeIdAbove(turnIds, next);
+        lose(r, turn->id <= 0 ? XML_LOSS_ID_RENUMBERED : XML_LOSS_TURN_RENUMBERED, node);
+        int id = turnClaims.take();
         renumberInPlace(&turn->coursePart->turns, turn, id);
         turn->id = id;
-        lose(r, XML_LOSS_TURN_RENUMBERED, node);
     }
 
     std::vector<std::pair<TurnPart *, pugi::xml_node>> partsAgain;
     for (auto &entry : r.turnPartsRead)
-        if (!turnPartIds.insert(entry.first->id))
+        if (entry.first->id <= 0 || !turnPartIds.insert(entry.first->id))
             partsAgain.push_back(entry);
     if (partsAgain.empty())
         return;
@@ -321,15 +338,14 @@ void makeTreeIdsUnique(Reader &r, ScheduleEntity *lessons, int lessonCount)
         perCourse[key(turnPart->turn->coursePart->course->id, turnPart->id)]++;
     // (course, old id) -> new id, for the lessons.
     std::unordered_map<long long, int> moved;
-    next = largestPart < MAX_RECORD_ID ? largestPart + 1 : 1;
     for (auto &[turnPart, node] : partsAgain) {
         int courseId = turnPart->turn->coursePart->course->id;
-        int id = freeIdAbove(turnPartIds, next);
+        lose(r, turnPart->id <= 0 ? XML_LOSS_ID_RENUMBERED : XML_LOSS_TURN_RENUMBERED, node);
+        int id = partClaims.take();
         if (perCourse[key(courseId, turnPart->id)] == 1)
             moved[key(courseId, turnPart->id)] = id;
         renumberInPlace(&turnPart->turn->turnParts, turnPart, id);
         turnPart->id = id;
-        lose(r, XML_LOSS_TURN_RENUMBERED, node);
     }
     for (int i = 0; lessons && i < lessonCount; i++) {
         auto found = moved.find(key(lessons[i].course_id, lessons[i].turn_part_id));

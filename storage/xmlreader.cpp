@@ -27,6 +27,7 @@
 #include "model/calendar.h"
 #include "model/durationdetail.h"
 #include "model/memory.h"
+#include "model/newid.h"
 #include "model/options.h"
 #include "storage/xmlformat.h"
 #include "storage/xmlreadcore.h"
@@ -184,23 +185,28 @@ void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, 
     // The grid finds the lesson a planner clicks by its id: two lessons
     // with one id would let an edit or a delete hit the other one. Nothing
     // else names a lesson, so a repeated id is replaced by a free one.
+    // An id of 0 or below is no id the grid or a new lesson could tell from
+    // "none": such a lesson gets a new id too.
     IdSet taken;
+    IdClaims claims;
     std::vector<int> repeated;  // slots of lessons whose id an earlier one holds
-    int largest = 0;
     readArraySection(r, root, XML_SECTION_SCHEDULES, "schedules", "schedule", "XMH_LOADING_SCHEDULES", t.lessons,
                      t.lessonCount, SCHEDULE_CAPACITY,
                      [&](pugi::xml_node n, ScheduleEntity *lesson, int number) {
                          bool refused = false, partWeeks = false;
                          if (readLesson(r, n, lesson, &refused, &partWeeks)) {
-                             if (lesson->id > MAX_RECORD_ID || !taken.insert(lesson->id)) {
+                             if (lesson->id <= 0) {
+                                 repeated.push_back(number - 1);
+                                 lose(r, XML_LOSS_ID_RENUMBERED, n);
+                             } else if (lesson->id > MAX_RECORD_ID || !taken.insert(lesson->id)) {
                                  repeated.push_back(number - 1);
                                  lose(r, XML_LOSS_LESSON_RENUMBERED, n);
+                             } else {
+                                 claims.add(lesson->id);
                              }
                              if (partWeeks)
                                  partWeekSlots.push_back(number - 1);
                              lessonNodes.push_back(n);
-                             if (lesson->id <= MAX_RECORD_ID)
-                                 largest = std::max(largest, lesson->id);
                              return true;
                          }
                          if (!refused) {
@@ -213,14 +219,10 @@ void readLessonSection(Reader &r, pugi::xml_node root, const XmlReadTargets &t, 
         r.report.skippedLessons += skipped;
         say(r, "  --- format warning [%d lessons outside the day's units left out]\n", skipped);
     }
-    // No new id may pass the limit (no id after it could be made); the
-    // lessons are at most a section's capacity, so free ids are found below.
-    int next = largest < MAX_RECORD_ID ? largest + 1 : 1;
-    for (int slot : repeated) {
-        while (!taken.insert(next))
-            next = next < MAX_RECORD_ID ? next + 1 : 1;
-        t.lessons[slot].id = next;
-    }
+    // The one rule of new ids: no id past the limit; the lessons are at
+    // most a section's capacity, so a free id is always found below it.
+    for (int slot : repeated)
+        t.lessons[slot].id = claims.take();
 }
 
 // A section read on a thread of its own: its report, its printed lines and
@@ -448,6 +450,8 @@ void readDocument(Reader &r, pugi::xml_node root)
         givePartWeeks(t.courses, t.lessons, partWeekSlots);
     if (t.students && t.studentCount && root.child("students"))
         reportStudentsNamingNothing(r, studentNodes);
+    reportReferencesLeavingLittleRoom(r, root, studentNodes, lessonNodes);
+    renumberNonPositiveIds(r, root);
 }
 
 } // namespace

@@ -19,8 +19,12 @@
 // with its first places, so that a year read and saved is what the planner
 // was shown: a saved year reads back to the same bytes. Turn and turn-part
 // ids come out unique in the whole year, and no id is above MAX_RECORD_ID,
-// so no next id made from them can overflow; a year with ids above
-// MAX_ID_WITH_ROOM is told it has less room for new ones.
+// so no next id made from them can overflow; a year with ids (or
+// references) above MAX_ID_WITH_ROOM is told it has less room for new ones.
+// Every record id comes out above 0 (the programmes' entry 0 aside): a
+// record read with an id of 0 or below gets a new one by the rule of
+// model/newid.h, the references to it following (a turn's room and a
+// tutor's default room below 1 mean none and stay as they are).
 //
 // A file that is not exactly one well-formed XML document (a second root
 // element, text after the root) is refused, as is anything that is not a
@@ -87,8 +91,11 @@ enum XmlLossKind {
     XML_LOSS_NOTE_DROPPED,       // a cell note whose cell is missing, does not read, lies outside the grid or
                                  // has a note already: dropped
     XML_LOSS_HOURS_UNREADABLE,   // hours-plan hours that do not read (they plan nothing): kept as written
-    XML_LOSS_ID_LEAVES_LITTLE_ROOM,  // an id above MAX_ID_WITH_ROOM: kept, fewer new ids left after it
+    XML_LOSS_ID_LEAVES_LITTLE_ROOM,  // an id, or a reference to one, above MAX_ID_WITH_ROOM: kept, fewer new
+                                     // ids left after it
     XML_LOSS_LIST_PIECE_DROPPED, // a piece of an id list that is no number ("a", "1;5"): dropped
+    XML_LOSS_ID_RENUMBERED,      // a record whose id is 0 or below (or missing): given a new id by the one rule
+                                 // of new ids, and whatever names it by its old id follows it
     XML_LOSS_KIND_COUNT
 };
 
@@ -100,6 +107,12 @@ struct XmlLossExample {
     std::string element;
     std::string id;
     int line = 0;
+    // For a number that did not read: the attribute, its text as written
+    // and the value taken instead (what the year now holds). Empty
+    // attribute: not a number.
+    std::string attribute;
+    std::string written;
+    int taken = 0;
 };
 
 struct XmlLoss {

@@ -1,6 +1,8 @@
 #include "ui/dialogs.h"
 
+#include "model/records.h"
 #include "panels/room_selector.h"
+#include "platform/msgformat.h"
 #include "platform/textconv.h"
 #include "platform/userint.h"
 #include "ui/enterkey.h"
@@ -23,6 +25,10 @@ int askYesNo(const std::string &title, const std::string &text) {
 
 void showMessage(const std::string &title, const std::string &text) {
     GenericMessagePopup(title, text, CLOSE_TEXT, "", "", nullptr, 0, 1, 1);
+}
+
+void tellNoFreeId() {
+    showMessage(ERROR_TITLE, formatMessage(MAIN_NO_FREE_ID, MAX_RECORD_ID));
 }
 
 int askForText(const std::string &title, const std::string &text, std::string &answer, int maxLength) {

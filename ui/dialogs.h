@@ -11,6 +11,9 @@
 int askYesNo(const std::string &title, const std::string &text);
 // One button "CLOSE_TEXT", chosen by Enter and by Escape.
 void showMessage(const std::string &title, const std::string &text);
+// The refusal every new record gets when no id is left (NO_FREE_ID,
+// model/newid.h): "MAIN_NO_FREE_ID" under "ERROR_TITLE".
+void tellNoFreeId();
 // A text input (focus, at most maxLength characters, 0 for no limit,
 // starting with the answer passed in) above "CONFIRM_TEXT" (Enter) and "CANCEL_TEXT"
 // (Escape). 1 when confirmed, with the typed text in `answer`; 0 when

@@ -363,6 +363,8 @@ extern std::string MAIN_BRANCHES_FULL;
 extern std::string MAIN_GROUPS_BRANCH_FULL;
 extern std::string MAIN_GROUPS_FULL;
 extern std::string MAIN_GEN_GROUPS_RANGE;
+// Every editor and import: no new id left
+extern std::string MAIN_NO_FREE_ID;
 // Weeks and occupancy views
 extern std::string VIEW_SKIPPED_LESSONS;
 // Tutor and room editors, blocked periods
@@ -420,6 +422,8 @@ extern std::string MAIN_LOAD_NOTE_DROPPED;
 extern std::string MAIN_LOAD_HOURS_UNREADABLE;
 extern std::string MAIN_LOAD_ID_LEAVES_LITTLE_ROOM;
 extern std::string MAIN_LOAD_LIST_PIECE_DROPPED;
+extern std::string MAIN_LOAD_ID_RENUMBERED;
+extern std::string MAIN_LOAD_REPORT_READ_AS;
 extern std::string DET_WRONG_HOURS;
 extern std::string ECO_WRONG_HOURS_TEXT;
 // School-year settings: a date field without day.month

@@ -55,6 +55,7 @@ constexpr KindText kindText(XmlLossKind kind)
         KIND_TEXT(HOURS_UNREADABLE);
         KIND_TEXT(ID_LEAVES_LITTLE_ROOM);
         KIND_TEXT(LIST_PIECE_DROPPED);
+        KIND_TEXT(ID_RENUMBERED);
     case XML_LOSS_KIND_COUNT: break;
     }
     return {};
@@ -132,10 +133,14 @@ std::string loadReportText(const XmlReadReport &report)
         else
             list += formatMessage(text, loss.count);
         list += "\n";
-        for (const XmlLossExample &example : loss.examples)
+        for (const XmlLossExample &example : loss.examples) {
             list += formatMessage(MAIN_LOAD_REPORT_EXAMPLE, quotedStart(example.element), quotedStart(example.id),
-                                  example.line) +
-                    "\n";
+                                  example.line);
+            if (!example.attribute.empty())
+                list += formatMessage(MAIN_LOAD_REPORT_READ_AS, example.attribute, quotedStart(example.written),
+                                      example.taken);
+            list += "\n";
+        }
     }
     return formatMessage(MAIN_LOAD_REPORT, list);
 }

@@ -6,13 +6,18 @@
 
 #include "model/coursetree.h"
 #include "model/datamodel.h"
+#include "model/lessons.h"
 #include "model/map.h"
+#include "model/newid.h"
 #include "model/records.h"
 #include "platform/inifile.h"
 #include "platform/textconv.h"
 #include "storage/dbimport.h"
 
+#include <algorithm>
+#include <climits>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -391,6 +396,121 @@ TEST_P(ImportTest, AFailureAtAnyCallAddsNothing)
                 EXPECT_EQ(rc, -1);
                 EXPECT_EQ(import.held(), before);
             }
+        }
+    }
+}
+
+// New records take their ids by the one rule: above every id the year
+// holds or names within the reader's limit, else the lowest free one, else
+// the import is refused with nothing added. The year's records keep theirs.
+TEST_P(ImportTest, NewRecordsTakeIdsNothingHoldsOrNames)
+{
+    insert("INSERT INTO tut VALUES (1, 'A', 'A', 'A'), (2, 'B', 'B', 'B')");
+    insert("INSERT INTO br VALUES ('Computing', 'VSP', 7)");
+    insert("INSERT INTO stud VALUES (1, 'Kos', 'Ana', 'RIT', 1, 7), (2, 'Bor', 'Jan', 'RIT', 1, 7)");
+    insert("INSERT INTO crs VALUES ('1', 'Algorithms', 'ALG', 7), ('1', 'Logic', 'LOG', 7)");
+    struct Year {
+        const char *what;
+        int held;       // the id of the year's second record of the kind
+        int reference;  // what a record of the year names of the kind
+        int limit;      // the rule's limit (MAX_RECORD_ID but for the refusal)
+    };
+    const Year years[] = {
+        {"ordinary", 2, 1, MAX_RECORD_ID},
+        {"an id at 999,999,999", 999999999, 1, MAX_RECORD_ID},
+        {"an id at 1,999,999,998", 1999999998, 1, MAX_RECORD_ID},
+        {"an id at 1,999,999,999", 1999999999, 1, MAX_RECORD_ID},
+        {"a reference at 2,147,483,647", 2, INT_MAX, MAX_RECORD_ID},
+        {"a negative id", -1, 1, MAX_RECORD_ID},
+        {"no id left", 2, 1, 3},
+    };
+    struct Import {
+        const char *name;
+        int added;  // records a clean run adds
+        std::function<int()> run;
+        std::function<std::vector<int>()> ids;  // of the kind, in array (or map) order
+    };
+    auto arrayIds = [](auto *array, int count) {
+        std::vector<int> ids;
+        for (int i = 0; i < count; i++)
+            ids.push_back(array[i].id);
+        return ids;
+    };
+    const Import imports[] = {
+        {"tutors", 2, [] { return importTutorsFromDatabase(tutorArray, tutorCount); },
+         [&] { return arrayIds(tutorArray, tutorCount); }},
+        {"students", 2, [] { return importStudentsFromDatabase(studentArray, studentCount, 7); },
+         [&] { return arrayIds(studentArray, studentCount); }},
+        {"branches", 4, [] { return importBranchesFromDatabase(branchArray, branchCount, 7); },
+         [&] { return arrayIds(branchArray, branchCount); }},
+        {"courses", 2, [] { return importCoursesFromDatabase(&courseMap, 7, 7, branchArray, branchCount); },
+         [] { return std::vector<int>(courseMap.ids, courseMap.ids + courseMap.count); }},
+    };
+    for (const Import &import : imports) {
+        for (const Year &year : years) {
+            SCOPED_TRACE(std::string(import.name) + ", " + year.what);
+            allocDataModel();
+            // Two records of each kind, and records naming one of each.
+            for (int k = 0; k < 2; k++) {
+                const int id = k == 0 ? 1 : year.held;
+                tutorArray[tutorCount].id = import.name == std::string("tutors") ? id : k + 1;
+                setFixedText(tutorArray[tutorCount].surname, "T" + std::to_string(k));
+                tutorArray[tutorCount++].code = "T" + std::to_string(k);
+                studentArray[studentCount].id = import.name == std::string("students") ? id : k + 1;
+                studentArray[studentCount].enrol_num = 900 + k;
+                setFixedText(studentArray[studentCount++].surname, "S" + std::to_string(k));
+                branchArray[branchCount] = Branch{};
+                branchArray[branchCount].id = import.name == std::string("branches") ? id : k + 1;
+                setFixedText(branchArray[branchCount].code, k == 0 ? "RIT" : "OTH");
+                branchArray[branchCount++].year = 1;
+                Course *course = allocCourse(import.name == std::string("courses") ? id : k + 1);
+                course->name = std::string("C") + std::to_string(k);
+                course->code = std::string("C") + std::to_string(k);
+                AddElement(&courseMap, course->id, course);
+            }
+            Course *first = getCourseById(1);
+            CoursePart *part = allocCoursePart(1, first);
+            AddElement(&first->courseParts, 1, part);
+            Turn *turn = allocTurn(1, part);
+            AddElement(&part->turns, 1, turn);
+            AddToIntList(&turn->tutors, import.name == std::string("tutors") ? year.reference : 1);
+            groupArray[0].id = 1;
+            groupArray[0].branch_id = import.name == std::string("branches") ? year.reference : 1;
+            groupCount = 1;
+            ScheduleEntity *lesson = appendSchedule(scheduleEntityArray, scheduleEntityCount);
+            lesson->course_id = import.name == std::string("courses") ? year.reference : 1;
+            std::set<long long> claimed;
+            for (int id : import.ids())
+                claimed.insert(id);
+            claimed.insert(year.reference);
+            const std::vector<int> before = import.ids();
+
+            connect();
+            const int old = setNewIdLimit(year.limit);
+            const int rc = import.run();
+            setNewIdLimit(old);
+            disconnectImportDatabase();
+            std::vector<int> after = import.ids();
+            if (year.limit < MAX_RECORD_ID) {
+                EXPECT_EQ(rc, -1);
+                EXPECT_EQ(after, before);
+                continue;
+            }
+            ASSERT_EQ(rc, 0);
+            ASSERT_EQ(after.size(), before.size() + import.added);
+            // The year's records keep their ids (the course map keeps them sorted).
+            for (int id : before)
+                EXPECT_NE(std::find(after.begin(), after.end(), id), after.end()) << id;
+            std::set<int> added;
+            for (int id : after) {
+                if (std::find(before.begin(), before.end(), id) != before.end())
+                    continue;
+                EXPECT_GE(id, 1);
+                EXPECT_LE(id, MAX_RECORD_ID);
+                EXPECT_EQ(claimed.count(id), 0u) << id << " was held or named";
+                EXPECT_TRUE(added.insert(id).second) << id << " handed out twice";
+            }
+            EXPECT_EQ(added.size(), static_cast<std::size_t>(import.added));
         }
     }
 }

@@ -3,6 +3,7 @@
 // real panels over the sample year: rows added, typed, deleted and
 // imported, courses given, then OK (saved and read back) or Cancel (nothing
 // changed).
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -35,6 +36,19 @@ struct StudentSnapshot {
     std::vector<int> groups, courses;
     bool operator==(const StudentSnapshot &) const = default;
 };
+
+// Readable in a failure message.
+void PrintTo(const StudentSnapshot &s, std::ostream *out)
+{
+    *out << "{" << s.id << " " << s.enrol << " " << s.surname << " " << s.name << " " << s.code << " " << s.year
+         << " groups";
+    for (int g : s.groups)
+        *out << " " << g;
+    *out << " courses";
+    for (int c : s.courses)
+        *out << " " << c;
+    *out << "}";
+}
 
 std::vector<StudentSnapshot> snapshot()
 {
@@ -345,6 +359,58 @@ TEST_F(StudentEditor, ImportLeavesOutLinesWithoutAUsableNumberAndNamesThem)
             EXPECT_EQ(shownCount(), rows());
             uitest::commit(p, EDIT_STUD_CLOSE);
         });
+    }
+}
+
+// The sample with student 5 moved to the last id the reader takes: new rows,
+// added by hand or from a file, get ids no student holds; nobody is
+// overwritten, the import says how many it added, and after Save and Open
+// the year holds everyone.
+TEST_F(StudentEditor, NewStudentsInAYearAtTheIdLimitOverwriteNobody)
+{
+    struct Case {
+        const char *how;
+        std::function<void(int panel)> add;
+        const char *message;  // the import's closing message
+    };
+    const std::string file = writeFile("three.csv", "9001,Novak,Ana\n9002,Kos,Bor\n9003,Zupan,Cene\n");
+    const Case cases[] = {
+        {"Add three times", [](int p) { for (int i = 0; i < 3; i++) uitest::commit(p, EDIT_STUD_ADD); }, nullptr},
+        {"a file of three lines",
+         [&](int p) {
+             uitest::answerNextFile(file);
+             uitest::commit(p, EDIT_STUD_IMPORT);
+         },
+         "3 students were imported."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_EQ(loadDocument(path("samples/sample_uni.xml"), 1), 0);
+        Student *moved = getStudentById(studentArray, studentCount, 5);
+        ASSERT_NE(moved, nullptr);
+        moved->id = 1999999999;
+        ASSERT_NE(getStudentById(studentArray, studentCount, 6), nullptr);
+        const std::vector<StudentSnapshot> before = snapshot();
+        openEditor([&] {
+            int p = editStudentsPanel;
+            c.add(p);
+            if (c.message)
+                EXPECT_EQ(lastPopup().text, c.message);
+            uitest::commit(p, EDIT_STUD_CONFIRM);
+        });
+        ASSERT_EQ(studentCount, static_cast<int>(before.size()) + 3);
+        std::vector<StudentSnapshot> after = snapshot();
+        for (const StudentSnapshot &was : before) {
+            SCOPED_TRACE(was.id);
+            auto found = std::find_if(after.begin(), after.end(), [&](const StudentSnapshot &s) { return s.id == was.id; });
+            ASSERT_NE(found, after.end());
+            EXPECT_EQ(*found, was);
+        }
+        std::string saved = path(std::string("limit_") + (c.message ? "import" : "add") + ".xml");
+        uitest::answerNextFile(saved);
+        ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_FILE_SAVEAS), 0);
+        ASSERT_EQ(loadDocument(saved, 1), 0);
+        EXPECT_EQ(snapshot(), after);
     }
 }
 

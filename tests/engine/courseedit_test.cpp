@@ -221,9 +221,10 @@ TEST_F(CourseEdit, AScreenOpenedOutsideTheListHandsOutFreshTurnIds)
 {
     nextTurnId = 1;  // stale: left from an earlier year
     ASSERT_EQ(beginEditCourse(course1), 0);
+    const int fresh = getNextTurnId();
     Turn *turn = addTurnWithOnePart(editedPart());
     ASSERT_NE(turn, nullptr);
-    EXPECT_GE(turn->id, getNextTurnId());
+    EXPECT_GE(turn->id, fresh);
 }
 
 TEST_F(CourseEdit, NewIdsNeverMeetIdsThatLessonsStillName)

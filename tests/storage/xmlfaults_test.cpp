@@ -292,15 +292,40 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
          {"<note day=\"1\" units_in_day=\"2\">first and after</note>"},
          {"note1", "note2", "note3", "note4", "bold", "<b>"},
          },
-        {"ids at the limit are kept and told; repeated ones there get free ids below it",
+        {"ids at the limit are kept and told, and so is a lesson naming one; repeated ones there get free ids below it",
          faultDocument("ids_at_the_limit.xml"),
-         {{XML_LOSS_ID_LEAVES_LITTLE_ROOM, 7}, {XML_LOSS_TURN_RENUMBERED, 2}, {XML_LOSS_LESSON_RENUMBERED, 1}},
+         {{XML_LOSS_ID_LEAVES_LITTLE_ROOM, 8}, {XML_LOSS_TURN_RENUMBERED, 2}, {XML_LOSS_LESSON_RENUMBERED, 1}},
          {"<room id=\"1999999999\"", "<turn id=\"1\" ", "<turn_part id=\"1\" ",
           "<schedule id=\"1999999999\" course_id=\"2\" turn_part_id=\"1\" ",
           "<schedule id=\"1\" course_id=\"1\" turn_part_id=\"1999999999\" "},
          {"2000000000"},
          false,
-         std::map<int, int>{{XML_LOSS_ID_LEAVES_LITTLE_ROOM, 4}},
+         std::map<int, int>{{XML_LOSS_ID_LEAVES_LITTLE_ROOM, 5}},
+         },
+        {"records whose id is 0 or below (or missing) get new ids; what names them follows, a turn's room below "
+         "1 stays none",
+         faultDocument("ids_zero_or_below.xml"),
+         {{XML_LOSS_ID_RENUMBERED, 8}},
+         {"<room id=\"2\" name=\"B\"", "<tutor id=\"1\" ", "<group id=\"1\" ", "<course id=\"1\" ",
+          "<turn id=\"1\" index=\"0\" tutors=\"1\"", "<turn_part id=\"1\" ", "groups=\"1\"",
+          "<student id=\"1\" ", "group_id=\"1\" course_id=\"1\"",
+          "<schedule id=\"1\" course_id=\"1\" turn_part_id=\"1\" day=\"0\" units_in_day=\"2\" duration=\"2\" "
+          "room_id=\"2\""},
+         {"=\"-", " id=\"0\"", "room_id=\"1\""},
+         },
+        {"references above 999,999,999 are told as leaving little room, as ids are",
+         faultDocument("references_at_the_limit.xml"),
+         {{XML_LOSS_ID_LEAVES_LITTLE_ROOM, 4}, {XML_LOSS_NAMES_NOTHING, 4}},
+         {"default_room=\"1999999999\"", "branch_id=\"2147483647\"", "branches=\"1,1999999999\"",
+          "room_id=\"2147483647\""},
+         {},
+         },
+        {"a part's weeks as one week, as more than a range, and backwards beside its hours plan",
+         faultDocument("part_weeks_odd_forms.xml"),
+         {{XML_LOSS_WEEKS_CHANGED, 2}},
+         {"period=\"1-2\" dur_str=\"1-2:2\"", "period=\"15-15\" dur_str=\"15-15:2\"",
+          "period=\"1-15\" dur_str=\"1-15:2\""},
+         {"1-2-3", "21-36", "15-1\""},
          },
         {"a branch, a group and a student naming what the year lacks",
          faultDocument("records_naming_nothing.xml"),
@@ -377,6 +402,36 @@ TEST_F(XmlFaults, EveryChangeIsToldAndTheSavedYearIsAFixedPoint)
         EXPECT_EQ(lossesOf(again), c.again ? *c.again : keptKinds(c.losses));
         EXPECT_EQ(openYearText(), saved);
     }
+}
+
+// An empty or unreadable number is told with what the year now holds in
+// its place: no seats, a group of none, a lesson on Monday.
+TEST_F(XmlFaults, UnreadableNumbersAreToldWithWhatTheyBecame)
+{
+    std::string text = document(rooms("<room id=\"1\" name=\"A\" num_of_seats=\"\" />") +
+                    "<groups><group id=\"1\" name=\"G\" branch_id=\"0\" size=\"x\" /></groups>" + "<courses>" +
+                    course(1, 1, 1) +
+                    "</courses><schedules><schedule id=\"1\" course_id=\"1\" turn_part_id=\"1\" day=\"\" "
+                    "units_in_day=\"2\" duration=\"2\" room_id=\"1\" period=\"1-15\" /></schedules>");
+    XmlReadReport report;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(readXmlMemory(text.data(), text.size(), openYearTargets(), nullptr, &report), 0);
+    testing::internal::GetCapturedStdout();
+    const XmlLoss &loss = report.losses[XML_LOSS_BAD_NUMBER];
+    ASSERT_EQ(loss.examples.size(), 3u);
+    struct Case {
+        const char *element, *attribute, *written;
+        int taken;
+    } cases[] = {{"room", "num_of_seats", "", 0}, {"group", "size", "x", 0}, {"schedule", "day", "", 0}};
+    for (std::size_t i = 0; i < 3; i++) {
+        SCOPED_TRACE(cases[i].attribute);
+        EXPECT_EQ(loss.examples[i].element, cases[i].element);
+        EXPECT_EQ(loss.examples[i].attribute, cases[i].attribute);
+        EXPECT_EQ(loss.examples[i].written, cases[i].written);
+        EXPECT_EQ(loss.examples[i].taken, cases[i].taken);
+    }
+    ASSERT_EQ(scheduleEntityCount, 1);
+    EXPECT_EQ(scheduleEntityArray[0].day, 0);
 }
 
 TEST_F(XmlFaults, NewIdsAfterTheTopIdAreRefusedDoNotOverflow)

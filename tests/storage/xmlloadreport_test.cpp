@@ -48,8 +48,10 @@ TEST_F(XmlLoadReport, BadDocumentsAreReportedAndWhatIsKeptSurvivesASave)
          2, 8},
         // An element the format does not have, and a second "rooms".
         {"repeated_section.xml", {{XML_LOSS_WRONG_ELEMENT, 2}}, 1, 0, 0, 0, 5},
-        // Lessons keep their places; the second of an id gets a free one.
-        {"repeated_lesson_id.xml", {{XML_LOSS_LESSON_RENUMBERED, 2}, {XML_LOSS_NAMES_NOTHING, 1}}, 1, 0, 0, 4, 14},
+        // Lessons keep their places; the second of an id gets a free one,
+        // and so does each lesson stored without an id.
+        {"repeated_lesson_id.xml",
+         {{XML_LOSS_LESSON_RENUMBERED, 1}, {XML_LOSS_NAMES_NOTHING, 1}, {XML_LOSS_ID_RENUMBERED, 2}}, 1, 0, 0, 4, 14},
         {"note_outside_grid.xml", {{XML_LOSS_NOTE_DROPPED, 1}}, 1, 0, 0, 0, 8},
     };
     for (const Case &c : cases) {
