@@ -1,5 +1,6 @@
 #include "editors/coursescreen.h"
 
+#include <set>
 #include <string>
 
 #include "editors/listitems.h"
@@ -50,7 +51,13 @@ void takeCourseBaseline()
 
 int askByKey(const char *titleKey, const char *messageKey)
 {
-    return askYesNo(scheduleMessageText(titleKey), scheduleMessageText(messageKey));
+    // Questions whose Yes deletes a part, a turn or placed lessons take
+    // Enter as No.
+    static const std::set<std::string> discarding = {"ECO_DELETE_COURSE_PART_TEXT", "ECO_DELETE_TURN_TEXT",
+                                                     "ESC_DELETE_FROM_SCHEDULE"};
+    const std::string title = scheduleMessageText(titleKey);
+    const std::string text = scheduleMessageText(messageKey);
+    return discarding.count(messageKey) != 0 ? askYesNoKeepingWork(title, text) : askYesNo(title, text);
 }
 
 void tellByKey(const char *titleKey, const char *messageKey)

@@ -341,6 +341,9 @@ void LoadXmlCallback(int menuBar, int menuItem, void *callbackData, int panel)
     if (path.empty())
         return;
     loadDocument(path, 1);
+    // The chooser and the progress window are gone: the keys (Alt+F among
+    // them) go to the main window again, not to no window at all.
+    SetActivePanel(workspacePanel);
 }
 
 void SaveXmlCallback(int menuBar, int menuItem, void *callbackData, int panel)
@@ -404,9 +407,9 @@ void ImportRoomsCallback(int menuBar, int menuItem, void *callbackData, int pane
     if (readImportedSections(path, targets) != 0)
         return;
     RoomImportPlan plan = planRoomImport(rooms.get(), count);
-    if (!askYesNo(WARNING_TITLE, formatMessage(MAIN_IMPORT_ROOMS_QUESTION, plan.yearRooms, count,
-                                               plan.cleared.lessons, plan.cleared.turns, plan.cleared.tutors,
-                                               plan.moved.total())))
+    if (!askYesNoKeepingWork(WARNING_TITLE, formatMessage(MAIN_IMPORT_ROOMS_QUESTION, plan.yearRooms, count,
+                                                          plan.cleared.lessons, plan.cleared.turns,
+                                                          plan.cleared.tutors, plan.moved.total())))
         return;
     applyRoomImport(plan, rooms.get(), count);
     fillRoomLists();
@@ -435,8 +438,9 @@ void ImportTutorsFromFileCallback(int menuBar, int menuItem, void *callbackData,
     if (readImportedSections(path, targets) != 0)
         return;
     TutorImportPlan plan = planTutorImport(tutors.get(), count, rooms.get(), roomsRead);
-    if (!askYesNo(WARNING_TITLE, formatMessage(MAIN_IMPORT_TUTORS_QUESTION, plan.yearTutors, count,
-                                               plan.turnsCleared, plan.turnsMoved, plan.defaultRoomsCleared)))
+    if (!askYesNoKeepingWork(WARNING_TITLE, formatMessage(MAIN_IMPORT_TUTORS_QUESTION, plan.yearTutors, count,
+                                                          plan.turnsCleared, plan.turnsMoved,
+                                                          plan.defaultRoomsCleared)))
         return;
     applyTutorImport(plan, tutors.get(), count);
     fillTutorList();
