@@ -350,7 +350,6 @@ CoursePart *getSelectedCoursePart()
 
 void clearCourseScreen()
 {
-    SetCtrlVal(coursePanel, COURSE_NAME, "");
     ClearListCtrl(coursePanel, COURSE_BRANCHES);
     dimCoursePartControls();
 }
@@ -386,9 +385,12 @@ void fillTurnTable(const CoursePart *part)
 void refreshCourseScreen()
 {
     clearCourseScreen();
+    // The name is written once, not emptied first: a name the planner typed
+    // with letters Windows-1250 lacks stays on screen as typed (the course
+    // holds its '?' form) until OK asks about it.
+    SetCtrlVal(coursePanel, COURSE_NAME, editedCourse ? editedCourse->name.value_or("") : std::string());
     if (!editedCourse)
         return;
-    SetCtrlVal(coursePanel, COURSE_NAME, editedCourse->name.value_or(""));
     SetCtrlVal(coursePanel, COURSE_CODE, editedCourse->code.value_or(""));
     SetCtrlVal(coursePanel, COURSE_SELECTED, editedCourse->selectable ? 1 : 0);
 

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "course_uifixture.h"
 #include "editors/groupeditor.h"
 #include "editors/studenteditor.h"
 #include "editorwindow_fixture.h"
 #include "model/map.h"
 #include "model/records.h"
+#include "panels/course_screen.h"
 #include "panels/dodaj_student.h"
 #include "panels/edit_stud.h"
 #include "panels/gen_skup.h"
@@ -267,8 +269,9 @@ TEST_F(LetterRedraw, TypedRowsKeepTheirLettersThroughEveryRedrawUntilOk)
         c.ok();
         uitest::clearPendingAnswers();
         const std::vector<std::string> questions = letterQuestions();
-        ASSERT_EQ(questions.size(), 1u);
-        EXPECT_EQ(occurrences(questions[0], "[" + *c.text + "]"), c.named) << questions[0];
+        EXPECT_EQ(questions.size(), 1u);
+        if (questions.size() == 1)
+            EXPECT_EQ(occurrences(questions[0], "[" + *c.text + "]"), c.named) << questions[0];
         EXPECT_FALSE(uitest::panelVisible(c.panel()));
         EXPECT_EQ(c.held(), c.expected);
         closeAll();
@@ -357,6 +360,53 @@ TEST_F(LetterRedraw, StudentRowsKeepTheirLettersThroughRefills)
         for (int i = 0; i < studentCount; i++)
             if (std::string(studentArray[i].surname) == "???????")
                 setFixedText(studentArray[i].surname, "Ivanova");
+    }
+}
+
+// The course screen keeps its working copy's name in Windows-1250 and draws
+// the screen again after each change of its turns: the name field keeps the
+// letters as typed, and OK names them.
+class CourseNameRedraw : public courseui::CourseUiTest {};
+
+TEST_F(CourseNameRedraw, TheCourseNameKeepsItsLettersThroughTheScreensRedraws)
+{
+    struct Case {
+        const char *action;
+        std::function<void()> redraw;
+    } cases[] = {
+        {"a turn added", [] { uitest::commit(coursePanel, COURSE_ADD); }},
+        {"two turns added",
+         [] {
+             uitest::commit(coursePanel, COURSE_ADD);
+             uitest::commit(coursePanel, COURSE_ADD);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        std::vector<TypedLetterLoss> onScreen;
+        std::size_t typedBefore = 0;
+        std::vector<std::string> questions;
+        editStored(course->id, [&] {
+            ASSERT_EQ(uitest::typeText(coursePanel, COURSE_NAME, typed(PHYSICS), false), 0);
+            typedBefore = FindTypedLetterLoss(coursePanel).size();
+            c.redraw();
+            onScreen = FindTypedLetterLoss(coursePanel);
+            uitest::clearPopupLog();
+            uitest::answerNextGeneric(2);  // keep with '?'
+            uitest::answerNextGeneric(1);  // yes to the checks of the new turn (no groups yet)
+            uitest::answerNextGeneric(1);
+            ASSERT_EQ(uitest::commit(coursePanel, COURSE_CONFIRM), 0);
+            questions = LetterRedraw::letterQuestions();
+        });
+        uitest::clearPendingAnswers();
+        EXPECT_EQ(typedBefore, 1u);
+        ASSERT_EQ(onScreen.size(), 1u);
+        EXPECT_EQ(onScreen[0].control, COURSE_NAME);
+        EXPECT_EQ(onScreen[0].text, PHYSICS);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find("[" + PHYSICS + "]"), std::string::npos) << questions[0];
+        EXPECT_EQ(course->name.value_or(""), "??????");
+        course->name = "Algorithms";
     }
 }
 
