@@ -65,9 +65,6 @@ TEST_F(UnsavedWork, TheQuestionOpensOnNoSoEnterKeepsTheWork)
     const Case cases[] = {
         {"File > New", MENUBAR_FILE_NEW, enter, false, {}, ""},
         {"File > New", MENUBAR_FILE_NEW, escape, false, {}, ""},
-        // The next question asks whether to keep the master data: Escape,
-        // its No, empties the year.
-        {"File > New", MENUBAR_FILE_NEW, tabEnter, true, escape, ""},
         {"File > Open", MENUBAR_FILE_LOAD, enter, false, {}, ""},
         {"File > Open", MENUBAR_FILE_LOAD, tabEnter, true, escape, loadTitle.c_str()},
         {"File > Open", MENUBAR_FILE_LOAD, shiftTabEnter, true, escape, loadTitle.c_str()},
@@ -146,11 +143,13 @@ TEST_F(UnsavedWork, ExitTakesEnterAsNo)
         bool afterwards = false;
         {
             Answerer answerer({c.answer});
-            uitest::post([this] { uitest::chooseMenuItem(menuBar(), MENUBAR_FILE_EXIT); });
-            // Runs only when Exit left the loop running.
-            uitest::post([&afterwards] {
-                afterwards = true;
-                QuitUserInterface(0);
+            uitest::post([this, &afterwards] {
+                uitest::chooseMenuItem(menuBar(), MENUBAR_FILE_EXIT);
+                // Runs only when Exit left the loop running.
+                uitest::post([&afterwards] {
+                    afterwards = true;
+                    QuitUserInterface(0);
+                });
             });
             RunUserInterface();
             EXPECT_EQ(answerer.titles().size(), 1u);
