@@ -1,11 +1,14 @@
 #include "editors/brancheditor.h"
 
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "model/coursetree.h"
 #include "model/records.h"
 #include "model/scheduledunits.h"
+#include "model/typedtexts.h"
 #include "panels/izberi_program.h"
 #include "panels/smeri.h"
 #include "platform/msgformat.h"
@@ -23,6 +26,9 @@ BranchStaging branchStaging;
 int branchCopyMode = 0;
 
 namespace {
+
+// Names and codes as the planner typed them, through every redraw until OK.
+TypedTexts typedBranchTexts;
 
 enum BranchColumn {
     COL_NAME = 1,
@@ -60,8 +66,8 @@ int activeRow()
 
 void showBranchInRow(int row, const Branch &branch)
 {
-    SetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_NAME, row), branch.name);
-    SetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_CODE, row), branch.code);
+    showTypedCell(branchesPanel, BRANCHES_TABLE, MakePoint(COL_NAME, row), typedBranchTexts, branch.id, branch.name);
+    showTypedCell(branchesPanel, BRANCHES_TABLE, MakePoint(COL_CODE, row), typedBranchTexts, branch.id, branch.code);
     SetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_STUDENTS, row), branch.students);
     SetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_GROUPS, row), branch.groups);
     SetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_PER_GROUP, row), studentsPerGroup(branch));
@@ -87,14 +93,44 @@ void readBranchTable(int programId, int year)
         Branch *branch = findBranchInProgramYear(branchStaging, programId, year, rowBranchId(row));
         if (branch == nullptr)
             continue;
-        GetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_NAME, row), branch->name);
-        GetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_CODE, row), branch->code);
+        readTypedCell(branchesPanel, BRANCHES_TABLE, MakePoint(COL_NAME, row), typedBranchTexts, branch->id,
+                      branch->name);
+        readTypedCell(branchesPanel, BRANCHES_TABLE, MakePoint(COL_CODE, row), typedBranchTexts, branch->id,
+                      branch->code);
         GetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_STUDENTS, row), branch->students);
         GetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_GROUPS, row), branch->groups);
         GetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_ORDER, row), branch->order);
         // Students and groups may just have changed.
         SetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_PER_GROUP, row), studentsPerGroup(*branch));
     }
+}
+
+// Every staged branch, wherever it is staged.
+Branch *findStagedBranch(int branchId)
+{
+    for (auto &program : branchStaging.slots)
+        for (auto &year : program)
+            for (Branch &branch : year)
+                if (branch.id == branchId)
+                    return &branch;
+    return nullptr;
+}
+
+// Typed names of the branches staged in other programmes or years.
+std::vector<TypedLetterLoss> typedBranchesElsewhere()
+{
+    std::set<int> shown;
+    for (int row = 1; row <= rowCount(); row++)
+        shown.insert(rowBranchId(row));
+    return typedElsewhere(
+        branchesPanel, BRANCHES_TABLE, typedBranchTexts,
+        [](int id, int column) -> const char * {
+            const Branch *branch = findStagedBranch(id);
+            if (branch == nullptr)
+                return nullptr;
+            return column == COL_NAME ? branch->name : column == COL_CODE ? branch->code : nullptr;
+        },
+        shown);
 }
 
 void setActiveBranchRow(int branchId)
@@ -150,9 +186,28 @@ void storeBranchTable()
     readBranchTable(shownProgram(), shownYear());
 }
 
+void branchesCopied(const std::vector<int> &sourceIds, int highestIdBefore)
+{
+    for (auto &program : branchStaging.slots)
+        for (auto &year : program)
+            for (const Branch &copy : year) {
+                if (copy.id <= highestIdBefore)
+                    continue;
+                for (int id : sourceIds) {
+                    const Branch *source = findStagedBranch(id);
+                    if (source != nullptr && std::strcmp(source->name, copy.name) == 0 &&
+                        std::strcmp(source->code, copy.code) == 0) {
+                        typedBranchTexts.copyRecord(id, copy.id);
+                        break;
+                    }
+                }
+            }
+}
+
 void SelectBranchesCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
     distributeBranches(branchStaging);
+    typedBranchTexts.clear();
     completeSelectionFilter(&branchEditorFilter);
     bindSelectionFilter(&branchEditorFilter, branchesPanel, BRANCHES_PROGRAM, BRANCHES_YEAR, -1, -1, -1, -1);
     refreshBranchTable();
@@ -216,11 +271,13 @@ int DeleteBranchCallback(int panel, int control, int event, void *callbackData, 
         showMessage(ERROR_TITLE, MAIN_GROUP_DELETE_NA);
         return 0;
     }
+    // The name as the row shows it, letters Windows-1250 lacks included.
     std::string name;
-    GetTableCellVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_NAME, row), name);
-    if (!askYesNo(DELETE_TITLE, formatMessage(MAIN_DELETE_BRANCH, name)))
+    GetTableCellShownVal(branchesPanel, BRANCHES_TABLE, MakePoint(COL_NAME, row), name);
+    if (!askYesNoKeepingWork(DELETE_TITLE, formatMessage(MAIN_DELETE_BRANCH, name)))
         return 0;
     if (deleteStagedBranch(branchStaging, shownProgram(), shownYear(), id) == 0) {
+        typedBranchTexts.forget(id);
         DeleteTableRows(branchesPanel, BRANCHES_TABLE, row, 1);
         noteUnconfirmedChange(branchesPanel);
     }
@@ -279,7 +336,7 @@ int CopyToProgramCallback(int panel, int control, int event, void *callbackData,
 
 int ConfirmBranchCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event != EVENT_COMMIT || confirmTypedLetters(branchesPanel) != 0)
+    if (event != EVENT_COMMIT || confirmTypedLetters(branchesPanel, typedBranchesElsewhere()) != 0)
         return 0;
     if (collectBranches(branchStaging) < 0) {
         // The limits are checked at every change, so this means a staging
@@ -290,6 +347,7 @@ int ConfirmBranchCallback(int panel, int control, int event, void *callbackData,
     for (int i = 0; i < branchStaging.deletedBranchIds.count; i++)
         removeBranchFromCourses(branchStaging.deletedBranchIds.items[i]);
     ClearIntList(&branchStaging.deletedBranchIds);
+    typedBranchTexts.clear();
     setDocumentModified(1);
     RemovePopup(branchesPanel);
     refreshWorkspace();

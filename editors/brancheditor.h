@@ -5,6 +5,8 @@
 // branches to another programme and year.
 #pragma once
 
+#include <vector>
+
 #include "model/branchstaging.h"
 
 // The working copy, filled at each opening of the editor.
@@ -18,6 +20,9 @@ void refreshBranchTable();
 // Every row of the table read back into its staged branch (by the id in
 // column 6).
 void storeBranchTable();
+// Copies of `sourceIds` (ids above `highestIdBefore`) were just staged:
+// they show the sources' names and codes as typed.
+void branchesCopied(const std::vector<int> &sourceIds, int highestIdBefore);
 
 // Tells the planner why branches could not be added (a BRANCH_ refusal of
 // model/branchstaging.h); nothing for BRANCH_ROOM_OK.

@@ -90,7 +90,7 @@ void deleteCourseRow()
     if (!course)
         return;
     std::string question = formatMessage(MAIN_DELETE_COURSE, course->name.value_or(""));
-    if (!askYesNo(CONFIRMATION_TITLE, question))
+    if (!askYesNoKeepingWork(CONFIRMATION_TITLE, question))
         return;
     deleteCourseWithLessons(course->id);
     setDocumentModified(1);

@@ -1,5 +1,6 @@
 #include "editors/coursescreen.h"
 
+#include <set>
 #include <string>
 
 #include "editors/listitems.h"
@@ -50,7 +51,13 @@ void takeCourseBaseline()
 
 int askByKey(const char *titleKey, const char *messageKey)
 {
-    return askYesNo(scheduleMessageText(titleKey), scheduleMessageText(messageKey));
+    // Questions whose Yes deletes a part, a turn or placed lessons take
+    // Enter as No.
+    static const std::set<std::string> discarding = {"ECO_DELETE_COURSE_PART_TEXT", "ECO_DELETE_TURN_TEXT",
+                                                     "ESC_DELETE_FROM_SCHEDULE"};
+    const std::string title = scheduleMessageText(titleKey);
+    const std::string text = scheduleMessageText(messageKey);
+    return discarding.count(messageKey) != 0 ? askYesNoKeepingWork(title, text) : askYesNo(title, text);
 }
 
 void tellByKey(const char *titleKey, const char *messageKey)
@@ -364,7 +371,6 @@ CoursePart *getSelectedCoursePart()
 
 void clearCourseScreen()
 {
-    SetCtrlVal(coursePanel, COURSE_NAME, "");
     ClearListCtrl(coursePanel, COURSE_BRANCHES);
     dimCoursePartControls();
 }
@@ -400,9 +406,12 @@ void fillTurnTable(const CoursePart *part)
 void refreshCourseScreen()
 {
     clearCourseScreen();
+    // The name is written once, not emptied first: a name the planner typed
+    // with letters Windows-1250 lacks stays on screen as typed (the course
+    // holds its '?' form) until OK asks about it.
+    SetCtrlVal(coursePanel, COURSE_NAME, editedCourse ? editedCourse->name.value_or("") : std::string());
     if (!editedCourse)
         return;
-    SetCtrlVal(coursePanel, COURSE_NAME, editedCourse->name.value_or(""));
     SetCtrlVal(coursePanel, COURSE_CODE, editedCourse->code.value_or(""));
     SetCtrlVal(coursePanel, COURSE_SELECTED, editedCourse->selectable ? 1 : 0);
 

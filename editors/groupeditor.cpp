@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "model/records.h"
 #include "model/scheduledunits.h"
 #include "model/studentgroups.h"
+#include "model/typedtexts.h"
 #include "panels/skupine.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
@@ -26,6 +28,9 @@
 GroupStaging groupStaging;
 
 namespace {
+
+// Names and notes as the planner typed them, through every redraw until OK.
+TypedTexts typedGroupTexts;
 
 enum GroupColumn { COL_NAME = 1, COL_SIZE = 2, COL_NOTE = 3, COL_ID = 4 };
 
@@ -47,9 +52,9 @@ void appendGroupRow(const Group &group)
 {
     InsertTableRows(groupsPanel, GROUPS_TABLE, -1, 1);
     int row = rowCount();
-    SetTableCellVal(groupsPanel, GROUPS_TABLE, MakePoint(COL_NAME, row), group.name);
+    showTypedCell(groupsPanel, GROUPS_TABLE, MakePoint(COL_NAME, row), typedGroupTexts, group.id, group.name);
     SetTableCellVal(groupsPanel, GROUPS_TABLE, MakePoint(COL_SIZE, row), group.size);
-    SetTableCellVal(groupsPanel, GROUPS_TABLE, MakePoint(COL_NOTE, row), group.note);
+    showTypedCell(groupsPanel, GROUPS_TABLE, MakePoint(COL_NOTE, row), typedGroupTexts, group.id, group.note);
     SetTableCellVal(groupsPanel, GROUPS_TABLE, MakePoint(COL_ID, row), group.id);
 }
 
@@ -86,10 +91,30 @@ void readGroupTable()
     int rows = std::min(rowCount(), static_cast<int>(slots.size()));
     for (int row = 1; row <= rows; row++) {
         Group &group = slots[row - 1];
-        GetTableCellVal(groupsPanel, GROUPS_TABLE, MakePoint(COL_NAME, row), group.name);
+        readTypedCell(groupsPanel, GROUPS_TABLE, MakePoint(COL_NAME, row), typedGroupTexts, group.id, group.name);
         GetTableCellVal(groupsPanel, GROUPS_TABLE, MakePoint(COL_SIZE, row), group.size);
-        GetTableCellVal(groupsPanel, GROUPS_TABLE, MakePoint(COL_NOTE, row), group.note);
+        readTypedCell(groupsPanel, GROUPS_TABLE, MakePoint(COL_NOTE, row), typedGroupTexts, group.id, group.note);
     }
+}
+
+// Typed names and notes of the groups of branches not shown now.
+std::vector<TypedLetterLoss> typedGroupsElsewhere()
+{
+    std::set<int> shown;
+    for (int row = 1; row <= rowCount(); row++) {
+        int id = 0;
+        GetTableCellVal(groupsPanel, GROUPS_TABLE, MakePoint(COL_ID, row), id);
+        shown.insert(id);
+    }
+    return typedElsewhere(
+        groupsPanel, GROUPS_TABLE, typedGroupTexts,
+        [](int id, int column) -> const char * {
+            const Group *group = findStagedGroup(groupStaging, id);
+            if (group == nullptr)
+                return nullptr;
+            return column == COL_NAME ? group->name : column == COL_NOTE ? group->note : nullptr;
+        },
+        shown);
 }
 
 void setActiveGroupRow(int row)
@@ -169,6 +194,10 @@ void refreshGroupTable()
 
 int applyGroupChanges()
 {
+    // Every way of storing the groups (OK, and the placing of students,
+    // which stores them first) asks about the letters they would lose.
+    if (confirmTypedLetters(groupsPanel, typedGroupsElsewhere()) != 0)
+        return 0;
     int students = 0;
     int notAllocated = 0;
     GetCtrlVal(groupsPanel, GROUPS_STUDENTS, students);
@@ -187,6 +216,7 @@ int applyGroupChanges()
         showMessage(ERROR_TITLE, formatMessage(MAIN_GROUPS_FULL, GROUP_CAPACITY));
         return 0;
     }
+    typedGroupTexts.clear();
     refreshWorkspace();
     setDocumentModified(1);
     forgetUnconfirmedChanges(groupsPanel);
@@ -197,6 +227,7 @@ int applyGroupChanges()
 void SelectGroupsCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
     distributeGroups(groupStaging);
+    typedGroupTexts.clear();
     // The branch chosen last time may have been deleted or moved to another
     // programme or year since; the rings would not show it.
     if (groupsEditorFilter.branchId != 0 && !filterBranchIdMatches(&groupsEditorFilter, groupsEditorFilter.branchId))
@@ -260,12 +291,15 @@ int DeleteGroupCallback(int panel, int control, int event, void *callbackData, i
     const Group *group = activeStagedGroup();
     if (group == nullptr)
         return 0;
-    if (!askYesNo(DELETE_TITLE, formatMessage(MAIN_DELETE_GROUP, group->name)))
+    const std::string name = typedGroupTexts.shown(group->id, COL_NAME, group->name);
+    if (!askYesNoKeepingWork(DELETE_TITLE, formatMessage(MAIN_DELETE_GROUP, name)))
         return 0;
     int row = activeRow();
     // The students and the courses lose the group only when the changes
     // are confirmed, so a cancelled editor leaves every membership intact.
-    if (deleteStagedGroup(groupStaging, group->branch_id, group->id) == 0) {
+    const int id = group->id;
+    if (deleteStagedGroup(groupStaging, group->branch_id, id) == 0) {
+        typedGroupTexts.forget(id);
         DeleteTableRows(groupsPanel, GROUPS_TABLE, row, 1);
         noteUnconfirmedChange(groupsPanel);
     }
@@ -288,7 +322,7 @@ int EditGroupBlockCallback(int panel, int control, int event, void *callbackData
 
 int ConfirmGroupsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event == EVENT_COMMIT && confirmTypedLetters(groupsPanel) == 0 && applyGroupChanges() == 1)
+    if (event == EVENT_COMMIT && applyGroupChanges() == 1)
         RemovePopup(groupsPanel);
     return 0;
 }

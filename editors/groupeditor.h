@@ -28,8 +28,9 @@ void updateGroupCounters();
 // model/groupstaging.h); nothing for GROUP_ROOM_OK.
 void tellGroupRoomRefusal(int result);
 
-// Writes the staging back after the wrong-number warning (declining it
-// changes nothing). 1 when written, 0 when the planner declined.
+// Writes the staging back after the question about letters the year cannot
+// keep and the wrong-number warning (declining either changes nothing). 1
+// when written, 0 when the planner declined.
 int applyGroupChanges();
 
 // Start-up and shut-down of the working copy and its list of deleted ids.

@@ -99,7 +99,10 @@ int ChooseProgramCallback(int panel, int control, int event, void *callbackData,
             return 0;
         result = moveStagedBranches(branchStaging, shownProgram, shownYear, targetProgram, targetYear, ids);
     } else {
+        const int highestIdBefore = nextStagedBranchId(branchStaging) - 1;
         result = copyStagedBranches(branchStaging, shownProgram, shownYear, targetProgram, checkedItemValues(programSelPanel, PROGRAMSEL_YEAR), ids);
+        if (result == BRANCH_ROOM_OK)
+            branchesCopied(ids, highestIdBefore);
     }
     if (result != BRANCH_ROOM_OK) {
         // The chooser stays open for another choice.

@@ -48,6 +48,15 @@ std::string cellText(int column, int row)
     return text;
 }
 
+// The text as the row shows it, for a question: letters Windows-1250 lacks
+// included.
+std::string shownText(int column, int row)
+{
+    std::string text;
+    GetTableCellShownVal(programsPanel, PROGRAMS_TABLE, MakePoint(column, row), text);
+    return text;
+}
+
 void setRow(int row, const std::string &name, int years, const std::string &code, int id)
 {
     SetTableCellVal(programsPanel, PROGRAMS_TABLE, MakePoint(COL_NAME, row), name);
@@ -172,7 +181,8 @@ int DeleteProgramCallback(int panel, int control, int event, void *callbackData,
     if (event != EVENT_COMMIT)
         return 0;
     int row = getActiveProgramRow();
-    if (row >= 1 && askYesNo(WARNING_TITLE, formatMessage(EPR_DELETE_CHECK_MESSAGE, cellText(COL_NAME, row)))) {
+    if (row >= 1 &&
+        askYesNoKeepingWork(WARNING_TITLE, formatMessage(EPR_DELETE_CHECK_MESSAGE, shownText(COL_NAME, row)))) {
         DeleteTableRows(panel, PROGRAMS_TABLE, row, 1);
     }
     SetActiveCtrl(panel, PROGRAMS_TABLE);
@@ -191,7 +201,8 @@ int ProgramTableCallback(int panel, int control, int event, void *callbackData, 
     if (kept != years)
         SetTableCellVal(panel, PROGRAMS_TABLE, MakePoint(COL_YEARS, row), kept);
     const StudyProgram *stored = getStudyProgramById(studyProgramArray, studyProgramCount, cellInt(COL_ID, row));
-    if (stored != nullptr && stored->id != 0 && kept < stored->years && !askYesNo(WARNING_TITLE, EPR_SHORTEN_PROGRAM))
+    if (stored != nullptr && stored->id != 0 && kept < stored->years &&
+        !askYesNoKeepingWork(WARNING_TITLE, EPR_SHORTEN_PROGRAM))
         SetTableCellVal(panel, PROGRAMS_TABLE, MakePoint(COL_YEARS, row), stored->years);
     return 0;
 }

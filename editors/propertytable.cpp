@@ -68,6 +68,19 @@ void insertPropertyRow(int panel, int table, int id)
     SetActiveTableCell(panel, table, MakePoint(1, row));
 }
 
+namespace {
+
+// The name as the row shows it, for a question: letters Windows-1250 lacks
+// included.
+std::string propertyRowShownName(int panel, int table, int row)
+{
+    std::string name;
+    GetTableCellShownVal(panel, table, MakePoint(1, row), name);
+    return name;
+}
+
+}  // namespace
+
 std::string propertyRowName(int panel, int table, int row)
 {
     std::string name;
@@ -136,7 +149,8 @@ int deletePropertyScreenRow(PropertyScreen &screen, int event)
     if (row >= 1) {
         // The planner sees what the deletion reaches before agreeing to it.
         int id = propertyRowId(screen.panel, screen.table, row);
-        if (askYesNo(WARNING_TITLE, screen.deleteQuestion(propertyRowName(screen.panel, screen.table, row), id))) {
+        if (askYesNoKeepingWork(WARNING_TITLE,
+                                screen.deleteQuestion(propertyRowShownName(screen.panel, screen.table, row), id))) {
             AddToIntListIN(&screen.deleted, id);
             DeleteTableRows(screen.panel, screen.table, row, 1);
         }

@@ -60,7 +60,7 @@ int DeleteRoomCallback(int panel, int control, int event, void *callbackData, in
     const int index = currentItemValue(roomSelPanel, ROOM_SEL_RING, id);
     if (index < 0 || id < 0)
         return 0;
-    if (!askYesNo(DELETE_TITLE, ERO_DELETE_TEXT))
+    if (!askYesNoKeepingWork(DELETE_TITLE, ERO_DELETE_TEXT))
         return 0;
 
     DeleteListItem(roomSelPanel, ROOM_SEL_RING, index, 1);

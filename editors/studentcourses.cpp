@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editors/listitems.h"
+#include "editors/studenteditor.h"
 #include "model/coursetree.h"
 #include "model/intlist.h"
 #include "model/map.h"
@@ -170,8 +171,11 @@ int ConfirmStudentCoursesCallback(int panel, int control, int event, void *callb
 {
     if (event != EVENT_COMMIT)
         return 0;
-    if (studentCourseTarget != nullptr)
+    if (studentCourseTarget != nullptr && studentCoursesMoved()) {
         CopyIntList(studentCourseTarget, &editedStudentCourses);
+        // The students editor now holds a change its Escape asks about.
+        noteUnconfirmedChange(editStudentsPanel);
+    }
     closeStudentCoursesPanel();
     return 0;
 }

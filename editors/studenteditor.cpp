@@ -13,6 +13,7 @@
 #include "model/records.h"
 #include "model/scheduledunits.h"
 #include "model/studentcopy.h"
+#include "model/typedtexts.h"
 #include "panels/edit_stud.h"
 #include "platform/msgformat.h"
 #include "platform/textconv.h"
@@ -34,6 +35,9 @@ namespace {
 
 // The working copy while the editor is open.
 StudentWorkingCopy editedStudents;
+// Surnames, names and codes as the planner typed them, through every
+// refill of the table until OK.
+TypedTexts typedStudentTexts;
 
 const char *const IMPORT_DIRECTORY = "samples";
 
@@ -60,6 +64,15 @@ std::string cellText(int column, int row)
     return text;
 }
 
+// The text as the row shows it, for a question: letters Windows-1250 lacks
+// included.
+std::string shownText(int column, int row)
+{
+    std::string text;
+    GetTableCellShownVal(editStudentsPanel, EDIT_STUD_TABLE, MakePoint(column, row), text);
+    return text;
+}
+
 // The row of the active cell, or 0 when it lies outside the table.
 int activeRow()
 {
@@ -81,9 +94,9 @@ void setRowValues(int row, int enrolNum, const std::string &surname, const std::
 {
     int panel = editStudentsPanel;
     SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_ENROL, row), enrolNum);
-    SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_SURNAME, row), surname);
-    SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_NAME, row), name);
-    SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_CODE, row), code);
+    showTypedCell(panel, EDIT_STUD_TABLE, MakePoint(COL_SURNAME, row), typedStudentTexts, id, surname);
+    showTypedCell(panel, EDIT_STUD_TABLE, MakePoint(COL_NAME, row), typedStudentTexts, id, name);
+    showTypedCell(panel, EDIT_STUD_TABLE, MakePoint(COL_CODE, row), typedStudentTexts, id, code);
     SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_YEAR, row), year);
     SetTableCellVal(panel, EDIT_STUD_TABLE, MakePoint(COL_ID, row), id);
 }
@@ -163,18 +176,46 @@ void readStudentTable()
     for (int row = 1; row <= rows; row++) {
         StudentRow values;
         values.enrolNum = cellInt(COL_ENROL, row);
-        values.surname = cellText(COL_SURNAME, row);
-        values.name = cellText(COL_NAME, row);
-        values.code = cellText(COL_CODE, row);
         values.year = cellInt(COL_YEAR, row);
         values.id = cellInt(COL_ID, row);
+        const struct {
+            int column;
+            std::string *text;
+            std::size_t width;
+        } texts[] = {{COL_SURNAME, &values.surname, STUDENT_SURNAME_LENGTH},
+                     {COL_NAME, &values.name, STUDENT_NAME_LENGTH},
+                     {COL_CODE, &values.code, STUDENT_CODE_LENGTH}};
+        for (const auto &field : texts)
+            readTypedCell(editStudentsPanel, EDIT_STUD_TABLE, MakePoint(field.column, row), typedStudentTexts,
+                          values.id, *field.text, field.width);
         storeStudentRow(&editedStudents, values);
     }
     finishStudentReadBack(&editedStudents);
 }
 
+// Typed texts of the students the filter does not show now.
+std::vector<TypedLetterLoss> typedStudentsElsewhere()
+{
+    std::set<int> shown;
+    for (int row = 1; row <= tableRows(); row++)
+        shown.insert(cellInt(COL_ID, row));
+    return typedElsewhere(
+        editStudentsPanel, EDIT_STUD_TABLE, typedStudentTexts,
+        [](int id, int column) -> const char * {
+            const auto *student = static_cast<const Student *>(GetElementById(&editedStudents.students, id));
+            if (student == nullptr)
+                return nullptr;
+            return column == COL_SURNAME ? student->surname
+                   : column == COL_NAME  ? student->name
+                   : column == COL_CODE  ? student->code
+                                         : nullptr;
+        },
+        shown);
+}
+
 void closeStudentEditor()
 {
+    typedStudentTexts.clear();
     freeStudentWorkingCopy(&editedStudents);
     RemovePopup(editStudentsPanel);
     QuitUserInterface(0);
@@ -247,16 +288,19 @@ std::string lostLettersText(const std::vector<ImportedStudent> &students, int im
     int count = 0;
     for (int i = 0; i < imported && i < static_cast<int>(students.size()); i++) {
         const ImportedStudent &student = students[static_cast<std::size_t>(i)];
-        if (student.surnameLetters.empty() && student.nameLetters.empty())
+        if (student.surnameTyped.empty() && student.nameTyped.empty())
             continue;
         if (++count > NAMED)
             continue;
+        // The whole field, its lost letters in brackets; a stray byte of
+        // another code page as the letter it stands for, not as raw bytes.
         const std::pair<const std::string *, const std::string *> fields[] = {
-            {&STU_IMPORT_FIELD_SURNAME, &student.surnameLetters}, {&STU_IMPORT_FIELD_NAME, &student.nameLetters}};
-        for (const auto &[field, letters] : fields)
-            if (!letters->empty())
+            {&STU_IMPORT_FIELD_SURNAME, &student.surnameTyped}, {&STU_IMPORT_FIELD_NAME, &student.nameTyped}};
+        for (const auto &[field, typed] : fields)
+            if (!typed->empty())
                 lines += (lines.empty() ? "" : "\n") +
-                         formatMessage(STU_IMPORT_LETTERS_LINE, student.line, *field, utf8ForDisplay(*letters));
+                         formatMessage(STU_IMPORT_LETTERS_LINE, student.line, *field,
+                                       utf8ForDisplay(markLostLetters(*typed)));
     }
     if (count == 0)
         return "";
@@ -325,6 +369,7 @@ int runStudentEditor()
     SetTableColumnAttribute(panel, EDIT_STUD_TABLE, COL_CODE, ATTR_MAX_ENTRY_LENGTH, 16);
     SetCtrlAttribute(panel, EDIT_STUD_ALLOCATED_C, ATTR_BACKCOLOR, fullyScheduledColor);
     loadStudentsIntoMap(&editedStudents);
+    typedStudentTexts.clear();
     dropStaleFilterChoices(&studentEditorFilter);
     completeSelectionFilter(&studentEditorFilter);
     bindSelectionFilter(&studentEditorFilter, panel, EDIT_STUD_PROGRAM, EDIT_STUD_YEAR, EDIT_STUD_BRANCH, -1, -1, -1);
@@ -381,9 +426,9 @@ int DeleteStudentCallback(int panel, int control, int event, void *callbackData,
     int row = activeRow();
     if (row == 0)
         return 0;
-    std::string label = cellText(COL_SURNAME, row) + " " + cellText(COL_NAME, row) + " " +
+    std::string label = shownText(COL_SURNAME, row) + " " + shownText(COL_NAME, row) + " " +
                         std::to_string(cellInt(COL_ENROL, row));
-    if (!askYesNo(WARNING_TITLE, formatMessage(STU_DELETE_CHECK_MESSAGE, label)))
+    if (!askYesNoKeepingWork(WARNING_TITLE, formatMessage(STU_DELETE_CHECK_MESSAGE, label)))
         return 0;
     // The edits of the other rows are kept before the table is refilled.
     int id = cellInt(COL_ID, row);
@@ -409,8 +454,8 @@ int EditStudentCoursesCallback(int panel, int control, int event, void *callback
     auto *student = static_cast<Student *>(GetElementById(&editedStudents.students, cellInt(COL_ID, row)));
     if (student == nullptr)
         return 0;
-    // What the courses dialog confirms lands in the working copy.
-    noteUnconfirmedChange(panel);
+    // What the courses dialog confirms lands in the working copy, and it
+    // tells the editor when that was a change.
     showStudentCoursesPanel(student, studentEditorFilter.programId, studentEditorFilter.year,
                             studentEditorFilter.branchId);
     return 0;
@@ -459,7 +504,7 @@ int CSVImportStudentsCallback(int panel, int control, int event, void *callbackD
 int ConfirmEditStudentsCallback(int panel, int control, int event, void *callbackData, int eventData1,
                                 int eventData2)
 {
-    if (event != EVENT_COMMIT || confirmTypedLetters(panel) != 0)
+    if (event != EVENT_COMMIT || confirmTypedLetters(panel, typedStudentsElsewhere()) != 0)
         return 0;
     readStudentTable();
     writeStudentsBack(&editedStudents);

@@ -348,7 +348,7 @@ int GroupBranchStudentsCallback(int panel, int control, int event, void *callbac
 
 int ReleaseAllGroupsCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    if (event != EVENT_COMMIT || !askYesNo(CONFIRMATION_TITLE, MAIN_RELEASE_ALL_GROUPS))
+    if (event != EVENT_COMMIT || !askYesNoKeepingWork(CONFIRMATION_TITLE, MAIN_RELEASE_ALL_GROUPS))
         return 0;
     forgetMembershipUndo();
     studentsChanged(withWaitCursor([] { return releaseAllStudents(); }));
@@ -358,7 +358,7 @@ int ReleaseAllGroupsCallback(int panel, int control, int event, void *callbackDa
 int ReleaseBranchGroupsCallback(int panel, int control, int event, void *callbackData, int eventData1,
                                 int eventData2)
 {
-    if (event != EVENT_COMMIT || !askYesNo(CONFIRMATION_TITLE, MAIN_RELEASE_GROUPS))
+    if (event != EVENT_COMMIT || !askYesNoKeepingWork(CONFIRMATION_TITLE, MAIN_RELEASE_GROUPS))
         return 0;
     forgetMembershipUndo();
     SelectionFilter f = groupsEditorFilter;

@@ -12,7 +12,9 @@
 #include "platform/userint.h"
 #include "ui/closeguard.h"
 #include "ui/dialogs.h"
+#include "ui/enterkey.h"
 #include "ui/filecommands.h"
+#include "ui/help.h"
 #include "ui/langtexts.h"
 #include "ui/letterloss.h"
 #include "ui/listfills.h"
@@ -236,6 +238,22 @@ int ConfirmTutorCallback(int panel, int control, int event, void *callbackData, 
     return 0;
 }
 
+// The tutor editor's panel: Enter in a text field presses OK, as in the
+// other dialogs; in the week table it stays the table's, the date field's
+// its own check. F1 and the close box as on every editor.
+int IzvajalecCallback(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_CLOSE)
+        return closeRefused(panel);
+    int focus = 0;
+    GetActiveCtrl(panel, focus);
+    const bool textField =
+        focus == TUTOR_SURNAME || focus == TUTOR_NAME || focus == TUTOR_CODE || focus == TUTOR_PASSWORD;
+    if (textField && enterPressesButton(panel, event, eventData1, {{TUTOR_COMMANDBUTTON, ConfirmTutorCallback}}))
+        return 1;
+    return helpKeyPressed(event, eventData1);
+}
+
 int AddNextTutorCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     if (event != EVENT_COMMIT || storeTutorScreen() != 0)
@@ -293,6 +311,7 @@ void registerTutorEditorCallbacks()
     REGISTER_CALLBACK(EditTutorCallback);
     REGISTER_CALLBACK(DeleteTutorCallback);
     REGISTER_CALLBACK(ConfirmTutorCallback);
+    REGISTER_CALLBACK(IzvajalecCallback);
     REGISTER_CALLBACK(AddNextTutorCallback);
     REGISTER_CALLBACK(EditTutorDateCallback);
     REGISTER_CALLBACK(EditTutorWeekslideCallback);

@@ -41,6 +41,7 @@ void refreshTutorWeekTable();
 void markTutorLessonsInWeek(int panel, int table, int week);
 
 int ConfirmTutorCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int IzvajalecCallback(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int AddNextTutorCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int EditTutorDateCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int EditTutorWeekslideCallback(int panel, int control, int event, void *callbackData, int eventData1,

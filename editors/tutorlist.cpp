@@ -64,7 +64,7 @@ int DeleteTutorCallback(int panel, int control, int event, void *callbackData, i
         showMessage(ERROR_TITLE, MAIN_CANNOT_DELETE_TUTOR);
         return 0;
     }
-    if (!askYesNo(DELETE_TITLE, MAIN_DELETE_TUTOR))
+    if (!askYesNoKeepingWork(DELETE_TITLE, MAIN_DELETE_TUTOR))
         return 0;
 
     DeleteListItem(tutorSelPanel, TUTOR_SEL_RING, index, 1);

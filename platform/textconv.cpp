@@ -288,10 +288,13 @@ std::string utf8ForDisplay(std::string_view utf8)
     return out;
 }
 
-std::string shownToUtf8(std::string_view cp1250)
+namespace {
+
+// Walks a shown text: `plain(part)` receives each stretch without marks,
+// `mark(c)` each mark's character.
+template <typename Plain, typename Mark>
+void forEachShownPart(std::string_view cp1250, Plain plain, Mark mark)
 {
-    std::string out;
-    out.reserve(cp1250.size() + cp1250.size() / 4);
     std::size_t start = 0;
     for (std::size_t i = 0; i < cp1250.size(); i++) {
         if (static_cast<unsigned char>(cp1250[i]) != MARK_OPEN)
@@ -308,12 +311,56 @@ std::string shownToUtf8(std::string_view cp1250)
         if (j == i + 1 || j >= cp1250.size() || static_cast<unsigned char>(cp1250[j]) != MARK_CLOSE || c > 0x10FFFF ||
             (c >= 0xD800 && c <= 0xDFFF))
             continue;
-        out += cp1250ToUtf8(cp1250.substr(start, i - start));
-        appendUtf8Any(out, c);
+        plain(cp1250.substr(start, i - start));
+        mark(c);
         start = j + 1;
         i = j;
     }
-    out += cp1250ToUtf8(cp1250.substr(start));
+    plain(cp1250.substr(start));
+}
+
+}  // namespace
+
+std::string shownToUtf8(std::string_view cp1250)
+{
+    std::string out;
+    out.reserve(cp1250.size() + cp1250.size() / 4);
+    forEachShownPart(
+        cp1250, [&](std::string_view part) { out += cp1250ToUtf8(part); },
+        [&](std::uint32_t c) { appendUtf8Any(out, c); });
+    return out;
+}
+
+std::string shownToStored(std::string_view shown)
+{
+    std::string out;
+    out.reserve(shown.size());
+    forEachShownPart(
+        shown, [&](std::string_view part) { out += part; }, [&](std::uint32_t) { out.push_back('?'); });
+    return out;
+}
+
+std::string markLostLetters(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size() + 4);
+    bool open = false;
+    forEachCharacter(utf8, [&](std::uint32_t c, std::string_view bytes) {
+        if (c >= 0xE0000 && c <= 0xE007F)
+            return;
+        const bool lost = !holdsInCp1250(c);
+        if (lost != open)
+            out.push_back(lost ? '[' : ']');
+        open = lost;
+        if (c == REPLACEMENT && bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) >= 0x80 &&
+            HIGH_HALF[static_cast<unsigned char>(bytes[0]) - 0x80] != 0) {
+            appendUtf8(out, HIGH_HALF[static_cast<unsigned char>(bytes[0]) - 0x80]);
+            return;
+        }
+        appendUtf8Any(out, c);
+    });
+    if (open)
+        out.push_back(']');
     return out;
 }
 

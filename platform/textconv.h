@@ -41,6 +41,13 @@ std::string cp1250ToUtf8(std::string_view cp1250);
 // Empty when the text converts whole.
 std::string lettersOutsideCp1250(std::string_view utf8);
 
+// The whole UTF-8 text with each run of letters Windows-1250 cannot hold in
+// brackets ("[Иванова]", "Jan [Ж]ák"), so a question names the text the
+// planner typed and shows which letters would become '?'. A byte that is not
+// valid UTF-8 is shown as the Windows-1250 letter it stands for (a stray
+// byte of an older file), or as U+FFFD where that byte has none.
+std::string markLostLetters(std::string_view utf8);
+
 // A UTF-8 text to be shown inside a text of the program (a message, a
 // window title), keeping every letter: what Windows-1250 holds becomes its
 // byte; any other character travels as a mark (byte 0x81, its code in hex,
@@ -51,6 +58,9 @@ std::string utf8ForDisplay(std::string_view utf8);
 // Windows-1250 -> UTF-8 for the screen: as cp1250ToUtf8, and each mark of
 // utf8ForDisplay becomes its character again.
 std::string shownToUtf8(std::string_view cp1250);
+// What the program keeps of such a text: each mark becomes '?', every
+// other byte stays as it is (the Windows-1250 form a field would store).
+std::string shownToStored(std::string_view shown);
 // The first `length` bytes of such a text at most, never half a mark.
 std::string cutShownText(std::string_view shown, std::size_t length);
 

@@ -226,6 +226,15 @@ int getValue(Ctrl &c, qint64 &value) {
     }
 }
 
+// A field the program writes back with what it read from it: when the
+// field already holds that text, as the planner typed it, it stays so. The
+// program keeps Windows-1250, so its copy has '?' for a letter Windows-1250
+// lacks, and writing that copy back would show the '?' before the planner
+// has been asked about the letter (as table cells do, ui_table.cpp).
+bool holdsTypedForm(const QString &current, const std::string &text) {
+    return text.find('\x81') == std::string::npos && current != toQ(text) && fromQ(current) == text;
+}
+
 int setText(Ctrl &c, const std::string &text) {
     QWidget *w = c.widget;
     const QString q = toQ(text);
@@ -233,15 +242,17 @@ int setText(Ctrl &c, const std::string &text) {
     case KIND_STRING:
     case KIND_PASSWORD: {
         auto *e = static_cast<QLineEdit *>(w);
-        e->setText(q);
+        if (!holdsTypedForm(e->text(), text)) e->setText(q);
         c.dirty = false;
         return 0;
     }
     case KIND_TEXTMSG: static_cast<QLabel *>(w)->setText(q); return 0;
-    case KIND_TEXTBOX:
-        static_cast<QPlainTextEdit *>(w)->setPlainText(q);
+    case KIND_TEXTBOX: {
+        auto *e = static_cast<QPlainTextEdit *>(w);
+        if (!holdsTypedForm(e->toPlainText(), text)) e->setPlainText(q);
         c.dirty = false;
         return 0;
+    }
     case KIND_COMMAND:
     case KIND_TOGGLE:
     case KIND_CHECKBOX: static_cast<QAbstractButton *>(w)->setText(q); return 0;

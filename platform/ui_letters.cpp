@@ -27,13 +27,16 @@ std::string fieldName(const QString &caption)
 void noteLoss(std::vector<TypedLetterLoss> &found, const Panel &p, const Ctrl &c, Point cell, const QString &typed,
               const std::string &field)
 {
-    std::string letters = lettersOutsideCp1250(typed.toUtf8().toStdString());
+    std::string text = typed.toUtf8().toStdString();
+    std::string letters = lettersOutsideCp1250(text);
     if (letters.empty())
         return;
     // A password's letters are not shown, not even in a question.
-    if (c.kind == KIND_PASSWORD)
+    if (c.kind == KIND_PASSWORD) {
         letters = std::string(static_cast<std::size_t>(QString::fromUtf8(letters).size()), '*');
-    found.push_back({p.handle, c.id, cell, field.empty() ? c.name : field, std::move(letters)});
+        text = std::string(static_cast<std::size_t>(typed.size()), '*');
+    }
+    found.push_back({p.handle, c.id, cell, field.empty() ? c.name : field, std::move(letters), std::move(text)});
 }
 
 void scanPanel(const Panel &p, std::vector<TypedLetterLoss> &found)

@@ -667,11 +667,16 @@ int setCellValue(int panel, int control, Point cell, qint64 value, const std::st
     if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
     CellChange change(tableOf(*c), cell);
     if (text) {
-        const QByteArray cp = QByteArray::fromStdString(*text);
+        // A text with marks (see GetTableCellShownVal) shows its letters;
+        // the program reads back what it can store. The stored form alone
+        // leaves a cell that holds it as the planner typed it.
+        const QByteArray cp = QByteArray::fromStdString(shownToStored(*text));
+        const bool marked = cp.size() != static_cast<qsizetype>(text->size());
+        const QString shown = toQ(*text);
         if (item->data(RoleType).toInt() != VAL_CELL_STRING || item->data(RoleCp).toByteArray() != cp ||
-            !item->data(Qt::DisplayRole).isValid()) {
+            !item->data(Qt::DisplayRole).isValid() || (marked && item->data(Qt::DisplayRole).toString() != shown)) {
             item->setData(RoleCp, cp);
-            item->setData(Qt::DisplayRole, toQ(*text));
+            item->setData(Qt::DisplayRole, shown);
         }
         if (item->data(RoleType).toInt() == VAL_CELL_NUMERIC) item->setData(RoleValue, qint64(std::atoll(text->c_str())));
     } else {
@@ -728,6 +733,17 @@ int GetTableCellVal(int panel, int control, Point cell, std::string &value) {
     QTableWidgetItem *item;
     if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
     value = item->data(RoleCp).toByteArray().toStdString();
+    return 0;
+}
+int GetTableCellShownVal(int panel, int control, Point cell, std::string &shown) {
+    Ctrl *c;
+    QTableWidgetItem *item;
+    if (int s = cellLookup(panel, control, cell, c, item); s < 0) return s;
+    if (item->data(RoleType).toInt() != VAL_CELL_STRING) {
+        shown = item->data(RoleCp).toByteArray().toStdString();
+        return 0;
+    }
+    shown = utf8ForDisplay(item->data(Qt::DisplayRole).toString().toUtf8().toStdString());
     return 0;
 }
 int GetTableCellVal(int panel, int control, Point cell, void *&value) {

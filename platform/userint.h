@@ -376,6 +376,7 @@ struct TypedLetterLoss {
     Point cell;               // table: column and row from 1; else {0, 0}
     std::string field;        // the control's or the column's caption (Windows-1250)
     std::string letters;      // the letters that would be lost, each once (UTF-8); a '*' each for a password
+    std::string text;         // the whole text as typed (UTF-8); as many '*' for a password
 };
 // Every such text on the panel and on the panels inside it (tab pages),
 // controls in the order of their ids; indicators are not typed into.
@@ -400,6 +401,11 @@ int GetTableCellVal(int panel, int control, Point cell, int &value);
 int GetTableCellVal(int panel, int control, Point cell, std::string &value);
 int GetTableCellVal(int panel, int control, Point cell, void *&value);
 int GetTableCellVal(int panel, int control, Point cell, char *buffer, std::size_t bufferSize);
+// A string cell as the planner sees it: Windows-1250, with each letter
+// Windows-1250 lacks kept as a mark of utf8ForDisplay. GetTableCellVal gives
+// what the program stores ('?' for such a letter). A text with marks given
+// to SetTableCellVal shows those letters again, and stores '?' for them.
+int GetTableCellShownVal(int panel, int control, Point cell, std::string &shown);
 template <std::size_t N> int GetTableCellVal(int panel, int control, Point cell, char (&buffer)[N]) {
     return GetTableCellVal(panel, control, cell, buffer, N);
 }

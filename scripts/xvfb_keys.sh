@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Real keys in questions, messages, prompts and file choosers that stand over
-# an editor, on the sample year under Xvfb with xdotool and a window manager
+# an editor or the main window (the question that guards unsaved work), and a
+# typed row through a redraw of its table, on the sample year under Xvfb with xdotool and a window manager
 # (openbox is started when none runs):
 #   xvfb-run -a -s "-screen 0 1280x1024x24" scripts/xvfb_keys.sh [build/run]
 # Each step checks which windows are open afterwards; the exit status is the
@@ -131,5 +132,62 @@ if open_from_menu e t "^Tutors$"; then
     focus "$TL"; key Escape
     expect "8. Escape closes the list" "^Tutors$" 0
 fi
+tidy
+
+# 9. Branches: a name typed with letters Windows-1250 lacks keeps them when
+#    New branch draws the table anew; OK asks about them, and Enter on the
+#    question is "Change the text": the editor stays with the name whole.
+if open_from_menu e b "^Branches$"; then
+    BR=$WIN
+    click 830 90; type_text "Физика"; key Return
+    click 830 90  # New branch again: the table is drawn anew
+    shot 9_redrawn "$BR"
+    click 830 480  # OK
+    expect "9. OK asks about the letters" "^Warning$" 1
+    shot 9_letters_question "$(win '^Warning$')"
+    key Return
+    expect "9. Enter is Change the text: the question closes" "^Warning$" 0
+    expect "9. ... and the editor stays" "^Branches$" 1
+    shot 9_after "$BR"
+    focus "$BR"; click 830 516  # Cancel
+fi
+tidy
+
+# 10. Unsaved work: a branch added and confirmed, then File > New, File >
+#     Open and Exit, each answered with Enter: the question opens on No, so
+#     the year stays open. Then File > Open with Tab and Enter (Yes) opens
+#     the chooser; the sample is opened, and the keys go to the main window
+#     again (Alt+E opens the Edit menu without a click).
+if open_from_menu e b "^Branches$"; then
+    click 830 90; type_text "Held"; key Return
+    click 830 480  # OK
+fi
+expect "10. the branch is stored" "^Branches$" 0
+TITLE=$(xdotool getwindowname "$MAIN")
+for item in "n New" "o Open" "x Exit"; do
+    read -r letter name <<< "$item"
+    focus "$MAIN"
+    key alt+f; pause 0.3; key "$letter"
+    expect "10. $name asks first" "^Warning$" 1
+    [[ $name == New ]] && shot 10_unsaved_question "$(win '^Warning$')"
+    key Return
+    expect "10. Enter on $name's question is No" "^Warning$" 0
+    expect "10. ... no chooser follows" "^Open file$" 0
+    expect "10. ... and the year stays open" "Duzudoder" 1
+    if [[ $(xdotool getwindowname "$MAIN" 2> /dev/null) == "$TITLE" ]]; then echo "ok   10. ... unchanged ($name)"; else
+        echo "FAIL 10. the main window's title changed after $name"; failures=$((failures + 1)); fi
+done
+focus "$MAIN"
+key alt+f; pause 0.3; key o
+expect "10. Open asks again" "^Warning$" 1
+key Tab Return
+expect "10. Tab, Enter is Yes: the chooser opens" "^Open file$" 1
+type_text "sample_uni.xml"; key Return
+expect "10. the sample is opened" "^Open file$" 0
+shot 10_opened "$MAIN"
+key alt+e; pause 0.3; key b
+expect "10. after Open, Alt+E B opens Branches without a click" "^Branches$" 1
+[[ -n $(ids '^Branches$') ]] && key Escape
+expect "10. ... and Escape closes it" "^Branches$" 0
 tidy
 finish

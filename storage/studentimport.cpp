@@ -266,6 +266,10 @@ int parseStudentImportText(std::string_view bytes, StudentImportReport &report)
         if (report.utf8 && splitStudentFields(raw, typed)) {
             student.surnameLetters = lettersOutsideCp1250(typed.surname);
             student.nameLetters = lettersOutsideCp1250(typed.name);
+            if (!student.surnameLetters.empty())
+                student.surnameTyped = typed.surname;
+            if (!student.nameLetters.empty())
+                student.nameTyped = typed.name;
         }
         report.cutNames += student.cut ? 1 : 0;
         report.students.push_back(std::move(student));

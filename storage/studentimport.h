@@ -55,6 +55,9 @@ struct ImportedStudent {
     // Letters of a UTF-8 file's surname and name that Windows-1250 has no
     // place for (each became '?'), each once, UTF-8; empty when none.
     std::string surnameLetters, nameLetters;
+    // Such a surname and name whole, as the file holds them (a byte that is
+    // not UTF-8 kept as it is); empty when nothing was lost.
+    std::string surnameTyped, nameTyped;
 };
 
 // Why a line was left out (RefusedStudent::reason).

@@ -57,7 +57,7 @@ int closeRefused(int panel)
     if (!holdsUnconfirmedChanges(panel))
         return 0;
     questionUp = true;
-    const int discard = askYesNo(WARNING_TITLE, MAIN_DISCARD_CHANGES);
+    const int discard = askYesNoKeepingWork(WARNING_TITLE, MAIN_DISCARD_CHANGES);
     questionUp = false;
     return discard ? 0 : 1;
 }

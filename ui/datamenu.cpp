@@ -247,7 +247,7 @@ struct ExportRun : DbSessionRun {
 
 void DbExportCallback(int menuBar, int menuItem, void *callbackData, int panel)
 {
-    if (refuseWhileBusy() || !askYesNo(WARNING_TITLE, MAIN_DB_EXP_REWRITE_WARNING))
+    if (refuseWhileBusy() || !askYesNoKeepingWork(WARNING_TITLE, MAIN_DB_EXP_REWRITE_WARNING))
         return;
     auto run = std::make_shared<ExportRun>();
     for (int day = 0; day < 6; day++) {

@@ -23,6 +23,11 @@ int askYesNo(const std::string &title, const std::string &text) {
     return button == 1 ? 1 : 0;
 }
 
+int askYesNoKeepingWork(const std::string &title, const std::string &text) {
+    int button = GenericMessagePopup(title, text, YES_TEXT, NO_TEXT, "", nullptr, 0, 2, 2);
+    return button == 1 ? 1 : 0;
+}
+
 void showMessage(const std::string &title, const std::string &text) {
     GenericMessagePopup(title, text, CLOSE_TEXT, "", "", nullptr, 0, 1, 1);
 }

@@ -9,6 +9,11 @@
 // Buttons "YES_TEXT" (focus, Enter) and "NO_TEXT" (Escape): 1 for the first,
 // else 0.
 int askYesNo(const std::string &title, const std::string &text);
+// The same two buttons for a question whose Yes throws work away (unsaved
+// changes, a deletion): the focus and Enter on "NO_TEXT", so a planner who
+// presses Enter out of habit keeps the work; Yes is one Tab away. Escape
+// also answers No. 1 for Yes, else 0.
+int askYesNoKeepingWork(const std::string &title, const std::string &text);
 // One button "CLOSE_TEXT", chosen by Enter and by Escape.
 void showMessage(const std::string &title, const std::string &text);
 // The refusal every new record gets when no id is left (NO_FREE_ID,

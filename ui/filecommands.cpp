@@ -345,6 +345,9 @@ void LoadXmlCallback(int menuBar, int menuItem, void *callbackData, int panel)
     if (path.empty())
         return;
     loadDocument(path, 1);
+    // The chooser and the progress window are gone: the keys (Alt+F among
+    // them) go to the main window again, not to no window at all.
+    SetActivePanel(workspacePanel);
 }
 
 void SaveXmlCallback(int menuBar, int menuItem, void *callbackData, int panel)
@@ -479,10 +482,9 @@ void ImportRoomsCallback(int menuBar, int menuItem, void *callbackData, int pane
     }
     RoomImportPlan plan = planRoomImport(rooms.get(), count, &properties.list);
     const std::string changes = roomRecordChangesText(plan);
-    if (!askYesNo(WARNING_TITLE, formatMessage(MAIN_IMPORT_ROOMS_QUESTION, plan.yearRooms, count,
-                                               plan.cleared.lessons, plan.cleared.turns, plan.cleared.tutors,
-                                               plan.moved.total()) +
-                                     "\n" + changes))
+    const std::string question = formatMessage(MAIN_IMPORT_ROOMS_QUESTION, plan.yearRooms, count, plan.cleared.lessons,
+                                               plan.cleared.turns, plan.cleared.tutors, plan.moved.total());
+    if (!askYesNoKeepingWork(WARNING_TITLE, question + "\n" + changes))
         return;
     applyRoomImport(plan, rooms.get(), count);
     fillRoomLists();
@@ -517,9 +519,9 @@ void ImportTutorsFromFileCallback(int menuBar, int menuItem, void *callbackData,
     }
     TutorImportPlan plan = planTutorImport(tutors.get(), count, rooms.get(), roomsRead);
     const std::string changes = recordChangesText(MAIN_IMPORT_TUTORS_RECORDS, plan.records);
-    if (!askYesNo(WARNING_TITLE, formatMessage(MAIN_IMPORT_TUTORS_QUESTION, plan.yearTutors, count,
-                                               plan.turnsCleared, plan.turnsMoved, plan.defaultRoomsCleared) +
-                                     "\n" + changes))
+    const std::string question = formatMessage(MAIN_IMPORT_TUTORS_QUESTION, plan.yearTutors, count, plan.turnsCleared,
+                                               plan.turnsMoved, plan.defaultRoomsCleared);
+    if (!askYesNoKeepingWork(WARNING_TITLE, question + "\n" + changes))
         return;
     applyTutorImport(plan, tutors.get(), count);
     fillTutorList();

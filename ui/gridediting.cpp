@@ -282,7 +282,7 @@ void EditScheduleThisWeekCallback(int, int, void *, int)
 void DeleteScheduleCallback(int, int, void *, int)
 {
     ScheduleEntity *lesson = getCurrentSchedule();
-    if (!lesson || !askYesNo(DELETE_TITLE, MAIN_DELETE_SCHEDULE))
+    if (!lesson || !askYesNoKeepingWork(DELETE_TITLE, MAIN_DELETE_SCHEDULE))
         return;
     deleteScheduleById(scheduleEntityArray, scheduleEntityCount, lesson->id);
     setCurrentSchedule(nullptr);
@@ -298,7 +298,7 @@ void DeleteScheduleThisWeekCallback(int, int, void *, int)
     // The question names the week: a planner who means one week must not be
     // asked about all of them.
     const int week = getSelectedWeek();
-    if (!askYesNo(DELETE_TITLE, formatMessage(MAIN_DELETE_SCHEDULE_THIS_WEEK, week)))
+    if (!askYesNoKeepingWork(DELETE_TITLE, formatMessage(MAIN_DELETE_SCHEDULE_THIS_WEEK, week)))
         return;
     if (deleteScheduleThisWeek(lesson->id, week) == -2) {
         showMessage(ERROR_TITLE, scheduleMessageText(ESC_TOO_MANY_SCHEDULES_KEY));

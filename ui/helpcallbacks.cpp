@@ -30,10 +30,8 @@
     X(IzberiPredmetCallback)     \
     X(IzberiProgramCallback)     \
     X(IzberiProstorCallback)     \
-    X(IzvajalecCallback)         \
     X(MiscScreenCallback)        \
     X(NotAllocatedScreenCallback) \
-    X(OptSettingsCallback)       \
     X(ProgramsCallback)          \
     X(ProstorCallback)           \
     X(RoomPropsCallback)         \
@@ -62,10 +60,8 @@ void registerHelpCallbacks()
     REGISTER_CALLBACK(IzberiPredmetCallback);
     REGISTER_CALLBACK(IzberiProgramCallback);
     REGISTER_CALLBACK(IzberiProstorCallback);
-    REGISTER_CALLBACK(IzvajalecCallback);
     REGISTER_CALLBACK(MiscScreenCallback);
     REGISTER_CALLBACK(NotAllocatedScreenCallback);
-    REGISTER_CALLBACK(OptSettingsCallback);
     REGISTER_CALLBACK(ProgramsCallback);
     REGISTER_CALLBACK(ProstorCallback);
     REGISTER_CALLBACK(RoomPropsCallback);

@@ -11,7 +11,10 @@
 #include "panels/opt_settings.h"
 #include "platform/msgformat.h"
 #include "platform/userint.h"
+#include "ui/closeguard.h"
 #include "ui/dialogs.h"
+#include "ui/enterkey.h"
+#include "ui/help.h"
 #include "ui/filecommands.h"
 #include "ui/langpanels.h"
 #include "ui/langtexts.h"
@@ -81,6 +84,15 @@ int OptCloseCallback(int panel, int control, int event, void *callbackData, int 
     QuitUserInterface(0);
     discardSettingsPanel();
     return 0;
+}
+
+// The settings panel: Enter presses Start, or Close when it has the focus.
+int OptSettingsCallback(int panel, int event, void *callbackData, int eventData1, int eventData2) {
+    if (event == EVENT_CLOSE) return closeRefused(panel);
+    if (enterPressesButton(panel, event, eventData1,
+                           {{OPT_STNGS_START, OptStartCallback}, {OPT_STNGS_CLOSE, OptCloseCallback}}))
+        return 1;
+    return helpKeyPressed(event, eventData1);
 }
 
 int OptStartCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2) {
@@ -207,13 +219,14 @@ int OptimizeCallback(int panel, int control, int event, void *callbackData, int 
     if (dropped.lessons > 0)
         question = formatMessage(OPT_LESSONS_WILL_BE_REMOVED, dropped.lessons, droppedCourseNames(dropped)) + "\n" +
                    OPT_PREDICTION_NOTE + "\n\n" + question;
-    if (askYesNo(WARNING_TITLE, question)) runOptimizerSettings();
+    if (askYesNoKeepingWork(WARNING_TITLE, question)) runOptimizerSettings();
     return 0;
 }
 
 void registerOptimizerCallbacks() {
     REGISTER_CALLBACK(OptimizeCallback);
     REGISTER_CALLBACK(OptStartCallback);
+    REGISTER_CALLBACK(OptSettingsCallback);
     REGISTER_CALLBACK(OptCloseCallback);
     REGISTER_CALLBACK(OptAbortCallback);
 }

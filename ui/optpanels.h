@@ -57,5 +57,6 @@ void setOptimizerRandomSource(OptRandomSource *source);
 void registerOptimizerCallbacks();
 int OptimizeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int OptStartCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int OptSettingsCallback(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int OptCloseCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int OptAbortCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

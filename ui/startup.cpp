@@ -47,7 +47,7 @@ int confirmDiscardChanges()
 {
     if (!isDocumentModified())
         return 1;
-    return askYesNo(WARNING_TITLE, MAIN_DATA_WILL_BE_LOST) ? 1 : 0;
+    return askYesNoKeepingWork(WARNING_TITLE, MAIN_DATA_WILL_BE_LOST) ? 1 : 0;
 }
 
 void ExitCallback(int menuBar, int menuItem, void *callbackData, int panel)

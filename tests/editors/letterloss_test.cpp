@@ -87,7 +87,7 @@ TEST_F(LetterLoss, EveryEditorNamesTheFieldAndItsLettersBeforeStoring)
         {"Edit > Tutors > New",
          [](LetterLoss &t) { t.newTutor("Иванов", "Пётр"); },
          [] { uitest::commit(tutorPanel, TUTOR_COMMANDBUTTON); },
-         {"Surname: Ивано", "First name: Пётр"},
+         {"Surname: [Иванов]", "First name: [Пётр]"},
          [] { return std::string(tutorArray[tutorCount - 1].surname) + "," + tutorArray[tutorCount - 1].name; },
          "??????,????"},
         {"Edit > Rooms > New",
@@ -97,7 +97,7 @@ TEST_F(LetterLoss, EveryEditorNamesTheFieldAndItsLettersBeforeStoring)
              ASSERT_EQ(uitest::typeText(roomPanel, ROOM_NAME, typed("Аудитория 5"), false), 0);
          },
          [] { uitest::commit(roomPanel, ROOM_CONFIRM); },
-         {"Name: Аудиторя"},
+         {"Name: [Аудитория] 5"},
          [] { return std::string(roomArray[roomCount - 1].name); },
          "????????? 5"},
         {"Settings > Execution types, a new type",
@@ -109,7 +109,7 @@ TEST_F(LetterLoss, EveryEditorNamesTheFieldAndItsLettersBeforeStoring)
                        0);
          },
          [] { uitest::commit(execTypesPanel, EXEC_TYPE_CONFIRM); },
-         {"row 4: Семинар"},
+         {"row 4: [Семинар]"},
          [] { return std::string(executionTypes.entries[executionTypes.count - 1].name); },
          "???????"},
         {"Settings > Room properties, a new property",
@@ -121,7 +121,7 @@ TEST_F(LetterLoss, EveryEditorNamesTheFieldAndItsLettersBeforeStoring)
                        0);
          },
          [] { uitest::commit(roomPropertiesPanel, RM_PROPS_CONFIRM); },
-         {"Проект"},
+         {"[Проектор]"},
          [] { return std::string(roomProperties.entries[roomProperties.count - 1].name); },
          "????????"},
         {"Edit > Branches, a new branch",
@@ -133,7 +133,7 @@ TEST_F(LetterLoss, EveryEditorNamesTheFieldAndItsLettersBeforeStoring)
                        0);
          },
          [] { uitest::commit(branchesPanel, BRANCHES_CONFIRM); },
-         {"Физка"},
+         {"[Физика]"},
          [] {
              for (int i = 0; i < branchCount; i++)
                  if (std::string(branchArray[i].name) == "??????")
@@ -147,7 +147,7 @@ TEST_F(LetterLoss, EveryEditorNamesTheFieldAndItsLettersBeforeStoring)
              ASSERT_EQ(uitest::editCell(timeLabelsPanel, TIMELABELS_TABLE, 1, 1, typed("7ч")), 0);
          },
          [] { uitest::commit(timeLabelsPanel, TIMELABELS_CONFIRM); },
-         {"Start, row 1: ч"},
+         {"Start, row 1: 7[ч]"},
          [] { return std::string(startTimeLabels[0]); },
          "7?"},
     };
@@ -217,7 +217,7 @@ TEST_F(LetterLoss, ANoteIsToldAsItIsTypedNotOnlyAtOk)
     uitest::answerNextGeneric(1);  // change the text
     ASSERT_EQ(uitest::editCell(tutorPanel, TUTOR_TABLE, 4, 4, typed("Приём")), 0);
     ASSERT_EQ(letterQuestions().size(), 1u);
-    EXPECT_NE(letterQuestions()[0].find("\nThursday, row 4: Приём\n"), std::string::npos) << letterQuestions()[0];
+    EXPECT_NE(letterQuestions()[0].find("\nThursday, row 4: [Приём]\n"), std::string::npos) << letterQuestions()[0];
     EXPECT_EQ(noteOfWeek7(), "") << "nothing is stored while the planner changes the note";
 
     uitest::clearPopupLog();
@@ -249,7 +249,7 @@ TEST_F(LetterLoss, TheRealQuestionTakesEnterAsChangeAndTabSpaceAsKeep)
     }
     const std::vector<std::string> questions = letterQuestions();
     ASSERT_EQ(questions.size(), 2u);
-    EXPECT_NE(questions[1].find("First name: Пётр"), std::string::npos) << questions[1];
+    EXPECT_NE(questions[1].find("First name: [Пётр]"), std::string::npos) << questions[1];
     ASSERT_EQ(tutorCount, before + 1);
     EXPECT_EQ(lastTutorSurname(), "??????");
 }
@@ -318,9 +318,33 @@ TEST_F(LetterLoss, TheStudentFileNamesTheLinesThatLostLetters)
     EXPECT_NE(shown.find("2 students were imported."), std::string::npos) << shown;
     EXPECT_NE(shown.find("1 line was not imported"), std::string::npos) << shown;
     EXPECT_NE(shown.find("1 student held letters the program cannot keep"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("line 1, surname: Москва"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("line 1, name: Ёлка"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("line 1, surname: [Москва]"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("line 1, name: [Ёлка]"), std::string::npos) << shown;
     EXPECT_EQ(surname, "??????");
+}
+
+// A UTF-8 student file with one stray Windows-1250 byte: the line names the
+// whole surname, the byte as the letter it stands for and in brackets, never
+// as a raw byte or a replacement mark.
+TEST_F(LetterLoss, AStrayByteInAUtf8StudentFileIsNamedAsItsLetter)
+{
+    studentEditorFilter = {1, 1, 1, -1, -1, -1};
+    const std::string file = path("samples/stray.csv");
+    std::ofstream(file, std::ios::binary) << "8,Москва,Ёлка\n9,Nov\xE1k,Ana\n";
+    std::string shown;
+    uitest::post([&] {
+        uitest::answerNextFile(file);
+        uitest::commit(editStudentsPanel, EDIT_STUD_IMPORT);
+        shown = shownToUtf8(uitest::popupLog().back().text);
+        uitest::answerNextGeneric(1);  // leave without storing
+        uitest::commit(editStudentsPanel, EDIT_STUD_CLOSE);
+    });
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_EDIT_STUDENTS), 0);
+    uitest::clearPendingAnswers();
+    EXPECT_NE(shown.find("2 students held letters the program cannot keep"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("line 2, surname: Nov[á]k"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\xEF\xBF\xBD"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\xE1'), std::string::npos) << shown;
 }
 
 // A document in a Cyrillic folder: the title and a failure message name it

@@ -52,7 +52,7 @@ protected:
     }
     static void type(int control, const std::string &text)
     {
-        ASSERT_EQ(uitest::typeText(tutorPanel, control, text), 0);
+        ASSERT_EQ(uitest::typeText(tutorPanel, control, text, false), 0);
     }
     static void toWeek(int week) { ASSERT_EQ(uitest::setValueByUser(tutorPanel, TUTOR_WEEKSLIDE, week), 0); }
     static int shownWeek()
@@ -596,4 +596,24 @@ TEST(TutorDelete, ATutorNamedOnlyByTheCourseScreensCopyIsKept)
     endCourseEditing();
     EXPECT_EQ(canDeleteTutor(7), 1);
     freeDataModel();
+}
+
+// Enter in each text field presses OK, as in the other dialogs.
+TEST_F(TutorEditor, EnterInATextFieldPressesOk)
+{
+    const struct Case {
+        int field;
+        bool stored;
+    } cases[] = {{TUTOR_SURNAME, true}, {TUTOR_NAME, true}, {TUTOR_CODE, true}, {TUTOR_PASSWORD, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        const int before = tutorCount;
+        addNew();
+        type(TUTOR_SURNAME, "Enter");
+        type(TUTOR_NAME, "Pressed");
+        ASSERT_EQ(uitest::pressKey(tutorPanel, c.field, KEY_ENTER), 0);
+        EXPECT_EQ(tutorCount, before + (c.stored ? 1 : 0));
+        EXPECT_EQ(uitest::panelVisible(tutorPanel), !c.stored);
+        closeAll();
+    }
 }

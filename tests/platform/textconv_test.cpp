@@ -186,6 +186,40 @@ TEST(TextConv, NamesTheLettersWindows1250Lacks) {
     }
 }
 
+// A question names the whole text with its lost letters in brackets; a
+// stray byte of an older Windows-1250 file is shown as the letter it stands
+// for, a byte Windows-1250 leaves undefined as the replacement character.
+TEST(TextConv, MarksTheLostLettersInTheWholeText) {
+    struct Case {
+        std::string text;
+        std::string marked;
+    } cases[] = {
+        {"Иванова", "[Иванова]"},
+        {"Jan Ж. Novák", "Jan [Ж]. Novák"},
+        {"7ч", "7[ч]"},
+        {"Ёлка Ёлка", "[Ёлка] [Ёлка]"},
+        {"Nov\xE1k", "Nov[á]k"},
+        {"a\x81" "b", "a[\xEF\xBF\xBD]b"},
+        {"Novák Šťastný", "Novák Šťastný"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(markLostLetters(c.text), c.marked);
+    }
+}
+
+// What the program stores of a shown text: each mark becomes '?', the rest
+// stays byte for byte, as utf8ToCp1250 gives it for the typed text.
+TEST(TextConv, AShownTextStoresItsMarksAsQuestionMarks) {
+    const std::string cases[] = {"Физика", "Jan Ж. Novák", "Kovač", "a?b", "😀 x", ""};
+    for (const std::string &utf8 : cases) {
+        SCOPED_TRACE(utf8);
+        EXPECT_EQ(shownToStored(utf8ForDisplay(utf8)), utf8ToCp1250(utf8));
+    }
+    EXPECT_EQ(shownToStored("a\x81" "12"), "a\x81" "12") << "a mark cut short is no mark";
+}
+
 // A text shown on screen keeps every letter through the program's
 // Windows-1250 texts; what Windows-1250 holds stays its byte, so the shown
 // text still sorts, joins and formats as one.

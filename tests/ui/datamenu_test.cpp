@@ -139,8 +139,9 @@ TEST_F(DataMenu, EscapeOnTheRealRunAgainQuestionGivesUp)
     std::vector<std::string> titles;
     {
         realpopups::Shown shown;
+        // The export's rewrite warning opens on No: Tab to Yes, then Enter.
         realpopups::Answerer answers(
-            {realpopups::key(KEY_ENTER), realpopups::key(KEY_ESCAPE), realpopups::key(KEY_ENTER)});
+            {realpopups::Answer{KEY_TAB, KEY_ENTER}, realpopups::key(KEY_ESCAPE), realpopups::key(KEY_ENTER)});
         answers.screenshotsAs(mainWindowScreenshot("datamenu_run_again"));
         choose(MENUBAR_DATA_EXPORT);
         titles = answers.titles();

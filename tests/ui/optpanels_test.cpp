@@ -164,8 +164,9 @@ TEST_F(OptimizerUi, WarningRefusedOrSettingsClosedLeaveEverythingAsItWas) {
         GetCtrlVal(optSettingsPanel, OPT_STNGS_DEVIATION, deviation);
         EXPECT_EQ(deviation, 20);
         EXPECT_TRUE(uitest::savePanelPng(optSettingsPanel, mainWindowScreenshot("opt_settings")));
-        // A changed value that is not started is not taken.
-        EXPECT_EQ(uitest::typeText(optSettingsPanel, OPT_STNGS_DEVIATION, "35"), 0);
+        // A changed value that is not started is not taken (Enter would
+        // press Start).
+        EXPECT_EQ(uitest::typeText(optSettingsPanel, OPT_STNGS_DEVIATION, "35", false), 0);
         EXPECT_EQ(uitest::commit(optSettingsPanel, OPT_STNGS_CLOSE), 0);
     });
     EXPECT_EQ(optSettingsPanel, 0);
