@@ -41,6 +41,9 @@ protected:
         prepareUi();
         ASSERT_EQ(loadAllPanels(), 0);
     }
+    // The next suite starts from its own panels: none of these is left
+    // shown where a later window would take it for the main window.
+    static void TearDownTestSuite() { discardAllPanels(); }
 
     void SetUp() override
     {
