@@ -49,6 +49,7 @@ protected:
     {
         UiTest::SetUp();
         allocDataModel();
+        forgetStateOfReplacedYear();  // a new year, as a loaded document starts
         occupancyInsertMode = 0;
         scheduleSelectionFilter = {0, 1, 0, -1, -1, -1};
         SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, 1);
