@@ -47,6 +47,9 @@ bool testMode();
 // counted in loopTimeouts(), so a faulty test fails instead of hanging.
 void setLoopTimeout(int milliseconds);
 int loopTimeouts();
+// Each test starts counting from 0 (the suites' mains do it as a test
+// starts), so one test's timeout is not every later test's failure.
+void clearLoopTimeouts();
 
 // --- popups ---------------------------------------------------------------
 // Questions, messages, prompts and file choosers are shown as real windows

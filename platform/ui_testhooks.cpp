@@ -136,6 +136,7 @@ std::string realPopupTitle() { return g_realPopupTitles.empty() ? std::string() 
 int realPopupsShown() { return g_realPopupsShown; }
 void setLoopTimeout(int milliseconds) { g_loopTimeout = milliseconds; }
 int loopTimeouts() { return g_loopTimeouts; }
+void clearLoopTimeouts() { g_loopTimeouts = 0; }
 
 void answerNextGeneric(int button, const std::string &typedText) { answers().generic.emplace_back(button, typedText); }
 void answerNextFile(const std::string &path) { answers().files.push_back(path); }

@@ -29,6 +29,7 @@
 #include "ui/listfills.h"
 #include "ui/langtexts.h"
 #include "ui/loadreport.h"
+#include "ui/notallocated.h"
 #include "ui/panelhandles.h"
 #include "ui/startup.h"
 #include "ui/weektable.h"
@@ -68,14 +69,6 @@ std::string chooseFile(const char *pattern, const std::string &title, int button
     return {};
 }
 
-// Ids handed out or deleted in the year being replaced are that year's: the
-// next one hands out ids from its own largest.
-void forgetIdsOfReplacedYear()
-{
-    forgetIdsIssued();
-    nextTurnId = 1;
-    nextTurnPartId = 1;
-}
 
 void resetSelectionFilters()
 {
@@ -246,10 +239,21 @@ int saveXmlFile()
     return saveUnderNewPath(path);
 }
 
+// Ids handed out or deleted in the year being replaced are that year's: the
+// next one hands out ids from its own largest. So is the turn part chosen
+// in the report of lessons not placed.
+void forgetStateOfReplacedYear()
+{
+    forgetIdsIssued();
+    nextTurnId = 1;
+    nextTurnPartId = 1;
+    forgetUnallocatedChoice();
+}
+
 void startEmptyDocument()
 {
     emptyYear(false);
-    forgetIdsOfReplacedYear();
+    forgetStateOfReplacedYear();
     recountScheduledUnits();
     currentFilePath.clear();
     resetSelectionFilters();
@@ -281,7 +285,7 @@ int loadDocument(const std::string &path, int report)
         scheduleEntityCount = 0;
         studentCount = 0;
         freeAllCourses();
-        forgetIdsOfReplacedYear();
+        forgetStateOfReplacedYear();
         {
             DocumentProgressPanel progress;
             result = readXmlDocument(source, openYearTargets(), &progress, &losses);
@@ -328,7 +332,7 @@ void NewFileCallback(int menuBar, int menuItem, void *callbackData, int panel)
     }
     scheduleEntityCount = 0;
     studentCount = 0;
-    forgetIdsOfReplacedYear();
+    forgetStateOfReplacedYear();
     recountScheduledUnits();
     currentFilePath.clear();
     setMainTitle("");

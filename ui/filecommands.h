@@ -58,6 +58,10 @@ int loadDocument(const std::string &path, int report);
 // An empty, untitled and saved year in the window (start-up without its
 // start document).
 void startEmptyDocument();
+// What belongs to the year being replaced and must not reach the next one
+// (ids handed out, choices naming its records); every command that replaces
+// the year calls it.
+void forgetStateOfReplacedYear();
 
 void NewFileCallback(int menuBar, int menuItem, void *callbackData, int panel);
 void LoadXmlCallback(int menuBar, int menuItem, void *callbackData, int panel);

@@ -90,6 +90,12 @@ int getSelectedUnallocatedRow()
     return selectedRow;
 }
 
+void forgetUnallocatedChoice()
+{
+    selectedRow = -1;
+    selectedTurnPartId = 0;
+}
+
 void fillUnallocatedTable()
 {
     if (notAllocatedPanel <= 0)

@@ -22,6 +22,10 @@ void highlightUnallocatedRow();
 void insertUnallocatedTurnPart(int turnPartId);
 // The row chosen in the table (from 1), -1 when none was ever chosen.
 int getSelectedUnallocatedRow();
+// The choice names a turn part of the open year: another year forgets it,
+// so the report opens on its first row, never on a turn part of the new
+// year that happens to have the old one's id.
+void forgetUnallocatedChoice();
 
 void registerNotAllocatedCallbacks();
 void NotAllocatedPrintoutCallback(int menuBar, int menuItem, void *callbackData, int panel);

@@ -183,7 +183,11 @@ void firstSettings() {
 
 // After a failed start nothing half-loaded is left behind, and no handle
 // names a panel that is gone.
-void discardLoaded() {
+void discardLoaded() { discardAllPanels(); }
+
+} // namespace
+
+void discardAllPanels() {
     for (const StartPanel &p : startPanels) {
         if (*p.handle > 0) DiscardPanel(*p.handle);
         *p.handle = 0;
@@ -193,8 +197,6 @@ void discardLoaded() {
         *m.handle = 0;
     }
 }
-
-} // namespace
 
 int loadAllPanels() {
     for (const StartPanel &p : startPanels) {

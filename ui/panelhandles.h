@@ -32,3 +32,6 @@ extern int multiSchedulePopupMenu; // AUXPMENU of "workspace.uir": the pick menu
 // them their first settings. 0, or -1 at the first panel or menu bar that
 // cannot be loaded (the loader has told the planner).
 int loadAllPanels();
+// Discards every panel and popup menu loadAllPanels loaded; each handle is
+// 0 afterwards. Loading them again starts from the panel files.
+void discardAllPanels();

@@ -221,6 +221,11 @@ protected:
         EXPECT_NE(before, after);
         fs::copy_file(kept, file, fs::copy_options::overwrite_existing);
 
+        // One reader for the whole sweep: a connection made for every
+        // picture would load and unload the driver each time, which is
+        // most of the sweep's time. It holds no lock between its queries.
+        DbConnection reader;
+        EXPECT_EQ(reader.connect(target_), DB_SUCCESS) << reader.lastError().text;
         int failedRuns = 0;
         for (int n = 1;; n++) {
             SCOPED_TRACE((lost ? "lost at call " : "failed at call ") + std::to_string(n));
@@ -239,7 +244,7 @@ protected:
             }
             if (rc != 0)
                 failedRuns++;
-            const auto now = snapshot(target_);
+            const auto now = snapshot(reader);
             EXPECT_EQ(now, rc == 0 ? after : before);
             // The next run starts from the earlier export again.
             if (now != before) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -121,13 +122,17 @@ protected:
     {
         report_ = std::make_shared<DbExportReport>();
         auto report = report_;
+        // Shared with the work, as its report is: it may outlive the caller.
+        *exportBegun_ = false;
+        auto begun = exportBegun_;
         return runDbExchange(
             exportConnection(), bound,
-            [report, beforeExport](const DbExchangeControl &control) {
+            [report, begun, beforeExport](const DbExchangeControl &control) {
                 if (connectExportDatabase() != 0)
                     return -2;
                 if (beforeExport)
                     beforeExport();
+                *begun = true;
                 int rc = exportDatabase(dayTexts(), report.get(), control);
                 disconnectExportDatabase();
                 return rc;
@@ -141,6 +146,8 @@ protected:
     }
 
     std::shared_ptr<DbExportReport> report_;
+    // Set on the exchange's thread once connected, right before the export.
+    std::shared_ptr<std::atomic<bool>> exportBegun_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 TEST_P(StallTest, ALockedFileOrAStoppedServerEndsAtTheBoundAndKeepsTheTables)
@@ -242,15 +249,20 @@ const char *endName(DbExchangeEnd end)
     return "?";
 }
 
-// The window's side of the table: presses Stop once the exchange has waited
-// in one call for a while (it waits for the database, not on its own work).
+// The window's side of the table: presses Stop once the export itself has
+// begun and has waited in one call for a while (it waits for the database,
+// not on its own work; on a slow machine connecting may take as long, and
+// a Stop there would end an export that never met the hold).
 class StopWhenWaiting : public DbExchangeWatcher {
 public:
-    explicit StopWhenWaiting(bool press) : press_(press) {}
+    StopWhenWaiting(bool press, std::shared_ptr<const std::atomic<bool>> exportBegun)
+        : press_(press), exportBegun_(std::move(exportBegun))
+    {
+    }
     bool poll(const DbExchangeState &) override
     {
         polls++;
-        if (press_ && !pressed && exportConnection().runningCallMilliseconds() >= 300)
+        if (press_ && !pressed && *exportBegun_ && exportConnection().runningCallMilliseconds() >= 300)
             pressed = true;
         return pressed;
     }
@@ -259,6 +271,7 @@ public:
 
 private:
     bool press_;
+    std::shared_ptr<const std::atomic<bool>> exportBegun_;
 };
 
 // How many descriptors of this process name the file.
@@ -379,7 +392,7 @@ TEST_P(StallTest, HowAWaitingExportEndsDependsOnWhatHoldsTheDatabaseAndOnStop)
         }
         BackendSafety safety(backend);
 
-        StopWhenWaiting watcher(c.action == Action::Stop);
+        StopWhenWaiting watcher(c.action == Action::Stop, exportBegun_);
         DbExchangeOutcome outcome;
         const int rc = runWatched(watcher, outcome, beforeExport, bound);
         const std::shared_ptr<DbExportReport> report = report_;

@@ -32,11 +32,9 @@ const TableShape TABLES[] = {
     {"student_skupina", 2}, {"student_predmet", 2}, {"tip_izvedbe", 2}, {"dan", 3},        {"ura", 3},
 };
 
-inline std::map<std::string, std::vector<std::string>> snapshot(const std::string &cs)
+inline std::map<std::string, std::vector<std::string>> snapshot(DbConnection &connection)
 {
     std::map<std::string, std::vector<std::string>> tables;
-    DbConnection connection;
-    EXPECT_EQ(connection.connect(cs), DB_SUCCESS);
     for (const TableShape &t : TABLES) {
         std::string order;
         for (int c = 1; c <= t.columns; c++)
@@ -44,6 +42,13 @@ inline std::map<std::string, std::vector<std::string>> snapshot(const std::strin
         tables[t.name] = queryRows(connection, std::string("select * from ") + t.name + " order by " + order, t.columns);
     }
     return tables;
+}
+
+inline std::map<std::string, std::vector<std::string>> snapshot(const std::string &cs)
+{
+    DbConnection connection;
+    EXPECT_EQ(connection.connect(cs), DB_SUCCESS);
+    return snapshot(connection);
 }
 
 inline DbExportTexts dayTexts()

@@ -146,9 +146,12 @@ TEST_P(ToolkitTest, TheFailureSwitchFailsExactlyTheNthCall)
 // result, as the bound or Stop does. However the cancel meets the driver, the
 // loop must end in a failure: "no more rows" short of the table would pass a
 // part of the result for the whole of it. Each round cancels after another
-// number of rows; the rounds stop at the first short end. (When the cancel
-// was sent to the SQLite driver, which frees the result under the fetch,
-// a short end came within a hundred rounds.)
+// number of rows; the rounds go on until enough cancels have met a fetch
+// (how many rounds that takes depends on how the threads are scheduled, so
+// on the machine's load: the count of cancels that met the loop is what is
+// asked for, not their share), and stop at the first short end. (When the
+// cancel was sent to the SQLite driver, which frees the result under the
+// fetch, a short end came within a hundred rounds.)
 TEST(ToolkitCancel, ACancelledFetchLoopNeverEndsAsTheEndOfTheRows)
 {
     TempFolder folder;
@@ -157,9 +160,10 @@ TEST(ToolkitCancel, ACancelledFetchLoopNeverEndsAsTheEndOfTheRows)
     runScript(cs, "CREATE TABLE t (id INTEGER);\n"
                   "INSERT INTO t WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
                       std::to_string(ROWS) + ") SELECT x FROM c;");
-    constexpr int ROUNDS = 500;
+    constexpr int LANDED = 125;        // cancels that meet a fetch
+    constexpr int MOST_ROUNDS = 5000;  // a machine where they cannot meet fails
     int landed = 0, shortEnds = 0, round = 0;
-    for (; round < ROUNDS && shortEnds == 0; round++) {
+    for (; landed < LANDED && round < MOST_ROUNDS && shortEnds == 0; round++) {
         DbConnection connection;
         ASSERT_EQ(connection.connect(cs), DB_SUCCESS) << connection.lastError().text;
         DbStatement select(connection);
@@ -191,7 +195,9 @@ TEST(ToolkitCancel, ACancelledFetchLoopNeverEndsAsTheEndOfTheRows)
         EXPECT_EQ(rc, DB_FAILURE) << "round " << round;
     }
     std::printf("%d rounds, %d cancels landed in a fetch, %d short ends\n", round, landed, shortEnds);
-    EXPECT_GT(landed, ROUNDS / 4);  // the cancels did meet the loop
+    if (shortEnds == 0) {
+        EXPECT_EQ(landed, LANDED);  // the cancels did meet the loop
+    }
 }
 
 // A cancel ends the exchange, not only its call: once a cancel has met a

@@ -514,7 +514,7 @@ TEST_F(CourseScreen, RoomAndGroupDetailsFromTheTurnTable)
         EXPECT_EQ(detailsAskedFor, getTurnOfRow(getSelectedCoursePart(), 1));
         EXPECT_EQ(selectedTurnCell.x, 4);
         whenAtLeastDepth(2, [] {
-            int panel = GetActivePanel();
+            int panel = uitest::topPopup();
             ASSERT_EQ(uitest::chooseItem(panel, RM_SLCTR_ROOMS, 2), 0);  // under the no-room entry
             ASSERT_EQ(uitest::commit(panel, RM_SLCTR_SELECT), 0);
         });

@@ -24,7 +24,13 @@ const std::set<std::string> attachedAtRunTime = {
 std::set<std::string> callbacksNamedByPanelFiles()
 {
     std::set<std::string> named;
-    for (const auto &entry : std::filesystem::directory_iterator("panels")) {
+    // The program's panels, and the panels of the tests that register
+    // callbacks of their own in this process.
+    std::vector<std::filesystem::directory_entry> files;
+    for (const char *folder : {"panels", QUOREL_SOURCE_DIR "/tests/ui", QUOREL_TEST_DATA "/ui"})
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry);
+    for (const auto &entry : files) {
         if (entry.path().extension() != ".uir")
             continue;
         std::string error;

@@ -88,7 +88,7 @@ protected:
     // loop with the chooser's panel (the top popup).
     int run(int &roomId, const std::function<void(int panel)> &act) {
         uitest::post([act] {
-            int panel = GetActivePanel();
+            int panel = uitest::topPopup();
             lastItems.clear();
             int count = 0;
             GetNumListItems(panel, RM_SLCTR_ROOMS, count);

@@ -52,6 +52,9 @@ protected:
     {
         if (started)
             shutDownQuorel();
+        // The suites' application outlives the program's run-time: the
+        // panels it loaded go too, so no later test meets them.
+        discardAllPanels();
         EXPECT_EQ(uitest::clearPendingAnswers(), 0) << "a queued answer was not used";
         std::filesystem::current_path(previousDirectory);
         std::error_code ignored;

@@ -194,6 +194,32 @@ TEST_F(NotAllocatedReport, TheHighlightFollowsTheChosenTurnPart)
 
 namespace {
 
+// The chosen turn part belongs to the year it was chosen in: a document
+// opened after it starts the report on no choice, with nothing marked and
+// Insert on the first row, whatever turn part of the new year has the old
+// one's id.
+TEST_F(NotAllocatedReport, ADocumentOpenedLaterStartsTheReportWithNoChoice)
+{
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_NOT_ALLOCATED), 0);
+    ASSERT_EQ(reportRows(), 4);
+    ASSERT_EQ(uitest::clickCell(notAllocatedPanel, NOT_ALLOC_TABLE, 1, 3), 0);
+    ASSERT_EQ(getSelectedUnallocatedRow(), 3);
+    CloseNotAllocatedCallback(notAllocatedPanel, NOT_ALLOC_QUIT, EVENT_COMMIT, nullptr, 0, 0);
+
+    char dir[] = "/tmp/quorel-report-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    currentFilePath = std::string(dir) + "/year.xml";
+    ASSERT_EQ(saveXmlToCurrentFile(), 0);
+    ASSERT_EQ(loadDocument(currentFilePath, LOAD_SILENT), 0);
+    std::filesystem::remove_all(dir);
+
+    ASSERT_EQ(uitest::chooseMenuItem(menuBar(), MENUBAR_ANALYSIS_NOT_ALLOCATED), 0);
+    ASSERT_EQ(reportRows(), 4);
+    EXPECT_EQ(getSelectedUnallocatedRow(), -1);
+    for (int r = 1; r <= reportRows(); ++r)
+        EXPECT_NE(background(1, r), occupiedColor) << "row " << r;
+}
+
 // The row with the focus frame is the chosen one, as a click makes it:
 // the report opens with the frame on the row chosen last (the first when
 // none was), Down moves it, and Enter or Insert inserts its turn part.

@@ -41,11 +41,15 @@ protected:
         prepareUi();
         ASSERT_EQ(loadAllPanels(), 0);
     }
+    // The next suite starts from its own panels: none of these is left
+    // shown where a later window would take it for the main window.
+    static void TearDownTestSuite() { discardAllPanels(); }
 
     void SetUp() override
     {
         UiTest::SetUp();
         allocDataModel();
+        forgetStateOfReplacedYear();  // a new year, as a loaded document starts
         occupancyInsertMode = 0;
         scheduleSelectionFilter = {0, 1, 0, -1, -1, -1};
         SetCtrlVal(workspacePanel, WORKSPACE_WEEKSLIDE, 1);
