@@ -85,18 +85,8 @@ void freeDataModel()
     allocated = false;
 }
 
-namespace {
-int generation = 0;
-}  // namespace
-
-int yearGeneration()
-{
-    return generation;
-}
-
 void forgetIdsIssued()
 {
-    generation++;
     // The course map counts up from the largest course id it has held, so a
     // deleted course never lends its id; held, that is, in this year.
     int largest = 0;

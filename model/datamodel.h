@@ -14,7 +14,3 @@ void freeDataModel();
 // from its own largest ones. Clears every such mark of the model; the
 // course map's count starts again from the largest course id it holds.
 void forgetIdsIssued();
-// Counts the years: raised by forgetIdsIssued, so a mark a screen keeps of
-// a year (a chosen turn part, by its id) can tell that the year it named is
-// gone and another may use that id for something else.
-int yearGeneration();

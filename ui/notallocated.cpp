@@ -5,7 +5,6 @@
 #include "engine/editschedulehandler.h"
 #include "engine/unallocated.h"
 #include "model/coursetree.h"
-#include "model/datamodel.h"
 #include "model/scheduledunits.h"
 #include "panels/not_allocated_screen.h"
 #include "platform/msgformat.h"
@@ -26,15 +25,6 @@ namespace {
 // course's row that took its number.
 int selectedRow = -1;
 int selectedTurnPartId = 0;
-int selectedInYear = 0;  // yearGeneration() when it was chosen: another year's turn part names nothing here
-
-// The chosen turn part, while the year it was chosen in is open.
-int chosenTurnPartId()
-{
-    if (selectedInYear != yearGeneration())
-        selectedTurnPartId = 0;
-    return selectedTurnPartId;
-}
 
 constexpr int LAST_COLOURED_COLUMN = 4;
 constexpr int TURN_PART_ID_COLUMN = 5;
@@ -69,7 +59,7 @@ void followSelectedTurnPart()
 {
     selectedRow = -1;
     const int rows = rowCount();
-    for (int r = 1; r <= rows && chosenTurnPartId() != 0; ++r)
+    for (int r = 1; r <= rows && selectedTurnPartId != 0; ++r)
         if (rowTurnPartId(r) == selectedTurnPartId)
             selectedRow = r;
 }
@@ -176,7 +166,6 @@ void chooseRow(int row)
         return;
     selectedRow = row;
     selectedTurnPartId = rowTurnPartId(row);
-    selectedInYear = yearGeneration();
     highlightUnallocatedRow();
 }
 
@@ -203,7 +192,7 @@ int InsertNotAllocatedCallback(int panel, int control, int event, void *, int ev
         return 0;
     // Nothing chosen yet: the row with the focus frame. (A chosen turn part
     // since placed in full leaves no other row to act on.)
-    if (chosenTurnPartId() == 0 && (selectedRow < 1 || selectedRow > rowCount())) {
+    if (selectedTurnPartId == 0 && (selectedRow < 1 || selectedRow > rowCount())) {
         Point active;
         if (GetActiveTableCell(notAllocatedPanel, NOT_ALLOC_TABLE, active) >= 0)
             chooseRow(active.y);
