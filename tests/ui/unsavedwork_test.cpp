@@ -61,7 +61,9 @@ TEST_F(UnsavedWork, TheQuestionOpensOnNoSoEnterKeepsTheWork)
     const Answer enter = key(KEY_ENTER), tabEnter{KEY_TAB, KEY_ENTER}, shiftTabEnter{realpopups::SHIFT_TAB, KEY_ENTER};
     const Answer escape = key(KEY_ESCAPE);
     const std::string loadTitle = MAIN_LOAD_FILE_TITLE;
-    const std::string importTitle = MAIN_ROOM_DATA_FILE_SELECT;
+    const std::string roomsTitle = MAIN_ROOM_DATA_FILE_SELECT;
+    const std::string blocksTitle = MAIN_IMPORT_BLOCKS_FILE_SELECT;
+    const std::string tutorsTitle = MAIN_IMPORT_TUTORS_FILE_SELECT;
     const Case cases[] = {
         {"File > New", MENUBAR_FILE_NEW, enter, false, {}, ""},
         {"File > New", MENUBAR_FILE_NEW, escape, false, {}, ""},
@@ -70,13 +72,13 @@ TEST_F(UnsavedWork, TheQuestionOpensOnNoSoEnterKeepsTheWork)
         {"File > Open", MENUBAR_FILE_LOAD, shiftTabEnter, true, escape, loadTitle.c_str()},
         {"Data > Import > Rooms", MENUBAR_DATA_FILEIMPORT_SUBMENU_2_ROOMS, enter, false, {}, ""},
         {"Data > Import > Rooms", MENUBAR_DATA_FILEIMPORT_SUBMENU_2_ROOMS, tabEnter, true, escape,
-         importTitle.c_str()},
+         roomsTitle.c_str()},
         {"Data > Import > Blocked periods", MENUBAR_DATA_FILEIMPORT_SUBMENU_2_BLOCKS, enter, false, {}, ""},
         {"Data > Import > Blocked periods", MENUBAR_DATA_FILEIMPORT_SUBMENU_2_BLOCKS, tabEnter, true, escape,
-         importTitle.c_str()},
+         blocksTitle.c_str()},
         {"Data > Import > Tutors", MENUBAR_DATA_FILEIMPORT_SUBMENU_2_TUTORS, enter, false, {}, ""},
         {"Data > Import > Tutors", MENUBAR_DATA_FILEIMPORT_SUBMENU_2_TUTORS, tabEnter, true, escape,
-         importTitle.c_str()},
+         tutorsTitle.c_str()},
     };
     int row = 0;
     for (const Case &c : cases) {
