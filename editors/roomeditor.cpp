@@ -14,7 +14,9 @@
 #include "platform/userint.h"
 #include "ui/closeguard.h"
 #include "ui/dialogs.h"
+#include "ui/enterkey.h"
 #include "ui/filecommands.h"
+#include "ui/help.h"
 #include "ui/langtexts.h"
 #include "ui/letterloss.h"
 #include "ui/listfills.h"
@@ -240,6 +242,21 @@ int ConfirmRoomCallback(int panel, int control, int event, void *callbackData, i
     return 0;
 }
 
+// The room editor's panel: Enter in the name or the seats presses OK, as
+// in the tutor editor; in the week table it stays the table's, the date
+// field's its own check. F1 and the close box as on every editor.
+int ProstorCallback(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    if (event == EVENT_CLOSE)
+        return closeRefused(panel);
+    int focus = 0;
+    GetActiveCtrl(panel, focus);
+    const bool textField = focus == ROOM_NAME || focus == ROOM_SEATS;
+    if (textField && enterPressesButton(panel, event, eventData1, {{ROOM_CONFIRM, ConfirmRoomCallback}}))
+        return 1;
+    return helpKeyPressed(event, eventData1);
+}
+
 int AddNextRoomCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     if (event != EVENT_COMMIT || storeRoom() != 0)
@@ -314,6 +331,7 @@ void registerRoomEditorCallbacks()
     REGISTER_CALLBACK(EditRoomCallback);
     REGISTER_CALLBACK(DeleteRoomCallback);
     REGISTER_CALLBACK(ConfirmRoomCallback);
+    REGISTER_CALLBACK(ProstorCallback);
     REGISTER_CALLBACK(AddNextRoomCallback);
     REGISTER_CALLBACK(QuitRoomScreenCallback);
     REGISTER_CALLBACK(StrictUseCheckboxCallback);

@@ -40,6 +40,7 @@ void showRoomWeek();
 void paintRoomScheduledLessons(int panel, int table, int week);
 
 int ConfirmRoomCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int ProstorCallback(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int AddNextRoomCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int QuitRoomScreenCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int StrictUseCheckboxCallback(int panel, int control, int event, void *callbackData, int eventData1,

@@ -33,7 +33,6 @@
     X(MiscScreenCallback)        \
     X(NotAllocatedScreenCallback) \
     X(ProgramsCallback)          \
-    X(ProstorCallback)           \
     X(RoomPropsCallback)         \
     X(SelTurnCallback)           \
     X(SkupinaZasCallback)        \
@@ -63,7 +62,6 @@ void registerHelpCallbacks()
     REGISTER_CALLBACK(MiscScreenCallback);
     REGISTER_CALLBACK(NotAllocatedScreenCallback);
     REGISTER_CALLBACK(ProgramsCallback);
-    REGISTER_CALLBACK(ProstorCallback);
     REGISTER_CALLBACK(RoomPropsCallback);
     REGISTER_CALLBACK(SelTurnCallback);
     REGISTER_CALLBACK(SkupinaZasCallback);

@@ -86,7 +86,7 @@ TEST_F(RoomEditor, ANewRoomWithTwoPropertiesAndAReservation)
     for (int i = 0; i < count; i++)
         EXPECT_EQ(ticked(i), 0);
 
-    ASSERT_EQ(uitest::typeText(roomPanel, ROOM_NAME, "Lab 7"), 0);
+    ASSERT_EQ(uitest::typeText(roomPanel, ROOM_NAME, "Lab 7", false), 0);
     ASSERT_EQ(uitest::toggleCheck(roomPanel, ROOM_PROPERTIES, 0), 0);
     ASSERT_EQ(uitest::toggleCheck(roomPanel, ROOM_PROPERTIES, 2), 0);
     ASSERT_EQ(uitest::setValueByUser(roomPanel, ROOM_WEEKSLIDE, 10), 0);
@@ -247,7 +247,7 @@ TEST_F(RoomEditor, ANameIsRequiredAndAFullRoomArrayRefusesANewRoom)
     fillRoomLists();
     uitest::clearPopupLog();
     ASSERT_EQ(uitest::commit(roomSelPanel, ROOM_SEL_ADD), 0);
-    ASSERT_EQ(uitest::typeText(roomPanel, ROOM_NAME, "The last"), 0);
+    ASSERT_EQ(uitest::typeText(roomPanel, ROOM_NAME, "The last", false), 0);
     ASSERT_EQ(uitest::commit(roomPanel, ROOM_ADD_NEXT), 0);
     EXPECT_EQ(roomCount, ROOM_CAPACITY);
     EXPECT_FALSE(uitest::panelVisible(roomPanel));
@@ -325,4 +325,20 @@ TEST_F(RoomEditor, APaintedWeekWithNotesAndLessonMarks)
     EXPECT_EQ(getWeekGridCode(&room->reservations, lesson.fromWeek, 0, 24), GRID_OTHER_USE);
     EXPECT_EQ(getWeekGridCode(&room->reservations, lesson.fromWeek, lesson.day, lesson.units_in_day), 0);
     closeAll();
+}
+
+// Enter in the name or the seats presses OK, as in the tutor editor.
+TEST_F(RoomEditor, EnterInATextFieldPressesOk)
+{
+    for (const int field : {ROOM_NAME, ROOM_SEATS}) {
+        SCOPED_TRACE(field);
+        const int before = roomCount;
+        openList();
+        ASSERT_EQ(uitest::commit(roomSelPanel, ROOM_SEL_ADD), 0);
+        ASSERT_EQ(uitest::typeText(roomPanel, ROOM_NAME, "Entered " + std::to_string(field), false), 0);
+        ASSERT_EQ(uitest::pressKey(roomPanel, field, KEY_ENTER), 0);
+        EXPECT_EQ(roomCount, before + 1);
+        EXPECT_FALSE(uitest::panelVisible(roomPanel));
+        closeAll();
+    }
 }
