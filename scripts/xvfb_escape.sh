@@ -164,18 +164,17 @@ fi
 tidy
 
 # Enter presses the button with the focus frame. Room properties: Delete on
-# the first row, Tab to No, Enter: the property stays, so the untouched
-# editor then closes on Escape without a question.
+# the first row; the question opens on No, so Enter keeps the property and
+# the untouched editor then closes on Escape without a question.
 main_menu s r
 if [[ -n $(win "^Room properties$") ]]; then
     click_in "Room properties" 60 60
     click_in "Room properties" 405 76
     expect "Room properties: Delete asks" "$QUESTION" 1
     q=$(win "$QUESTION"); [[ -n $q ]] && focus "$q"
-    key Tab
-    shot delete_question_tab "$(ids "$QUESTION" | tail -1)"
+    shot delete_question_opens_on_no "$(ids "$QUESTION" | tail -1)"
     key Return
-    expect "Room properties: Tab, Enter is No, the editor stays" "^Room properties$" 1
+    expect "Room properties: Enter is No, the editor stays" "^Room properties$" 1
     expect "Room properties: ... and the question is gone" "$QUESTION" 0
     focus "$(ids '^Room properties$' | tail -1)"
     key Escape
