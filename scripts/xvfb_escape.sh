@@ -183,8 +183,8 @@ if [[ -n $(win "^Room properties$") ]]; then
 fi
 tidy
 
-# Groups: a note typed, Escape, Tab to No, Enter: the editor stays with the
-# note; Cancel closes it.
+# Groups: a note typed, Escape: the question opens on No, so Enter keeps
+# the editor with the note; Cancel closes it.
 main_menu e g
 if [[ -n $(win "^Groups$") ]]; then
     click_in Groups 350 111 2
@@ -193,8 +193,8 @@ if [[ -n $(win "^Groups$") ]]; then
     key Escape
     expect "Groups: a note typed, Escape asks" "$QUESTION" 1
     q=$(win "$QUESTION"); [[ -n $q ]] && focus "$q"
-    key Tab Return
-    expect "Groups: Tab, Enter is No, the editor stays" "^Groups$" 1
+    key Return
+    expect "Groups: Enter is No, the editor stays" "^Groups$" 1
     expect "Groups: ... and the question is gone" "$QUESTION" 0
     shot groups_note_kept "$(ids '^Groups$' | tail -1)"
     # Students of the group: a student moved in (the group is full: Enter
