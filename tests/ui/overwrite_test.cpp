@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwinfixture.h"
+#include "mainwinrealpopups.h"
 #include "platform/msgformat.h"
 #include "platform/textconv.h"
 #include "platform/testhooks.h"
@@ -25,19 +25,8 @@ using realpopups::typedThenEnter;
 
 namespace {
 
-class Overwrite : public MainWindowTest {
+class Overwrite : public MainWindowRealPopupsTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        realPopups.emplace();
-    }
-    void TearDown() override
-    {
-        realPopups.reset();
-        MainWindowTest::TearDown();
-    }
-    std::optional<realpopups::Shown> realPopups;
     // How many times the replace question named `file`.
     static int replaceQuestions(const std::string &file)
     {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwinfixture.h"
+#include "mainwinrealpopups.h"
 #include "model/lessons.h"
 #include "model/records.h"
 #include "platform/testhooks.h"
@@ -21,19 +21,8 @@ using realpopups::key;
 
 namespace {
 
-class UnsavedWork : public MainWindowTest {
+class UnsavedWork : public MainWindowRealPopupsTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        realPopups.emplace();
-    }
-    void TearDown() override
-    {
-        realPopups.reset();
-        MainWindowTest::TearDown();
-    }
-    std::optional<realpopups::Shown> realPopups;
 
     static int questionsAsked()
     {
